@@ -1,0 +1,86 @@
+#pragma once
+// HRESULT and the status codes our servers and callers exchange.
+#include "platform/base/types.h"
+
+typedef int32_t HRESULT;
+typedef int32_t SCODE;
+
+#define SUCCEEDED(hr) (((HRESULT)(hr)) >= 0)
+#define FAILED(hr) (((HRESULT)(hr)) < 0)
+#define MAKE_HRESULT(sev, fac, code) \
+  ((HRESULT)(((uint32_t)(sev) << 31) | ((uint32_t)(fac) << 16) | ((uint32_t)(code))))
+#define HRESULT_CODE(hr) ((hr) & 0xFFFF)
+#define HRESULT_FACILITY(hr) (((hr) >> 16) & 0x1fff)
+#define FACILITY_ITF 4
+#define FACILITY_WIN32 7
+
+constexpr HRESULT VlHr(uint32_t v) { return static_cast<HRESULT>(v); }
+
+#define S_OK ((HRESULT)0)
+#define S_FALSE ((HRESULT)1)
+#define E_NOTIMPL VlHr(0x80004001u)
+#define E_NOINTERFACE VlHr(0x80004002u)
+#define E_POINTER VlHr(0x80004003u)
+#define E_ABORT VlHr(0x80004004u)
+#define E_FAIL VlHr(0x80004005u)
+#define E_UNEXPECTED VlHr(0x8000FFFFu)
+#define E_ACCESSDENIED VlHr(0x80070005u)
+#define E_HANDLE VlHr(0x80070006u)
+#define E_OUTOFMEMORY VlHr(0x8007000Eu)
+#define E_INVALIDARG VlHr(0x80070057u)
+
+#define CLASS_E_NOAGGREGATION VlHr(0x80040110u)
+#define CLASS_E_CLASSNOTAVAILABLE VlHr(0x80040111u)
+#define REGDB_E_READREGDB VlHr(0x80040150u)
+#define REGDB_E_WRITEREGDB VlHr(0x80040151u)
+#define REGDB_E_KEYMISSING VlHr(0x80040152u)
+#define REGDB_E_CLASSNOTREG VlHr(0x80040154u)
+#define CO_E_CLASSSTRING VlHr(0x800401F3u)
+#define CO_E_DLLNOTFOUND VlHr(0x800401F8u)
+#define CO_E_ERRORINDLL VlHr(0x800401F9u)
+#define SELFREG_E_CLASS VlHr(0x80040201u)
+#define CONNECT_E_NOCONNECTION VlHr(0x80040200u)
+#define CONNECT_E_ADVISELIMIT VlHr(0x80040201u)
+#define CONNECT_E_CANNOTCONNECT VlHr(0x80040202u)
+
+#define DISP_E_UNKNOWNINTERFACE VlHr(0x80020001u)
+#define DISP_E_MEMBERNOTFOUND VlHr(0x80020003u)
+#define DISP_E_PARAMNOTFOUND VlHr(0x80020004u)
+#define DISP_E_TYPEMISMATCH VlHr(0x80020005u)
+#define DISP_E_UNKNOWNNAME VlHr(0x80020006u)
+#define DISP_E_NONAMEDARGS VlHr(0x80020007u)
+#define DISP_E_BADVARTYPE VlHr(0x80020008u)
+#define DISP_E_EXCEPTION VlHr(0x80020009u)
+#define DISP_E_OVERFLOW VlHr(0x8002000Au)
+#define DISP_E_BADINDEX VlHr(0x8002000Bu)
+#define DISP_E_ARRAYISLOCKED VlHr(0x8002000Du)
+#define DISP_E_BADPARAMCOUNT VlHr(0x8002000Eu)
+#define DISP_E_PARAMNOTOPTIONAL VlHr(0x8002000Fu)
+#define TYPE_E_ELEMENTNOTFOUND VlHr(0x8002802Bu)
+
+// Win32 error codes (GetLastError) that our layers report.
+#define ERROR_SUCCESS 0L
+#define ERROR_FILE_NOT_FOUND 2L
+#define ERROR_PATH_NOT_FOUND 3L
+#define ERROR_ACCESS_DENIED 5L
+#define ERROR_INVALID_HANDLE 6L
+#define ERROR_NOT_ENOUGH_MEMORY 8L
+#define ERROR_INVALID_DATA 13L
+#define ERROR_NOT_SUPPORTED 50L
+#define ERROR_INVALID_PARAMETER 87L
+#define ERROR_INSUFFICIENT_BUFFER 122L
+#define ERROR_MOD_NOT_FOUND 126L
+#define ERROR_PROC_NOT_FOUND 127L
+#define ERROR_ALREADY_EXISTS 183L
+#define ERROR_NO_UNICODE_TRANSLATION 1113L
+#define ERROR_INVALID_WINDOW_HANDLE 1400L
+#define ERROR_TIMEOUT 1460L
+#define ERROR_BROKEN_PIPE 109L
+#define ERROR_PIPE_BUSY 231L
+
+#define HRESULT_FROM_WIN32(x) \
+  ((HRESULT)(x) <= 0 ? ((HRESULT)(x)) : ((HRESULT)(((x) & 0x0000FFFF) | (FACILITY_WIN32 << 16) | 0x80000000)))
+
+// The thread's last error, as the Win32 calls of our platform layers set it.
+DWORD GetLastError();
+void SetLastError(DWORD code);

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/base/guid.h"
+#include "platform/base/module.h"
+#include "platform/base/systime.h"
+#include "platform/base/wide.h"
+
+TEST(Guid, FormatsUpperCaseAndParsesBothForms) {
+  GUID g{0x0123abcd, 0x4567, 0x89ef, {0xfe, 0xdc, 0xba, 0x98, 0x76, 0x54, 0x32, 0x10}};
+  EXPECT_EQ(GuidToString(g), L"{0123ABCD-4567-89EF-FEDC-BA9876543210}");
+  GUID back{};
+  ASSERT_TRUE(GuidFromString(L"{0123abcd-4567-89ef-fedc-ba9876543210}", &back));
+  EXPECT_EQ(back, g);
+  ASSERT_TRUE(GuidFromUtf8("0123ABCD-4567-89EF-FEDC-BA9876543210", &back));
+  EXPECT_EQ(back, g);
+}
+
+TEST(Guid, RejectsMalformedText) {
+  const char* bad[] = {"", "{}", "{0123ABCD-4567-89EF-FEDC-BA987654321}", "{0123ABCD-4567-89EF-FEDC-BA98765432100}",
+                       "{0123ABCD+4567-89EF-FEDC-BA9876543210}", "{0123ABCG-4567-89EF-FEDC-BA9876543210}",
+                       "(0123ABCD-4567-89EF-FEDC-BA9876543210)"};
+  for (const char* text : bad) {
+    GUID g = GUID_NULL;
+    EXPECT_FALSE(GuidFromUtf8(text, &g)) << text;
+  }
+  GUID g;
+  EXPECT_FALSE(GuidFromString(L"{0123ABCD-4567-89EF-FEDC-BA98765432１0}", &g));
+}
+
+TEST(Guid, CreatedGuidsAreVersion4AndDistinct) {
+  std::set<GUID> seen;
+  for (int i = 0; i < 1000; ++i) {
+    GUID g;
+    ASSERT_EQ(CoCreateGuid(&g), S_OK);
+    EXPECT_EQ(g.Data3 >> 12, 4);
+    EXPECT_EQ(g.Data4[0] & 0xC0, 0x80);
+    seen.insert(g);
+  }
+  EXPECT_EQ(seen.size(), 1000u);
+}
+
+TEST(Wide, RoundTripsAllPlanes) {
+  std::string text = u8"abc 中文 ü 😀 \u0000x";
+  text.push_back('\0');
+  std::wstring w = Utf8ToWide(text);
+  EXPECT_EQ(WideToUtf8(w), text);
+  EXPECT_EQ(Utf16Length(L"a中😀"), 4u);
+  EXPECT_EQ(Utf16ToWide(WideToUtf16(L"a中😀")), L"a中😀");
+}
+
+TEST(Wide, InvalidInputBecomesReplacementCharacters) {
+  struct Case { std::string in; std::wstring out; } cases[] = {
+      {"\xff", L"\uFFFD"},
+      {"a\xe4\xb8", L"a\uFFFD"},             // truncated at the end
+      {"\xe4\xb8x", L"\uFFFDx"},             // interrupted
+      {"\xc0\xaf", L"\uFFFD"},               // overlong
+      {"\xed\xa0\x80", L"\uFFFD"},           // encoded surrogate
+      {"\xf4\x90\x80\x80", L"\uFFFD"},       // beyond U+10FFFF
+  };
+  for (const auto& c : cases) EXPECT_EQ(Utf8ToWide(c.in), c.out) << c.in;
+  std::wstring lone(1, static_cast<wchar_t>(0xD800));
+  EXPECT_EQ(WideToUtf8(lone), "\xef\xbf\xbd");
+  std::wstring pair = {static_cast<wchar_t>(0xD83D), static_cast<wchar_t>(0xDE00)};
+  EXPECT_EQ(WideToUtf8(pair), u8"😀");
+}
+
+TEST(Time, TickCountAdvancesAndLocalTimeIsSane) {
+  DWORD t0 = GetTickCount();
+  Sleep(20);
+  EXPECT_GE(static_cast<DWORD>(GetTickCount() - t0), 15u);
+  SYSTEMTIME st;
+  GetLocalTime(&st);
+  EXPECT_GE(st.wYear, 2024);
+  EXPECT_LT(st.wMilliseconds, 1000);
+}
+
+TEST(Module, FolderOfTheTestProgramIsItsOwn) {
+  std::string folder = ThisModuleFolder();
+  EXPECT_EQ(folder, std::string(VL_BINARY_DIR) + "/tests");
+  std::string lib = ModuleFolderOf(reinterpret_cast<const void*>(&GuidToUtf8));
+  EXPECT_EQ(lib, std::string(VL_STAGE_DIR));
+}
