@@ -2,8 +2,10 @@
 
 find_program(VL_CCACHE ccache)
 if(VL_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${VL_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${VL_CCACHE})
+  # Paths relative to the source folder, so several checkouts share one cache.
+  set(launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${VL_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
