@@ -70,8 +70,8 @@ std::wstring TagOfThisModule() {
 class Writer {
  public:
   static Writer& Get() {
-    static Writer writer;
-    return writer;
+    static Writer* writer = new Writer;  // never destroyed: lines may come during exit
+    return *writer;
   }
 
   std::mutex mutex;
