@@ -1,0 +1,25 @@
+#include "client/common/file/pathutil.h"
+
+std::wstring GetParentPath(const std::wstring& path) {
+  size_t i = path.rfind(L'/');
+  if (i == std::wstring::npos) return path.size() >= 2 && path[1] == L':' ? path.substr(0, 2) : std::wstring();
+  if (i == 2 && path[1] == L':') return path.substr(0, 3);
+  if (i == 0) return path.size() > 1 ? L"/" : std::wstring();
+  return path.substr(0, i);
+}
+
+std::wstring JoinPath(std::wstring& first, const std::wstring& second) {
+  if (first.empty()) {
+    first = second.empty() ? L"/" : second;
+    return first;
+  }
+  const bool firstEnds = first.back() == L'/';
+  const bool secondStarts = !second.empty() && second.front() == L'/';
+  if (firstEnds && secondStarts)
+    first.append(second, 1, std::wstring::npos);
+  else if (firstEnds || secondStarts)
+    first += second;
+  else
+    first += L"/" + second;
+  return first;
+}

@@ -1,0 +1,10 @@
+#pragma once
+// Joining and splitting paths as text. "/" is the separator; nothing touches the disk.
+#include <string>
+
+// The path without its last part: "/a/b" gives "/a", "/a" gives "/", "name" and "/" give "".
+std::wstring GetParentPath(const std::wstring& path);
+// Joins `first` and `second` with exactly one "/" at the seam, changing `first` into the
+// result and returning it. Two empty parts give "/"; an empty first part gives the second;
+// an empty second part leaves the first ending in one "/".
+std::wstring JoinPath(std::wstring& first, const std::wstring& second);

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "client/common/file/fileutil.h"
+#include "client/common/file/pathutil.h"
+#include "client/common/log/log.h"
+#include "platform/base/wide.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(PathUtil, ParentAndJoin) {
+  struct { const wchar_t* path; const wchar_t* parent; } parents[] = {
+      {L"/a/b", L"/a"}, {L"/a", L"/"}, {L"/", L""}, {L"name", L""}, {L"a/b/", L"a/b"}, {L"D:/a", L"D:/"}, {L"D:", L"D:"}};
+  for (auto& c : parents) EXPECT_EQ(GetParentPath(c.path), c.parent) << WideToUtf8(c.path);
+
+  struct { const wchar_t* first; const wchar_t* second; const wchar_t* joined; } joins[] = {
+      {L"/tool", L"langs.xml", L"/tool/langs.xml"}, {L"/tool/", L"/langs.xml", L"/tool/langs.xml"},
+      {L"/tool/", L"langs.xml", L"/tool/langs.xml"}, {L"/tool", L"/langs.xml", L"/tool/langs.xml"},
+      {L"/tool/", L"", L"/tool/"}, {L"/tool", L"", L"/tool/"}, {L"", L"", L"/"}, {L"", L"langs.xml", L"langs.xml"}};
+  for (auto& c : joins) {
+    std::wstring first = c.first;
+    EXPECT_EQ(JoinPath(first, c.second), c.joined) << WideToUtf8(c.first) << " + " << WideToUtf8(c.second);
+    EXPECT_EQ(first, c.joined);
+  }
+}
+
+TEST(FileUtil, PartsOfPaths) {
+  EXPECT_EQ(CFileUtil::GetFileTitle(L"/d/a/b.tar.gz", FALSE), L"b.tar");
+  EXPECT_EQ(CFileUtil::GetFileTitle(L"/d/a/b.tar.gz", TRUE), L"b.tar.gz");
+  EXPECT_EQ(CFileUtil::GetFileTitle(L"name", FALSE), L"name");
+  EXPECT_EQ(CFileUtil::GetFileTitle(L"/d/a.dir/name", FALSE), L"name");
+  EXPECT_EQ(CFileUtil::GetFolderName(L"/d/a/b/c.txt"), L"b");
+  EXPECT_EQ(CFileUtil::GetFolderName(L"b/c.txt"), L"b");
+  EXPECT_EQ(CFileUtil::GetFolderName(L"c.txt"), L"");
+  EXPECT_EQ(CFileUtil::GetDirectory(L"/d/a/b/c.txt"), L"/d/a/b");
+  EXPECT_EQ(CFileUtil::GetDirectory(L"c.txt"), L"");
+  EXPECT_EQ(CFileUtil::GetDirectoryWithSlash(L"/d/Mixed/c.txt"), L"/d/Mixed/");
+  EXPECT_EQ(CFileUtil::GetDirectoryWithSlash(L"c.txt"), L"/");
+}
+
+class FileTree : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/vl-file-XXXXXX";
+    root_ = mkdtemp(tmpl);
+    fs::create_directory(root_ / "log");
+    CLog::SetFolder((root_ / "log").string());
+    setenv("VANTREL_LOG_LEVEL", "ERROR", 1);
+  }
+  void TearDown() override {
+    CLog::SetFolder("");
+    fs::permissions(root_, fs::perms::owner_all);
+    fs::remove_all(root_);
+  }
+  static void Touch(const fs::path& p, const std::string& content = "") { std::ofstream(p) << content; }
+  std::wstring W(const fs::path& p) { return Utf8ToWide(p.string()); }
+  std::string LogText() {
+    std::string all;
+    for (auto& e : fs::directory_iterator(root_ / "log")) {
+      std::ifstream in(e.path());
+      std::stringstream ss;
+      ss << in.rdbuf();
+      all += ss.str();
+    }
+    return all;
+  }
+  fs::path root_;
+};
+
+TEST_F(FileTree, ExistenceAndSearch) {
+  fs::create_directories(root_ / "Cases" / "sub");
+  Touch(root_ / "Cases" / "sub" / "x.tc");
+  Touch(root_ / "Cases" / "y.tc");
+  Touch(root_ / "Cases" / "z.TC");
+  Touch(root_ / "Cases" / "tc");
+  Touch(root_ / "Cases" / "w.pl");
+  fs::create_directory_symlink(root_ / "Cases", root_ / "Cases" / "sub" / "loop");
+
+  EXPECT_TRUE(CFileUtil::IsFileExist(W(root_ / "Cases" / "y.tc")));
+  EXPECT_FALSE(CFileUtil::IsFileExist(W(root_ / "Cases")));
+  EXPECT_FALSE(CFileUtil::IsFile(W(root_ / "missing")));
+
+  std::vector<std::wstring> found{L"kept"};
+  CFileUtil::FindTcFiles(W(root_ / "Cases"), &found);
+  std::sort(found.begin() + 1, found.end());
+  EXPECT_EQ(found, (std::vector<std::wstring>{L"kept", W(root_ / "Cases" / "sub" / "x.tc"), W(root_ / "Cases" / "y.tc")}));
+  found.clear();
+  CFileUtil::FindPlFiles(W(root_ / "Cases"), &found);
+  EXPECT_EQ(found, std::vector<std::wstring>{W(root_ / "Cases" / "w.pl")});
+  found.clear();
+  CFileUtil::FindFiles(L"", L".tc", &found);
+  CFileUtil::FindFiles(W(root_ / "missing"), L".tc", &found);
+  EXPECT_TRUE(found.empty());
+}
+
+TEST_F(FileTree, DeleteFolderNeverFollowsALinkOutOfIt) {
+  fs::create_directories(root_ / "outside");
+  Touch(root_ / "outside" / "keep.txt");
+  fs::create_directories(root_ / "tree" / "a" / "b");
+  Touch(root_ / "tree" / "a" / "b" / "f.txt");
+  Touch(root_ / "tree" / "g.txt");
+  fs::create_directory_symlink(root_ / "outside", root_ / "tree" / "a" / "link");
+  fs::create_symlink(root_ / "outside" / "keep.txt", root_ / "tree" / "filelink");
+  fs::create_symlink(root_ / "nowhere", root_ / "tree" / "dangling");
+  fs::create_directory_symlink(root_ / "outside", root_ / "toplink");
+
+  DeleteFolder(W(root_ / "tree"));
+  DeleteFolder(W(root_ / "toplink"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(root_ / "tree")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(root_ / "toplink")));
+  EXPECT_TRUE(fs::exists(root_ / "outside" / "keep.txt"));
+  EXPECT_EQ(LogText(), "");
+
+  DeleteFolder(W(root_ / "does-not-exist"));
+  EXPECT_EQ(LogText(), "") << "a missing folder writes nothing";
+}
+
+TEST_F(FileTree, DeleteFailuresAreLogged) {
+  fs::create_directories(root_ / "locked" / "inner");
+  Touch(root_ / "locked" / "inner" / "f.txt");
+  Touch(root_ / "plain.txt");
+  DeleteFileIfExists(W(root_ / "plain.txt"));
+  DeleteFileIfExists(W(root_ / "plain.txt"));
+  EXPECT_FALSE(fs::exists(root_ / "plain.txt"));
+  EXPECT_EQ(LogText(), "");
+
+  DeleteFileIfExists(W(root_ / "locked"));  // a folder is not a file
+  EXPECT_NE(LogText().find("文件：" + (root_ / "locked").string() + "删除失败"), std::string::npos);
+}
+
+TEST_F(FileTree, ReadFileLine) {
+  Touch(root_ / "lines.txt", "  first line \r\n\tsecond 中\r\n\r\nlast");
+  struct { int n; const wchar_t* line; } cases[] = {
+      {1, L"first line"}, {2, L"second 中"}, {3, L""}, {4, L"last"}, {5, L""}, {0, L""}, {-1, L""}};
+  for (auto& c : cases) EXPECT_EQ(ReadFileLine(W(root_ / "lines.txt"), c.n), c.line) << c.n;
+  EXPECT_EQ(ReadFileLine(W(root_ / "missing.txt"), 1), L"");
+}
+
+TEST(FileUtil, AbsolutePaths) {
+  std::wstring cwd = Utf8ToWide(fs::current_path().string());
+  EXPECT_EQ(GetAbsolutePath(L"/x/./y/../z/"), L"/x/z");
+  EXPECT_EQ(GetAbsolutePath(L"a/../b"), cwd + L"/b");
+  EXPECT_EQ(GetAbsolutePath(L"/"), L"/");
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+#include "client/common/text/hashmap.h"
+
+#include <algorithm>
+
+void CHashMap::Add(const Entry& entry) { entries_.push_back(entry); }
+
+void CHashMap::SetValue(const std::wstring& key, const std::wstring& value, int match, int pattern) {
+  for (Entry& e : entries_) {
+    if (e.key == key) {
+      e.value = value;
+      e.match = match;
+      e.pattern = pattern;
+      return;
+    }
+  }
+  entries_.emplace_back(key, value, match, pattern);
+}
+
+const CHashMap::Entry* CHashMap::Find(const std::wstring& key) const {
+  for (const Entry& e : entries_)
+    if (e.key == key) return &e;
+  return nullptr;
+}
+
+std::wstring CHashMap::GetValue(const std::wstring& key) const {
+  const Entry* e = Find(key);
+  return e ? e->value : std::wstring();
+}
+
+int CHashMap::HasKey(const std::wstring& key) const { return Find(key) ? 1 : 0; }
+
+void CHashMap::Remove(const std::wstring& key) {
+  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == key; }),
+                 entries_.end());
+}
+
+void CHashMap::RemoveAll() { entries_.clear(); }
