@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/base/hresult.h"
+#include "platform/imaging/bitmap.h"
+#include "platform/input/capture.h"
+#include "platform/input/hooks.h"
+#include "platform/input/input.h"
+
+namespace {
+LRESULT Ignore(int, WPARAM, LPARAM) { return 0; }
+}  // namespace
+
+TEST(InputWithoutDisplay, EveryCallFailsCleanly) {
+  unsetenv("DISPLAY");
+  EXPECT_FALSE(VlInputAvailable());
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  SetLastError(0);
+  EXPECT_EQ(SendInput(1, &in, sizeof in), 0u);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_NOT_SUPPORTED));
+  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 911);
+  keybd_event(VK_RETURN, 0, 0, 0);
+  POINT p{7, 7};
+  EXPECT_FALSE(GetCursorPos(&p));
+  EXPECT_EQ(p.x, 7);
+  EXPECT_FALSE(SetCursorPos(1, 1));
+  EXPECT_EQ(GetKeyState(VK_CAPITAL), 0);
+  EXPECT_EQ(VkKeyScanW(L'a'), -1);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 0);
+  EXPECT_EQ(SetWindowsHookEx(WH_MOUSE_LL, Ignore, nullptr, 0), nullptr);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_NOT_SUPPORTED));
+  CPixelBitmap shot;
+  EXPECT_FALSE(CaptureScreen(&shot));
+  EXPECT_TRUE(shot.IsEmpty());
+  VlRestoreSpareKeys();
+}
+
+TEST(InputWithoutDisplay, BadArgumentsAreRefusedBeforeTheDisplay) {
+  INPUT in{};
+  SetLastError(0);
+  EXPECT_EQ(SendInput(1, &in, sizeof in - 1), 0u);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(SetWindowsHookEx(2 /* WH_KEYBOARD */, Ignore, nullptr, 0), nullptr);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(SetWindowsHookEx(WH_MOUSE_LL, Ignore, nullptr, 42), nullptr);
+  EXPECT_FALSE(UnhookWindowsHookEx(nullptr));
+  EXPECT_NE(LoadKeyboardLayoutW(L"00000409", KLF_ACTIVATE), nullptr);
+  EXPECT_EQ(LoadKeyboardLayoutW(L"US", KLF_ACTIVATE), nullptr);
+  EXPECT_EQ(MapVirtualKeyW(VK_OEM_2, MAPVK_VK_TO_CHAR), UINT('/'));
+  EXPECT_EQ(MapVirtualKeyW('Q', MAPVK_VK_TO_CHAR), UINT('Q'));
+}
