@@ -16,7 +16,6 @@ XErrorHandler g_previous_error_handler = nullptr;
 XIOErrorHandler g_previous_io_handler = nullptr;
 
 struct ConnectionState {
-  bool trapping = false;
   bool error = false;
   bool lost = false;
 };
@@ -105,7 +104,6 @@ void BeginErrorTrap(Display* display) {
   if (ConnectionState* state = StateOf(display)) {
     XSync(display, False);
     state->error = false;
-    state->trapping = true;
   }
 }
 
@@ -113,7 +111,6 @@ BOOL EndErrorTrap(Display* display) {
   ConnectionState* state = StateOf(display);
   if (!state) return FALSE;
   XSync(display, False);
-  state->trapping = false;
   return !state->error && !state->lost;
 }
 
