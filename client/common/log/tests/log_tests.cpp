@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <dlfcn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -261,6 +262,38 @@ TEST_F(LogTest, ConcurrentProcessesNeverLoseOrInterleaveLines) {
   }
   EXPECT_EQ(seen.size(), size_t(kProcesses * kThreads * kLines));
   for (auto& [key, count] : seen) EXPECT_EQ(count, 1) << key;
+}
+
+// A module that links the writer logs into the log folder beside itself, under its own
+// file name, with settings of its own.
+TEST(LogModules, EachModuleLogsBesideItself) {
+  fs::path probe = LOG_PROBE;
+  fs::path folder = probe.parent_path() / "log";
+  fs::remove_all(folder);
+  fs::create_directory(folder);
+  void* module = dlopen(probe.c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(module, nullptr) << dlerror();
+  auto write = reinterpret_cast<void (*)(const char*)>(dlsym(module, "LogProbeWrite"));
+  auto folderOf = reinterpret_cast<void (*)(std::string*)>(dlsym(module, "LogProbeFolder"));
+  ASSERT_TRUE(write && folderOf);
+
+  CLog::SetFolder("/nonexistent-folder-of-the-test-program");
+  std::string probeFolder;
+  folderOf(&probeFolder);
+  EXPECT_EQ(fs::path(probeFolder), fs::canonical(folder));
+  SYSTEMTIME now, after;
+  GetLocalTime(&now);
+  write("from the probe");
+  GetLocalTime(&after);
+  if (after.wDay != now.wDay) GTEST_SKIP() << "written across midnight";
+  char name[32];
+  snprintf(name, sizeof name, "log%.4d%.2d%.2d.log", now.wYear, now.wMonth, now.wDay);
+  std::string text = ReadAll(folder / name);
+  EXPECT_NE(text.find("(LogProbe-log_probe.cpp("), std::string::npos) << text;
+  EXPECT_NE(text.find("from the probe\r\n"), std::string::npos) << text;
+  dlclose(module);
+  CLog::SetFolder("");
+  fs::remove_all(folder);
 }
 
 }  // namespace
