@@ -191,11 +191,14 @@ std::wstring CCodePageConverter::ToWide(const char* text, UINT codePage, int* st
     *start = *end = 0;
     return {};
   }
+  if (start == nullptr || end == nullptr) return result;
   const size_t bytes = strlen(text);
   const size_t n = result.size() + 1;  // with the terminator
-  if (static_cast<size_t>(static_cast<unsigned>(*start)) < bytes && static_cast<size_t>(static_cast<unsigned>(*end)) <= bytes) {
-    size_t s = *start == 0 ? 0 : DecodeLeniently(codePage, std::string_view(text, static_cast<size_t>(*start))).size();
-    size_t e = *end == 0 ? 0 : DecodeLeniently(codePage, std::string_view(text, static_cast<size_t>(*end))).size();
+  // Compared as unsigned numbers: a negative position lies outside the text.
+  const size_t from = static_cast<unsigned>(*start), to = static_cast<unsigned>(*end);
+  if (from < bytes && to <= bytes) {
+    size_t s = DecodeLeniently(codePage, std::string_view(text, from)).size();
+    size_t e = DecodeLeniently(codePage, std::string_view(text, to)).size();
     if (s >= n || e >= n) s = e = 0;
     *start = static_cast<int>(s);
     *end = static_cast<int>(e);
@@ -217,6 +220,7 @@ std::string CCodePageConverter::ToMultiBytePos(const wchar_t* text, UINT codePag
   std::string result;
   const std::wstring_view wide(text);
   if (Encode(codePage, wide, false, &result) == Outcome::Unknown || result.empty()) return {};
+  if (start == nullptr || end == nullptr) return result;
   const int chars = static_cast<int>(wide.size());
   const size_t n = result.size() + 1;
   if (*start < chars && *end < chars && *start >= 0 && *end >= 0) {
@@ -233,8 +237,7 @@ std::string CCodePageConverter::ToMultiBytePos(const wchar_t* text, UINT codePag
 }
 
 std::string CCodePageConverter::Convert(UINT from, UINT to, const char* text, int length, int* count, int* tail) const {
-  int wideCount = 0;
-  std::wstring wide = ToWideN(text, from, length, &wideCount, tail);
+  std::wstring wide = ToWideN(text, from, length, nullptr, tail);
   if (wide.empty()) {
     if (count) *count = 0;
     return {};
