@@ -31,6 +31,35 @@ inline BOOL IsEqualGUID(REFGUID a, REFGUID b) { return a == b ? TRUE : FALSE; }
 
 inline constexpr GUID GUID_NULL = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
 
+namespace vl_detail {
+constexpr uint32_t GuidHex(const char* s, int digits) {
+  uint32_t v = 0;
+  for (int i = 0; i < digits; ++i) {
+    char c = s[i];
+    int h = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (h < 0) throw "MakeGuid: not a hex digit";  // stops compilation in a constant expression
+    v = (v << 4) | static_cast<uint32_t>(h);
+  }
+  return v;
+}
+}  // namespace vl_detail
+
+// A GUID from its text at compile time:
+//   inline constexpr IID IID_IFoo = MakeGuid("{0123ABCD-4567-89EF-FEDC-BA9876543210}");
+template <size_t N>
+constexpr GUID MakeGuid(const char (&text)[N]) {
+  static_assert(N == 39 || N == 37, "MakeGuid takes \"{8-4-4-4-12}\" or the bare 36 characters");
+  const char* s = N == 39 ? text + 1 : text;
+  if ((N == 39 && (text[0] != '{' || text[37] != '}')) || s[8] != '-' || s[13] != '-' || s[18] != '-' ||
+      s[23] != '-')
+    throw "MakeGuid: malformed GUID text";
+  GUID g{vl_detail::GuidHex(s, 8), static_cast<uint16_t>(vl_detail::GuidHex(s + 9, 4)),
+         static_cast<uint16_t>(vl_detail::GuidHex(s + 14, 4)), {}};
+  const int pos[8] = {19, 21, 24, 26, 28, 30, 32, 34};
+  for (int i = 0; i < 8; ++i) g.Data4[i] = static_cast<uint8_t>(vl_detail::GuidHex(s + pos[i], 2));
+  return g;
+}
+
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper case.
 std::wstring GuidToString(const GUID& g);
 std::string GuidToUtf8(const GUID& g);

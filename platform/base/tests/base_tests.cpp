@@ -82,3 +82,12 @@ TEST(Module, FolderOfTheTestProgramIsItsOwn) {
   std::string lib = ModuleFolderOf(reinterpret_cast<const void*>(&GuidToUtf8));
   EXPECT_EQ(lib, std::string(VL_STAGE_DIR));
 }
+
+TEST(Guid, MakeGuidParsesAtCompileTime) {
+  constexpr GUID g = MakeGuid("{0123abcd-4567-89EF-FEDC-BA9876543210}");
+  static_assert(g.Data1 == 0x0123abcd && g.Data2 == 0x4567 && g.Data3 == 0x89ef && g.Data4[7] == 0x10);
+  GUID parsed{};
+  ASSERT_TRUE(GuidFromUtf8("0123ABCD-4567-89EF-FEDC-BA9876543210", &parsed));
+  EXPECT_EQ(g, parsed);
+  EXPECT_EQ(MakeGuid("0123ABCD-4567-89EF-FEDC-BA9876543210"), parsed);
+}

@@ -1,0 +1,144 @@
+#include "platform/com/cocreate.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "platform/base/wide.h"
+#include "platform/com/errorinfo.h"
+#include "platform/com/loader.h"
+#include "platform/com/registry.h"
+
+namespace {
+
+const wchar_t kSource[] = L"COM";
+
+thread_local int t_initCount = 0;
+
+std::wstring ClassKey(REFCLSID clsid) { return std::wstring(HKEY_CLASSES_ROOT_PATH L"\\CLSID\\") + GuidToString(clsid); }
+
+HRESULT Fail(HRESULT hr, const std::string& message) {
+  return SetComErrorInfo(hr, kSource, Utf8ToWide(message).c_str());
+}
+
+// Server libraries stay loaded for the life of the process, one handle per path.
+HMODULE LoadServerLibrary(const std::string& path) {
+  static std::mutex mutex;
+  static std::map<std::string, HMODULE> loaded;
+  std::lock_guard<std::mutex> lock(mutex);
+  auto it = loaded.find(path);
+  if (it != loaded.end()) return it->second;
+  HMODULE module = LoadLibraryA(path.c_str());
+  if (module) loaded.emplace(path, module);
+  return module;
+}
+
+LPOLESTR TaskMemString(std::wstring_view text) {
+  auto* out = static_cast<LPOLESTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(OLECHAR)));
+  if (!out) return nullptr;
+  std::memcpy(out, text.data(), text.size() * sizeof(OLECHAR));
+  out[text.size()] = 0;
+  return out;
+}
+
+}  // namespace
+
+void* CoTaskMemAlloc(size_t bytes) { return std::malloc(bytes ? bytes : 1); }
+void* CoTaskMemRealloc(void* block, size_t bytes) { return std::realloc(block, bytes ? bytes : 1); }
+void CoTaskMemFree(void* block) { std::free(block); }
+
+HRESULT CoInitialize(LPVOID reserved) { return CoInitializeEx(reserved, COINIT_APARTMENTTHREADED); }
+
+HRESULT CoInitializeEx(LPVOID, DWORD) { return t_initCount++ == 0 ? S_OK : S_FALSE; }
+
+void CoUninitialize() {
+  if (t_initCount > 0) --t_initCount;
+}
+
+HRESULT CLSIDFromProgID(LPCOLESTR progId, CLSID* clsid) {
+  if (!progId || !clsid) return E_INVALIDARG;
+  *clsid = GUID_NULL;
+  std::wstring text;
+  HRESULT hr = RegistryGetString(std::wstring(HKEY_CLASSES_ROOT_PATH L"\\") + progId + L"\\CLSID", L"", &text);
+  if (hr == REGDB_E_READREGDB) return hr;
+  if (FAILED(hr) || !GuidFromString(text, clsid))
+    return Fail(CO_E_CLASSSTRING, "the ProgID \"" + WideToUtf8(progId) + "\" is not registered");
+  return S_OK;
+}
+
+HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* progId) {
+  if (!progId) return E_INVALIDARG;
+  *progId = nullptr;
+  std::wstring text;
+  HRESULT hr = RegistryGetString(ClassKey(clsid) + L"\\ProgID", L"", &text);
+  if (hr == REGDB_E_READREGDB) return hr;
+  if (FAILED(hr)) return REGDB_E_CLASSNOTREG;
+  *progId = TaskMemString(text);
+  return *progId ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT CLSIDFromString(LPCOLESTR text, CLSID* clsid) {
+  if (!text || !clsid) return E_INVALIDARG;
+  if (text[0] == L'{') return GuidFromString(text, clsid) ? S_OK : CO_E_CLASSSTRING;
+  return CLSIDFromProgID(text, clsid);
+}
+
+HRESULT StringFromCLSID(REFCLSID clsid, LPOLESTR* text) {
+  if (!text) return E_INVALIDARG;
+  *text = TaskMemString(GuidToString(clsid));
+  return *text ? S_OK : E_OUTOFMEMORY;
+}
+
+int StringFromGUID2(REFGUID guid, LPOLESTR buffer, int size) {
+  std::wstring text = GuidToString(guid);
+  if (!buffer || size < static_cast<int>(text.size()) + 1) return 0;
+  std::memcpy(buffer, text.c_str(), (text.size() + 1) * sizeof(OLECHAR));
+  return static_cast<int>(text.size()) + 1;
+}
+
+HRESULT CoGetClassObjectFromLibrary(const std::string& path, REFCLSID clsid, REFIID iid, void** ppv) {
+  if (!ppv) return E_POINTER;
+  *ppv = nullptr;
+  HMODULE module = LoadServerLibrary(path);
+  if (!module) return Fail(CO_E_DLLNOTFOUND, "cannot load " + path + ": " + GetLoaderErrorText());
+  using GetClassObject = HRESULT (*)(REFCLSID, REFIID, void**);
+  auto get = GetProcAddressAs<GetClassObject>(module, "DllGetClassObject");
+  if (!get) return Fail(CO_E_ERRORINDLL, path + " has no export DllGetClassObject: " + GetLoaderErrorText());
+  return get(clsid, iid, ppv);
+}
+
+HRESULT CoCreateInstanceFromLibrary(const std::string& path, REFCLSID clsid, IUnknown* outer, REFIID iid,
+                                    void** ppv) {
+  if (!ppv) return E_POINTER;
+  *ppv = nullptr;
+  IClassFactory* factory = nullptr;
+  HRESULT hr = CoGetClassObjectFromLibrary(path, clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+  if (FAILED(hr)) return hr;
+  hr = factory->CreateInstance(outer, iid, ppv);
+  factory->Release();
+  return hr;
+}
+
+HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, LPVOID, REFIID iid, void** ppv) {
+  if (!ppv) return E_POINTER;
+  *ppv = nullptr;
+  if (!(context & (CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER))) return REGDB_E_CLASSNOTREG;
+  std::wstring path;
+  HRESULT hr = RegistryGetString(ClassKey(clsid) + L"\\InprocServer32", L"", &path);
+  if (hr == REGDB_E_READREGDB) return hr;
+  if (FAILED(hr) || path.empty())
+    return Fail(REGDB_E_CLASSNOTREG, "the class " + GuidToUtf8(clsid) + " is not registered");
+  return CoGetClassObjectFromLibrary(WideToUtf8(path), clsid, iid, ppv);
+}
+
+HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** ppv) {
+  if (!ppv) return E_POINTER;
+  *ppv = nullptr;
+  IClassFactory* factory = nullptr;
+  HRESULT hr = CoGetClassObject(clsid, context, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+  if (FAILED(hr)) return hr;
+  hr = factory->CreateInstance(outer, iid, ppv);
+  factory->Release();
+  return hr;
+}

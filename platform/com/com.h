@@ -1,0 +1,16 @@
+#pragma once
+// The whole COM layer in one include.
+#include "platform/com/bstr.h"
+#include "platform/com/cocreate.h"
+#include "platform/com/connpoint.h"
+#include "platform/com/dispatch.h"
+#include "platform/com/dispimpl.h"
+#include "platform/com/errorinfo.h"
+#include "platform/com/loader.h"
+#include "platform/com/object.h"
+#include "platform/com/registry.h"
+#include "platform/com/safearray.h"
+#include "platform/com/server.h"
+#include "platform/com/smartptr.h"
+#include "platform/com/unknown.h"
+#include "platform/com/variant.h"
