@@ -1,0 +1,73 @@
+#pragma once
+// What the bridge's browser tests and benchmark share: the lock on the fixed bridge
+// port, a loopback HTTP server for fixture pages, and a headless Chromium with the
+// extension, each stopped again by its destructor.
+#include <sys/types.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace calvor_testkit {
+
+// Exclusive flock on /tmp/vl-port-30755.lock for as long as the object lives.
+class BridgePortLock {
+ public:
+  BridgePortLock();
+  ~BridgePortLock();
+
+ private:
+  int fd_ = -1;
+};
+
+// A port that was free on 127.0.0.1 a moment ago.
+uint16_t FreeLoopbackPort();
+
+// Polls `done` every few milliseconds until it answers true or `limit` has passed.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
+
+// Serves files of a folder, and pages added in memory, on a free loopback port.
+class FixtureHttpServer {
+ public:
+  explicit FixtureHttpServer(std::string folder);
+  ~FixtureHttpServer();
+  void AddPage(const std::string& path, const std::string& html);
+  uint16_t port() const { return port_; }
+  std::string Url(const std::string& path) const;
+
+ private:
+  void Serve();
+  void Answer(int client);
+
+  std::string folder_;
+  uint16_t port_ = 0;
+  int listener_ = -1;
+  std::atomic<bool> stopping_{false};
+  std::mutex pages_lock_;
+  std::map<std::string, std::string> pages_;
+  std::thread thread_;
+};
+
+// Headless Chromium with the extension from `extension_parent`, in a fresh profile.
+class Chromium {
+ public:
+  Chromium(const std::string& extension_parent, const std::string& url, std::vector<std::string> extra_switches = {});
+  ~Chromium();
+  bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+  const std::string& profile() const { return profile_; }
+  // The DevTools port when started with --remote-debugging-port=0; 0 until known.
+  uint16_t DevToolsPort(std::chrono::milliseconds wait) const;
+
+ private:
+  std::string profile_;
+  pid_t pid_ = -1;
+};
+
+}  // namespace calvor_testkit

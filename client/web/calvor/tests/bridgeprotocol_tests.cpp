@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "client/web/calvor/bridgeprotocol.h"
+
+TEST(BridgeProtocol, TagsObjectsAndLeavesOtherTextAlone) {
+  struct Case {
+    const char* request;
+    bool tagged;
+    const char* sent;
+  } cases[] = {
+      {R"({"call":"Click","args":{"layers":["//a"]}})", true, R"({"tag":7,"call":"Click","args":{"layers":["//a"]}})"},
+      {R"(  {"call":"GetCurrentTabInfo","args":{}})", true, R"(  {"tag":7,"call":"GetCurrentTabInfo","args":{}})"},
+      {"{}", true, R"({"tag":7})"},
+      {"", false, ""},
+      {"[1,2]", false, "[1,2]"},
+      {"not json", false, "not json"},
+  };
+  for (const Case& c : cases) {
+    bool tagged = !c.tagged;
+    EXPECT_EQ(TagRequest(c.request, 7, &tagged), c.sent) << c.request;
+    EXPECT_EQ(tagged, c.tagged) << c.request;
+  }
+}
+
+TEST(BridgeProtocol, TellsRepliesFromEventsByTheirOwnMembers) {
+  struct Case {
+    const char* text;
+    BridgeMessage::Kind kind;
+    bool tagged;
+    uint64_t tag;
+    const char* event;
+  } cases[] = {
+      {R"({"tag":12,"code":0,"message":"","resp":{}})", BridgeMessage::kReply, true, 12, ""},
+      {R"({"code":0,"tag":13,"resp":{}})", BridgeMessage::kReply, true, 13, ""},
+      {R"({"code":0,"message":"","resp":{}})", BridgeMessage::kReply, false, 0, ""},
+      {R"({"event":"JavascriptDialogClosed","code":0})", BridgeMessage::kEvent, false, 0, "JavascriptDialogClosed"},
+      {R"({"code":0,"event":"KeepAlive"})", BridgeMessage::kEvent, false, 0, "KeepAlive"},
+      // A page text that holds the event's name is still a reply.
+      {R"({"tag":3,"code":0,"resp":{"outertext":"JavascriptDialogClosed"}})", BridgeMessage::kReply, true, 3, ""},
+      {"not json", BridgeMessage::kReply, false, 0, ""},
+  };
+  for (const Case& c : cases) {
+    BridgeMessage message = ClassifyMessage(c.text);
+    EXPECT_EQ(message.kind, c.kind) << c.text;
+    EXPECT_EQ(message.tagged, c.tagged) << c.text;
+    EXPECT_EQ(message.tag, c.tag) << c.text;
+    EXPECT_EQ(message.event, c.event) << c.text;
+  }
+}

@@ -1,0 +1,245 @@
+// The server and the exchange against a scripted peer on a free port: the cases a real
+// extension cannot be made to show on demand (silence, late replies, foreign pages).
+#include <gtest/gtest.h>
+
+#include <websocketpp/client.hpp>
+#include <websocketpp/config/asio_no_tls_client.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "client/web/calvor/testkit/testkit.h"
+#include "client/web/calvor/websocketmanager.h"
+#include "client/web/calvor/websocketserver.h"
+#include "platform/base/wide.h"
+
+namespace {
+
+using Client = websocketpp::client<websocketpp::config::asio_client>;
+using calvor_testkit::FreeLoopbackPort;
+using calvor_testkit::WaitUntil;
+using std::chrono::milliseconds;
+
+// A peer that connects with a chosen Origin and answers each request as its script says.
+class Peer {
+ public:
+  using Script = std::function<void(Peer&, const std::string& request)>;
+
+  Peer(uint16_t port, const std::string& origin, Script script = nullptr) : script_(std::move(script)) {
+    client_.clear_access_channels(websocketpp::log::alevel::all);
+    client_.clear_error_channels(websocketpp::log::elevel::all);
+    client_.init_asio();
+    client_.set_open_handler([this](websocketpp::connection_hdl) { opened_ = true; });
+    client_.set_fail_handler([this](websocketpp::connection_hdl) { failed_ = true; });
+    client_.set_close_handler([this](websocketpp::connection_hdl) { closed_ = true; });
+    client_.set_message_handler([this](websocketpp::connection_hdl, Client::message_ptr message) {
+      if (script_) script_(*this, message->get_payload());
+    });
+    websocketpp::lib::error_code ec;
+    Client::connection_ptr con = client_.get_connection("ws://127.0.0.1:" + std::to_string(port), ec);
+    if (!origin.empty()) con->append_header("Origin", origin);
+    connection_ = con;
+    client_.connect(con);
+    thread_ = std::thread([this] { client_.run(); });
+  }
+
+  ~Peer() {
+    Close();
+    client_.stop();
+    thread_.join();
+  }
+
+  void Send(const std::string& text) {
+    websocketpp::lib::error_code ec;
+    client_.send(connection_, text, websocketpp::frame::opcode::text, ec);
+  }
+
+  void Close() {
+    websocketpp::lib::error_code ec;
+    if (opened_ && !closed_) client_.close(connection_, websocketpp::close::status::normal, "", ec);
+    WaitUntil([this] { return closed_.load() || failed_.load(); }, milliseconds(2000));
+  }
+
+  bool WaitOpen() { return WaitUntil([this] { return opened_.load() || failed_.load(); }, milliseconds(3000)) && opened_; }
+  bool failed() const { return failed_; }
+
+  // The request's tag as the extension echoes it.
+  static std::string Tag(const std::string& request) {
+    size_t start = request.find("\"tag\":") + 6;
+    return request.substr(start, request.find_first_of(",}", start) - start);
+  }
+  static std::string Reply(const std::string& request, const std::string& resp) {
+    return "{\"tag\":" + Tag(request) + ",\"code\":0,\"message\":\"\",\"resp\":" + resp + "}";
+  }
+
+ private:
+  Script script_;
+  Client client_;
+  websocketpp::connection_hdl connection_;
+  std::thread thread_;
+  std::atomic<bool> opened_{false}, failed_{false}, closed_{false};
+};
+
+Peer::Script Echo(const std::string& resp) {
+  return [resp](Peer& peer, const std::string& request) { peer.Send(Peer::Reply(request, resp)); };
+}
+
+class ServerTest : public ::testing::Test {
+ protected:
+  ServerTest() : port_(FreeLoopbackPort()), manager_(port_) {}
+  void SetUp() override { ASSERT_TRUE(manager_.StartServer()); }
+  bool Connected() {
+    return WaitUntil([this] { return manager_.IsConnected(); }, milliseconds(3000));
+  }
+
+  uint16_t port_;
+  CWebSocketManager manager_;
+};
+
+TEST_F(ServerTest, OnlyTheExtensionMayConnect) {
+  for (const char* origin : {"", "http://127.0.0.1:8080", "chrome-extension://aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"}) {
+    Peer stranger(port_, origin);
+    EXPECT_FALSE(stranger.WaitOpen()) << origin;
+    EXPECT_TRUE(stranger.failed()) << origin;
+    EXPECT_FALSE(manager_.IsConnected()) << origin;
+  }
+  Peer extension(port_, kExtensionOrigin, Echo("{\"exists\":true}"));
+  ASSERT_TRUE(extension.WaitOpen());
+  EXPECT_TRUE(Connected());
+}
+
+TEST_F(ServerTest, ExchangeCarriesUtf8BothWays) {
+  std::string seen;
+  Peer extension(port_, kExtensionOrigin, [&](Peer& peer, const std::string& request) {
+    seen = request;
+    peer.Send(Peer::Reply(request, "{\"title\":\"夹具页面 \\\"top\\\"\"}"));
+  });
+  ASSERT_TRUE(Connected());
+  std::wstring reply;
+  EXPECT_EQ(manager_.SendJson(L"{\"call\":\"SetText\",\"args\":{\"layers\":[],\"text\":\"中文\"}}", &reply), S_OK);
+  EXPECT_NE(seen.find("中文"), std::string::npos);
+  EXPECT_NE(seen.find("\"tag\":"), std::string::npos);
+  EXPECT_NE(reply.find(L"夹具页面 \\\"top\\\""), std::wstring::npos);
+}
+
+TEST_F(ServerTest, NoExtensionOrSilentExtensionFails) {
+  std::wstring reply = L"untouched";
+  EXPECT_EQ(manager_.SendJson(L"{\"call\":\"GetCurrentTabInfo\",\"args\":{}}", &reply), E_FAIL);
+  EXPECT_EQ(reply, L"");
+
+  Peer silent(port_, kExtensionOrigin);
+  ASSERT_TRUE(Connected());
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(manager_.SendJson(L"{\"call\":\"GetCurrentTabInfo\",\"args\":{}}", &reply), E_FAIL);
+  auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(reply, L"");
+  EXPECT_GE(waited, milliseconds(1000));
+  EXPECT_LT(waited, milliseconds(3000));
+}
+
+TEST_F(ServerTest, LateReplyIsNeverTakenForTheNextRequest) {
+  std::mutex lock;
+  std::vector<std::string> requests;
+  Peer extension(port_, kExtensionOrigin, [&](Peer&, const std::string& request) {
+    std::lock_guard<std::mutex> hold(lock);
+    requests.push_back(request);
+  });
+  ASSERT_TRUE(Connected());
+  std::wstring reply;
+  EXPECT_EQ(manager_.SendJson(L"{\"call\":\"First\",\"args\":{}}", &reply), E_FAIL);  // no answer in time
+
+  std::thread answer([&] {
+    ASSERT_TRUE(WaitUntil([&] { std::lock_guard<std::mutex> hold(lock); return requests.size() == 2; }, milliseconds(2000)));
+    std::lock_guard<std::mutex> hold(lock);
+    extension.Send(Peer::Reply(requests[0], "{\"which\":\"first\"}"));  // the late one comes first
+    extension.Send(Peer::Reply(requests[1], "{\"which\":\"second\"}"));
+  });
+  EXPECT_EQ(manager_.SendJson(L"{\"call\":\"Second\",\"args\":{}}", &reply), S_OK);
+  answer.join();
+  EXPECT_NE(reply.find(L"second"), std::wstring::npos) << WideToUtf8(reply);
+}
+
+TEST_F(ServerTest, DialogEventGoesToTheListenerNotToTheWaitingRequest) {
+  std::mutex lock;
+  std::vector<std::wstring> events;
+  manager_.AddEventListener([&](const std::wstring& text) {
+    std::lock_guard<std::mutex> hold(lock);
+    events.push_back(text);
+  });
+  const std::string event =
+      R"({"event":"JavascriptDialogClosed","code":0,"message":"","resp":{"params":{"info":{"message":"确定？"},"result":{"result":true}}}})";
+  Peer extension(port_, kExtensionOrigin, [&](Peer& peer, const std::string& request) {
+    peer.Send(event);
+    peer.Send(R"({"event":"KeepAlive"})");
+    // A reply whose page text names the event is still this request's reply.
+    peer.Send(Peer::Reply(request, R"({"outertext":"JavascriptDialogClosed"})"));
+  });
+  ASSERT_TRUE(Connected());
+  std::wstring reply;
+  EXPECT_EQ(manager_.SendJson(L"{\"call\":\"GetElementInfoByLayer\",\"args\":{}}", &reply), S_OK);
+  EXPECT_NE(reply.find(L"\"outertext\":\"JavascriptDialogClosed\""), std::wstring::npos);
+  ASSERT_TRUE(WaitUntil([&] { std::lock_guard<std::mutex> hold(lock); return !events.empty(); }, milliseconds(2000)));
+  std::lock_guard<std::mutex> hold(lock);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0], Utf8ToWide(event));
+}
+
+// A listener may itself ask the extension: it runs on a thread of its own.
+TEST_F(ServerTest, ListenerMaySendThroughTheBridge) {
+  std::atomic<bool> answered{false};
+  manager_.AddEventListener([&](const std::wstring&) {
+    std::wstring reply;
+    answered = manager_.SendJson(L"{\"call\":\"GetCurrentTabInfo\",\"args\":{}}", &reply) == S_OK;
+  });
+  Peer extension(port_, kExtensionOrigin, [](Peer& peer, const std::string& request) {
+    if (request.find("Trigger") != std::string::npos) peer.Send(R"({"event":"JavascriptDialogClosed","code":0})");
+    peer.Send(Peer::Reply(request, "{}"));
+  });
+  ASSERT_TRUE(Connected());
+  std::wstring reply;
+  EXPECT_EQ(manager_.SendJson(L"{\"call\":\"Trigger\",\"args\":{}}", &reply), S_OK);
+  EXPECT_TRUE(WaitUntil([&] { return answered.load(); }, milliseconds(3000)));
+}
+
+TEST_F(ServerTest, NewestConnectionIsUsedAndSurvivesTheOldOnesClose) {
+  auto first = std::make_unique<Peer>(port_, kExtensionOrigin, Echo("{\"peer\":1}"));
+  ASSERT_TRUE(first->WaitOpen());
+  Peer second(port_, kExtensionOrigin, Echo("{\"peer\":2}"));
+  ASSERT_TRUE(second.WaitOpen());
+  std::wstring reply;
+  ASSERT_TRUE(WaitUntil([&] { return manager_.SendJson(L"{}", &reply) == S_OK && reply.find(L"\"peer\":2") != std::wstring::npos; },
+                        milliseconds(2000)));
+  first.reset();  // the old connection closes
+  EXPECT_TRUE(manager_.IsConnected());
+  EXPECT_EQ(manager_.SendJson(L"{}", &reply), S_OK);
+  EXPECT_NE(reply.find(L"\"peer\":2"), std::wstring::npos);
+}
+
+TEST_F(ServerTest, ServesAgainAfterAStop) {
+  {
+    Peer extension(port_, kExtensionOrigin, Echo("{}"));
+    ASSERT_TRUE(Connected());
+    manager_.StopServer();
+    EXPECT_FALSE(manager_.IsConnected());
+  }
+  ASSERT_TRUE(manager_.StartServer());
+  Peer again(port_, kExtensionOrigin, Echo("{\"again\":true}"));
+  ASSERT_TRUE(Connected());
+  std::wstring reply;
+  EXPECT_EQ(manager_.SendJson(L"{}", &reply), S_OK);
+  EXPECT_NE(reply.find(L"again"), std::wstring::npos);
+}
+
+TEST(WebSocketServer, SecondServerOnTheSamePortFailsToStart) {
+  uint16_t port = FreeLoopbackPort();
+  WebSocketServerOpreate first(port), second(port);
+  ASSERT_EQ(first.StartWork(), 0);
+  EXPECT_EQ(second.StartWork(), -1);
+  first.StopWork();
+  EXPECT_EQ(second.StartWork(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include "client/web/calvor/websocketmanager.h"
+
+#include <chrono>
+#include <memory>
+
+#include "client/web/webcommon/chrome/chromeprotocol.h"
+#include "client/web/webcommon/weblog.h"
+#include "platform/base/wide.h"
+
+namespace {
+
+std::mutex g_instance_lock;
+std::unique_ptr<CWebSocketManager> g_instance;
+
+}  // namespace
+
+CWebSocketManager* CWebSocketManager::GetInstance() {
+  std::lock_guard<std::mutex> hold(g_instance_lock);
+  if (!g_instance) g_instance = std::make_unique<CWebSocketManager>();
+  return g_instance.get();
+}
+
+void CWebSocketManager::DestroyInstance() {
+  std::unique_ptr<CWebSocketManager> instance;
+  {
+    std::lock_guard<std::mutex> hold(g_instance_lock);
+    instance = std::move(g_instance);
+  }
+}
+
+CWebSocketManager::CWebSocketManager(uint16_t port) : server_(port) {
+  WEBLOG_ENTER("CWebSocketManager::CWebSocketManager");
+  server_.Init(port);
+  server_.SetEventHandler([this](const std::string& event, const std::string& text) { OnEvent(event, text); });
+}
+
+CWebSocketManager::~CWebSocketManager() {
+  WEBLOG_ENTER("CWebSocketManager::~CWebSocketManager");
+  server_.StopWork();
+  server_.SetEventHandler(nullptr);
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    stopping_ = true;
+  }
+  events_ready_.notify_all();
+  if (event_thread_.joinable()) event_thread_.join();
+}
+
+HRESULT CWebSocketManager::SendJson(std::wstring_view request, std::wstring* reply) {
+  WEBLOG_ENTER("CWebSocketManager::SendJson");
+  std::string payload = WideToUtf8(request);
+  WEBLOG(WEBLOG_INFO, RedactForLog(payload));
+  auto start = std::chrono::steady_clock::now();
+  std::string answer;
+  WebSocketServerOpreate::SendResult result = server_.SyncSendMessage(payload, &answer);
+  auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  WEBLOG(WEBLOG_INFO, "SyncSendMessage takes " + std::to_string(elapsed.count()) + " Millisecond.");
+  *reply = Utf8ToWide(answer);
+  return result == WebSocketServerOpreate::kReplied ? S_OK : E_FAIL;
+}
+
+BOOL CWebSocketManager::AddEventListener(Listener listener) {
+  WEBLOG_ENTER("CWebSocketManager::AddEventListener");
+  std::lock_guard<std::mutex> hold(lock_);
+  listener_ = std::move(listener);
+  if (listener_ && !event_thread_.joinable()) event_thread_ = std::thread([this] { RunEvents(); });
+  return TRUE;
+}
+
+BOOL CWebSocketManager::DialogClose(const std::wstring& event_text) {
+  WEBLOG_ENTER("CWebSocketManager::DialogClose");
+  Listener listener;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    listener = listener_;
+  }
+  if (listener) listener(event_text);
+  return TRUE;
+}
+
+BOOL CWebSocketManager::StartServer() {
+  WEBLOG_ENTER("CWebSocketManager::StartServer");
+  return server_.StartWork() == 0 ? TRUE : FALSE;
+}
+
+BOOL CWebSocketManager::StopServer() {
+  WEBLOG_ENTER("CWebSocketManager::StopServer");
+  server_.StopWork();
+  server_.Uninit();
+  return TRUE;
+}
+
+bool CWebSocketManager::IsConnected() const { return server_.is_connected(); }
+
+// On the server thread: hand the event to the event thread, so that the server goes
+// on reading replies while a listener works.
+void CWebSocketManager::OnEvent(const std::string& event, const std::string& text) {
+  if (event != kDialogClosedEvent) return;  // keep-alive and other notices
+  std::lock_guard<std::mutex> hold(lock_);
+  if (!listener_) {
+    WEBLOG(WEBLOG_INFO, "dialog closed event without a listener");
+    return;
+  }
+  events_.push_back(Utf8ToWide(text));
+  events_ready_.notify_one();
+}
+
+void CWebSocketManager::RunEvents() {
+  std::unique_lock<std::mutex> hold(lock_);
+  for (;;) {
+    events_ready_.wait(hold, [this] { return stopping_ || !events_.empty(); });
+    if (stopping_) return;
+    std::wstring text = std::move(events_.front());
+    events_.pop_front();
+    hold.unlock();
+    DialogClose(text);
+    hold.lock();
+  }
+}

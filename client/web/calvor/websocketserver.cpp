@@ -1,0 +1,304 @@
+#include "client/web/calvor/websocketserver.h"
+
+#include <websocketpp/config/asio_no_tls.hpp>
+#include <websocketpp/server.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "client/web/webcommon/weblog.h"
+
+namespace {
+
+using Server = websocketpp::server<websocketpp::config::asio>;
+using ConnectionPtr = Server::connection_ptr;
+namespace asio = boost::asio;
+
+constexpr size_t kMaxMessageBytes = 128u * 1024u * 1024u;  // a screenshot of a large screen fits
+constexpr auto kCloseWait = std::chrono::milliseconds(300);
+
+// Rows of /proc/net/tcp{,6}: "sl local rem st ...", addresses as hex "ADDR:PORT".
+bool TableHasEstablishedPort(const char* path, uint16_t port) {
+  std::ifstream table(path);
+  std::string line;
+  std::getline(table, line);  // header
+  while (std::getline(table, line)) {
+    std::istringstream row(line);
+    std::string slot, local, remote, state;
+    if (!(row >> slot >> local >> remote >> state)) continue;
+    if (state != "01") continue;  // ESTABLISHED
+    size_t lcolon = local.rfind(':'), rcolon = remote.rfind(':');
+    if (lcolon == std::string::npos || rcolon == std::string::npos) continue;
+    std::string laddr = local.substr(0, lcolon), raddr = remote.substr(0, rcolon);
+    if (laddr.find_first_not_of('0') == std::string::npos || raddr.find_first_not_of('0') == std::string::npos)
+      continue;
+    if (std::strtoul(local.c_str() + lcolon + 1, nullptr, 16) == port) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// One run of the server: a fresh event loop and endpoints for each start, so that a
+// stopped server starts again cleanly.
+struct ServingSession {
+  asio::io_context io;
+  Server v4;
+  Server v6;
+  std::thread thread;
+};
+
+struct WebSocketServerOpreate::Impl {
+  explicit Impl(uint16_t p) : port(p) {}
+
+  const uint16_t port;
+  std::unique_ptr<ServingSession> session;
+
+  mutable std::mutex lock;  // guards everything below
+  std::vector<ConnectionPtr> open;  // in the order they opened
+  ConnectionPtr newest;              // the connection to send to; null when none is open
+  EventHandler event_handler;
+
+  std::mutex exchange_lock;  // one exchange at a time
+  std::condition_variable reply_ready;
+  uint64_t next_tag = 0;
+  bool waiting = false;
+  bool waiting_tagged = false;
+  uint64_t waiting_tag = 0;
+  bool have_reply = false;
+  std::string reply;
+
+  void Prepare(Server& server) {
+    server.clear_access_channels(websocketpp::log::alevel::all);
+    server.clear_error_channels(websocketpp::log::elevel::all);
+    server.init_asio(&session->io);
+    server.set_reuse_addr(true);
+    server.set_max_message_size(kMaxMessageBytes);
+    server.set_validate_handler([this, &server](websocketpp::connection_hdl hdl) { return Validate(server, hdl); });
+    server.set_open_handler([this, &server](websocketpp::connection_hdl hdl) { OnOpen(server, hdl); });
+    server.set_close_handler([this, &server](websocketpp::connection_hdl hdl) { OnClose(server, hdl); });
+    server.set_fail_handler([this, &server](websocketpp::connection_hdl hdl) { OnClose(server, hdl); });
+    server.set_http_handler([&server](websocketpp::connection_hdl hdl) { OnHttp(server, hdl); });
+    server.set_message_handler(
+        [this](websocketpp::connection_hdl, Server::message_ptr message) { OnMessage(message->get_payload()); });
+  }
+
+  // Only the system's extension may connect: any other page or local program is refused.
+  bool Validate(Server& server, websocketpp::connection_hdl hdl) {
+    WEBLOG_ENTER("WebSocketServerOpreate::validate");
+    ConnectionPtr con = server.get_con_from_hdl(hdl);
+    boost::system::error_code ec;
+    asio::ip::address remote = con->get_raw_socket().remote_endpoint(ec).address();
+    bool loopback = !ec && (remote.is_loopback() ||
+                            (remote.is_v6() && remote.to_v6().is_v4_mapped() &&
+                             asio::ip::make_address_v4(asio::ip::v4_mapped, remote.to_v6()).is_loopback()));
+    if (!loopback || con->get_origin() != kExtensionOrigin) {
+      WEBLOG(WEBLOG_ERROR, "refused a connection from origin: " + con->get_origin());
+      return false;
+    }
+    return true;
+  }
+
+  void OnOpen(Server& server, websocketpp::connection_hdl hdl) {
+    WEBLOG_ENTER("WebSocketServerOpreate::on_open");
+    ConnectionPtr con = server.get_con_from_hdl(hdl);
+    std::lock_guard<std::mutex> hold(lock);
+    open.push_back(con);
+    newest = con;
+  }
+
+  // A closing older connection leaves the newest one in place.
+  void OnClose(Server& server, websocketpp::connection_hdl hdl) {
+    WEBLOG_ENTER("WebSocketServerOpreate::on_close");
+    ConnectionPtr con = server.get_con_from_hdl(hdl);
+    std::lock_guard<std::mutex> hold(lock);
+    open.erase(std::remove(open.begin(), open.end(), con), open.end());
+    if (newest == con) newest = open.empty() ? nullptr : open.back();
+  }
+
+  static void OnHttp(Server& server, websocketpp::connection_hdl hdl) {
+    ConnectionPtr con = server.get_con_from_hdl(hdl);
+    std::string text = "got HTTP request with " + std::to_string(con->get_request_body().size()) + " bytes of body data.";
+    WEBLOG(WEBLOG_INFO, text);
+    con->set_status(websocketpp::http::status_code::ok);
+    con->set_body(text);
+  }
+
+  void OnMessage(const std::string& text) {
+    BridgeMessage message = ClassifyMessage(text);
+    if (message.kind == BridgeMessage::kEvent) {
+      EventHandler handler;
+      {
+        std::lock_guard<std::mutex> hold(lock);
+        handler = event_handler;
+      }
+      if (handler) handler(message.event, text);
+      return;
+    }
+    std::lock_guard<std::mutex> hold(lock);
+    if (!waiting || (message.tagged && (!waiting_tagged || message.tag != waiting_tag))) {
+      WEBLOG(WEBLOG_INFO, "dropped a reply that belongs to no waiting request");
+      return;
+    }
+    reply = text;
+    have_reply = true;
+    reply_ready.notify_all();
+  }
+
+  bool Listen(Server& server, const char* address) {
+    websocketpp::lib::error_code ec;
+    server.listen(asio::ip::tcp::endpoint(asio::ip::make_address(address), port), ec);
+    if (!ec) server.start_accept(ec);
+    if (ec) {
+      WEBLOG(WEBLOG_ERROR, "websocketpp::exception " + ec.message() + " (" + address + ")");
+      return false;
+    }
+    return true;
+  }
+
+  void CloseAll() {
+    std::vector<ConnectionPtr> closing;
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      closing = open;
+    }
+    for (const ConnectionPtr& con : closing) {
+      websocketpp::lib::error_code ec;
+      con->close(websocketpp::close::status::going_away, "", ec);
+    }
+  }
+};
+
+WebSocketServerOpreate::WebSocketServerOpreate(uint16_t port) : impl_(std::make_unique<Impl>(port)) {}
+
+WebSocketServerOpreate::~WebSocketServerOpreate() { StopWork(); }
+
+int WebSocketServerOpreate::Init(int) {
+  WEBLOG_ENTER("WebSocketServerOpreate::Init");
+  return 0;
+}
+
+int WebSocketServerOpreate::Uninit() {
+  WEBLOG_ENTER("WebSocketServerOpreate::Uninit");
+  return 0;
+}
+
+uint16_t WebSocketServerOpreate::port() const { return impl_->port; }
+
+bool WebSocketServerOpreate::IsPortUsed(uint16_t port) {
+  return TableHasEstablishedPort("/proc/net/tcp", port) || TableHasEstablishedPort("/proc/net/tcp6", port);
+}
+
+int WebSocketServerOpreate::StartWork() {
+  WEBLOG_ENTER("WebSocketServerOpreate::StartWork");
+  if (impl_->session) return 0;  // already serving
+  if (IsPortUsed(impl_->port)) {
+    WEBLOG(WEBLOG_ERROR, "StartWork Faled. Please check port if exist in use.");
+    return -1;
+  }
+  impl_->session = std::make_unique<ServingSession>();
+  ServingSession& session = *impl_->session;
+  impl_->Prepare(session.v4);
+  impl_->Prepare(session.v6);
+  if (!impl_->Listen(session.v4, "127.0.0.1")) {
+    impl_->session.reset();
+    return -1;
+  }
+  // ::1 is served where the machine has it; the extension itself uses 127.0.0.1.
+  impl_->Listen(session.v6, "::1");
+  session.thread = std::thread([&session] {
+    auto guard = asio::make_work_guard(session.io);
+    for (;;) {
+      try {
+        session.io.run();
+        return;
+      } catch (const std::exception& e) {
+        WEBLOG(WEBLOG_ERROR, std::string("websocketpp::exception ") + e.what());
+      }
+    }
+  });
+  return 0;
+}
+
+int WebSocketServerOpreate::StopWork() {
+  WEBLOG_ENTER("WebSocketServerOpreate::StopWork");
+  std::unique_ptr<ServingSession> session = std::move(impl_->session);
+  if (!session) return 0;
+  asio::post(session->io, [&session] {
+    websocketpp::lib::error_code ec;
+    if (session->v4.is_listening()) session->v4.stop_listening(ec);
+    if (session->v6.is_listening()) session->v6.stop_listening(ec);
+  });
+  impl_->CloseAll();
+  {
+    // Give the close handshakes a moment, then end the loop.
+    std::unique_lock<std::mutex> hold(impl_->lock);
+    auto deadline = std::chrono::steady_clock::now() + kCloseWait;
+    while (!impl_->open.empty() && std::chrono::steady_clock::now() < deadline) {
+      hold.unlock();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      hold.lock();
+    }
+  }
+  session->io.stop();
+  if (session->thread.joinable()) session->thread.join();
+  {
+    std::lock_guard<std::mutex> hold(impl_->lock);
+    impl_->open.clear();
+    impl_->newest = nullptr;
+  }
+  return 0;
+}
+
+bool WebSocketServerOpreate::is_connected() const {
+  std::lock_guard<std::mutex> hold(impl_->lock);
+  return impl_->newest != nullptr;
+}
+
+void WebSocketServerOpreate::SetEventHandler(EventHandler handler) {
+  std::lock_guard<std::mutex> hold(impl_->lock);
+  impl_->event_handler = std::move(handler);
+}
+
+WebSocketServerOpreate::SendResult WebSocketServerOpreate::SyncSendMessage(const std::string& payload,
+                                                                          std::string* reply, unsigned wait_ms) {
+  WEBLOG_ENTER("WebSocketServerOpreate::SyncSendMessage");
+  std::lock_guard<std::mutex> one_at_a_time(impl_->exchange_lock);
+  std::unique_lock<std::mutex> hold(impl_->lock);
+  ConnectionPtr con = impl_->newest;
+  if (!con) return kNotConnected;
+  bool tagged = false;
+  std::string request = TagRequest(payload, ++impl_->next_tag, &tagged);
+  impl_->waiting = true;
+  impl_->waiting_tagged = tagged;
+  impl_->waiting_tag = impl_->next_tag;
+  impl_->have_reply = false;
+  impl_->reply.clear();
+  hold.unlock();
+
+  websocketpp::lib::error_code ec = con->send(request, websocketpp::frame::opcode::text);
+
+  hold.lock();
+  SendResult result = kReplied;
+  if (ec) {
+    WEBLOG(WEBLOG_ERROR, "websocketpp::exception occurs : " + ec.message());
+    result = kSendFailed;
+  } else if (!impl_->reply_ready.wait_for(hold, std::chrono::milliseconds(wait_ms),
+                                          [this] { return impl_->have_reply; })) {
+    WEBLOG(WEBLOG_ERROR, "wait for response from chrome browser is timeout");
+    result = kTimedOut;
+  } else {
+    *reply = std::move(impl_->reply);
+  }
+  impl_->waiting = false;
+  impl_->have_reply = false;
+  impl_->reply.clear();
+  return result;
+}

@@ -1,0 +1,433 @@
+// The extension's service worker: it holds the WebSocket to the bridge on this
+// machine, answers each command with {"tag","code","message","resp"}, and reports
+// closed JavaScript dialogs as the "JavascriptDialogClosed" event.
+'use strict';
+
+const BRIDGE_URL = 'ws://127.0.0.1:30755';
+const RECONNECT_MS = 500;
+const KEEPALIVE_MS = 20000;
+
+let socket = null;
+
+// ---- connection ----------------------------------------------------------------------
+
+function connect() {
+  if (socket && (socket.readyState === WebSocket.OPEN || socket.readyState === WebSocket.CONNECTING)) return;
+  let ws;
+  try {
+    ws = new WebSocket(BRIDGE_URL);
+  } catch (e) {
+    setTimeout(connect, RECONNECT_MS);
+    return;
+  }
+  socket = ws;
+  ws.onmessage = (event) => { handleRequest(ws, event.data); };
+  ws.onclose = () => {
+    if (socket === ws) socket = null;
+    setTimeout(connect, RECONNECT_MS);
+  };
+  ws.onerror = () => {};  // a close follows
+}
+
+function send(ws, message) {
+  if (ws && ws.readyState === WebSocket.OPEN) ws.send(JSON.stringify(message));
+}
+
+// A worker with an open WebSocket that exchanges messages stays alive; while there is
+// none, an extension call every few seconds keeps it alive to reconnect, and the alarm
+// wakes it should it have been stopped all the same.
+setInterval(() => {
+  if (socket && socket.readyState === WebSocket.OPEN) send(socket, { event: 'KeepAlive' });
+  else chrome.runtime.getPlatformInfo().then(connect);
+}, KEEPALIVE_MS);
+chrome.alarms.create('vl-keepalive', { periodInMinutes: 0.5 });
+chrome.alarms.onAlarm.addListener(connect);
+chrome.runtime.onStartup.addListener(connect);
+chrome.runtime.onInstalled.addListener(connect);
+
+// ---- replies -------------------------------------------------------------------------
+
+class CommandError extends Error {}
+// The layers locate nothing (no such element or frame): IsElementExists answers false.
+class NotFound extends CommandError {}
+
+async function handleRequest(ws, text) {
+  let request;
+  try {
+    request = JSON.parse(text);
+  } catch (e) {
+    send(ws, { code: 1, message: 'request is not JSON', resp: null });
+    return;
+  }
+  const tag = request && request.tag;
+  let reply;
+  try {
+    const command = COMMANDS[request.call];
+    if (!command) throw new CommandError('unknown command: ' + request.call);
+    const resp = await command(request.args || {});
+    reply = { code: 0, message: '', resp: resp || {} };
+  } catch (e) {
+    reply = { code: 1, message: String((e && e.message) || e), resp: null };
+  }
+  // The tag goes first: the bridge reads it without parsing a whole screenshot.
+  send(ws, tag === undefined ? reply : Object.assign({ tag }, reply));
+}
+
+// ---- tabs and frames ---------------------------------------------------------------
+
+async function currentTab() {
+  let tabs = await chrome.tabs.query({ active: true, lastFocusedWindow: true });
+  if (!tabs.length) tabs = await chrome.tabs.query({ active: true });
+  if (!tabs.length) throw new CommandError('no current tab');
+  return tabs[0];
+}
+
+// The current tab for a question to its page, which cannot answer while a JavaScript
+// dialog holds it.
+async function pageTab() {
+  const tab = await currentTab();
+  if (openDialogs.has(tab.id)) throw new CommandError('a JavaScript dialog is open');
+  return tab;
+}
+
+// Sends one operation to one frame's content script, putting the script there first
+// when the frame has none yet (a page that was open before the extension started).
+async function frameCall(tabId, frameId, message) {
+  const envelope = Object.assign({ vl: 1 }, message);
+  let answer;
+  try {
+    answer = await chrome.tabs.sendMessage(tabId, envelope, { frameId });
+  } catch (e) {
+    await chrome.scripting.executeScript({ target: { tabId, frameIds: [frameId] }, files: ['content.js'] });
+    answer = await chrome.tabs.sendMessage(tabId, envelope, { frameId });
+  }
+  if (!answer) throw new CommandError('no answer from the page');
+  if (!answer.ok) throw answer.notFound ? new NotFound(answer.message) : new CommandError(answer.message);
+  return answer.result;
+}
+
+// Frame ids reported by frames' content scripts in answer to a probe (see frameStep).
+const probes = new Map();  // token -> {resolve, frameId}
+const PROBE_WAIT_MS = 1000;
+let probeCount = 0;
+
+chrome.runtime.onMessage.addListener((message, sender) => {
+  if (!message || typeof message.vlProbe !== 'string') return;
+  const probe = probes.get(message.vlProbe);
+  if (probe) probe.resolve(sender.frameId);
+});
+
+// Asks a frame for the frame that one of its elements holds: `op` is 'frame' or
+// 'point'; the answer carries the child frame's id once its content script replied.
+async function childFrameCall(tabId, frameId, message) {
+  for (let attempt = 0; ; attempt++) {
+    const token = 'p' + (++probeCount) + '-' + Math.random().toString(36).slice(2);
+    let resolve;
+    const arrived = new Promise((r) => { resolve = r; });
+    probes.set(token, { resolve });
+    try {
+      const answer = await frameCall(tabId, frameId, Object.assign({ token }, message));
+      const step = answer.frame || answer;
+      if (message.op === 'point' && !answer.frame) return answer;
+      const timer = new Promise((r) => setTimeout(() => r(-1), PROBE_WAIT_MS));
+      step.frameId = await Promise.race([arrived, timer]);
+      if (step.frameId >= 0) return answer;
+    } finally {
+      probes.delete(token);
+    }
+    // The frame's document has no content script yet: put it into every frame, once.
+    if (attempt > 0) throw new NotFound('frame does not answer');
+    await chrome.scripting.executeScript({ target: { tabId, allFrames: true }, files: ['content.js'] });
+  }
+}
+
+function checkLayers(layers) {
+  if (!Array.isArray(layers) || !layers.length || layers.some((l) => typeof l !== 'string')) {
+    throw new CommandError('layers must be a non-empty list of XPath strings');
+  }
+}
+
+// Walks the frames of a layer path: the frame that holds the element, the element's
+// XPath in it, the offset of its viewport within the top one and the frames' own paths.
+async function resolve(layers) {
+  checkLayers(layers);
+  const tab = await pageTab();
+  let frameId = 0;
+  const at = { x: 0, y: 0 };
+  const framePath = [];
+  for (const layer of layers.slice(0, -1)) {
+    const step = await childFrameCall(tab.id, frameId, { op: 'frame', xpath: layer });
+    frameId = step.frameId;
+    at.x += step.x;
+    at.y += step.y;
+    framePath.push(step.xpath);
+  }
+  return { tab, frameId, at, framePath, xpath: layers[layers.length - 1] };
+}
+
+async function elementCall(layers, op, extra) {
+  const where = await resolve(layers);
+  const result = await frameCall(where.tab.id, where.frameId,
+    Object.assign({ op, xpath: where.xpath, at: where.at, framePath: where.framePath }, extra));
+  return { where, result };
+}
+
+// Follows a point of the top viewport down through the frames under it.
+async function elementAtPoint(x, y, extra) {
+  const tab = await pageTab();
+  let frameId = 0;
+  const at = { x: 0, y: 0 };
+  const layers = [];
+  for (;;) {
+    const found = await childFrameCall(tab.id, frameId,
+      Object.assign({ op: 'point', x, y, at, framePath: layers.slice() }, extra));
+    if (!found.frame) {
+      layers.push(found.xpath);
+      delete found.xpath;
+      return { tab, frameId, layers, facts: found };
+    }
+    layers.push(found.frame.xpath);
+    frameId = found.frame.frameId;
+    at.x += found.frame.x;
+    at.y += found.frame.y;
+    x = found.x;
+    y = found.y;
+  }
+}
+
+// ---- the debugger: dialogs, file inputs, screenshots ----------------------------------
+
+const attached = new Set();
+const openDialogs = new Map();  // tab id -> the parameters of its open dialog
+
+async function attach(tabId) {
+  if (attached.has(tabId)) return true;
+  try {
+    await chrome.debugger.attach({ tabId }, '1.3');
+  } catch (e) {
+    if (!String(e && e.message).includes('Another debugger')) return false;
+  }
+  attached.add(tabId);
+  try {
+    await chrome.debugger.sendCommand({ tabId }, 'Page.enable');
+  } catch (e) {
+    // pages such as chrome:// ones cannot be watched
+  }
+  return true;
+}
+
+function attachAll() {
+  chrome.tabs.query({}).then((tabs) => tabs.forEach((tab) => attach(tab.id)));
+}
+
+chrome.tabs.onCreated.addListener((tab) => attach(tab.id));
+chrome.tabs.onUpdated.addListener((tabId) => attach(tabId));
+chrome.tabs.onRemoved.addListener((tabId) => { attached.delete(tabId); openDialogs.delete(tabId); });
+chrome.debugger.onDetach.addListener((source) => attached.delete(source.tabId));
+
+chrome.debugger.onEvent.addListener((source, method, params) => {
+  if (method === 'Page.javascriptDialogOpening') {
+    openDialogs.set(source.tabId, params);
+  } else if (method === 'Page.javascriptDialogClosed') {
+    const info = openDialogs.get(source.tabId) || {};
+    openDialogs.delete(source.tabId);
+    send(socket, {
+      event: 'JavascriptDialogClosed',
+      code: 0,
+      message: '',
+      resp: { method, tabId: source.tabId, params: { info, result: params } },
+    });
+  }
+});
+
+async function debuggerCommand(tabId, method, params) {
+  if (!(await attach(tabId))) throw new CommandError('cannot attach to the tab');
+  return chrome.debugger.sendCommand({ tabId }, method, params || {});
+}
+
+function findMarked(node, marker) {
+  if (!node) return null;
+  const attributes = node.attributes || [];
+  for (let i = 0; i + 1 < attributes.length; i += 2) {
+    if (attributes[i] === 'data-vl-file' && attributes[i + 1] === marker) return node.nodeId;
+  }
+  for (const child of (node.children || []).concat(node.contentDocument ? [node.contentDocument] : [])) {
+    const found = findMarked(child, marker);
+    if (found) return found;
+  }
+  return null;
+}
+
+async function setFiles(where, marker, path) {
+  try {
+    const { root } = await debuggerCommand(where.tab.id, 'DOM.getDocument', { depth: -1, pierce: true });
+    const nodeId = findMarked(root, marker);
+    if (!nodeId) throw new CommandError('file input not found');
+    await debuggerCommand(where.tab.id, 'DOM.setFileInputFiles', { nodeId, files: [path] });
+  } finally {
+    await frameCall(where.tab.id, where.frameId, { op: 'unmark', marker });
+  }
+}
+
+// ---- commands ------------------------------------------------------------------------
+
+let lastHighlight = null;  // {tabId, frameId} of the element highlighted under a point
+
+async function restoreHighlight() {
+  if (!lastHighlight) return;
+  const { tabId, frameId } = lastHighlight;
+  lastHighlight = null;
+  try {
+    await frameCall(tabId, frameId, { op: 'restore' });
+  } catch (e) {
+    // the page has gone
+  }
+}
+
+function action(name) {
+  return async (args) => {
+    const { where, result } = await elementCall(args.layers, 'act', { call: name, args });
+    if (result && result.fileInput) await setFiles(where, result.fileInput, String(args.text ?? ''));
+    return {};
+  };
+}
+
+function matches(value, wanted, mode) {
+  value = String(value || '');
+  if (mode === 1) return value.includes(wanted);
+  if (mode === 2) {
+    try {
+      return new RegExp(wanted).test(value);
+    } catch (e) {
+      throw new CommandError('invalid pattern: ' + wanted);
+    }
+  }
+  return value === wanted;
+}
+
+const COMMANDS = {
+  async GetElementInfoByLayer(args) {
+    const attrs = Array.isArray(args.attrs) ? args.attrs.map(String) : [];
+    return (await elementCall(args.layers, 'info', { attrs })).result;
+  },
+
+  async IsElementExists(args) {
+    checkLayers(args.layers);
+    let where;
+    try {
+      where = await resolve(args.layers);
+    } catch (e) {
+      if (e instanceof NotFound) return { exists: false };
+      throw e;
+    }
+    return frameCall(where.tab.id, where.frameId, { op: 'exists', xpath: where.xpath });
+  },
+
+  async GetElementLayerByPos(args) {
+    const found = await elementAtPoint(Number(args.posX), Number(args.posY), { attrs: [] });
+    return { layers: found.layers };
+  },
+
+  async GetElementInfoByPos(args) {
+    await restoreHighlight();
+    const attrs = Array.isArray(args.attrs) ? args.attrs.map(String) : [];
+    const found = await elementAtPoint(Number(args.posX), Number(args.posY), { attrs, highlight: true });
+    lastHighlight = { tabId: found.tab.id, frameId: found.frameId };
+    return Object.assign({}, found.facts, { layers: found.layers });
+  },
+
+  async RestoreElementStyleByLayer(args) {
+    await elementCall(args.layers, 'restore', {});
+    lastHighlight = null;
+    return {};
+  },
+
+  Click: action('Click'),
+  RightClick: action('RightClick'),
+  DoubleClick: action('DoubleClick'),
+  Focus: action('Focus'),
+  Checked: action('Checked'),
+  Select: action('Select'),
+  SetText: action('SetText'),
+
+  async CreateScreenshot() {
+    const started = Date.now();
+    const tab = await currentTab();
+    let img;
+    try {
+      ({ data: img } = await debuggerCommand(tab.id, 'Page.captureScreenshot', { format: 'png' }));
+    } catch (e) {
+      const url = await chrome.tabs.captureVisibleTab(tab.windowId, { format: 'png' });
+      img = url.slice(url.indexOf(',') + 1);
+    }
+    return { img, cost: Date.now() - started };
+  },
+
+  async CloseTab(args) {
+    const byTitle = typeof args.title === 'string' && args.title !== '';
+    const wanted = byTitle ? args.title : String(args.url || '');
+    const mode = Number(args.match) || 0;
+    const tabs = (await chrome.tabs.query({})).filter((tab) => matches(byTitle ? tab.title : tab.url, wanted, mode));
+    if (!tabs.length) throw new CommandError('no tab matches: ' + wanted);
+    await chrome.tabs.remove(tabs.map((tab) => tab.id));
+    return { closed: tabs.length };
+  },
+
+  async SetZoom(args) {
+    const tab = await currentTab();
+    await chrome.tabs.setZoom(tab.id, Number(args.zoomFactor) || 1.0);
+    return {};
+  },
+
+  async SetWindowState(args) {
+    const tab = await currentTab();
+    await chrome.windows.update(tab.windowId, { state: String(args.windowState || 'normal') });
+    return {};
+  },
+
+  async GetCurrentTabInfo() {
+    const tab = await currentTab();
+    return { title: tab.title || '', url: tab.url || '', status: tab.status || '' };
+  },
+
+  async HandleJavaScriptDialog(args) {
+    const tab = await currentTab();
+    const params = { accept: args.accept === true };
+    if (typeof args.promptText === 'string') params.promptText = args.promptText;
+    await debuggerCommand(tab.id, 'Page.handleJavaScriptDialog', params);
+    return {};
+  },
+
+  // Where the top viewport lies on the screen, for real pointer input: the window's
+  // bounds, the page's zoom and pixel ratio, and the origin seen by the last real
+  // pointer event when there was one.
+  async GetViewportInfo() {
+    const tab = await pageTab();
+    const [win, zoom, page] = await Promise.all([
+      chrome.windows.get(tab.windowId),
+      chrome.tabs.getZoom(tab.id),
+      frameCall(tab.id, 0, { op: 'viewport' }),
+    ]);
+    const chromeHeight = Math.max(0, page.outerHeight - page.innerHeight * zoom);
+    const chromeWidth = Math.max(0, page.outerWidth - page.innerWidth * zoom);
+    const estimate = { x: win.left + chromeWidth / 2, y: win.top + chromeHeight - chromeWidth / 2 };
+    const origin = page.pointerOrigin || estimate;
+    return {
+      viewportX: origin.x,
+      viewportY: origin.y,
+      originSource: page.pointerOrigin ? 'pointer' : 'estimate',
+      devicePixelRatio: page.devicePixelRatio,
+      zoom,
+      viewportWidth: page.innerWidth,
+      viewportHeight: page.innerHeight,
+      windowLeft: win.left,
+      windowTop: win.top,
+      windowWidth: win.width,
+      windowHeight: win.height,
+      windowState: win.state,
+    };
+  },
+};
+
+attachAll();
+connect();

@@ -1,0 +1,472 @@
+// One document's share of the extension's work: it finds elements by XPath, reports
+// their facts and acts on them. The service worker walks the frames of a layer path
+// and sends each frame the part that concerns it.
+(() => {
+  'use strict';
+  if (globalThis.__vlContentLoaded) return;
+  globalThis.__vlContentLoaded = true;
+
+  const XHTML = 'http://www.w3.org/1999/xhtml';
+  const HIGHLIGHT = '2px solid #ff0000';
+  const NOT_REALIZE = 'not realize';
+  const highlighted = new Map();  // element -> its own inline outline before highlighting
+  let pointerOrigin = null;       // screen position of the viewport, seen from a real pointer event
+
+  addEventListener('mousemove', (event) => {
+    if (event.isTrusted && window === window.top) {
+      pointerOrigin = { x: event.screenX - event.clientX, y: event.screenY - event.clientY };
+    }
+  }, { capture: true, passive: true });
+
+  class CommandError extends Error {}
+  class NotFoundError extends CommandError {}
+
+  // ---- locating --------------------------------------------------------------------
+
+  function evaluate(xpath) {
+    let result;
+    try {
+      result = document.evaluate(xpath, document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null);
+    } catch (e) {
+      throw new CommandError('invalid xpath: ' + xpath);
+    }
+    let node = result.singleNodeValue;
+    if (node && node.nodeType !== Node.ELEMENT_NODE) node = node.parentElement;
+    return node;
+  }
+
+  function mustFind(xpath) {
+    const element = evaluate(xpath);
+    if (!element) throw new NotFoundError('element not found: ' + xpath);
+    return element;
+  }
+
+  function nameTest(element) {
+    return element.namespaceURI === XHTML ? element.localName : `*[local-name()='${element.localName}']`;
+  }
+
+  function sameKind(a, b) {
+    return a.localName === b.localName && a.namespaceURI === b.namespaceURI;
+  }
+
+  // A path that finds the element again: by its id when that is unique and needs no
+  // quoting, else by position from the document element.
+  function xpathOf(element) {
+    const id = element.id;
+    if (id && !/['"]/.test(id)) {
+      const count = document.evaluate(`count(//*[@id='${id}'])`, document, null, XPathResult.NUMBER_TYPE, null);
+      if (count.numberValue === 1) return `//${nameTest(element)}[@id='${id}']`;
+    }
+    const steps = [];
+    for (let node = element; node && node.nodeType === Node.ELEMENT_NODE; node = node.parentElement) {
+      let index = 1;
+      for (let sibling = node.previousElementSibling; sibling; sibling = sibling.previousElementSibling) {
+        if (sameKind(sibling, node)) index++;
+      }
+      steps.unshift(`${nameTest(node)}[${index}]`);
+    }
+    return '/' + steps.join('/');
+  }
+
+  function isFrame(element) {
+    return element.localName === 'iframe' || element.localName === 'frame';
+  }
+
+  // The frame's content box in this document's viewport.
+  function frameContentOrigin(frame) {
+    const rect = frame.getBoundingClientRect();
+    const style = getComputedStyle(frame);
+    return {
+      x: rect.left + frame.clientLeft + parseFloat(style.paddingLeft || '0'),
+      y: rect.top + frame.clientTop + parseFloat(style.paddingTop || '0'),
+    };
+  }
+
+  // The worker learns a frame's id from the frame itself: the frame's content script
+  // answers the probe posted to it with the worker's token.
+  function frameStep(frame, token) {
+    if (!frame.contentWindow) throw new NotFoundError('frame has no document: ' + xpathOf(frame));
+    frame.contentWindow.postMessage({ __vlProbe: token }, '*');
+    const origin = frameContentOrigin(frame);
+    return { x: origin.x, y: origin.y, xpath: xpathOf(frame) };
+  }
+
+  addEventListener('message', (event) => {
+    const data = event.data;
+    if (event.source !== window.parent || window.parent === window || !data || typeof data.__vlProbe !== 'string') return;
+    event.stopImmediatePropagation();
+    chrome.runtime.sendMessage({ vlProbe: data.__vlProbe });
+  }, true);
+
+  // ---- element facts ---------------------------------------------------------------
+
+  function lastSegment(text) {
+    const slash = text.lastIndexOf('/');
+    return slash < 0 ? text : text.slice(slash + 1);
+  }
+
+  function attribute(element, name) {
+    const value = element.getAttribute(name);
+    return value === null ? '' : value;
+  }
+
+  function isTag(element, ...names) {
+    return element.namespaceURI === XHTML && names.includes(element.localName);
+  }
+
+  function isTextInput(element) {
+    return isTag(element, 'textarea') || (isTag(element, 'input') && !['checkbox', 'radio', 'file', 'button', 'submit',
+      'reset', 'image', 'hidden', 'color', 'range'].includes(element.type));
+  }
+
+  function optionTexts(select, pick) {
+    return Array.from(select.options).filter(pick).map((option) => option.text + ';').join('');
+  }
+
+  function innerText(element) {
+    return typeof element.innerText === 'string' ? element.innerText : element.textContent || '';
+  }
+
+  function source(element) {
+    if (isTag(element, 'img', 'input', 'iframe', 'frame')) return element.src || '';
+    return null;
+  }
+
+  function frameDocument(element) {
+    try {
+      return isFrame(element) ? element.contentDocument : element.ownerDocument;
+    } catch (e) {
+      return null;  // another origin
+    }
+  }
+
+  // The answers for attribute names; an unknown name is read with getAttribute, and
+  // null means that the element does not have it.
+  const FACTS = {
+    'html tag': (e) => e.localName,
+    'type': (e) => (isTag(e, 'input', 'button', 'select', 'textarea') ? e.type : attribute(e, 'type')),
+    'abs_x': (e, at) => e.getBoundingClientRect().left + at.x,
+    'abs_y': (e, at) => e.getBoundingClientRect().top + at.y,
+    'x': (e) => e.getBoundingClientRect().left + scrollX,
+    'y': (e) => e.getBoundingClientRect().top + scrollY,
+    'width': (e) => e.getBoundingClientRect().width,
+    'height': (e) => e.getBoundingClientRect().height,
+    'class': (e) => attribute(e, 'class'),
+    'id': (e) => e.id,
+    'html id': (e) => e.id,
+    'innerhtml': (e) => e.innerHTML,
+    'outerhtml': (e) => e.outerHTML,
+    'innertext': (e) => innerText(e),
+    'outertext': (e) => (typeof e.outerText === 'string' ? e.outerText : innerText(e)),
+    'alt': (e) => attribute(e, 'alt'),
+    'target': (e) => attribute(e, 'target'),
+    'name': (e) => attribute(e, 'name'),
+    'default value': (e) => (typeof e.defaultValue === 'string' ? e.defaultValue : ''),
+    'text': (e) => {
+      if (isTag(e, 'table')) return attribute(e, 'summary');
+      if (isTag(e, 'input', 'textarea')) return e.value;
+      if (isTag(e, 'select')) return e.selectedIndex >= 0 ? e.options[e.selectedIndex].text : '';
+      return innerText(e);
+    },
+    'value': (e) => (isTag(e, 'input', 'textarea', 'select', 'button', 'option') ? e.value : attribute(e, 'value')),
+    'visible': (e) => (e.style ? e.style.visibility : ''),
+    'background color': (e) => (e.style ? e.style.backgroundColor : NOT_REALIZE),
+    'color': (e) => (e.style ? e.style.color : ''),
+    'font': (e) => (e.style ? e.style.font : ''),
+    'coords': (e) => (isTag(e, 'area') ? e.coords : ''),
+    'checked': (e) => (isTag(e, 'input') ? e.checked : null),
+    'max length': (e) => (isTag(e, 'input', 'textarea') ? String(e.maxLength) : NOT_REALIZE),
+    'readonly': (e) => (isTag(e, 'input', 'textarea') ? (e.readOnly ? 'yes' : 'no') : NOT_REALIZE),
+    'rows': (e) => {
+      if (isTag(e, 'textarea')) return String(e.rows);
+      if (isTag(e, 'table')) return String(e.rows.length);
+      return '0';
+    },
+    'disabled': (e) => (isTag(e, 'input', 'button', 'select', 'textarea') ? (e.disabled ? 'yes' : 'no') : NOT_REALIZE),
+    'url': (e) => {
+      const doc = frameDocument(e);
+      return doc ? doc.URL : '';
+    },
+    'title': (e) => {
+      const doc = frameDocument(e);
+      return doc ? doc.title : '';
+    },
+    'file name': (e) => (isTag(e, 'img') ? lastSegment(e.src.split('?')[0]) : NOT_REALIZE),
+    'href': (e) => {
+      if (isTag(e, 'input') && e.type === 'image') return lastSegment(e.src);
+      if (isTag(e, 'a', 'area')) return lastSegment(e.href);
+      if (isTag(e, 'img')) return lastSegment(e.src);
+      return NOT_REALIZE;
+    },
+    'image type': (e) => {
+      if (isTag(e, 'input')) return e.type;
+      if (isTag(e, 'img')) {
+        const name = lastSegment(e.src.split('?')[0]);
+        const dot = name.lastIndexOf('.');
+        return dot < 0 ? '' : name.slice(dot + 1);
+      }
+      return NOT_REALIZE;
+    },
+    'src': (e) => {
+      const value = source(e);
+      return value === null ? NOT_REALIZE : value;
+    },
+    'shortsrc': (e) => {
+      const value = source(e);
+      return value === null ? NOT_REALIZE : value.split('?')[0];
+    },
+    'all items': (e) => (isTag(e, 'select') ? optionTexts(e, () => true) : NOT_REALIZE),
+    'items count': (e) => (isTag(e, 'select') ? String(e.length) : NOT_REALIZE),
+    'select type': (e) => (isTag(e, 'select') ? e.type : NOT_REALIZE),
+    'selected item index': (e) => (isTag(e, 'select') ? String(e.selectedIndex) : NOT_REALIZE),
+    'selected items count': (e) => (isTag(e, 'select') ? String(e.selectedOptions.length) : NOT_REALIZE),
+    'selection': (e) => (isTag(e, 'select') ? optionTexts(e, (o) => o.selected) : NOT_REALIZE),
+    'visible items': (e) => (isTag(e, 'select') ? optionTexts(e, (o) => o.style.visibility === 'visible') : NOT_REALIZE),
+    'event': () => '0',
+    'bindlen': () => '0',
+    'map name': () => NOT_REALIZE,
+    'kind': () => NOT_REALIZE,
+    'column names': () => NOT_REALIZE,
+  };
+
+  function facts(element, names, at, framePath) {
+    const resp = {};
+    for (const name of names) {
+      if (name === 'xpath') {
+        resp.xpath = framePath.concat([xpathOf(element)]);
+      } else if (Object.prototype.hasOwnProperty.call(FACTS, name)) {
+        resp[name] = FACTS[name](element, at);
+      } else {
+        resp[name] = element.getAttribute(name);
+      }
+    }
+    return resp;
+  }
+
+  // ---- acting ----------------------------------------------------------------------
+
+  function bringIntoView(element) {
+    element.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+  }
+
+  function mouse(element, type, button, detail) {
+    const rect = element.getBoundingClientRect();
+    const init = {
+      bubbles: true, cancelable: true, composed: true, view: window, button, detail,
+      buttons: type === 'mousedown' ? (button === 2 ? 2 : 1) : 0,
+      clientX: rect.left + rect.width / 2, clientY: rect.top + rect.height / 2,
+    };
+    const Event = type.startsWith('pointer') ? PointerEvent : MouseEvent;
+    element.dispatchEvent(new Event(type, init));
+  }
+
+  function press(element, button, detail) {
+    mouse(element, 'pointerdown', button, detail);
+    mouse(element, 'mousedown', button, detail);
+    if (button === 0 && typeof element.focus === 'function') element.focus({ preventScroll: true });
+    mouse(element, 'pointerup', button, detail);
+    mouse(element, 'mouseup', button, detail);
+  }
+
+  function click(element) {
+    press(element, 0, 1);
+    element.click();
+  }
+
+  function fire(element, ...types) {
+    for (const type of types) element.dispatchEvent(new Event(type, { bubbles: true }));
+  }
+
+  // Sets a control's value the way typing does, so that page frameworks see it.
+  function setValue(element, text) {
+    const prototype = Object.getPrototypeOf(element);
+    const descriptor = Object.getOwnPropertyDescriptor(prototype, 'value');
+    if (descriptor && descriptor.set) descriptor.set.call(element, text);
+    else element.value = text;
+    fire(element, 'input', 'change');
+  }
+
+  // Each action is checked first and carried out after the reply has gone: a page
+  // handler may open a JavaScript dialog, which holds the page until it is answered.
+  const ACTIONS = {
+    Click: (e) => () => { bringIntoView(e); click(e); },
+    DoubleClick: (e) => () => {
+      bringIntoView(e);
+      click(e);
+      press(e, 0, 2);
+      e.click();
+      mouse(e, 'dblclick', 0, 2);
+    },
+    RightClick: (e) => () => {
+      bringIntoView(e);
+      press(e, 2, 1);
+      mouse(e, 'contextmenu', 2, 1);
+    },
+    Focus: (e) => {
+      bringIntoView(e);
+      if (typeof e.focus === 'function') e.focus({ preventScroll: true });
+      return null;
+    },
+    Checked: (e, args) => {
+      if (!isTag(e, 'input') || (e.type !== 'checkbox' && e.type !== 'radio')) {
+        throw new CommandError('element is not a check box or radio button');
+      }
+      const wanted = Boolean(args.checked);
+      return () => {
+        if (e.checked !== wanted) click(e);
+        if (e.checked !== wanted) {
+          e.checked = wanted;
+          fire(e, 'input', 'change');
+        }
+      };
+    },
+    Select: (e, args) => {
+      const text = String(args.text ?? '');
+      if (isTag(e, 'select')) {
+        const options = Array.from(e.options);
+        const option = options.find((o) => o.text.trim() === text.trim()) || options.find((o) => o.value === text);
+        if (!option) throw new CommandError('no option: ' + text);
+        return () => {
+          e.focus({ preventScroll: true });
+          option.selected = true;
+          fire(e, 'input', 'change');
+        };
+      }
+      if (isTag(e, 'input') && (e.type === 'radio' || e.type === 'checkbox')) return () => click(e);
+      throw new CommandError('element is not a list');
+    },
+    SetText: (e, args) => {
+      const text = String(args.text ?? '');
+      if (isTag(e, 'input') && e.type === 'file') return { fileInput: markFileInput(e) };
+      if (isTag(e, 'input', 'textarea')) {
+        if (e.disabled || e.readOnly) throw new CommandError('element is not editable');
+        return () => {
+          e.focus({ preventScroll: true });
+          setValue(e, text);
+        };
+      }
+      if (isTag(e, 'select')) return ACTIONS.Select(e, args);
+      if (e.isContentEditable) {
+        return () => {
+          e.focus({ preventScroll: true });
+          e.textContent = text;
+          fire(e, 'input');
+        };
+      }
+      throw new CommandError('element does not take text');
+    },
+  };
+
+  // A file input takes files only from the browser itself: mark it for the worker,
+  // which sets the files through the debugger.
+  function markFileInput(element) {
+    const marker = 'vl' + Math.random().toString(36).slice(2);
+    element.setAttribute('data-vl-file', marker);
+    return marker;
+  }
+
+  function highlight(element) {
+    restoreAll();
+    highlighted.set(element, element.style.outline);
+    element.style.outline = HIGHLIGHT;
+  }
+
+  function restore(element) {
+    if (!highlighted.has(element)) return;
+    element.style.outline = highlighted.get(element);
+    highlighted.delete(element);
+  }
+
+  function restoreAll() {
+    for (const element of Array.from(highlighted.keys())) restore(element);
+  }
+
+  // ---- messages from the worker -----------------------------------------------------
+
+  const OPS = {
+    // The frame that a layer locates: its frame id and content origin.
+    frame: (m) => {
+      const element = mustFind(m.xpath);
+      if (!isFrame(element)) throw new NotFoundError('layer is not a frame: ' + m.xpath);
+      return frameStep(element, m.token);
+    },
+    exists: (m) => {
+      const element = evaluate(m.xpath);
+      return { exists: Boolean(element) };
+    },
+    info: (m) => facts(mustFind(m.xpath), m.attrs || [], m.at, m.framePath || []),
+    act: (m) => {
+      const element = mustFind(m.xpath);
+      const action = ACTIONS[m.call](element, m.args || {});
+      if (typeof action === 'function') return { later: action };
+      return action || {};
+    },
+    // What lies under a point of this frame's viewport: a frame to descend into, or the element.
+    point: (m) => {
+      const element = document.elementFromPoint(m.x, m.y);
+      if (!element) throw new CommandError('no element at the point');
+      if (isFrame(element) && element.contentWindow) {
+        const step = frameStep(element, m.token);
+        return { frame: step, x: m.x - step.x, y: m.y - step.y };
+      }
+      if (m.highlight) highlight(element);
+      const resp = facts(element, m.attrs || [], m.at, m.framePath || []);
+      resp.xpath = xpathOf(element);
+      return resp;
+    },
+    restore: (m) => {
+      if (m.xpath) restore(mustFind(m.xpath));
+      else restoreAll();
+      return {};
+    },
+    unmark: (m) => {
+      const element = document.querySelector(`[data-vl-file="${m.marker}"]`);
+      if (element) {
+        element.removeAttribute('data-vl-file');
+        fire(element, 'input', 'change');
+      }
+      return {};
+    },
+    viewport: () => ({
+      devicePixelRatio: window.devicePixelRatio,
+      innerWidth: window.innerWidth,
+      innerHeight: window.innerHeight,
+      outerWidth: window.outerWidth,
+      outerHeight: window.outerHeight,
+      screenX: window.screenX,
+      screenY: window.screenY,
+      pointerOrigin,
+    }),
+  };
+
+  chrome.runtime.onMessage.addListener((message, sender, sendResponse) => {
+    if (!message || message.vl !== 1) return false;
+    let later = null;
+    try {
+      const op = OPS[message.op];
+      if (!op) throw new CommandError('unknown operation: ' + message.op);
+      const result = op(message);
+      if (result && typeof result.later === 'function') {
+        later = result.later;
+        delete result.later;
+      }
+      sendResponse({ ok: true, result });
+    } catch (e) {
+      sendResponse({
+        ok: false,
+        notFound: e instanceof NotFoundError,
+        message: e instanceof CommandError ? e.message : String((e && e.message) || e),
+      });
+    }
+    if (later) {
+      queueMicrotask(() => {
+        try {
+          later();
+        } catch (e) {
+          console.warn('vantrel: action failed', e);
+        }
+      });
+    }
+    return false;
+  });
+})();

@@ -1,0 +1,133 @@
+#include "client/web/webcommon/chrome/chromeprotocol.h"
+
+#include <json/json.h>
+
+#include <cwchar>
+#include <memory>
+
+#include "client/web/webcommon/weblog.h"
+#include "platform/base/wide.h"
+
+namespace {
+
+const char kMask[] = "******";
+
+bool ParseJson(std::string_view text, Json::Value* root) {
+  Json::CharReaderBuilder builder;
+  builder["collectComments"] = false;
+  builder["failIfExtra"] = true;
+  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  std::string errors;
+  return reader->parse(text.data(), text.data() + text.size(), root, &errors);
+}
+
+bool MaskString(Json::Value& object, const char* member) {
+  if (!object.isObject() || !object.isMember(member) || !object[member].isString()) return false;
+  object[member] = kMask;
+  return true;
+}
+
+}  // namespace
+
+void AppendJsonString(std::wstring& out, std::wstring_view value) {
+  out += L'"';
+  for (wchar_t c : value) {
+    switch (c) {
+      case L'"': out += L"\\\""; break;
+      case L'\\': out += L"\\\\"; break;
+      case L'\b': out += L"\\b"; break;
+      case L'\f': out += L"\\f"; break;
+      case L'\n': out += L"\\n"; break;
+      case L'\r': out += L"\\r"; break;
+      case L'\t': out += L"\\t"; break;
+      default:
+        if (static_cast<uint32_t>(c) < 0x20) {
+          wchar_t escaped[8];
+          std::swprintf(escaped, 8, L"\\u%04x", static_cast<unsigned>(c));
+          out += escaped;
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += L'"';
+}
+
+std::wstring JsonString(std::wstring_view value) {
+  std::wstring out;
+  AppendJsonString(out, value);
+  return out;
+}
+
+void FormatLayers(const LayerPath& layers, std::wstring& text) {
+  bool first = true;
+  for (const std::wstring& layer : layers) {
+    std::wstring copy = layer;
+    for (wchar_t& c : copy)
+      if (c == L'"') c = L'\'';
+    if (!first) text += L',';
+    AppendJsonString(text, copy);
+    first = false;
+  }
+}
+
+void FormatParentLayers(const LayerPath& layers, std::wstring& text) {
+  if (layers.size() < 2) {
+    WEBLOG(WEBLOG_ERROR, "there are only one node element in the array.");
+    return;
+  }
+  std::wstring parent;
+  FormatLayers(LayerPath(layers.begin(), layers.end() - 1), parent);
+  text = parent;
+}
+
+BOOL ParseLayersText(std::wstring_view layers_text, LayerPath* layers) {
+  Json::Value root;
+  if (!ParseJson("[" + WideToUtf8(layers_text) + "]", &root) || !root.isArray()) return FALSE;
+  LayerPath parsed;
+  for (const Json::Value& item : root) {
+    if (!item.isString()) return FALSE;
+    parsed.push_back(Utf8ToWide(item.asString()));
+  }
+  *layers = std::move(parsed);
+  return TRUE;
+}
+
+BOOL NormalizeLayersText(std::wstring_view layers_text, std::wstring* normalized) {
+  LayerPath layers;
+  if (!ParseLayersText(layers_text, &layers)) return FALSE;
+  std::wstring text;
+  bool first = true;
+  for (const std::wstring& layer : layers) {
+    if (!first) text += L',';
+    AppendJsonString(text, layer);
+    first = false;
+  }
+  *normalized = std::move(text);
+  return TRUE;
+}
+
+std::string RedactForLog(std::string_view json_utf8) {
+  Json::Value root;
+  if (json_utf8.find("\"text\"") == std::string_view::npos && json_utf8.find("\"promptText\"") == std::string_view::npos &&
+      json_utf8.find("\"value\"") == std::string_view::npos && json_utf8.find("\"userInput\"") == std::string_view::npos)
+    return std::string(json_utf8);
+  if (!ParseJson(json_utf8, &root) || !root.isObject()) return std::string(json_utf8);
+  bool masked = false;
+  const Json::Value& call = root["call"];
+  if (call.isString() && root.isMember("args")) {
+    if (call.asString() == "SetText") masked |= MaskString(root["args"], "text");
+    if (call.asString() == "HandleJavaScriptDialog") masked |= MaskString(root["args"], "promptText");
+  }
+  if (root.isMember("resp") && root["resp"].isObject()) {
+    Json::Value& resp = root["resp"];
+    masked |= MaskString(resp, "value");
+    if (resp.isMember("params") && resp["params"].isObject() && resp["params"].isMember("result"))
+      masked |= MaskString(resp["params"]["result"], "userInput");
+  }
+  if (!masked) return std::string(json_utf8);
+  Json::StreamWriterBuilder writer;
+  writer["indentation"] = "";
+  writer["emitUTF8"] = true;
+  return Json::writeString(writer, root);
+}

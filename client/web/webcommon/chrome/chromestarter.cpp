@@ -1,0 +1,125 @@
+#include "client/web/webcommon/chrome/chromestarter.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "client/web/webcommon/weblog.h"
+#include "platform/base/wide.h"
+
+extern char** environ;
+
+namespace {
+
+std::string DefaultProfileFolder() {
+  if (const char* folder = std::getenv("VL_CHROME_USER_DATA_DIR"); folder && *folder) return folder;
+  std::string base;
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) {
+    base = config;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    base = std::string(home) + "/.config";
+  } else {
+    base = "/tmp";
+  }
+  return base + "/vantrel/chromium";
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+std::vector<std::string> ChromeCommandLine(const std::string& browser, const std::string& url,
+                                           const std::string& extension_parent, const ChromeStartOptions& options) {
+  const char* headless_env = std::getenv("VL_CHROME_HEADLESS");
+  bool headless = options.headless || (headless_env && std::strcmp(headless_env, "1") == 0);
+  std::vector<std::string> argv = {
+      browser,
+      "--enable-extensions",
+      "--load-extension=" + extension_parent + "/vl_chrome_extention",
+      "--user-data-dir=" + (options.user_data_dir.empty() ? DefaultProfileFolder() : options.user_data_dir),
+      "--no-first-run",
+      "--no-default-browser-check",
+      "--disable-features=DisableLoadExtensionCommandLineSwitch",
+      // Keep Chromium off the network: nothing may reach beyond this machine.
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+      "--disable-quic",
+      "--disable-default-apps",
+      "--disable-domain-reliability",
+      "--disable-client-side-phishing-detection",
+      "--disable-breakpad",
+      "--no-pings",
+      "--metrics-recording-only",
+      "--password-store=basic",
+      // The extension attaches to tabs for JavaScript dialogs; no banner for that.
+      "--silent-debugger-extension-api",
+  };
+  if (::geteuid() == 0) argv.push_back("--no-sandbox");
+  // The system's start shows the window maximised; a headless one takes --window-size.
+  argv.push_back(headless ? "--headless=new" : "--start-maximized");
+  argv.insert(argv.end(), options.extra_switches.begin(), options.extra_switches.end());
+  argv.push_back("--new-window");
+  argv.push_back("--");
+  argv.push_back(url);
+  return argv;
+}
+
+BOOL OpenChrome(const std::wstring& browser, const std::wstring& url, const std::wstring& extension_parent) {
+  return OpenChrome(browser, url, extension_parent, ChromeStartOptions(), nullptr);
+}
+
+BOOL OpenChrome(const std::wstring& browser, const std::wstring& url, const std::wstring& extension_parent,
+                const ChromeStartOptions& options, pid_t* pid) {
+  WEBLOG_ENTER("CIEBrowserCommon::OpenChrome");
+  std::string path = WideToUtf8(browser);
+  if (!IsRegularFile(path)) {
+    WEBLOG(WEBLOG_ERROR, "Browser file is not exist ：" + path);
+    return FALSE;
+  }
+  std::vector<std::string> args = ChromeCommandLine(path, WideToUtf8(url), WideToUtf8(extension_parent), options);
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const std::string output = options.output_file.empty() ? "/dev/null" : options.output_file;
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  // Our sockets (the bridge's listening port among them) stay ours.
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+
+  pid_t child = 0;
+  int error = posix_spawn(&child, path.c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (error != 0) {
+    WEBLOG(WEBLOG_ERROR, std::string(std::strerror(error)));
+    return FALSE;
+  }
+  if (options.reap) {
+    std::thread([child] {
+      int status = 0;
+      while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
+    }).detach();
+  }
+  if (pid) *pid = child;
+  return TRUE;
+}

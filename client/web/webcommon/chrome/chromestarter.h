@@ -1,0 +1,34 @@
+#pragma once
+// Starting Chromium with the system's extension loaded from a folder beside the caller.
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+#include "platform/base/types.h"
+
+struct ChromeStartOptions {
+  // Profile folder; empty: VL_CHROME_USER_DATA_DIR, else the user's own
+  // ($XDG_CONFIG_HOME or ~/.config)/vantrel/chromium.
+  std::string user_data_dir;
+  // --headless=new; VL_CHROME_HEADLESS=1 turns it on for every start.
+  bool headless = false;
+  // Further switches, each one argument.
+  std::vector<std::string> extra_switches;
+  // Where Chromium's own output goes; empty: nowhere.
+  std::string output_file;
+  // FALSE: the caller waits for the process itself (waitpid); TRUE: reaped in the background.
+  bool reap = true;
+};
+
+// The argument vector of a start: the system's switches, those Chromium needs here
+// (own profile, no first-run, extensions by command line, no background networking,
+// no sandbox only as root), then the start URL after "--" so that it is never read as
+// a switch.
+std::vector<std::string> ChromeCommandLine(const std::string& browser, const std::string& url,
+                                           const std::string& extension_parent, const ChromeStartOptions& options);
+
+// TRUE when Chromium was started; `pid` (optional) receives its process id, which also
+// names its process group.
+BOOL OpenChrome(const std::wstring& browser, const std::wstring& url, const std::wstring& extension_parent);
+BOOL OpenChrome(const std::wstring& browser, const std::wstring& url, const std::wstring& extension_parent,
+                const ChromeStartOptions& options, pid_t* pid);
