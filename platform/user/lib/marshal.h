@@ -1,0 +1,49 @@
+#pragma once
+// Messages whose parameters point at data: the data travels with the message (to
+// another thread or process) and the receiver gets its own copy, valid during the call.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/user/winuser.h"
+
+namespace vl_user {
+
+// The layer's own message: an operation on a window carried out by its thread
+// (ShowWindow, SetWindowPos ... called from elsewhere). lParam points at a VlOp.
+constexpr UINT VLM_OP = 0x03F0;
+
+struct VlOp {
+  uint32_t code;
+  int32_t a, b, c, d, e;
+  uint32_t hwndArg;
+  int64_t value;
+};
+enum VlOpCode : uint32_t { kOpShow = 1, kOpSetPos, kOpEnable, kOpForeground, kOpSetLong, kOpSetPlacement, kOpDestroy };
+
+enum MarshalKind : uint8_t { kRaw = 0, kCopyData, kTextIn, kTextOut, kOpData };
+
+MarshalKind MarshalKindOf(UINT msg, LPARAM lParam);
+
+// What a sent or posted message carries, owned by the receiving side.
+struct CarriedData {
+  MarshalKind kind = kRaw;
+  std::string bytes;            // wire form
+  COPYDATASTRUCT copyData{};
+  std::wstring text;
+  std::vector<wchar_t> out;     // receiver's buffer for text answers
+  VlOp op{};
+};
+
+// Sender side: the wire form of the data behind lParam.
+std::string EncodeCarried(MarshalKind kind, UINT msg, WPARAM wParam, LPARAM lParam);
+// Receiver side: rebuilds the data from `c.bytes` and gives the lParam (and wParam)
+// to pass to the window procedure. false when the bytes do not parse.
+bool DecodeCarried(CarriedData& c, UINT msg, WPARAM* wParam, LPARAM* lParam);
+// Receiver side: the answer's wire form (text answers); empty otherwise.
+std::string EncodeAnswer(const CarriedData& c, LRESULT result);
+// Sender side: hands a text answer to the caller's buffer; the result to return.
+LRESULT DeliverAnswer(MarshalKind kind, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT result,
+                      const std::string& answer);
+
+}  // namespace vl_user

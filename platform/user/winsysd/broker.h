@@ -1,0 +1,80 @@
+#pragma once
+// The per-user window broker: owns the handle space, the table of windows with
+// their stacking order, the foreground window and the registered message names.
+// Messages themselves travel between the processes' own endpoints.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <sys/types.h>
+
+#include "platform/user/common/protocol.h"
+
+class CBroker {
+ public:
+  // `dir` is the checked runtime folder; `idleMs` how long to live without clients.
+  CBroker(std::string dir, int idleMs);
+  ~CBroker();
+  // Serves until idle; the exit code of the program.
+  int Run();
+
+ private:
+  struct Client {
+    int fd = -1;
+    uint32_t pid = 0;
+    bool greeted = false;
+    vl_wire::FrameBuffer in;
+    std::string out;
+  };
+  struct Win {
+    vl_wire::WinRecord rec;
+    Client* owner = nullptr;
+    std::vector<uint32_t> children;  // stacking order, top first
+  };
+
+  bool Listen();
+  void LoadState();
+  bool SaveState();
+  void Accept();
+  void OnReadable(Client* c);
+  void OnWritable(Client* c);
+  // false: the client was refused and dropped.
+  bool Handle(Client* c, const std::string& body);
+  void Reply(Client* c, const std::string& frame);
+  void Refuse(Client* c, uint32_t code, const std::string& why);
+  void Drop(Client* c);
+  void DropHungUp(Client* self);  // drops the other clients whose process is gone
+
+  void Put(Client* c, vl_wire::WinRecord rec);
+  void Remove(uint32_t hwnd);
+  void ZOrder(uint32_t hwnd, uint32_t after);
+  std::vector<uint32_t>* SiblingsOf(const vl_wire::WinRecord& rec);
+  void Insert(uint32_t hwnd);
+  void Unlink(uint32_t hwnd);
+  bool ScreenRect(const vl_wire::WinRecord& rec, int32_t out[4]) const;
+  bool EffectivelyVisible(const vl_wire::WinRecord& rec) const;
+  uint32_t Find(uint32_t parent, uint32_t after, const std::string* cls, const std::string* title) const;
+  void Descendants(uint32_t parent, std::vector<uint32_t>* out) const;
+  uint32_t GetWindow(uint32_t hwnd, uint32_t cmd) const;
+  uint32_t FromPoint(int32_t x, int32_t y) const;
+  uint32_t FromPointIn(const std::vector<uint32_t>& list, int32_t x, int32_t y) const;
+  uint32_t RegisterMessage(const std::string& name);
+
+  std::string dir_;
+  int idleMs_;
+  int listenFd_ = -1;
+  int epollFd_ = -1;
+  ino_t socketInode_ = 0;
+  std::map<int, std::unique_ptr<Client>> clients_;
+  std::unordered_map<uint32_t, Win> wins_;
+  std::vector<uint32_t> top_;      // top-level windows, top first (top-most ones lead)
+  std::vector<uint32_t> msgOnly_;  // message-only windows
+  uint32_t foreground_ = 0;
+  uint32_t nextHandle_ = 0;
+  uint32_t reservedUpTo_ = 0;      // handles below this may have been handed out
+  std::map<std::string, uint32_t> messageByName_;  // folded name → number
+  std::map<uint32_t, std::string> messageNames_;   // number → name as first registered
+};
