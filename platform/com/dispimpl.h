@@ -18,7 +18,8 @@
 // arguments after the C++ types of the member function:
 //   in:   BSTR, LONG, ULONG, LONGLONG, ULONGLONG, BYTE, double, float, VARIANT_BOOL
 //         (every `short` is taken as VARIANT_BOOL), VARIANT, IDispatch*, IUnknown* or any
-//         other interface pointer (asked for by QueryInterface)
+//         other interface pointer (asked for by QueryInterface); a VT_NULL argument is the
+//         null BSTR for a BSTR parameter
 //   out:  pointers to the same types (BSTR*, LONG*, VARIANT*, IDispatch** ...); the last
 //         pointer parameter is the return value, earlier ones are out arguments that the
 //         caller passes by reference or leaves out.
@@ -174,7 +175,7 @@ struct Arg<BSTR> {
     CComVariant converted;
   };
   static HRESULT In(const VARIANT* v, unsigned, Holder& h) {
-    if (!v) return S_OK;
+    if (!v || v->vt == VT_NULL) return S_OK;  // null (Python's None) is the null BSTR
     if (v->vt == VT_BSTR) {
       h.value = v->bstrVal;
       return S_OK;

@@ -1,0 +1,196 @@
+#include "platform/python/convert.h"
+
+#include <cstring>
+
+#include "platform/com/dispatch.h"
+#include "platform/com/safearray.h"
+#include "platform/com/smartptr.h"
+#include "platform/python/dispatch_object.h"
+
+namespace vlcom {
+namespace {
+
+bool SequenceToArray(PyObject* sequence, VARIANT* out) {
+  PyObject* items = PySequence_Fast(sequence, "a sequence");
+  if (!items) return false;
+  const Py_ssize_t n = PySequence_Fast_GET_SIZE(items);
+  SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(n));
+  if (!array) {
+    Py_DECREF(items);
+    PyErr_NoMemory();
+    return false;
+  }
+  auto* elements = static_cast<VARIANT*>(array->pvData);
+  for (Py_ssize_t i = 0; i < n; ++i) {
+    if (!ToVariant(PySequence_Fast_GET_ITEM(items, i), &elements[i])) {
+      SafeArrayDestroy(array);
+      Py_DECREF(items);
+      return false;
+    }
+  }
+  Py_DECREF(items);
+  out->vt = VT_ARRAY | VT_VARIANT;
+  out->parray = array;
+  return true;
+}
+
+bool BytesToArray(const char* data, Py_ssize_t size, VARIANT* out) {
+  SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(size));
+  if (!array) {
+    PyErr_NoMemory();
+    return false;
+  }
+  if (size > 0) std::memcpy(array->pvData, data, static_cast<size_t>(size));
+  out->vt = VT_ARRAY | VT_UI1;
+  out->parray = array;
+  return true;
+}
+
+PyObject* ArrayToPython(const VARIANT& value) {
+  SAFEARRAY* array = value.parray;
+  if (!array) Py_RETURN_NONE;
+  if (SafeArrayGetDim(array) != 1) {
+    PyErr_SetString(PyExc_TypeError, "multi-dimensional COM arrays are not supported");
+    return nullptr;
+  }
+  VARTYPE vt = VT_EMPTY;
+  SafeArrayGetVartype(array, &vt);
+  const ULONG n = array->rgsabound[0].cElements;
+  if (vt == VT_UI1) return PyBytes_FromStringAndSize(static_cast<const char*>(array->pvData), n);
+  PyObject* tuple = PyTuple_New(n);
+  if (!tuple) return nullptr;
+  for (ULONG i = 0; i < n; ++i) {
+    CComVariant element;
+    LONG index = array->rgsabound[0].lLbound + static_cast<LONG>(i);
+    if (vt == VT_VARIANT) {
+      SafeArrayGetElement(array, &index, &element);
+    } else {
+      void* slot = nullptr;
+      SafeArrayPtrOfIndex(array, &index, &slot);
+      VARIANT ref;
+      VariantInit(&ref);
+      ref.vt = VT_BYREF | vt;
+      ref.byref = slot;
+      VariantCopyInd(&element, &ref);
+    }
+    PyObject* item = FromVariant(element);
+    if (!item) {
+      Py_DECREF(tuple);
+      return nullptr;
+    }
+    PyTuple_SET_ITEM(tuple, i, item);
+  }
+  return tuple;
+}
+
+}  // namespace
+
+bool ToVariant(PyObject* value, VARIANT* out) {
+  VariantInit(out);
+  if (PyUnicode_Check(value)) {
+    Py_ssize_t length = PyUnicode_GetLength(value);  // code points: one wchar_t each here
+    BSTR text = SysAllocStringLen(nullptr, static_cast<UINT>(length));
+    if (!text) {
+      PyErr_NoMemory();
+      return false;
+    }
+    if (PyUnicode_AsWideChar(value, text, length) < 0) {
+      SysFreeString(text);
+      return false;
+    }
+    out->vt = VT_BSTR;
+    out->bstrVal = text;
+    return true;
+  }
+  if (PyBool_Check(value)) {
+    out->vt = VT_BOOL;
+    out->boolVal = value == Py_True ? VARIANT_TRUE : VARIANT_FALSE;
+    return true;
+  }
+  if (PyLong_Check(value)) {
+    int overflow = 0;
+    long long number = PyLong_AsLongLongAndOverflow(value, &overflow);
+    if (overflow) {
+      PyErr_SetString(PyExc_OverflowError, "int too large for a COM argument (64 bits at most)");
+      return false;
+    }
+    if (number == -1 && PyErr_Occurred()) return false;
+    if (number >= INT32_MIN && number <= INT32_MAX) {
+      out->vt = VT_I4;
+      out->lVal = static_cast<LONG>(number);
+    } else {
+      out->vt = VT_I8;
+      out->llVal = number;
+    }
+    return true;
+  }
+  if (PyFloat_Check(value)) {
+    out->vt = VT_R8;
+    out->dblVal = PyFloat_AS_DOUBLE(value);
+    return true;
+  }
+  if (value == Py_None) {
+    out->vt = VT_NULL;
+    return true;
+  }
+  if (IDispatch* object = DispatchOf(value)) {
+    object->AddRef();
+    out->vt = VT_DISPATCH;
+    out->pdispVal = object;
+    return true;
+  }
+  if (PyBytes_Check(value)) return BytesToArray(PyBytes_AS_STRING(value), PyBytes_GET_SIZE(value), out);
+  if (PyByteArray_Check(value)) return BytesToArray(PyByteArray_AS_STRING(value), PyByteArray_GET_SIZE(value), out);
+  if (PyList_Check(value) || PyTuple_Check(value)) return SequenceToArray(value, out);
+  PyErr_Format(PyExc_TypeError, "a %s cannot be passed to a COM method", Py_TYPE(value)->tp_name);
+  return false;
+}
+
+PyObject* FromVariant(const VARIANT& value) {
+  if (value.vt & VT_BYREF) {
+    CComVariant copy;
+    if (FAILED(VariantCopyInd(&copy, &value))) {
+      PyErr_SetString(PyExc_TypeError, "unsupported by-reference COM value");
+      return nullptr;
+    }
+    return FromVariant(copy);
+  }
+  if (value.vt & VT_ARRAY) return ArrayToPython(value);
+  switch (value.vt) {
+    case VT_EMPTY:
+    case VT_NULL:
+      Py_RETURN_NONE;
+    case VT_BSTR:
+      return PyUnicode_FromWideChar(value.bstrVal ? value.bstrVal : L"", SysStringLen(value.bstrVal));
+    case VT_BOOL:
+      return PyBool_FromLong(value.boolVal != VARIANT_FALSE);
+    case VT_I1: return PyLong_FromLong(value.cVal);
+    case VT_I2: return PyLong_FromLong(value.iVal);
+    case VT_I4:
+    case VT_INT:
+    case VT_ERROR:
+      return PyLong_FromLong(value.lVal);
+    case VT_I8: return PyLong_FromLongLong(value.llVal);
+    case VT_UI1: return PyLong_FromUnsignedLong(value.bVal);
+    case VT_UI2: return PyLong_FromUnsignedLong(value.uiVal);
+    case VT_UI4:
+    case VT_UINT:
+      return PyLong_FromUnsignedLong(value.ulVal);
+    case VT_UI8: return PyLong_FromUnsignedLongLong(value.ullVal);
+    case VT_R4: return PyFloat_FromDouble(value.fltVal);
+    case VT_R8: return PyFloat_FromDouble(value.dblVal);
+    case VT_DISPATCH:
+      if (!value.pdispVal) Py_RETURN_NONE;
+      return WrapDispatch(value.pdispVal);
+    case VT_UNKNOWN: {
+      CComQIPtr<IDispatch> dispatch(value.punkVal);
+      if (!dispatch) Py_RETURN_NONE;
+      return WrapDispatch(dispatch);
+    }
+    default:
+      PyErr_Format(PyExc_TypeError, "COM values of type %d are not supported", static_cast<int>(value.vt));
+      return nullptr;
+  }
+}
+
+}  // namespace vlcom
