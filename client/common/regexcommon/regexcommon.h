@@ -7,12 +7,7 @@
 #include <string>
 
 #include "platform/base/hresult.h"
-
-#ifndef VARIANT_TRUE
-typedef short VARIANT_BOOL;
-#define VARIANT_TRUE ((VARIANT_BOOL)-1)
-#define VARIANT_FALSE ((VARIANT_BOOL)0)
-#endif
+#include "platform/com/variant.h"
 
 // The pattern is not a valid regular expression.
 #define E_REGEX_SYNTAX VlHr(0x800A1399u)
