@@ -308,6 +308,10 @@ std::string CLog::GetLevelVariable() {
   return g_levelVariable.load();
 }
 
+void CLog::PublishLevel(std::wstring_view levelName) {
+  setenv(GetLevelVariable().c_str(), WideToUtf8(levelName).c_str(), 1);
+}
+
 void CLog::SetUsageEventReporter(UsageEventReporter reporter) { g_reporter.store(reporter); }
 
 void CLog::SetNoticeHandler(LogNoticeHandler handler) { g_notice.store(handler); }

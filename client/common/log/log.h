@@ -69,6 +69,10 @@ class CLog {
   static std::wstring GetModuleTag();
   // The name of the environment variable that holds this module's threshold.
   static std::string GetLevelVariable();
+  // Puts a level name (the configuration's logLevel) into the process environment as this
+  // module's threshold variable, for this process and the processes it starts. Start-up
+  // code calls it before other threads log.
+  static void PublishLevel(std::wstring_view levelName);
   // The usage-event reporter (null: none). Installed by the reporter's own code.
   static void SetUsageEventReporter(UsageEventReporter reporter);
   // The notice shown when the log file cannot be opened (null: standard error).

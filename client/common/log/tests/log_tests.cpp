@@ -143,6 +143,9 @@ TEST_F(LogTest, DeliverablesDifferInVariableNoticeAndReporting) {
     CLog::SetModuleTag(c.tag);
     CLog::SetFolder(folder_.string());
     EXPECT_EQ(CLog::GetLevelVariable(), c.variable);
+    CLog::PublishLevel(L"DEBUG");
+    EXPECT_STREQ(getenv(c.variable), "DEBUG");
+    EXPECT_EQ(CLog::GetLevel(), LOG_LEVEL_DEBUG);
     g_reported.clear();
     setenv(c.variable, "WARN", 1);
     CLog().Write(LOG_LEVEL_WARN, "w", "x.cpp", 1);
