@@ -55,6 +55,18 @@ struct XmlValueText<double> {
   static double Parse(std::wstring_view t) { return XmlTextToDouble(t); }
 };
 
+// A typed value read from its text: the text converted, or, when the text is empty, the
+// default as it survives its written form (which `defaultText` receives, for callers that
+// write the default back).
+template <class T>
+T XmlReadTyped(const std::wstring& text, T defaultValue, std::wstring* defaultText = nullptr) {
+  if (!text.empty()) return XmlValueText<T>::Parse(text);
+  std::wstring written = XmlValueText<T>::Format(defaultValue);
+  T value = XmlValueText<T>::Parse(written);
+  if (defaultText) *defaultText = std::move(written);
+  return value;
+}
+
 // Base64 (RFC 4648 alphabet, one line). Decoding skips white space and fails on any
 // other character outside the alphabet or on misplaced padding.
 std::wstring XmlBase64Encode(const void* bytes, size_t count);
