@@ -66,6 +66,21 @@ UINT KeysymToVirtualKey(KeySym ks) {
   return 0;
 }
 
+UINT SidedVirtualKey(KeySym keysym) {
+  switch (keysym) {
+    case XK_Shift_L: return VK_LSHIFT;
+    case XK_Shift_R: return VK_RSHIFT;
+    case XK_Control_L: return VK_LCONTROL;
+    case XK_Control_R: return VK_RCONTROL;
+    case XK_Alt_L:
+    case XK_Meta_L: return VK_LMENU;
+    case XK_Alt_R:
+    case XK_Meta_R:
+    case XK_ISO_Level3_Shift: return VK_RMENU;
+    default: return 0;
+  }
+}
+
 KeySym CharacterToKeysym(DWORD codepoint) { return xkb_utf32_to_keysym(codepoint); }
 
 DWORD KeysymToCharacter(KeySym keysym) { return xkb_keysym_to_utf32(xkb_keysym_t(keysym)); }

@@ -16,6 +16,9 @@ namespace vl_input {
 KeySym VirtualKeyToKeysym(UINT vk);
 // The virtual key of a keysym (either case of a letter, any keypad symbol); 0 when none.
 UINT KeysymToVirtualKey(KeySym keysym);
+// The side-specific virtual key of a modifier keysym (VK_LSHIFT for Shift_L ...), as
+// low-level hooks report them; 0 for other keysyms.
+UINT SidedVirtualKey(KeySym keysym);
 // The keysym that types a character (a legacy keysym where one exists).
 KeySym CharacterToKeysym(DWORD codepoint);
 // The character a keysym types; 0 when none.

@@ -275,6 +275,24 @@ TEST_F(InputTest, KeyboardHookSeesVirtualKeysAndTypedCharacters) {
   EXPECT_EQ(events[2].scan, 0x4E2Du);
   EXPECT_EQ(events[2].extra, 0u);
   EXPECT_EQ(events[3].message, WPARAM(WM_KEYUP));
+
+  // Modifiers come side by side, and keys under Alt as system keys.
+  ClearEvents();
+  keybd_event(VK_SHIFT, 0, 0, 0);
+  keybd_event(VK_SHIFT, 0, KEYEVENTF_KEYUP, 0);
+  keybd_event(VK_MENU, 0, 0, 0);
+  keybd_event(VK_F8, 0, 0, 0);
+  keybd_event(VK_F8, 0, KEYEVENTF_KEYUP, 0);
+  keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
+  events = WaitForEvents(6, [](const HookEvent&) { return true; });
+  ASSERT_EQ(events.size(), 6u);
+  EXPECT_EQ(events[0].vk, DWORD(VK_LSHIFT));
+  EXPECT_EQ(events[0].message, WPARAM(WM_KEYDOWN));
+  EXPECT_EQ(events[2].vk, DWORD(VK_LMENU));
+  EXPECT_EQ(events[3].vk, DWORD(VK_F8));
+  EXPECT_EQ(events[3].message, WPARAM(WM_SYSKEYDOWN));
+  EXPECT_TRUE(events[3].flags & LLKHF_ALTDOWN);
+  EXPECT_EQ(events[5].message, WPARAM(WM_KEYUP));
   EXPECT_TRUE(UnhookWindowsHookEx(hook));
 }
 
