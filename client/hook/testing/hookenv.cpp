@@ -1,0 +1,120 @@
+#include "client/hook/testing/hookenv.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "client/hook/hookmanager.h"
+#include "platform/base/systime.h"
+#include "platform/input/input.h"
+#include "platform/user/winuser.h"
+
+CRecordingWindow::CRecordingWindow(const wchar_t* className, const wchar_t* title) {
+  thread_ = std::thread(&CRecordingWindow::Run, this, std::wstring(className), std::wstring(title));
+  for (int i = 0; i < 500 && !hwnd_; ++i) Sleep(10);
+}
+
+CRecordingWindow::~CRecordingWindow() { Destroy(); }
+
+void CRecordingWindow::Destroy() {
+  if (HWND h = hwnd_.load()) PostMessage(h, WM_CLOSE, 0, 0);
+  if (thread_.joinable()) thread_.join();
+  hwnd_ = nullptr;
+}
+
+LRESULT CRecordingWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CREATE) {
+    SetWindowLongPtr(hwnd, GWLP_USERDATA, LONG_PTR(reinterpret_cast<CREATESTRUCT*>(lParam)->lpCreateParams));
+    return 0;
+  }
+  auto* self = reinterpret_cast<CRecordingWindow*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
+  if (message == WM_CLOSE) {
+    DestroyWindow(hwnd);
+    return 0;
+  }
+  if (message == WM_DESTROY) {
+    PostQuitMessage(0);
+    return 0;
+  }
+  if (self && message >= WM_USER) {
+    std::lock_guard<std::mutex> guard(self->lock_);
+    self->received_.push_back(ReceivedMessage{message, wParam, lParam});
+    self->changed_.notify_all();
+    return 0;
+  }
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+void CRecordingWindow::Run(std::wstring className, std::wstring title) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = Proc;
+  wc.lpszClassName = className.c_str();
+  RegisterClass(&wc);
+  HWND h = CreateWindow(className.c_str(), title.c_str(), WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                        nullptr, this);
+  if (!h) return;
+  hwnd_ = h;
+  MSG msg;
+  while (GetMessage(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+}
+
+std::vector<ReceivedMessage> CRecordingWindow::WaitFor(UINT message, size_t count, int timeoutMs) {
+  std::unique_lock<std::mutex> guard(lock_);
+  std::vector<ReceivedMessage> found;
+  changed_.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&] {
+    found.clear();
+    for (const ReceivedMessage& m : received_)
+      if (m.message == message) found.push_back(m);
+    return found.size() >= count;
+  });
+  return found;
+}
+
+std::vector<ReceivedMessage> CRecordingWindow::All() {
+  std::lock_guard<std::mutex> guard(lock_);
+  return received_;
+}
+
+void CRecordingWindow::Clear() {
+  std::lock_guard<std::mutex> guard(lock_);
+  received_.clear();
+}
+
+CHookTestEnvironment::CHookTestEnvironment() {
+  runtime_dir_ = (std::filesystem::temp_directory_path() / ("vl_hooktest_" + std::to_string(getpid()))).string();
+  std::filesystem::create_directories(runtime_dir_);
+  std::filesystem::permissions(runtime_dir_, std::filesystem::perms::owner_all);
+  setenv("VL_RUNTIME_DIR", runtime_dir_.c_str(), 1);
+  // The broker holds the test's output open until it ends: let it end soon after us.
+  setenv("VL_WINSYSD_IDLE_MS", "500", 1);
+  CHookManager::SetHostFolder(VL_STAGE_DIR);
+  // The host ends itself when the IDE's main window is gone.
+  ide_ = std::make_unique<CRecordingWindow>(L"XTPMainFrame", L"Vantrel");
+}
+
+CHookTestEnvironment::~CHookTestEnvironment() {
+  CloseBrannick64();
+  ide_.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(runtime_dir_, ignored);
+}
+
+void InjectLeftClick(ULONG_PTR extra) {
+  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, extra);
+  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, extra);
+}
+
+HWND FindHookHost() { return FindWindow(BRANNICK64_CLASS, BRANNICK64_TITLE); }
+
+BOOL WaitForNoHookHost(int timeoutMs) {
+  for (int waited = 0; waited < timeoutMs; waited += 20) {
+    if (!FindHookHost()) return TRUE;
+    Sleep(20);
+  }
+  return !FindHookHost();
+}

@@ -1,0 +1,175 @@
+// The hook manager driving the real hook host and its libraries, with input injected
+// on a private display and relayed messages received by a window of this process.
+#include <gtest/gtest.h>
+
+#include "client/hook/hookmanager.h"
+#include "client/hook/testing/hookenv.h"
+#include "platform/base/systime.h"
+#include "platform/input/input.h"
+#include "platform/user/winuser.h"
+
+namespace {
+
+class HookManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(env_.ok());
+    target_ = std::make_unique<CRecordingWindow>(L"VlHookTarget", L"target");
+    ASSERT_NE(target_->hwnd(), nullptr);
+    manager_ = CHookManager::GetInstance();
+  }
+  void TearDown() override {
+    if (manager_) manager_->StopHook();
+    delete manager_;
+  }
+
+  // The host installs its hooks on a thread of its own after the begin: wait until an
+  // event comes through before the checks.
+  void WaitUntilRelaying(UINT expected, void (*inject)()) {
+    for (int i = 0; i < 20; ++i) {
+      inject();
+      if (!target_->WaitFor(expected, 1, 250).empty()) break;
+    }
+    ASSERT_FALSE(target_->WaitFor(expected, 1, 0).empty()) << "the host relays nothing";
+    Sleep(100);
+    target_->Clear();
+  }
+
+  CHookTestEnvironment env_;
+  std::unique_ptr<CRecordingWindow> target_;
+  CHookManager* manager_ = nullptr;
+};
+
+void ClickMarked() { InjectLeftClick(911); }
+void Move() { mouse_event(MOUSEEVENTF_MOVE, 3, 0, 0, 0); }
+
+}  // namespace
+
+TEST_F(HookManagerTest, RunModeRelaysEachPressWithItsExtraInformation) {
+  ASSERT_EQ(manager_->StartHook(HOOK_MODE_RUN), 1);
+  EXPECT_EQ(manager_->IsHooking(), 1);
+  manager_->SetCallBackWnd(target_->hwnd());
+  manager_->AddListenMsg(WM_LBUTTONDOWN);
+  WaitUntilRelaying(WM_USER_CTRL_LBUTTONDOWN, ClickMarked);
+
+  InjectLeftClick(911);
+  InjectLeftClick(0);
+  Move();
+  auto presses = target_->WaitFor(WM_USER_CTRL_LBUTTONDOWN, 2);
+  ASSERT_EQ(presses.size(), 2u);
+  EXPECT_EQ(presses[0].wParam, 911u);
+  EXPECT_EQ(presses[0].lParam, 0);
+  EXPECT_EQ(presses[1].wParam, 0u);
+  Sleep(200);
+  for (const ReceivedMessage& m : target_->All()) EXPECT_EQ(m.message, UINT(WM_USER_CTRL_LBUTTONDOWN));
+}
+
+TEST_F(HookManagerTest, RecordModeRelaysMovesOnlyOnceRegisteredAndSkipsReissuedClicks) {
+  ASSERT_EQ(manager_->StartHook(HOOK_MODE_RECORD), 1);
+  manager_->SetCallBackWnd(target_->hwnd());
+  manager_->AddListenMsg(WM_LBUTTONDOWN);
+  WaitUntilRelaying(WM_USER_CTRL_LBUTTONDOWN, ClickMarked);
+
+  Move();
+  Sleep(300);
+  EXPECT_TRUE(target_->WaitFor(WM_USER_HOOK_MOUSEMOVE, 1, 0).empty());
+  manager_->AddListenMsg(WM_MOUSEMOVE);
+  Move();
+  auto moves = target_->WaitFor(WM_USER_HOOK_MOUSEMOVE, 1);
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(moves[0].wParam, 0u);
+
+  InjectLeftClick(CLICK_MARKER_RECORDER);
+  InjectLeftClick(0);
+  auto presses = target_->WaitFor(WM_USER_CTRL_LBUTTONDOWN, 2, 1000);
+  ASSERT_EQ(presses.size(), 1u);
+  EXPECT_EQ(presses[0].wParam, 0u);
+}
+
+TEST_F(HookManagerTest, SpyModeStartsAndRelaysWhatThePickerListensTo) {
+  ASSERT_EQ(manager_->StartHook(HOOK_MODE_SPY), 1);
+  manager_->SetCallBackWnd(target_->hwnd());
+  for (UINT m : {UINT(WM_MOUSEMOVE), UINT(WM_LBUTTONUP), UINT(WM_RBUTTONUP), UINT(WM_USER_CTRL_LBUTTONDOWN),
+                 UINT(WM_USER_CTRL_LBUTTONUP)})
+    manager_->AddListenMsg(m);
+  WaitUntilRelaying(WM_USER_HOOK_MOUSEMOVE, Move);
+
+  InjectLeftClick(5);
+  mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
+  mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
+  keybd_event(VK_CONTROL, 0, 0, 0);
+  keybd_event(VK_CONTROL, 0, 0, 0);  // a held key repeats
+  keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
+  auto ups = target_->WaitFor(WM_USER_HOOK_LBUTTONUP, 1);
+  ASSERT_EQ(ups.size(), 1u);
+  EXPECT_EQ(ups[0].wParam, 5u);
+  EXPECT_EQ(target_->WaitFor(WM_USER_HOOK_RBUTTONUP, 1).size(), 1u);
+  auto ctrlDown = target_->WaitFor(WM_USER_CTRL_LBUTTONDOWN, 1);
+  ASSERT_EQ(ctrlDown.size(), 1u);
+  EXPECT_EQ(ctrlDown[0].wParam, 0u);  // a left press (513) is not registered: only Ctrl
+  EXPECT_EQ(target_->WaitFor(WM_USER_CTRL_LBUTTONUP, 1).size(), 1u);
+  Sleep(200);
+  EXPECT_EQ(target_->WaitFor(WM_USER_CTRL_LBUTTONDOWN, 2, 0).size(), 1u);
+}
+
+TEST_F(HookManagerTest, RelayFilterKeepsTenNumbersAndRunHotKeysComeThrough) {
+  ASSERT_EQ(manager_->StartHook(HOOK_MODE_RUN), 1);
+  manager_->SetCallBackWnd(target_->hwnd());
+  manager_->AddListenMsg(WM_LBUTTONDOWN);
+  manager_->AddListenMsg(WM_LBUTTONDOWN);  // the same number takes one slot
+  manager_->AddListenMsg(1196);
+  for (UINT filler = 2001; filler <= 2007; ++filler) manager_->AddListenMsg(filler);
+  manager_->AddListenMsg(1198);  // the tenth
+  manager_->AddListenMsg(1197);  // an eleventh is dropped
+  WaitUntilRelaying(WM_USER_CTRL_LBUTTONDOWN, ClickMarked);
+
+  auto altKey = [](BYTE vk) {
+    keybd_event(VK_MENU, 0, 0, 0);
+    keybd_event(vk, 0, 0, 0);
+    keybd_event(vk, 0, KEYEVENTF_KEYUP, 0);
+    keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
+  };
+  altKey(VK_F9);
+  altKey(VK_F8);
+  altKey(VK_F10);
+  EXPECT_EQ(target_->WaitFor(1196, 1).size(), 1u);
+  EXPECT_EQ(target_->WaitFor(1198, 1).size(), 1u);
+  EXPECT_TRUE(target_->WaitFor(1197, 1, 300).empty());
+}
+
+TEST_F(HookManagerTest, StopEndsTheHostAndASecondStartReplacesTheFirst) {
+  EXPECT_EQ(manager_->StopHook(), 1);  // idle: nothing to stop
+  ASSERT_EQ(manager_->StartHook(HOOK_MODE_RUN), 1);
+  HWND first = FindHookHost();
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(manager_->StartHook(HOOK_MODE_RUN), 1);
+  HWND second = FindHookHost();
+  EXPECT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_FALSE(IsWindow(first));
+  manager_->SetCallBackWnd(target_->hwnd());
+  manager_->AddListenMsg(WM_LBUTTONDOWN);
+  WaitUntilRelaying(WM_USER_CTRL_LBUTTONDOWN, ClickMarked);
+
+  EXPECT_EQ(manager_->StopHook(), 1);
+  EXPECT_EQ(manager_->IsHooking(), 0);
+  EXPECT_TRUE(WaitForNoHookHost(3000));
+}
+
+TEST_F(HookManagerTest, HostQuitsWhenTheIdeWindowGoes) {
+  ASSERT_EQ(manager_->StartHook(HOOK_MODE_RUN), 1);
+  ASSERT_NE(FindHookHost(), nullptr);
+  env_.ide().Destroy();
+  EXPECT_TRUE(WaitForNoHookHost(3000));
+}
+
+TEST_F(HookManagerTest, AMissingHostFailsAtOnce) {
+  CHookManager::SetHostFolder("/nonexistent");
+  DWORD start = GetTickCount();
+  EXPECT_EQ(manager_->StartHook(HOOK_MODE_RUN), 0);
+  EXPECT_LT(GetTickCount() - start, 3000u);
+  EXPECT_EQ(manager_->IsHooking(), 0);
+  manager_->SetCallBackWnd(target_->hwnd());  // without a host: nothing happens
+  manager_->AddListenMsg(WM_LBUTTONDOWN);
+  EXPECT_EQ(manager_->StopHook(), 1);
+}

@@ -1,0 +1,8 @@
+#pragma once
+// The hook host's own log: one line per call appended to "log/logYYYYMMDD.log" beside
+// the program, "<date time> Brannick64(:<line>):<text>". The folder is not created; a
+// line that cannot be written is lost.
+#include <string_view>
+
+void HostLog(int line, std::string_view text);
+#define HOST_LOG(text) HostLog(__LINE__, (text))
