@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <map>
 #include <mutex>
 
@@ -59,6 +60,9 @@ void CoUninitialize() {
 HRESULT CLSIDFromProgID(LPCOLESTR progId, CLSID* clsid) {
   if (!progId || !clsid) return E_INVALIDARG;
   *clsid = GUID_NULL;
+  // A ProgID is one key name: a backslash in it must not reach another key of the store.
+  if (!*progId || std::wcschr(progId, L'\\'))
+    return Fail(CO_E_CLASSSTRING, "\"" + WideToUtf8(progId) + "\" is not a ProgID");
   std::wstring text;
   HRESULT hr = RegistryGetString(std::wstring(HKEY_CLASSES_ROOT_PATH L"\\") + progId + L"\\CLSID", L"", &text);
   if (hr == REGDB_E_READREGDB) return hr;

@@ -38,8 +38,11 @@ class CComPtr {
   operator T*() const { return p; }
   T* operator->() const { return p; }
   T& operator*() const { return *p; }
-  // For out arguments: the pointer must be empty (an old reference would be lost).
-  T** operator&() { return &p; }
+  // For out arguments: an old reference is released first, so reuse never leaks.
+  T** operator&() {
+    Release();
+    return &p;
+  }
   bool operator!() const { return p == nullptr; }
 
   void Release() {
@@ -122,8 +125,11 @@ class CComBSTR {
   }
 
   operator BSTR() const { return m_str; }
-  // For out arguments: the string must be empty (an old one would be lost).
-  BSTR* operator&() { return &m_str; }
+  // For out arguments: an old string is freed first, so reuse never leaks.
+  BSTR* operator&() {
+    Empty();
+    return &m_str;
+  }
   bool operator!() const { return m_str == nullptr; }
   // Text comparison; a null BSTR equals only a null text.
   bool operator==(LPCOLESTR other) const { return other ? m_str && BstrView(m_str) == other : !m_str; }

@@ -101,6 +101,10 @@ TEST(Regsvr, RegistersCreatesByProgIdAndUnregisters) {
                              reinterpret_cast<void**>(&calc)),
             REGDB_E_CLASSNOTREG);
   EXPECT_EQ(CLSIDFromProgID(L"VlTest.Calculator", &clsid), CO_E_CLASSSTRING);
+  // A ProgID is one key name: it cannot reach into a deeper key.
+  ASSERT_EQ(RegistrySetString(L"HKEY_CLASSES_ROOT\\Outer\\Inner\\CLSID", L"", GuidToString(CLSID_VlTestCalculator)), S_OK);
+  EXPECT_EQ(CLSIDFromProgID(L"Outer\\Inner", &clsid), CO_E_CLASSSTRING);
+  EXPECT_EQ(CLSIDFromProgID(L"", &clsid), CO_E_CLASSSTRING);
   EXPECT_EQ(RegistryGetString(L"HKEY_CLASSES_ROOT\\VlTest.Calculator.1", L"", &value), REGDB_E_KEYMISSING);
 }
 

@@ -25,7 +25,9 @@ TEST(Bstr, NullAndEmptyDifferAndLengthsCountCharacters) {
 
   ASSERT_TRUE(SysReAllocString(&text, L"longer text than before"));
   EXPECT_EQ(BstrView(text), L"longer text than before");
-  EXPECT_EQ(BstrToUtf8(SysAllocStringUtf8(u8"中文")), u8"中文");  // leaks one small string
+  BSTR wide = SysAllocStringUtf8(u8"中文");
+  EXPECT_EQ(BstrToUtf8(wide), u8"中文");
+  SysFreeString(wide);
 
   BSTR odd = SysAllocStringByteLen("abc", 3);
   EXPECT_EQ(SysStringByteLen(odd), 3u);
@@ -48,6 +50,8 @@ TEST(Bstr, CComBstrOwnsCopiesAndAppends) {
   BSTR out = nullptr;
   ASSERT_EQ(none.CopyTo(&out), S_OK);
   EXPECT_EQ(out, nullptr);
+  BSTR* slot = &b;  // taking the address for an out argument frees the old string
+  EXPECT_EQ(*slot, nullptr);
   CComBSTR moved(std::move(a));
   EXPECT_EQ(a.m_str, nullptr);
   EXPECT_TRUE(moved == L"abc");
