@@ -1,32 +1,8 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <filesystem>
-
 #include "client/common/winutil/winutil.h"
 #include "platform/user/winuser.h"
 
 namespace {
-
-// A window broker of this test's own, in a private runtime folder.
-class PrivateRuntimeDir : public ::testing::Environment {
- public:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vl-winutil-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    setenv("VL_RUNTIME_DIR", dir_.c_str(), 1);
-    setenv("VL_WINSYSD_IDLE_MS", "3000", 1);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-
- private:
-  std::string dir_;
-};
-const auto* g_env = ::testing::AddGlobalTestEnvironment(new PrivateRuntimeDir());
 
 TEST(WinUtil, RectanglesBetweenClientAndScreen) {
   WNDCLASS wc{};
