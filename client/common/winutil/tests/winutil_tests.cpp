@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include "client/common/winutil/winutil.h"
 #include "platform/user/winuser.h"
 
