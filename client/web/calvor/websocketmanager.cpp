@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "client/web/webcommon/chrome/chromeprotocol.h"
-#include "client/web/webcommon/weblog.h"
+#include "client/common/log/log.h"
 #include "platform/base/wide.h"
 
 namespace {
@@ -29,13 +29,13 @@ void CWebSocketManager::DestroyInstance() {
 }
 
 CWebSocketManager::CWebSocketManager(uint16_t port) : server_(port) {
-  WEBLOG_ENTER("CWebSocketManager::CWebSocketManager");
+  VL_LOG_TRACE("Entering CWebSocketManager::CWebSocketManager");
   server_.Init(port);
   server_.SetEventHandler([this](const std::string& event, const std::string& text) { OnEvent(event, text); });
 }
 
 CWebSocketManager::~CWebSocketManager() {
-  WEBLOG_ENTER("CWebSocketManager::~CWebSocketManager");
+  VL_LOG_TRACE("Entering CWebSocketManager::~CWebSocketManager");
   server_.StopWork();
   server_.SetEventHandler(nullptr);
   {
@@ -47,20 +47,20 @@ CWebSocketManager::~CWebSocketManager() {
 }
 
 HRESULT CWebSocketManager::SendJson(std::wstring_view request, std::wstring* reply) {
-  WEBLOG_ENTER("CWebSocketManager::SendJson");
+  VL_LOG_TRACE("Entering CWebSocketManager::SendJson");
   std::string payload = WideToUtf8(request);
-  WEBLOG(WEBLOG_INFO, RedactForLog(payload));
+  VL_LOG_INFO(RedactForLog(payload));
   auto start = std::chrono::steady_clock::now();
   std::string answer;
   WebSocketServerOpreate::SendResult result = server_.SyncSendMessage(payload, &answer);
   auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-  WEBLOG(WEBLOG_INFO, "SyncSendMessage takes " + std::to_string(elapsed.count()) + " Millisecond.");
+  VL_LOG_INFO("SyncSendMessage takes " + std::to_string(elapsed.count()) + " Millisecond.");
   *reply = Utf8ToWide(answer);
   return result == WebSocketServerOpreate::kReplied ? S_OK : E_FAIL;
 }
 
 BOOL CWebSocketManager::AddEventListener(Listener listener) {
-  WEBLOG_ENTER("CWebSocketManager::AddEventListener");
+  VL_LOG_TRACE("Entering CWebSocketManager::AddEventListener");
   std::lock_guard<std::mutex> hold(lock_);
   listener_ = std::move(listener);
   if (listener_ && !event_thread_.joinable()) event_thread_ = std::thread([this] { RunEvents(); });
@@ -68,7 +68,7 @@ BOOL CWebSocketManager::AddEventListener(Listener listener) {
 }
 
 BOOL CWebSocketManager::DialogClose(const std::wstring& event_text) {
-  WEBLOG_ENTER("CWebSocketManager::DialogClose");
+  VL_LOG_TRACE("Entering CWebSocketManager::DialogClose");
   Listener listener;
   {
     std::lock_guard<std::mutex> hold(lock_);
@@ -79,12 +79,12 @@ BOOL CWebSocketManager::DialogClose(const std::wstring& event_text) {
 }
 
 BOOL CWebSocketManager::StartServer() {
-  WEBLOG_ENTER("CWebSocketManager::StartServer");
+  VL_LOG_TRACE("Entering CWebSocketManager::StartServer");
   return server_.StartWork() == 0 ? TRUE : FALSE;
 }
 
 BOOL CWebSocketManager::StopServer() {
-  WEBLOG_ENTER("CWebSocketManager::StopServer");
+  VL_LOG_TRACE("Entering CWebSocketManager::StopServer");
   server_.StopWork();
   server_.Uninit();
   return TRUE;
@@ -98,7 +98,7 @@ void CWebSocketManager::OnEvent(const std::string& event, const std::string& tex
   if (event != kDialogClosedEvent) return;  // keep-alive and other notices
   std::lock_guard<std::mutex> hold(lock_);
   if (!listener_) {
-    WEBLOG(WEBLOG_INFO, "dialog closed event without a listener");
+    VL_LOG_INFO("dialog closed event without a listener");
     return;
   }
   events_.push_back(Utf8ToWide(text));

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "client/web/webcommon/weblog.h"
+#include "client/common/log/log.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ struct WebSocketServerOpreate::Impl {
 
   // Only the system's extension may connect: any other page or local program is refused.
   bool Validate(Server& server, websocketpp::connection_hdl hdl) {
-    WEBLOG_ENTER("WebSocketServerOpreate::validate");
+    VL_LOG_TRACE("Entering WebSocketServerOpreate::validate");
     ConnectionPtr con = server.get_con_from_hdl(hdl);
     boost::system::error_code ec;
     asio::ip::address remote = con->get_raw_socket().remote_endpoint(ec).address();
@@ -100,14 +100,14 @@ struct WebSocketServerOpreate::Impl {
                             (remote.is_v6() && remote.to_v6().is_v4_mapped() &&
                              asio::ip::make_address_v4(asio::ip::v4_mapped, remote.to_v6()).is_loopback()));
     if (!loopback || con->get_origin() != kExtensionOrigin) {
-      WEBLOG(WEBLOG_ERROR, "refused a connection from origin: " + con->get_origin());
+      VL_LOG_ERROR("refused a connection from origin: " + con->get_origin());
       return false;
     }
     return true;
   }
 
   void OnOpen(Server& server, websocketpp::connection_hdl hdl) {
-    WEBLOG_ENTER("WebSocketServerOpreate::on_open");
+    VL_LOG_TRACE("Entering WebSocketServerOpreate::on_open");
     ConnectionPtr con = server.get_con_from_hdl(hdl);
     std::lock_guard<std::mutex> hold(lock);
     open.push_back(con);
@@ -116,7 +116,7 @@ struct WebSocketServerOpreate::Impl {
 
   // A closing older connection leaves the newest one in place.
   void OnClose(Server& server, websocketpp::connection_hdl hdl) {
-    WEBLOG_ENTER("WebSocketServerOpreate::on_close");
+    VL_LOG_TRACE("Entering WebSocketServerOpreate::on_close");
     ConnectionPtr con = server.get_con_from_hdl(hdl);
     std::lock_guard<std::mutex> hold(lock);
     open.erase(std::remove(open.begin(), open.end(), con), open.end());
@@ -126,7 +126,7 @@ struct WebSocketServerOpreate::Impl {
   static void OnHttp(Server& server, websocketpp::connection_hdl hdl) {
     ConnectionPtr con = server.get_con_from_hdl(hdl);
     std::string text = "got HTTP request with " + std::to_string(con->get_request_body().size()) + " bytes of body data.";
-    WEBLOG(WEBLOG_INFO, text);
+    VL_LOG_INFO(text);
     con->set_status(websocketpp::http::status_code::ok);
     con->set_body(text);
   }
@@ -144,7 +144,7 @@ struct WebSocketServerOpreate::Impl {
     }
     std::lock_guard<std::mutex> hold(lock);
     if (!waiting || (message.tagged && (!waiting_tagged || message.tag != waiting_tag))) {
-      WEBLOG(WEBLOG_INFO, "dropped a reply that belongs to no waiting request");
+      VL_LOG_INFO("dropped a reply that belongs to no waiting request");
       return;
     }
     reply = text;
@@ -157,7 +157,7 @@ struct WebSocketServerOpreate::Impl {
     server.listen(asio::ip::tcp::endpoint(asio::ip::make_address(address), port), ec);
     if (!ec) server.start_accept(ec);
     if (ec) {
-      WEBLOG(WEBLOG_ERROR, "websocketpp::exception " + ec.message() + " (" + address + ")");
+      VL_LOG_ERROR("websocketpp::exception " + ec.message() + " (" + address + ")");
       return false;
     }
     return true;
@@ -181,12 +181,12 @@ WebSocketServerOpreate::WebSocketServerOpreate(uint16_t port) : impl_(std::make_
 WebSocketServerOpreate::~WebSocketServerOpreate() { StopWork(); }
 
 int WebSocketServerOpreate::Init(int) {
-  WEBLOG_ENTER("WebSocketServerOpreate::Init");
+  VL_LOG_TRACE("Entering WebSocketServerOpreate::Init");
   return 0;
 }
 
 int WebSocketServerOpreate::Uninit() {
-  WEBLOG_ENTER("WebSocketServerOpreate::Uninit");
+  VL_LOG_TRACE("Entering WebSocketServerOpreate::Uninit");
   return 0;
 }
 
@@ -197,10 +197,10 @@ bool WebSocketServerOpreate::IsPortUsed(uint16_t port) {
 }
 
 int WebSocketServerOpreate::StartWork() {
-  WEBLOG_ENTER("WebSocketServerOpreate::StartWork");
+  VL_LOG_TRACE("Entering WebSocketServerOpreate::StartWork");
   if (impl_->session) return 0;  // already serving
   if (IsPortUsed(impl_->port)) {
-    WEBLOG(WEBLOG_ERROR, "StartWork Faled. Please check port if exist in use.");
+    VL_LOG_ERROR("StartWork Faled. Please check port if exist in use.");
     return -1;
   }
   impl_->session = std::make_unique<ServingSession>();
@@ -220,7 +220,7 @@ int WebSocketServerOpreate::StartWork() {
         session.io.run();
         return;
       } catch (const std::exception& e) {
-        WEBLOG(WEBLOG_ERROR, std::string("websocketpp::exception ") + e.what());
+        VL_LOG_ERROR(std::string("websocketpp::exception ") + e.what());
       }
     }
   });
@@ -228,7 +228,7 @@ int WebSocketServerOpreate::StartWork() {
 }
 
 int WebSocketServerOpreate::StopWork() {
-  WEBLOG_ENTER("WebSocketServerOpreate::StopWork");
+  VL_LOG_TRACE("Entering WebSocketServerOpreate::StopWork");
   std::unique_ptr<ServingSession> session = std::move(impl_->session);
   if (!session) return 0;
   asio::post(session->io, [&session] {
@@ -269,7 +269,7 @@ void WebSocketServerOpreate::SetEventHandler(EventHandler handler) {
 
 WebSocketServerOpreate::SendResult WebSocketServerOpreate::SyncSendMessage(const std::string& payload,
                                                                           std::string* reply, unsigned wait_ms) {
-  WEBLOG_ENTER("WebSocketServerOpreate::SyncSendMessage");
+  VL_LOG_TRACE("Entering WebSocketServerOpreate::SyncSendMessage");
   std::lock_guard<std::mutex> one_at_a_time(impl_->exchange_lock);
   std::unique_lock<std::mutex> hold(impl_->lock);
   ConnectionPtr con = impl_->newest;
@@ -288,11 +288,11 @@ WebSocketServerOpreate::SendResult WebSocketServerOpreate::SyncSendMessage(const
   hold.lock();
   SendResult result = kReplied;
   if (ec) {
-    WEBLOG(WEBLOG_ERROR, "websocketpp::exception occurs : " + ec.message());
+    VL_LOG_ERROR("websocketpp::exception occurs : " + ec.message());
     result = kSendFailed;
   } else if (!impl_->reply_ready.wait_for(hold, std::chrono::milliseconds(wait_ms),
                                           [this] { return impl_->have_reply; })) {
-    WEBLOG(WEBLOG_ERROR, "wait for response from chrome browser is timeout");
+    VL_LOG_ERROR("wait for response from chrome browser is timeout");
     result = kTimedOut;
   } else {
     *reply = std::move(impl_->reply);

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "client/common/log/log.h"
 #include "client/web/webcommon/chrome/chromestarter.h"
 #include "platform/base/wide.h"
 
@@ -159,6 +160,41 @@ void FixtureHttpServer::Answer(int client) {
   head += "Content-Type: " + (found ? ContentType(path) : std::string("text/plain")) + "\r\n";
   head += "Content-Length: " + std::to_string(body.size()) + "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
   SendAll(client, head + body);
+}
+
+LogCapture::LogCapture() {
+  char folder[] = "/tmp/vl-log-XXXXXX";
+  if (::mkdtemp(folder)) folder_ = folder;
+  std::string variable = CLog::GetLevelVariable();
+  if (const char* level = std::getenv(variable.c_str())) {
+    had_level_ = true;
+    old_level_ = level;
+  }
+  ::setenv(variable.c_str(), "TRACE", 1);
+  CLog::SetFolder(folder_);
+}
+
+LogCapture::~LogCapture() {
+  CLog::SetFolder("");
+  std::string variable = CLog::GetLevelVariable();
+  if (had_level_)
+    ::setenv(variable.c_str(), old_level_.c_str(), 1);
+  else
+    ::unsetenv(variable.c_str());
+  std::error_code ignored;
+  std::filesystem::remove_all(folder_, ignored);
+}
+
+std::string LogCapture::Text() const {
+  std::string text;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_, ignored)) {
+    std::ifstream file(entry.path(), std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    text += content.str();
+  }
+  return text;
 }
 
 Chromium::Chromium(const std::string& extension_parent, const std::string& url, std::vector<std::string> extra) {

@@ -54,6 +54,19 @@ class FixtureHttpServer {
   std::thread thread_;
 };
 
+// While it lives, this module's log lines of every level go to a private folder.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  std::string Text() const;  // everything written so far
+
+ private:
+  std::string folder_;
+  std::string old_level_;
+  bool had_level_ = false;
+};
+
 // Headless Chromium with the extension from `extension_parent`, in a fresh profile.
 class Chromium {
  public:

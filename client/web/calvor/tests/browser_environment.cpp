@@ -2,44 +2,60 @@
 
 #include <chrono>
 
-#include "client/web/calvor/websocketmanager.h"
 #include "platform/base/wide.h"
+#include "platform/com/smartptr.h"
 
 using calvor_testkit::WaitUntil;
 using std::chrono::milliseconds;
 
 std::unique_ptr<calvor_testkit::BridgePortLock> BrowserEnvironment::lock_;
 std::unique_ptr<calvor_testkit::FixtureHttpServer> BrowserEnvironment::http_;
+std::unique_ptr<CCalvorManager> BrowserEnvironment::loader_;
 std::unique_ptr<calvor_testkit::Chromium> BrowserEnvironment::chromium_;
 
 void BrowserEnvironment::SetUp() {
   lock_ = std::make_unique<calvor_testkit::BridgePortLock>();
   http_ = std::make_unique<calvor_testkit::FixtureHttpServer>(VL_SOURCE_DIR "/client/web/calvor/tests/fixtures");
-  CWebSocketManager* bridge = CWebSocketManager::GetInstance();
-  ASSERT_TRUE(bridge->StartServer()) << "the bridge port is taken";
+  loader_ = std::make_unique<CCalvorManager>(VL_STAGE_DIR "/Calvor.so");
+  ASSERT_NE(bridge(), nullptr);
+  ASSERT_EQ(bridge()->StartServer(9001), S_OK) << "the bridge port is taken";
   chromium_ = std::make_unique<calvor_testkit::Chromium>(VL_STAGE_DIR, http_->Url("/index.html"));
   ASSERT_TRUE(chromium_->started());
-  ASSERT_TRUE(WaitUntil([&] { return bridge->IsConnected(); }, std::chrono::seconds(30)))
+  ASSERT_TRUE(WaitUntil(
+      [] {
+        VARIANT_BOOL connected = VARIANT_FALSE;
+        return SUCCEEDED(bridge()->IsConnected(&connected)) && connected == VARIANT_TRUE;
+      },
+      std::chrono::seconds(30)))
       << "the extension did not connect; see " << chromium_->profile() << "/chromium.log";
   ASSERT_TRUE(WaitForPage("夹具页面 \"top\""));
 }
 
 void BrowserEnvironment::TearDown() {
-  CWebSocketManager::DestroyInstance();
+  if (loader_ && bridge()) {
+    bridge()->AddEventListener(nullptr);
+    bridge()->StopServer();
+  }
   chromium_.reset();
+  loader_.reset();
   http_.reset();
   lock_.reset();
 }
 
-Json::Value Exchange(const std::string& request) {
-  std::wstring reply;
-  CWebSocketManager::GetInstance()->SendJson(Utf8ToWide(request), &reply);
+Json::Value ParseJson(const std::string& text) {
   Json::Value root;
   Json::CharReaderBuilder builder;
-  std::string text = WideToUtf8(reply), errors;
+  std::string errors;
   std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   if (text.empty() || !reader->parse(text.data(), text.data() + text.size(), &root, &errors)) return Json::Value();
   return root;
+}
+
+Json::Value Exchange(const std::string& request) {
+  CComBSTR command(Utf8ToWide(request));
+  CComBSTR reply;
+  BrowserEnvironment::bridge()->SendJson(command, &reply);
+  return ParseJson(reply.ToUtf8());
 }
 
 Json::Value Resp(const std::string& request) {
@@ -57,6 +73,38 @@ bool WaitForPage(const std::string& title) {
                tab["resp"]["status"].asString() == "complete";
       },
       std::chrono::seconds(20));
+}
+
+STDMETHODIMP EventListener::QueryInterface(REFIID iid, void** ppv) {
+  if (!ppv) return E_POINTER;
+  *ppv = (iid == IID_IUnknown || iid == IID_IDispatch) ? static_cast<IDispatch*>(this) : nullptr;
+  return *ppv ? S_OK : E_NOINTERFACE;
+}
+
+STDMETHODIMP EventListener::GetTypeInfoCount(UINT* count) {
+  *count = 0;
+  return S_OK;
+}
+
+STDMETHODIMP EventListener::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) {
+  if (!result || result->vt != VT_BSTR) return DISP_E_TYPEMISMATCH;
+  std::lock_guard<std::mutex> hold(lock_);
+  events_.push_back(BstrToUtf8(result->bstrVal));
+  return S_OK;
+}
+
+std::vector<std::string> EventListener::Events() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return events_;
+}
+
+void EventListener::Clear() {
+  std::lock_guard<std::mutex> hold(lock_);
+  events_.clear();
+}
+
+bool EventListener::WaitForEvent() {
+  return WaitUntil([this] { return !Events().empty(); }, milliseconds(3000));
 }
 
 int main(int argc, char** argv) {

@@ -4,10 +4,8 @@
 #include <json/json.h>
 
 #include <chrono>
-#include <mutex>
 
 #include "client/web/calvor/tests/browser_environment.h"
-#include "client/web/calvor/websocketmanager.h"
 #include "platform/base/wide.h"
 
 namespace {
@@ -188,12 +186,8 @@ TEST(Extension, CloseTabByTitleOrUrl) {
 }
 
 TEST(Extension, JavaScriptDialogsAreAnsweredAndReported) {
-  std::mutex lock;
-  std::vector<std::wstring> events;
-  CWebSocketManager::GetInstance()->AddEventListener([&](const std::wstring& text) {
-    std::lock_guard<std::mutex> hold(lock);
-    events.push_back(text);
-  });
+  EventListener listener;
+  ASSERT_EQ(BrowserEnvironment::bridge()->AddEventListener(&listener), S_OK);
   struct Case {
     const char* button;
     const char* answer;
@@ -206,10 +200,7 @@ TEST(Extension, JavaScriptDialogsAreAnsweredAndReported) {
       {"prompt-button", R"("accept": true,"promptText": "张三 \"Z\"")", "你的名字？", "prompt 张三 \"Z\"", true},
   };
   for (const Case& c : cases) {
-    {
-      std::lock_guard<std::mutex> hold(lock);
-      events.clear();
-    }
+    listener.Clear();
     Resp(Command("Click", std::string(R"(["//button[@id=')") + c.button + R"(']"])"));
     // While the dialog holds the page, its questions fail at once.
     EXPECT_TRUE(WaitUntil(
@@ -220,23 +211,15 @@ TEST(Extension, JavaScriptDialogsAreAnsweredAndReported) {
         milliseconds(3000)));
     Resp(std::string(R"({"call":"HandleJavaScriptDialog","args":{)") + c.answer + "}}");
     EXPECT_TRUE(WaitUntil([&] { return LogText() == c.log; }, milliseconds(3000))) << c.log;
-    ASSERT_TRUE(WaitUntil([&] { std::lock_guard<std::mutex> hold(lock); return !events.empty(); }, milliseconds(3000)));
-    Json::Value event;
-    {
-      std::lock_guard<std::mutex> hold(lock);
-      std::string text = WideToUtf8(events.front());
-      Json::CharReaderBuilder builder;
-      std::string errors;
-      std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-      ASSERT_TRUE(reader->parse(text.data(), text.data() + text.size(), &event, &errors));
-    }
+    ASSERT_TRUE(listener.WaitForEvent());
+    Json::Value event = ParseJson(listener.Events().front());
     EXPECT_EQ(event["event"].asString(), "JavascriptDialogClosed");
     EXPECT_EQ(event["code"].asInt(), 0);
     EXPECT_EQ(event["resp"]["params"]["info"]["message"].asString(), c.message);
     EXPECT_EQ(event["resp"]["params"]["result"]["result"].asBool(), c.accepted);
   }
   EXPECT_NE(Exchange(R"({"call":"HandleJavaScriptDialog","args":{"accept": true,"promptText": ""}})")["code"].asInt(), 0);
-  CWebSocketManager::GetInstance()->AddEventListener(nullptr);
+  BrowserEnvironment::bridge()->AddEventListener(nullptr);
 }
 
 }  // namespace

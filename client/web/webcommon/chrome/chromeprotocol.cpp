@@ -5,7 +5,7 @@
 #include <cwchar>
 #include <memory>
 
-#include "client/web/webcommon/weblog.h"
+#include "client/common/log/log.h"
 #include "platform/base/wide.h"
 
 namespace {
@@ -73,7 +73,7 @@ void FormatLayers(const LayerPath& layers, std::wstring& text) {
 
 void FormatParentLayers(const LayerPath& layers, std::wstring& text) {
   if (layers.size() < 2) {
-    WEBLOG(WEBLOG_ERROR, "there are only one node element in the array.");
+    VL_LOG_ERROR("there are only one node element in the array.");
     return;
   }
   std::wstring parent;

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <thread>
 
-#include "client/web/webcommon/weblog.h"
+#include "client/common/log/log.h"
 #include "platform/base/wide.h"
 
 extern char** environ;
@@ -81,10 +81,10 @@ BOOL OpenChrome(const std::wstring& browser, const std::wstring& url, const std:
 
 BOOL OpenChrome(const std::wstring& browser, const std::wstring& url, const std::wstring& extension_parent,
                 const ChromeStartOptions& options, pid_t* pid) {
-  WEBLOG_ENTER("CIEBrowserCommon::OpenChrome");
+  VL_LOG_TRACE("Entering CIEBrowserCommon::OpenChrome");
   std::string path = WideToUtf8(browser);
   if (!IsRegularFile(path)) {
-    WEBLOG(WEBLOG_ERROR, "Browser file is not exist ：" + path);
+    VL_LOG_ERROR("Browser file is not exist ：" + path);
     return FALSE;
   }
   std::vector<std::string> args = ChromeCommandLine(path, WideToUtf8(url), WideToUtf8(extension_parent), options);
@@ -110,7 +110,7 @@ BOOL OpenChrome(const std::wstring& browser, const std::wstring& url, const std:
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (error != 0) {
-    WEBLOG(WEBLOG_ERROR, std::string(std::strerror(error)));
+    VL_LOG_ERROR(std::string(std::strerror(error)));
     return FALSE;
   }
   if (options.reap) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "client/web/webcommon/chrome/chromeprotocol.h"
-#include "client/web/webcommon/weblog.h"
+#include "client/web/calvor/testkit/testkit.h"
 
 TEST(ChromeProtocol, FormatLayers) {
   std::wstring text;
@@ -27,15 +27,11 @@ TEST(ChromeProtocol, FormatParentLayers) {
   FormatParentLayers({L"//iframe[1]", L"//iframe[2]", L"//input[1]"}, parent);
   EXPECT_EQ(parent, L"\"//iframe[1]\",\"//iframe[2]\"");
 
-  std::string logged;
-  SetWebLogObserver([&](int level, const std::string& text) {
-    if (level == WEBLOG_ERROR) logged = text;
-  });
+  calvor_testkit::LogCapture log;
   std::wstring kept = L"unchanged";
   FormatParentLayers({L"//input[1]"}, kept);
-  SetWebLogObserver(nullptr);
   EXPECT_EQ(kept, L"unchanged");
-  EXPECT_EQ(logged, "there are only one node element in the array.");
+  EXPECT_NE(log.Text().find("there are only one node element in the array."), std::string::npos);
 }
 
 TEST(ChromeProtocol, JsonStringEscapesWhatJsonNeeds) {

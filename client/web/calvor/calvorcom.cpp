@@ -1,0 +1,190 @@
+// Calvor.so: the Chrome bridge's COM object and the library's exports.
+#include <algorithm>
+#include <array>
+#include <cwctype>
+#include <string>
+
+#include "client/common/log/log.h"
+#include "client/web/calvor/chromeproxy.h"
+#include "client/web/calvor/icalvorcom.h"
+#include "client/web/calvor/websocketmanager.h"
+#include "client/web/webcommon/objecttype.h"
+#include "platform/base/module.h"
+#include "platform/com/object.h"
+#include "platform/com/server.h"
+#include "platform/com/smartptr.h"
+#include "platform/xml/xml_dom.h"
+
+namespace {
+
+// The identification templates, in the order of ObjectIdentification.xml's types.
+enum TemplateIndex {
+  T_BROWSER, T_PAGE, T_FRAME, T_IMAGE, T_LINK, T_VIEWLINK, T_WEBAREA, T_WEBBUTTON,
+  T_WEBCHECKBOX, T_WEBEDIT, T_WEBELEMENT, T_WEBFILE, T_WEBLIST, T_WEBRADIO, T_WEBTABLE, T_WEBDIALOG,
+  T_COUNT
+};
+
+const wchar_t* const kTemplateNames[T_COUNT] = {
+    L"Browser", L"Page", L"Frame", L"Image", L"Link", L"ViewLink", L"WebArea", L"WebButton",
+    L"WebCheckBox", L"WebEdit", L"WebElement", L"WebFile", L"WebList", L"WebRadio", L"WebTable", L"WebDialog"};
+
+// The template of an element kind; T_COUNT for kinds the bridge does not describe.
+TemplateIndex TemplateOfKind(int32_t kind) {
+  switch (kind) {
+    case OBJECT_TYPE_FRAME: return T_FRAME;
+    case OBJECT_TYPE_IMAGE: return T_IMAGE;
+    case OBJECT_TYPE_LINK: return T_LINK;
+    case OBJECT_TYPE_WEBAREA: return T_WEBAREA;
+    case OBJECT_TYPE_WEBBUTTON: return T_WEBBUTTON;
+    case OBJECT_TYPE_WEBCHECKBOX: return T_WEBCHECKBOX;
+    case OBJECT_TYPE_WEBEDIT: return T_WEBEDIT;
+    case OBJECT_TYPE_WEBELEMENT: return T_WEBELEMENT;
+    case OBJECT_TYPE_WEBFILE: return T_WEBFILE;
+    case OBJECT_TYPE_WEBLIST: return T_WEBLIST;
+    case OBJECT_TYPE_WEBRADIO: return T_WEBRADIO;
+    case OBJECT_TYPE_WEBTABLE: return T_WEBTABLE;
+    default: return T_COUNT;
+  }
+}
+
+bool SameText(std::wstring_view a, std::wstring_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
+           return std::towlower(x) == std::towlower(y);
+         });
+}
+
+HRESULT ReturnText(HRESULT hr, const std::wstring& text, BSTR* out) {
+  if (SUCCEEDED(hr)) *out = SysAllocStringView(text);
+  return hr;
+}
+
+class CCalvorCom : public CComObjectRoot, public CDispatchImpl<ICalvorCom>, public CSupportErrorInfoImpl<ICalvorCom> {
+ public:
+  static constexpr CoClassInfo kClassInfo = {CLSID_CalvorCom, nullptr, 0, L"CalvorCom Class", L"Apartment",
+                                             LIBID_CalvorLib, APPID_Calvor};
+  using Interfaces = InterfaceList<ICalvorCom, ISupportErrorInfo>;
+
+  // Reads the identification templates beside the library; creation succeeds without them.
+  HRESULT FinalConstruct() {
+    std::string path = ThisModuleFolder() + "/ObjectIdentification.xml";
+    XmlDocument document;
+    HRESULT hr = XmlDocument::Load(path, &document);
+    if (hr == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)) {
+      VL_LOG_ERROR("ObjectIdentification.xml Faile Not Exist.");
+      return S_OK;
+    }
+    if (FAILED(hr)) {
+      VL_LOG_ERROR("Open ObjectIdentification.xml File Failed.");
+      return S_OK;
+    }
+    for (int i = 0; i < T_COUNT; ++i) {
+      XmlNode node = document.AsNode().SelectSingleNode(std::wstring(L"//root/user/Env/Object[@name='") +
+                                                        kTemplateNames[i] + L"']");
+      if (node.IsNull()) {
+        VL_LOG_ERROR("Action With ObjectIdentification.xml Faield.");
+        break;
+      }
+      templates_[i] = node.Xml();
+    }
+    return S_OK;
+  }
+
+  STDMETHODIMP StartServer(LONG) override {
+    VL_LOG_TRACE("Entering CCalvorCom::StartServer");
+    return CWebSocketManager::GetInstance()->StartServer() ? S_OK : E_FAIL;
+  }
+
+  STDMETHODIMP StopServer() override {
+    VL_LOG_TRACE("Entering CCalvorCom::StopServer");
+    CWebSocketManager::GetInstance()->StopServer();
+    return S_OK;
+  }
+
+  STDMETHODIMP SendJson(BSTR request, BSTR* reply) override {
+    VL_LOG_TRACE("Entering CCalvorCom::SendJson");
+    if (!request || !reply) {
+      VL_LOG_ERROR("invalid input params.");
+      return E_FAIL;
+    }
+    std::wstring answer;
+    HRESULT hr = CWebSocketManager::GetInstance()->SendJson(BstrView(request), &answer);
+    *reply = SysAllocStringView(answer);
+    return hr;
+  }
+
+  STDMETHODIMP GetElementXml(BSTR tag, BSTR type, BSTR layers, BSTR* xml) override {
+    VL_LOG_TRACE("Entering CCalvorCom::GetElementXml");
+    if (!tag || !type || !layers || !xml) {
+      VL_LOG_ERROR("invalid input params.");
+      return E_FAIL;
+    }
+    int32_t kind = GetObjectTypeByTag(BstrView(tag), BstrView(type));
+    // A file input is described as a file box, so that its own template is used.
+    if (SameText(BstrView(tag), L"input") && SameText(BstrView(type), L"file")) kind = OBJECT_TYPE_WEBFILE;
+    VL_LOG_INFO("test object type is " + std::to_string(kind));
+    TemplateIndex index = TemplateOfKind(kind);
+    if (index == T_COUNT) return E_CALVOR_UNKNOWN_ELEMENT_TYPE;
+    std::wstring text;
+    HRESULT hr = CChromeElementProxy::GetElementXml(std::wstring(BstrView(layers)), templates_[index],
+                                                    GetObjectTypeName(kind), &text);
+    return ReturnText(hr, text, xml);
+  }
+
+  STDMETHODIMP GetBrowserXml(BSTR, BSTR* xml) override {
+    VL_LOG_TRACE("Entering CCalvorCom::GetBrowserXml");
+    if (!xml) return E_POINTER;
+    std::wstring text;
+    return ReturnText(CChromeBrowserProxy::GetBrowserXml(templates_[T_BROWSER], &text), text, xml);
+  }
+
+  STDMETHODIMP GetPageXml(BSTR, BSTR* xml) override {
+    VL_LOG_TRACE("Entering CCalvorCom::GetPageXml");
+    if (!xml) return E_POINTER;
+    std::wstring text;
+    return ReturnText(CChromePageProxy::GetPageXml(templates_[T_PAGE], &text), text, xml);
+  }
+
+  STDMETHODIMP GetWebDialogXml(BSTR prompt_text, BSTR accept, BSTR* xml) override {
+    VL_LOG_TRACE("Entering CCalvorCom::GetWebDialogXml");
+    if (!xml) return E_POINTER;
+    std::wstring text;
+    HRESULT hr = CChromeDialogProxy::GetWebDialogXml(templates_[T_WEBDIALOG], std::wstring(BstrView(prompt_text)),
+                                                     std::wstring(BstrView(accept)), &text);
+    return ReturnText(hr, text, xml);
+  }
+
+  // The listener replaces (and releases) any earlier one; null removes it.
+  STDMETHODIMP AddEventListener(IDispatch* listener) override {
+    VL_LOG_TRACE("Entering CCalvorCom::AddEventListener");
+    CWebSocketManager::Listener relay;
+    if (listener) {
+      CComPtr<IDispatch> held(listener);
+      relay = [held](const std::wstring& text) {
+        DISPPARAMS none = {};
+        VARIANT result;
+        VariantInit(&result);
+        result.vt = VT_BSTR;
+        result.bstrVal = SysAllocStringView(text);
+        EXCEPINFO exception = {};
+        held->Invoke(DISPID_VALUE, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, &result, &exception, nullptr);
+        ClearExcepInfo(&exception);
+        VariantClear(&result);
+      };
+    }
+    CWebSocketManager::GetInstance()->AddEventListener(std::move(relay));
+    return S_OK;
+  }
+
+  STDMETHODIMP IsConnected(VARIANT_BOOL* connected) override {
+    if (!connected) return E_POINTER;
+    *connected = CWebSocketManager::GetInstance()->IsConnected() ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+  }
+
+ private:
+  std::array<std::wstring, T_COUNT> templates_;
+};
+
+}  // namespace
+
+VL_EXPORT_COM_SERVER(CCalvorCom)

@@ -1,0 +1,249 @@
+#include "client/web/calvor/chromeproxy.h"
+
+#include <json/json.h>
+
+#include <cwchar>
+#include <filesystem>
+#include <memory>
+
+#include "client/common/log/log.h"
+#include "client/web/calvor/websocketmanager.h"
+#include "client/web/webcommon/chrome/chromeprotocol.h"
+#include "platform/base/guid.h"
+#include "platform/base/module.h"
+#include "platform/base/wide.h"
+#include "platform/xml/xml_dom.h"
+
+namespace {
+
+int LeadingInt(const std::wstring& text) { return static_cast<int>(std::wcstol(text.c_str(), nullptr, 10)); }
+
+std::wstring Attribute(const XmlNode& node, const wchar_t* name) {
+  std::wstring value;
+  node.GetAttribute(name, &value);
+  return value;
+}
+
+void SetAttribute(XmlNode& node, const wchar_t* name, const std::wstring& value) { node.SetAttribute(name, {}, value); }
+
+// Asks the extension for attributes of the element at `layers`; TRUE with the reply's
+// resp when it answered with code 0.
+BOOL AskElement(const std::wstring& layers, const std::wstring& attrs, Json::Value* resp) {
+  std::wstring normalized;
+  if (!NormalizeLayersText(layers, &normalized)) {
+    VL_LOG_ERROR("invalid layers text.");
+    return FALSE;
+  }
+  std::wstring request = L"{\"call\":\"GetElementInfoByLayer\",\"args\":{\"layers\":[" + normalized +
+                         L"],\"attrs\":[" + attrs + L"]}}";
+  std::wstring reply;
+  CWebSocketManager::GetInstance()->SendJson(request, &reply);
+  std::string text = WideToUtf8(reply);
+  VL_LOG_INFO(RedactForLog(text));
+  Json::Value root;
+  Json::CharReaderBuilder builder;
+  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  std::string errors;
+  if (text.empty() || !reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isObject())
+    return FALSE;
+  const Json::Value& code = root["code"];
+  if (code.isNumeric() && code.asInt() != 0) {
+    VL_LOG_ERROR(root["message"].isString() ? root["message"].asString() : std::string());
+    return FALSE;
+  }
+  *resp = root["resp"];
+  return TRUE;
+}
+
+// Loads a template and finds its Object and Properties; logs the Part's own lines.
+struct Template {
+  XmlDocument document;
+  XmlNode root;
+  XmlNode properties;
+};
+
+struct TemplateMessages {
+  const char* load;
+  const char* root;
+  const char* properties;
+};
+
+BOOL LoadTemplate(const std::wstring& identification, const wchar_t* properties_xpath, const TemplateMessages& messages,
+                  Template* out) {
+  if (identification.empty() || FAILED(XmlDocument::LoadXml(identification, &out->document))) {
+    VL_LOG_ERROR(messages.load);
+    return FALSE;
+  }
+  out->root = out->document.DocumentElement();
+  if (out->root.IsNull()) {
+    VL_LOG_ERROR(messages.root);
+    return FALSE;
+  }
+  out->properties = out->root.SelectSingleNode(properties_xpath);
+  if (out->properties.IsNull()) {
+    VL_LOG_ERROR(messages.properties);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+std::vector<XmlNode> Items(const XmlNode& properties) {
+  std::vector<XmlNode> items;
+  XmlNodeList list = properties.SelectNodes(L"item");
+  for (long i = 0; i < list.Length(); ++i) items.push_back(list.Item(i));
+  return items;
+}
+
+// Browser and page: class, a new name, no picture, and every property emptied.
+HRESULT EmptyDescription(const std::wstring& identification, const wchar_t* class_name, const wchar_t* properties_xpath,
+                         const TemplateMessages& messages, std::wstring* xml) {
+  Template description;
+  if (!LoadTemplate(identification, properties_xpath, messages, &description)) return E_FAIL;
+  SetAttribute(description.root, L"class", class_name);
+  SetAttribute(description.root, L"name", GUID_Generator());
+  SetAttribute(description.root, L"ObjImage", L"");
+  XmlNodeList children = description.properties.ChildNodes();
+  for (long i = 0; i < children.Length(); ++i) {
+    XmlNode child = children.Item(i);
+    if (child.NodeType() == NODE_ELEMENT) SetAttribute(child, L"value", L"");
+  }
+  *xml = description.root.Xml();
+  return S_OK;
+}
+
+}  // namespace
+
+std::wstring GUID_Generator() {
+  GUID guid;
+  if (FAILED(CoCreateGuid(&guid))) return std::wstring();
+  return GuidToString(guid);
+}
+
+BOOL CChromeElementProxy::GetElementAttr(const std::wstring& layers, const std::wstring& name, std::wstring* value) {
+  VL_LOG_TRACE("Entering CChromeElementProxy::GetElementAttr");
+  Json::Value resp;
+  if (!AskElement(layers, JsonString(name), &resp)) return FALSE;
+  std::string member = WideToUtf8(name);
+  if (resp.isObject() && resp[member].isString()) *value = Utf8ToWide(resp[member].asString());
+  return TRUE;
+}
+
+BOOL CChromeElementProxy::GetElementAttrs(const std::wstring& layers, CHashMap* attrs) {
+  VL_LOG_TRACE("Entering CChromeElementProxy::GetElementAttrs");
+  std::wstring names;
+  for (const CHashMap::Entry& entry : attrs->GetEntries()) {
+    if (!names.empty()) names += L',';
+    AppendJsonString(names, entry.key);
+  }
+  Json::Value resp;
+  if (!AskElement(layers, names, &resp)) return FALSE;
+  if (!resp.isObject()) return TRUE;
+  for (const std::string& member : resp.getMemberNames()) {
+    const Json::Value& value = resp[member];
+    if (value.isString()) {
+      attrs->SetValue(Utf8ToWide(member), Utf8ToWide(value.asString()), 0, 0);
+    } else if (member == "xpath" && value.isArray()) {
+      LayerPath layer_path;
+      for (const Json::Value& layer : value) layer_path.push_back(Utf8ToWide(layer.isString() ? layer.asString() : ""));
+      if (layer_path.empty()) VL_LOG_ERROR("input params invalid.");
+      std::wstring joined;
+      FormatLayers(layer_path, joined);
+      attrs->SetValue(L"xpath", joined, 0, 0);
+    }
+  }
+  return TRUE;
+}
+
+HRESULT CChromeElementProxy::GetElementXml(const std::wstring& layers, const std::wstring& identification,
+                                           const std::wstring& className, std::wstring* xml) {
+  VL_LOG_TRACE("Entering CChromeElementProxy::GetElementXml");
+  Template description;
+  if (!LoadTemplate(identification, L"/Object/Properties",
+                    {"CChromeElementProxy::LoadXml fail3", "CChromeElementProxy::ToXml fail3", "CWebFrameProxy::ToXml fail4"},
+                    &description))
+    return E_FAIL;
+  int identtype = LeadingInt(Attribute(description.root, L"identtype"));
+  VL_LOG_TRACE("GetElementAttrs Identification Type Is : " + std::to_string(identtype));
+  if (description.root.SelectSingleNode(L"/Object/Properties/item[@name=\"index\"]").IsNull()) {
+    VL_LOG_ERROR("CWebElementProxy::ToXml fail10");
+    return E_FAIL;
+  }
+  SetAttribute(description.root, L"class", className);
+
+  std::wstring outer_text;
+  if (!GetElementAttr(layers, L"outertext", &outer_text)) {
+    VL_LOG_ERROR("GetElementAttr failed");
+    return E_FAIL;
+  }
+  SetAttribute(description.root, L"text", outer_text);
+  SetAttribute(description.root, L"name", GUID_Generator());
+
+  std::vector<XmlNode> items = Items(description.properties);
+  if (identtype == 0) {
+    CHashMap asked;
+    for (const XmlNode& item : items) {
+      std::wstring name = Attribute(item, L"name");
+      if (name == L"html tag" || name == L"xpath") asked.Add(CHashMap::Entry(name, L""));
+    }
+    if (!GetElementAttrs(layers, &asked)) {
+      VL_LOG_ERROR("GetElementAttrs Failed.");
+      return E_FAIL;
+    }
+    for (XmlNode& item : items) {
+      std::wstring name = Attribute(item, L"name");
+      if (name == L"html tag" || name == L"xpath") SetAttribute(item, L"value", asked.GetValue(name));
+    }
+  } else if (identtype == 1) {
+    for (XmlNode& item : items) {
+      std::wstring name = Attribute(item, L"name");
+      if (LeadingInt(Attribute(item, L"match")) == 0 && name != L"html tag") continue;
+      std::wstring value;
+      if (!GetElementAttr(layers, name, &value)) {
+        VL_LOG_ERROR("GetElementAttr failed");
+        return E_FAIL;
+      }
+      SetAttribute(item, L"value", value);
+    }
+  }
+  *xml = description.root.Xml();
+  return S_OK;
+}
+
+HRESULT CChromeBrowserProxy::GetBrowserXml(const std::wstring& identification, std::wstring* xml) {
+  VL_LOG_TRACE("Entering CChromeBrowserProxy::GetBrowserXml");
+  return EmptyDescription(identification, L"Browser", L"/Object/Properties",
+                          {"GetBrowserAttrs::LoadXml Failed", "GetRoot Failed", "SelectSingleNode Failed"}, xml);
+}
+
+HRESULT CChromePageProxy::GetPageXml(const std::wstring& identification, std::wstring* xml) {
+  VL_LOG_TRACE("Entering CChromePageProxy::GetPageXml");
+  return EmptyDescription(identification, L"Page", L"//Object/Properties",
+                          {"CChromePageProxy::LoadXml fail3", "CChromePageProxy::ToXml fail3", "CChromePageProxy::ToXml fail4"},
+                          xml);
+}
+
+HRESULT CChromeDialogProxy::GetWebDialogXml(const std::wstring& identification, const std::wstring& prompt_text,
+                                            const std::wstring& accept, std::wstring* xml) {
+  VL_LOG_TRACE("Entering CChromeDialogProxy::GetWebDialogXml");
+  Template description;
+  if (!LoadTemplate(identification, L"/Object/Properties",
+                    {"GetBrowserAttrs::LoadXml Failed", "GetRoot Failed", "SelectSingleNode Failed"}, &description))
+    return E_FAIL;
+  SetAttribute(description.root, L"class", L"WebDialog");
+  SetAttribute(description.root, L"name", GUID_Generator());
+
+  std::wstring picture = accept + L".png";
+  namespace fs = std::filesystem;
+  fs::path folder = ThisModuleFolder();
+  std::error_code ignored;  // a missing picture or cache folder leaves nothing copied
+  fs::copy_file(folder / "image" / WideToUtf8(picture), folder / "cache" / WideToUtf8(picture),
+                fs::copy_options::overwrite_existing, ignored);
+  SetAttribute(description.root, L"ObjImage", picture);
+  for (XmlNode& item : Items(description.properties)) {
+    std::wstring name = Attribute(item, L"name");
+    if (name == L"promptText") SetAttribute(item, L"value", prompt_text);
+    if (name == L"accept") SetAttribute(item, L"value", accept);
+  }
+  *xml = description.root.Xml();
+  return S_OK;
+}

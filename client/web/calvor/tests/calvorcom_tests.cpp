@@ -1,0 +1,200 @@
+// Calvor.so as its callers load it, without a browser: the loader, the descriptions the
+// bridge makes without asking the extension, and its answers when no extension is there.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "client/web/calvor/icalvorcom.h"
+#include "client/web/calvor/testkit/testkit.h"
+#include "client/web/webcommon/chrome/calvormanager.h"
+#include "platform/com/smartptr.h"
+#include "platform/xml/xml_dom.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kStagedBridge[] = VL_STAGE_DIR "/Calvor.so";
+
+std::wstring Attr(const XmlNode& node, const wchar_t* name) {
+  std::wstring value;
+  node.GetAttribute(name, &value);
+  return value;
+}
+
+XmlNode Root(const CComBSTR& xml) {
+  XmlDocument document;
+  EXPECT_EQ(XmlDocument::LoadXml(xml.View(), &document), S_OK) << xml.ToUtf8();
+  return document.DocumentElement();
+}
+
+std::wstring ItemValue(const XmlNode& root, const std::wstring& name) {
+  return Attr(root.SelectSingleNode(L"Properties/item[@name='" + name + L"']"), L"value");
+}
+
+bool IsGuidText(const std::wstring& text) {
+  static const std::wregex kGuid(L"\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}");
+  return std::regex_match(text, kGuid);
+}
+
+std::string ReadFolder(const fs::path& folder) {
+  std::string text;
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(folder, ignored)) {
+    std::ifstream file(entry.path());
+    std::ostringstream content;
+    content << file.rdbuf();
+    text += content.str();
+  }
+  return text;
+}
+
+// A copy of the bridge and its libraries in a folder of its own, with the
+// identification file that a test writes there.
+class PrivateBridge {
+ public:
+  explicit PrivateBridge(const char* identification) {
+    char folder[] = "/tmp/vl-calvor-XXXXXX";
+    folder_ = ::mkdtemp(folder);
+    for (const auto& entry : fs::directory_iterator(VL_STAGE_DIR))
+      if (entry.path().extension() == ".so") fs::copy_file(entry.path(), folder_ / entry.path().filename());
+    fs::create_directory(folder_ / "log");
+    if (identification) std::ofstream(folder_ / "ObjectIdentification.xml") << identification;
+    loader_ = std::make_unique<CCalvorManager>((folder_ / "Calvor.so").string());
+  }
+  ~PrivateBridge() {
+    loader_.reset();
+    fs::remove_all(folder_);
+  }
+  ICalvorCom* bridge() const { return loader_->GetBridgeObject(); }
+  std::string Log() const { return ReadFolder(folder_ / "log"); }
+
+ private:
+  fs::path folder_;
+  std::unique_ptr<CCalvorManager> loader_;
+};
+
+class CalvorComTest : public ::testing::Test {
+ protected:
+  CalvorComTest() : loader_(kStagedBridge) {}
+  ICalvorCom* bridge() { return loader_.GetBridgeObject(); }
+  CCalvorManager loader_;
+};
+
+TEST(CalvorManager, MissingOrForeignLibraryLeavesNoBridge) {
+  calvor_testkit::LogCapture log;
+  CCalvorManager missing(VL_STAGE_DIR "/NoSuchBridge.so");
+  EXPECT_EQ(missing.GetBridgeObject(), nullptr);
+  EXPECT_NE(log.Text().find("NoSuchBridge.so"), std::string::npos);
+
+  CCalvorManager foreign(VL_STAGE_DIR "/libvl_base.so");  // a library without the export
+  EXPECT_EQ(foreign.GetBridgeObject(), nullptr);
+  EXPECT_NE(log.Text().find("DllGetClassObject"), std::string::npos);
+}
+
+TEST_F(CalvorComTest, BrowserAndPageDescriptionsNeedNoExtension) {
+  ASSERT_NE(bridge(), nullptr);
+  struct Case {
+    HRESULT (ICalvorCom::*describe)(BSTR, BSTR*);
+    const wchar_t* class_name;
+  } cases[] = {{&ICalvorCom::GetBrowserXml, L"Browser"}, {&ICalvorCom::GetPageXml, L"Page"}};
+  for (const Case& c : cases) {
+    CComBSTR first, second;
+    ASSERT_EQ((bridge()->*c.describe)(nullptr, &first), S_OK);
+    ASSERT_EQ((bridge()->*c.describe)(CComBSTR(L"\"//a\""), &second), S_OK);
+    XmlNode root = Root(first);
+    EXPECT_EQ(root.NodeName(), L"Object");
+    EXPECT_EQ(Attr(root, L"class"), c.class_name);
+    EXPECT_EQ(Attr(root, L"ObjImage"), L"");
+    EXPECT_TRUE(IsGuidText(Attr(root, L"name"))) << Attr(root, L"name").size();
+    EXPECT_NE(Attr(root, L"name"), Attr(Root(second), L"name"));
+    XmlNodeList items = root.SelectNodes(L"Properties/item");
+    ASSERT_GT(items.Length(), 0);
+    for (long i = 0; i < items.Length(); ++i) EXPECT_EQ(Attr(items.Item(i), L"value"), L"");
+  }
+}
+
+TEST_F(CalvorComTest, DialogDescriptionCarriesTheAnswerAndItsPicture) {
+  fs::path cached = fs::path(VL_STAGE_DIR) / "cache" / "false.png";
+  fs::remove(cached);
+  CComBSTR xml;
+  ASSERT_EQ(bridge()->GetWebDialogXml(CComBSTR(L"确定删除\"全部\"？"), CComBSTR(L"false"), &xml), S_OK);
+  XmlNode root = Root(xml);
+  EXPECT_EQ(Attr(root, L"class"), L"WebDialog");
+  EXPECT_EQ(Attr(root, L"ObjImage"), L"false.png");
+  EXPECT_TRUE(IsGuidText(Attr(root, L"name")));
+  EXPECT_EQ(ItemValue(root, L"promptText"), L"确定删除\"全部\"？");
+  EXPECT_EQ(ItemValue(root, L"accept"), L"false");
+  EXPECT_TRUE(fs::exists(cached));
+
+  // Without a picture of that name the description is made all the same.
+  CComBSTR empty;
+  ASSERT_EQ(bridge()->GetWebDialogXml(CComBSTR(L"x"), CComBSTR(L""), &empty), S_OK);
+  EXPECT_EQ(Attr(Root(empty), L"ObjImage"), L".png");
+}
+
+TEST_F(CalvorComTest, WithoutExtensionEveryQuestionFails) {
+  VARIANT_BOOL connected = VARIANT_TRUE;
+  EXPECT_EQ(bridge()->IsConnected(&connected), S_OK);
+  EXPECT_EQ(connected, VARIANT_FALSE);
+
+  CComBSTR reply;
+  EXPECT_EQ(bridge()->SendJson(CComBSTR(L"{\"call\":\"GetCurrentTabInfo\",\"args\":{}}"), &reply), E_FAIL);
+  EXPECT_TRUE(reply.m_str != nullptr && reply.Length() == 0);
+  CComBSTR untouched;
+  EXPECT_EQ(bridge()->SendJson(nullptr, &untouched), E_FAIL);
+  EXPECT_TRUE(!untouched);
+
+  CComBSTR xml;
+  CComBSTR layers(L"\"//input[@id='name']\"");
+  EXPECT_EQ(bridge()->GetElementXml(nullptr, CComBSTR(L"text"), layers, &xml), E_FAIL);
+  EXPECT_EQ(bridge()->GetElementXml(CComBSTR(L"input"), CComBSTR(L"text"), nullptr, &xml), E_FAIL);
+  EXPECT_EQ(bridge()->GetElementXml(CComBSTR(L"input"), CComBSTR(L"text"), layers, &xml), E_FAIL);
+  EXPECT_TRUE(!xml);
+}
+
+TEST_F(CalvorComTest, MembersCanAlsoBeCalledByName) {
+  LPOLESTR name = const_cast<LPOLESTR>(L"isconnected");
+  DISPID id = 0;
+  ASSERT_EQ(bridge()->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id), S_OK);
+  EXPECT_EQ(id, 9);
+  DISPPARAMS none = {};
+  CComVariant result;
+  ASSERT_EQ(bridge()->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, &result, nullptr, nullptr), S_OK);
+  EXPECT_EQ(result.vt, VT_BOOL);
+  EXPECT_EQ(result.boolVal, VARIANT_FALSE);
+}
+
+TEST(CalvorIdentification, MissingTemplatesFailTheirDescriptions) {
+  ::setenv("VANTREL_LOG_LEVEL", "ERROR", 1);
+  {
+    PrivateBridge without_file(nullptr);
+    ASSERT_NE(without_file.bridge(), nullptr);  // creation succeeds all the same
+    CComBSTR xml;
+    EXPECT_EQ(without_file.bridge()->GetBrowserXml(nullptr, &xml), E_FAIL);
+    EXPECT_NE(without_file.Log().find("ObjectIdentification.xml Faile Not Exist."), std::string::npos);
+  }
+  {
+    // An entry that is missing leaves it and every later type without a template.
+    PrivateBridge without_web_area(
+        "<root><user><Env>"
+        "<Object name='Browser'><Properties><item name='title' value='kept'/></Properties></Object>"
+        "<Object name='Page'><Properties/></Object><Object name='Frame'><Properties/></Object>"
+        "<Object name='Image'><Properties/></Object><Object name='Link'><Properties/></Object>"
+        "<Object name='ViewLink'><Properties/></Object>"
+        "<Object name='WebDialog'><Properties><item name='accept'/></Properties></Object>"
+        "</Env></user></root>");
+    CComBSTR browser, dialog;
+    EXPECT_EQ(without_web_area.bridge()->GetBrowserXml(nullptr, &browser), S_OK);
+    EXPECT_EQ(ItemValue(Root(browser), L"title"), L"");
+    EXPECT_EQ(without_web_area.bridge()->GetWebDialogXml(CComBSTR(L"m"), CComBSTR(L"true"), &dialog), E_FAIL);
+    EXPECT_NE(without_web_area.Log().find("Action With ObjectIdentification.xml Faield."), std::string::npos);
+  }
+  ::unsetenv("VANTREL_LOG_LEVEL");
+}
+
+}  // namespace

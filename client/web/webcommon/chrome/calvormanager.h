@@ -1,0 +1,30 @@
+#pragma once
+// The loader of the Chrome bridge: loads Calvor.so from the folder of the module that
+// holds this code, creates the bridge object through the library's DllGetClassObject
+// and keeps it. Every Chrome command of a deliverable goes through its loader.
+#include <string>
+
+#include "platform/base/types.h"
+
+struct ICalvorCom;
+struct IClassFactory;
+
+class CCalvorManager {
+ public:
+  // The process's loader, created on first use and kept until the process ends.
+  static CCalvorManager* GetInstance();
+
+  // Loads the bridge library at `library_path`; a failure is logged and leaves no bridge.
+  explicit CCalvorManager(const std::string& library_path);
+  ~CCalvorManager();
+  CCalvorManager(const CCalvorManager&) = delete;
+  CCalvorManager& operator=(const CCalvorManager&) = delete;
+
+  // The bridge, without an added reference; null when loading failed.
+  ICalvorCom* GetBridgeObject() const { return bridge_; }
+
+ private:
+  HMODULE module_ = nullptr;
+  IClassFactory* factory_ = nullptr;
+  ICalvorCom* bridge_ = nullptr;
+};
