@@ -26,6 +26,7 @@ enum BrokerOp : uint16_t {
   kGetWindow,       // u32 hwnd, u32 GW_* → kHwnd
   kFromPoint,       // i32 x, i32 y → kHwnd
   kRegisterMessage, // str name → kMessage(u32)
+  kSync,            // → kOk(u32 broker pid): everything sent before is in the table
   kBrokerOpEnd
 };
 

@@ -390,6 +390,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
+  CBrokerLink::Get().Flush();  // the handle may leave the process at once (a command line)
   return h;
 }
 

@@ -188,9 +188,19 @@ bool CBrokerLink::Request(const std::string& frame, uint16_t expect, std::string
 
 void CBrokerLink::Notify(const std::string& frame) {
   std::lock_guard<std::mutex> lock(mu_);
+  dirty_ = true;
   if (fd_ >= 0 && SendAll(fd_, frame)) return;
   CloseLocked();
-  ConnectLocked();  // the reconnection sends the whole state, this change included
+  // A new broker gets the whole state on connection, this change included; with
+  // no windows left there is nothing to tell.
+  if (HasLocalWindows()) ConnectLocked();
+}
+
+void CBrokerLink::Flush() {
+  if (!dirty_.exchange(false)) return;
+  Writer w(kSync);
+  std::string reply;
+  Request(w.Finish(), kOk, &reply);
 }
 
 uint32_t CBrokerLink::AllocHandle() {

@@ -1,6 +1,7 @@
 #pragma once
 // This process's connection to the broker: started on first need, restarted (with
 // this process's windows registered again) when the broker went away.
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -19,6 +20,10 @@ class CBrokerLink {
   bool Request(const std::string& frame, uint16_t expect, std::string* reply);
   // A one-way update; a broker that is down gets the state on reconnection.
   void Notify(const std::string& frame);
+  // Waits until the broker has taken in every update sent so far (when there is
+  // one). Called before anything leaves the process, so that whoever hears from
+  // us finds the table as we left it.
+  void Flush();
   // A fresh window handle (handed out in blocks).
   uint32_t AllocHandle();
   // Connects when not connected (so that the broker knows this process).
@@ -36,6 +41,7 @@ class CBrokerLink {
   std::mutex mu_;
   int fd_ = -1;
   uint32_t brokerPid_ = 0;
+  std::atomic<bool> dirty_{false};
   std::string dir_;
   bool dirChecked_ = false;
   bool watcherStarted_ = false;

@@ -57,6 +57,7 @@ HWND VlRegisterForeignWindow(const VlForeignWindow* info, WNDPROC proc) {
   Fill(*w, *info);
   AddLocalWindow(w);
   PushWindow(w->hwnd);
+  CBrokerLink::Get().Flush();
   return w->hwnd;
 }
 

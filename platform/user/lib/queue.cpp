@@ -344,6 +344,7 @@ void CThreadQueue::Complete(const std::shared_ptr<SentMessage>& s, LRESULT resul
   if (s->replyConn) {
     auto c = ConnById(s->replyConn);
     if (!c) return;  // the sender's process went away
+    CBrokerLink::Get().Flush();
     Writer w(kReply);
     w.U32(s->seq).U8(state == 2 ? kDelivered : kNoWindow).I64(result).Str(answer);
     WriteFrame(c, w.Finish(), GetTickCount64() + kReplyWriteMs);
@@ -568,6 +569,7 @@ bool CThreadQueue::SendRemote(uint32_t pid, uint32_t tid, HWND hwnd, UINT msg, W
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return false;
   }
+  CBrokerLink::Get().Flush();
   MarshalKind kind = MarshalKindOf(msg, lParam);
   uint32_t seq = nextSeq_++;
   pending_[seq].conn = c->id;
@@ -606,6 +608,7 @@ bool CThreadQueue::PostRemote(uint32_t pid, uint32_t tid, HWND hwnd, UINT msg, W
     SetLastError(hwnd ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_THREAD_ID);
     return false;
   }
+  CBrokerLink::Get().Flush();
   Writer w(kPost);
   w.U32(static_cast<uint32_t>(HandleToLong(hwnd))).U32(msg);
   w.U64(static_cast<uint64_t>(wParam)).U64(static_cast<uint64_t>(lParam)).U8(kRaw).Str({});

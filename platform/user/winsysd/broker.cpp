@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <stdio.h>
 #include <string.h>
@@ -98,14 +99,13 @@ void CBroker::LoadState() {
 bool CBroker::SaveState() {
   std::string path = BrokerStatePath(dir_);
   std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::trunc);
-    out << "handles " << reservedUpTo_ << "\n";
-    for (const auto& m : messageNames_) out << "message " << m.first << " " << Hex(m.second) << "\n";
-    out.flush();
-    if (!out) return false;
-  }
-  return rename(tmp.c_str(), path.c_str()) == 0;
+  std::string text = "handles " + std::to_string(reservedUpTo_) + "\n";
+  for (const auto& m : messageNames_) text += "message " + std::to_string(m.first) + " " + Hex(m.second) + "\n";
+  int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ok = close(fd) == 0 && ok;
+  return ok && rename(tmp.c_str(), path.c_str()) == 0;
 }
 
 // ---- connections ---------------------------------------------------------------
@@ -240,6 +240,11 @@ void CBroker::Refuse(Client* c, uint32_t code, const std::string& why) {
   w.U32(code).Str(why);
   const std::string& frame = w.Finish();
   send(c->fd, frame.data(), frame.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  // Unread input would turn the close into a reset that hides the answer from the peer.
+  char sink[4096];
+  for (int i = 0; i < 256 && recv(c->fd, sink, sizeof sink, MSG_DONTWAIT) > 0; ++i) {
+  }
+  shutdown(c->fd, SHUT_WR);
   Drop(c);
 }
 
@@ -365,6 +370,13 @@ bool CBroker::Handle(Client* c, const std::string& body) {
   // Questions: answered only after processes that are gone have lost their windows.
   DropHungUp(c);
   switch (op) {
+    case kSync: {
+      if (!r.AtEnd()) return bad();
+      Writer w(kOk);
+      w.U32(static_cast<uint32_t>(getpid()));
+      Reply(c, w.Finish());
+      return true;
+    }
     case kGetForeground: {
       if (!r.AtEnd()) return bad();
       Writer w(kHwnd);

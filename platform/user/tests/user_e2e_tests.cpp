@@ -1,0 +1,430 @@
+// Windows and messages across real processes: the test peer program (winsys_peer)
+// and the broker winsysd, in a private runtime folder.
+#include <errno.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/base/systime.h"
+#include "platform/user/common/protocol.h"
+#include "platform/user/common/runtime_dir.h"
+#include "platform/user/tests/test_env.h"
+#include "platform/user/tests/winsys_peer.h"
+#include "platform/user/vl_winsys.h"
+
+namespace {
+
+// One running winsys_peer.
+class Peer {
+ public:
+  explicit Peer(std::vector<std::string> args) {
+    int out[2];
+    EXPECT_EQ(pipe(out), 0);
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(out[1], 1);
+      close(out[0]);
+      std::vector<char*> argv{const_cast<char*>(WINSYS_PEER)};
+      for (auto& a : args) argv.push_back(&a[0]);
+      argv.push_back(nullptr);
+      execv(WINSYS_PEER, argv.data());
+      _exit(127);
+    }
+    close(out[1]);
+    FILE* f = fdopen(out[0], "r");
+    char line[128];
+    while (fgets(line, sizeof line, f)) {
+      int h;
+      if (sscanf(line, "HWND %d", &h) == 1) windows_.push_back(LongToHwnd(h));
+      if (std::string(line) == "READY\n") break;
+    }
+    fclose(f);
+  }
+  ~Peer() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  HWND hwnd(size_t i = 0) const { return i < windows_.size() ? windows_[i] : nullptr; }
+  const std::vector<HWND>& windows() const { return windows_; }
+  pid_t pid() const { return pid_; }
+  // Waits for the process's end; its exit status.
+  int Reap() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    exited_ = true;
+    return status;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  std::vector<HWND> windows_;
+};
+
+LRESULT OwnProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_PEER_ECHO) return static_cast<LRESULT>(wParam) + lParam;
+  return DefWindowProc(h, msg, wParam, lParam);
+}
+
+HWND OwnWindow(const wchar_t* title) {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = OwnProc;
+    wc.lpszClassName = L"VlE2EOwn";
+    RegisterClass(&wc);
+    registered = true;
+  }
+  return CreateWindowEx(0, L"VlE2EOwn", title, WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+}
+
+std::wstring TextOf(HWND h) {
+  std::wstring buf(512, L'\0');
+  int n = GetWindowText(h, &buf[0], static_cast<int>(buf.size()));
+  buf.resize(static_cast<size_t>(n));
+  return buf;
+}
+
+template <class F>
+bool WaitUntil(F condition, ULONGLONG ms = 5000) {
+  ULONGLONG start = GetTickCount64();
+  while (!condition()) {
+    if (GetTickCount64() - start > ms) return false;
+    Sleep(10);
+  }
+  return true;
+}
+
+bool ProcessGone(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  std::getline(stat, text);
+  return text.empty() || text.find(") Z") != std::string::npos;
+}
+
+std::vector<HWND> g_list;
+BOOL Collect(HWND h, LPARAM) {
+  g_list.push_back(h);
+  return TRUE;
+}
+
+// A raw connection to the broker, for what no well-behaved client says.
+int ConnectBroker() {
+  sockaddr_un addr;
+  vl_wire::MakeAddress(vl_wire::BrokerSocketPath(TestRuntimeDir()), &addr);
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    close(fd);
+    return -1;
+  }
+  timeval tv{5, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  return fd;
+}
+
+// The broker's answer: the code of its kError refusal (0 for any other answer),
+// and whether it closed the connection afterwards.
+uint32_t RefusalOf(int fd, bool* closed) {
+  std::string body;
+  uint32_t code = 0;
+  if (vl_wire::RecvFrame(fd, &body, vl_wire::kMaxBrokerFrame)) {
+    vl_wire::Reader r(body);
+    if (r.U16() == vl_wire::kError) code = r.U32();
+  }
+  char byte;
+  *closed = recv(fd, &byte, 1, 0) == 0;
+  return code;
+}
+
+std::string Greeting(uint32_t pid) {
+  vl_wire::Writer w(vl_wire::kHello);
+  w.U32(pid).U32(vl_wire::kProtocolVersion);
+  return w.Finish();
+}
+
+}  // namespace
+
+TEST(CrossProcess, PostAndSendBothWays) {
+  Peer peer({"serve", "E2E Peer One"});
+  ASSERT_NE(peer.hwnd(), nullptr);
+  EXPECT_EQ(FindWindow(kPeerClass, L"E2E Peer One"), peer.hwnd());
+  DWORD pid = 0;
+  EXPECT_NE(GetWindowThreadProcessId(peer.hwnd(), &pid), 0u);
+  EXPECT_EQ(pid, static_cast<DWORD>(peer.pid()));
+  EXPECT_TRUE(IsWindowVisible(peer.hwnd()));
+
+  EXPECT_EQ(SendMessage(peer.hwnd(), WM_PEER_ECHO, 40, 2), 42);
+
+  HWND mine = OwnWindow(L"e2e receiver");
+  ASSERT_TRUE(PostMessage(peer.hwnd(), WM_PEER_POSTBACK, reinterpret_cast<WPARAM>(mine), 7));
+  MSG m{};
+  ASSERT_TRUE(WaitUntil([&] { return PeekMessage(&m, mine, WM_PEER_ANSWER, WM_PEER_ANSWER, PM_REMOVE); }));
+  EXPECT_EQ(m.wParam, 7u);
+  EXPECT_EQ(m.lParam, static_cast<LPARAM>(peer.pid()));
+
+  EXPECT_TRUE(SetWindowText(peer.hwnd(), L"Renamed 名前"));
+  EXPECT_EQ(TextOf(peer.hwnd()), L"Renamed 名前");
+  EXPECT_EQ(FindWindow(nullptr, L"renamed 名前"), peer.hwnd());
+  // The peer answers WM_GETTEXT itself, and the text comes back into our buffer.
+  wchar_t buf[8];
+  EXPECT_EQ(SendMessage(peer.hwnd(), WM_GETTEXT, 8, reinterpret_cast<LPARAM>(buf)), 7);
+  EXPECT_STREQ(buf, L"Renamed");
+
+  // Operations on another process's window are carried out by its thread.
+  EXPECT_TRUE(MoveWindow(peer.hwnd(), 5, 6, 70, 80, TRUE));
+  RECT r;
+  GetWindowRect(peer.hwnd(), &r);
+  EXPECT_EQ(r.left, 5);
+  EXPECT_EQ(r.bottom, 86);
+  EXPECT_TRUE(ShowWindow(peer.hwnd(), SW_HIDE));
+  EXPECT_FALSE(IsWindowVisible(peer.hwnd()));
+  DestroyWindow(mine);
+}
+
+TEST(CrossProcess, CopyDataCarriesALargePayload) {
+  Peer peer({"serve", "E2E CopyData"});
+  std::vector<BYTE> bytes(16u << 20);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<BYTE>((i * 2654435761u) >> 24);
+  COPYDATASTRUCT cds{1248, static_cast<DWORD>(bytes.size()), bytes.data()};
+  EXPECT_EQ(SendMessage(peer.hwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds)), PeerChecksum(cds));
+  COPYDATASTRUCT empty{5, 0, nullptr};
+  EXPECT_EQ(SendMessage(peer.hwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&empty)), PeerChecksum(empty));
+}
+
+TEST(CrossProcess, NestedSendsBetweenTwoProcesses) {
+  Peer peer({"serve", "E2E Nested"});
+  HWND mine = OwnWindow(L"e2e nested");
+  // The peer sends back to us while we wait for it; we serve that send meanwhile.
+  EXPECT_EQ(SendMessage(peer.hwnd(), WM_PEER_RELAY, reinterpret_cast<WPARAM>(mine), 5), 1000 + 5 + 1);
+  DestroyWindow(mine);
+}
+
+TEST(CrossProcess, SendTimeoutToAHungWindow) {
+  Peer peer({"serve", "E2E Hung"});
+  ULONGLONG posted = GetTickCount64();
+  ASSERT_TRUE(PostMessage(peer.hwnd(), WM_PEER_SLEEP, 9000, 0));
+  Sleep(100);
+  DWORD_PTR result = 1;
+  ULONGLONG start = GetTickCount64();
+  EXPECT_FALSE(SendMessageTimeout(peer.hwnd(), WM_PEER_ECHO, 1, 1, SMTO_NORMAL, 300, &result));
+  ULONGLONG took = GetTickCount64() - start;
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TIMEOUT));
+  EXPECT_EQ(result, 0u);
+  EXPECT_GE(took, 290u);
+  EXPECT_LT(took, 1500u);
+
+  // Once it has not looked at its queue for 5 s it counts as hung: no waiting at all.
+  Sleep(static_cast<DWORD>(5300 - std::min<ULONGLONG>(GetTickCount64() - posted, 5300)));
+  start = GetTickCount64();
+  EXPECT_FALSE(SendMessageTimeout(peer.hwnd(), WM_PEER_ECHO, 1, 1, SMTO_ABORTIFHUNG, 3000, &result));
+  EXPECT_LT(GetTickCount64() - start, 500u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TIMEOUT));
+}
+
+TEST(CrossProcess, ReceiverCrashDuringSendFailsTheSender) {
+  Peer peer({"serve", "E2E Crash"});
+  HWND h = peer.hwnd();
+  ULONGLONG start = GetTickCount64();
+  DWORD_PTR result = 1;
+  EXPECT_FALSE(SendMessageTimeout(h, WM_PEER_CRASH, 0, 0, SMTO_NORMAL, 20000, &result));
+  EXPECT_LT(GetTickCount64() - start, 5000u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+  EXPECT_TRUE(WIFSIGNALED(peer.Reap()));
+  // Its windows went with it.
+  EXPECT_FALSE(IsWindow(h));
+  EXPECT_FALSE(PostMessage(h, WM_PEER_ECHO, 0, 0));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+  EXPECT_EQ(SendMessage(h, WM_PEER_ECHO, 1, 1), 0);
+}
+
+TEST(CrossProcess, HandleOfAProcessThatExitedFails) {
+  Peer peer({"serve", "E2E Exit"});
+  HWND h = peer.hwnd();
+  EXPECT_EQ(SendMessage(h, WM_PEER_ECHO, 1, 1), 2);  // known and connected to
+  PostMessage(h, WM_PEER_QUIT, 0, 0);
+  EXPECT_EQ(peer.Reap(), 0);
+  EXPECT_FALSE(IsWindow(h));
+  DWORD_PTR result;
+  EXPECT_FALSE(SendMessageTimeout(h, WM_PEER_ECHO, 1, 1, SMTO_NORMAL, 5000, &result));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+  EXPECT_FALSE(PostMessage(h, WM_PEER_ECHO, 0, 0));
+  EXPECT_EQ(TextOf(h), L"");
+}
+
+TEST(CrossProcess, HandlesAreUniqueAcrossProcesses) {
+  std::vector<std::unique_ptr<Peer>> peers;
+  for (int i = 0; i < 3; ++i) peers.push_back(std::make_unique<Peer>(std::vector<std::string>{"many", "40", "E2E Many"}));
+  std::set<LONG> all;
+  size_t count = 0;
+  for (auto& p : peers) {
+    EXPECT_EQ(p->windows().size(), 40u);
+    for (HWND h : p->windows()) all.insert(HandleToLong(h));
+    count += p->windows().size();
+  }
+  std::vector<HWND> own;
+  for (int i = 0; i < 40; ++i) own.push_back(OwnWindow(L"own"));
+  for (HWND h : own) all.insert(HandleToLong(h));
+  EXPECT_EQ(all.size(), count + own.size());
+  for (HWND h : own) DestroyWindow(h);
+}
+
+TEST(CrossProcess, EnumerationOrderAndParentOwnerSemantics) {
+  Peer peer({"tree", "E2E Tree"});
+  ASSERT_EQ(peer.windows().size(), 6u);
+  HWND top = peer.hwnd(0), c1 = peer.hwnd(1), g = peer.hwnd(2), c2 = peer.hwnd(3), popup = peer.hwnd(4),
+       owned = peer.hwnd(5);
+  g_list.clear();
+  EnumChildWindows(top, Collect, 0);
+  EXPECT_EQ(g_list, (std::vector<HWND>{c1, g, c2}));
+  EXPECT_EQ(GetParent(c1), top);
+  EXPECT_EQ(GetParent(popup), top);
+  EXPECT_EQ(GetParent(owned), nullptr);
+  EXPECT_EQ(GetWindow(owned, GW_OWNER), top);
+  EXPECT_EQ(GetAncestor(g, GA_ROOT), top);
+  EXPECT_EQ(GetDlgItem(top, 13), c2);
+  RECT r;
+  GetWindowRect(g, &r);
+  EXPECT_EQ(r.left, 300 + 10 + 1);
+  EXPECT_EQ(r.top, 200 + 20 + 2);
+  EXPECT_EQ(WindowFromPoint(POINT{312, 223}), g);
+
+  // Newest on top; bringing one to the foreground puts it above the others.
+  g_list.clear();
+  EnumWindows(Collect, 0);
+  auto pos = [](HWND h) { return std::find(g_list.begin(), g_list.end(), h) - g_list.begin(); };
+  EXPECT_LT(pos(owned), pos(popup));
+  EXPECT_LT(pos(popup), pos(top));
+  EXPECT_TRUE(SetForegroundWindow(c1));  // its top-level window comes forward
+  EXPECT_EQ(GetForegroundWindow(), top);
+  g_list.clear();
+  EnumWindows(Collect, 0);
+  EXPECT_EQ(g_list.front(), top);
+}
+
+TEST(CrossProcess, BrokerRestartKeepsWindowsNumbersAndHandles) {
+  Peer peer({"serve", "E2E Restart"});
+  UINT shared = RegisterWindowMessage(kPeerSharedMessage);
+  HWND mine = OwnWindow(L"e2e restart own");
+  pid_t broker = static_cast<pid_t>(VlGetBrokerProcessId());
+  ASSERT_GT(broker, 0);
+  ASSERT_EQ(kill(broker, SIGKILL), 0);
+  ASSERT_TRUE(WaitUntil([&] { return ProcessGone(broker); }));
+
+  // Both processes register their windows with the new broker.
+  EXPECT_TRUE(WaitUntil([&] { return FindWindow(kPeerClass, L"E2E Restart") == peer.hwnd(); }));
+  EXPECT_TRUE(WaitUntil([&] { return FindWindow(L"VlE2EOwn", L"e2e restart own") == mine; }));
+  EXPECT_NE(static_cast<pid_t>(VlGetBrokerProcessId()), broker);
+  EXPECT_EQ(SendMessage(peer.hwnd(), WM_PEER_ECHO, 2, 3), 5);
+  EXPECT_EQ(static_cast<UINT>(SendMessage(peer.hwnd(), WM_PEER_REGMSG, 0, 0)), shared);
+  // The new broker never hands out a handle that the old one may have given.
+  Peer later({"many", "3", "E2E After Restart"});
+  for (HWND h : later.windows()) {
+    EXPECT_GT(static_cast<uint32_t>(HandleToLong(h)), static_cast<uint32_t>(HandleToLong(mine)));
+    EXPECT_GT(static_cast<uint32_t>(HandleToLong(h)), static_cast<uint32_t>(HandleToLong(peer.hwnd())));
+  }
+  DestroyWindow(mine);
+}
+
+TEST(CrossProcess, BadInputGetsAClearErrorAndTheBrokerServesOn) {
+  Peer peer({"serve", "E2E Bad Input"});
+  DWORD broker = VlGetBrokerProcessId();
+  bool closed = false;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    uint32_t code;
+  };
+  std::string oversized(4, '\xff');
+  vl_wire::Writer unknown(999);
+  vl_wire::Writer truncated(vl_wire::kPut);
+  truncated.U32(0x20000);
+  std::vector<Case> cases = {
+      {"oversized frame", oversized, ERROR_INVALID_DATA},
+      {"request before the greeting", vl_wire::Writer(vl_wire::kSync).Finish(), ERROR_INVALID_DATA},
+      {"greeting naming another process", Greeting(1), ERROR_ACCESS_DENIED},
+      {"unknown request", Greeting(getpid()) + unknown.Finish(), ERROR_INVALID_DATA},
+      {"truncated window record", Greeting(getpid()) + truncated.Finish(), ERROR_INVALID_DATA},
+  };
+  for (const Case& c : cases) {
+    int fd = ConnectBroker();
+    ASSERT_GE(fd, 0) << c.what;
+    ASSERT_TRUE(vl_wire::SendAll(fd, c.bytes)) << c.what;
+    if (c.bytes.rfind(Greeting(getpid()), 0) == 0) {  // skip the greeting's answer
+      std::string ok;
+      ASSERT_TRUE(vl_wire::RecvFrame(fd, &ok, vl_wire::kMaxBrokerFrame));
+    }
+    EXPECT_EQ(RefusalOf(fd, &closed), c.code) << c.what;
+    EXPECT_TRUE(closed) << c.what;
+    close(fd);
+  }
+
+  // Garbage on a thread's endpoint closes that connection only.
+  DWORD pid = 0;
+  DWORD tid = GetWindowThreadProcessId(peer.hwnd(), &pid);
+  sockaddr_un addr;
+  vl_wire::MakeAddress(vl_wire::EndpointPath(TestRuntimeDir(), pid, tid), &addr);
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  vl_wire::Writer junk(4242);
+  junk.U64(1);
+  vl_wire::SendAll(fd, junk.Finish());
+  timeval tv{5, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  char byte;
+  EXPECT_EQ(recv(fd, &byte, 1, 0), 0);
+  close(fd);
+
+  // Names and texts of any length: a clear error where they exceed what the table keeps.
+  std::wstring longClass(300, L'k');
+  EXPECT_EQ(FindWindow(longClass.c_str(), nullptr), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  std::wstring huge(2u << 20, L't');
+  EXPECT_FALSE(SetWindowText(peer.hwnd(), huge.c_str()));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  std::wstring large(200000, L't');
+  EXPECT_TRUE(SetWindowText(peer.hwnd(), large.c_str()));
+  EXPECT_EQ(GetWindowTextLength(peer.hwnd()), 200000);
+
+  // The broker is the same one, and serves as before.
+  EXPECT_EQ(VlGetBrokerProcessId(), broker);
+  EXPECT_EQ(FindWindow(kPeerClass, large.c_str()), peer.hwnd());
+  EXPECT_EQ(SendMessage(peer.hwnd(), WM_PEER_ECHO, 1, 2), 3);
+}
+
+TEST(CrossProcess, PeersOfAnotherUserAreRefused) {
+  if (getuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  Peer peer({"serve", "E2E Other User"});
+  // Open the folder and the socket for this test only, so that the check of the
+  // peer's credentials is what stops the stranger.
+  std::string sock = vl_wire::BrokerSocketPath(TestRuntimeDir());
+  ASSERT_EQ(chmod(TestRuntimeDir().c_str(), 0711), 0);
+  ASSERT_EQ(chmod(sock.c_str(), 0666), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+    int fd = ConnectBroker();
+    if (fd < 0) _exit(4);
+    vl_wire::SendAll(fd, Greeting(static_cast<uint32_t>(getpid())));
+    bool closed = false;
+    _exit(RefusalOf(fd, &closed) == ERROR_ACCESS_DENIED && closed ? 0 : 5);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  chmod(sock.c_str(), 0600);
+  chmod(TestRuntimeDir().c_str(), 0700);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(SendMessage(peer.hwnd(), WM_PEER_ECHO, 1, 2), 3);
+}
