@@ -75,7 +75,28 @@ bool SendInProcess(const std::shared_ptr<Window>& w, HWND h, UINT msg, WPARAM wP
   return true;
 }
 
+// The calling thread's windows and their procedures, so that a send to one of them
+// is a plain call.
+struct OwnProcCache {
+  HWND hwnd = nullptr;
+  WNDPROC proc = nullptr;
+  uint64_t generation = 0;
+};
+thread_local OwnProcCache t_ownProcs[8];
+
 bool SendCore(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags, ULONGLONG deadline, LRESULT* result) {
+  OwnProcCache& cached = t_ownProcs[(reinterpret_cast<uintptr_t>(h) >> 1) & 7];
+  if (cached.hwnd == h && h && cached.generation == WindowGeneration() && msg != VLM_OP) {
+    *result = cached.proc(h, msg, wParam, lParam);
+    return true;
+  }
+  WNDPROC proc;
+  uint64_t generation;
+  if (msg != VLM_OP && OwnWindowProc(h, &proc, &generation)) {
+    cached = OwnProcCache{h, proc, generation};
+    *result = proc(h, msg, wParam, lParam);
+    return true;
+  }
   *result = 0;
   if (h == HWND_BROADCAST) {
     for (HWND top : BrokerList(kListChildren, 0)) {

@@ -260,6 +260,7 @@ LONG_PTR SetLongLocal(HWND h, int index, LONG_PTR value, bool* ok) {
         break;
     }
   }
+  if (index == GWLP_WNDPROC) BumpWindowGeneration();
   if (push) PushWindow(h);
   return old;
 }

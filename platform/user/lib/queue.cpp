@@ -95,7 +95,9 @@ CThreadQueue::CThreadQueue(DWORD tid) : tid_(tid) {
   epollFd_ = epoll_create1(EPOLL_CLOEXEC);
   eventFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   timerFd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-  AddToPoll(eventFd_);
+  // Edge-triggered: a wake needs no read to be taken (the flag below says whether
+  // one is outstanding).
+  AddToPoll(eventFd_, EPOLLIN | EPOLLET);
   AddToPoll(timerFd_);
 }
 
@@ -104,9 +106,9 @@ CThreadQueue::~CThreadQueue() {
     if (fd >= 0) close(fd);
 }
 
-void CThreadQueue::AddToPoll(int fd) {
+void CThreadQueue::AddToPoll(int fd, uint32_t events) {
   epoll_event ev{};
-  ev.events = EPOLLIN;
+  ev.events = events;
   ev.data.fd = fd;
   epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &ev);
 }
@@ -266,9 +268,6 @@ void CThreadQueue::FireTimers() {
 
 void CThreadQueue::DrainSignals() {
   std::lock_guard<std::mutex> lock(mu_);
-  uint64_t count;
-  ssize_t ignored = read(eventFd_, &count, sizeof count);
-  (void)ignored;
   signaled_ = false;
 }
 
@@ -302,15 +301,19 @@ bool CThreadQueue::Take(MSG* out, HWND hwnd, UINT minMsg, UINT maxMsg, bool remo
 
 void CThreadQueue::Pump(bool serveSends) {
   MarkSeen(false);
-  {
+  PollEvents(0);
+  if (serveSends) ServeQueuedSends();
+}
+
+void CThreadQueue::ServeQueuedSends() {
+  if (hasWaker_) {
     std::lock_guard<std::mutex> lock(wakeMu_);
     if (wakePending_) {
       wakePending_ = false;
       wakeCv_.notify_all();
     }
   }
-  ReadConnections();
-  while (serveSends) {
+  for (;;) {
     std::shared_ptr<SentMessage> s;
     {
       std::lock_guard<std::mutex> lock(mu_);
@@ -358,15 +361,28 @@ void CThreadQueue::Complete(const std::shared_ptr<SentMessage>& s, LRESULT resul
 
 bool CThreadQueue::Wait(const std::function<bool()>& done, ULONGLONG deadline, bool serveSends,
                         const std::vector<int>& fds, int* readyFd) {
+  // Whatever a descriptor has keeps it ready, so blocking on the descriptors
+  // never misses work; queued sends and the condition are looked at first.
   std::vector<pollfd> polls;
-  polls.push_back(pollfd{epollFd_, POLLIN, 0});
-  for (int fd : fds) polls.push_back(pollfd{fd, POLLIN, 0});
+  if (!fds.empty()) {
+    polls.push_back(pollfd{epollFd_, POLLIN, 0});
+    for (int fd : fds) polls.push_back(pollfd{fd, POLLIN, 0});
+  }
   for (;;) {
-    Pump(serveSends);
+    if (serveSends) ServeQueuedSends();
     if (done()) return true;
     int timeout = RemainingMs(deadline);
-    if (timeout == 0) return false;
+    if (timeout == 0) {
+      PollEvents(0);
+      if (serveSends) ServeQueuedSends();
+      return done();
+    }
     MarkSeen(true);
+    if (polls.empty()) {
+      PollEvents(timeout);
+      MarkSeen(false);
+      continue;
+    }
     for (auto& p : polls) p.revents = 0;
     int n = poll(polls.data(), polls.size(), timeout);
     MarkSeen(false);
@@ -376,6 +392,7 @@ bool CThreadQueue::Wait(const std::function<bool()>& done, ULONGLONG deadline, b
         if (readyFd) *readyFd = polls[i].fd;
         return true;
       }
+    if (polls[0].revents) PollEvents(0);
   }
 }
 
@@ -387,9 +404,9 @@ std::shared_ptr<CThreadQueue::Conn> CThreadQueue::ConnById(uint64_t id) {
   return nullptr;
 }
 
-void CThreadQueue::ReadConnections() {
+void CThreadQueue::PollEvents(int timeoutMs) {
   epoll_event events[32];
-  int n = epoll_wait(epollFd_, events, 32, 0);
+  int n = epoll_wait(epollFd_, events, 32, timeoutMs);
   for (int i = 0; i < n; ++i) {
     int fd = events[i].data.fd;
     if (fd == eventFd_) {
@@ -544,7 +561,7 @@ bool CThreadQueue::WriteFrame(const std::shared_ptr<Conn>& c, const std::string&
         // writing to each other never block each other.
         pollfd p[2] = {{c->fd, POLLOUT, 0}, {epollFd_, POLLIN, 0}};
         if (poll(p, 2, timeout) >= 0) {
-          if (p[1].revents) ReadConnections();
+          if (p[1].revents) PollEvents(0);
           continue;
         }
       }
@@ -633,10 +650,12 @@ bool CThreadQueue::SetWakeCallback(VLWAKEPROC wake, void* context) {
     if (wake && !wakerRunning_) {
       wakerRunning_ = true;
       wakerStop_ = false;
+      hasWaker_ = true;
       waker_ = std::thread([this] { WakerLoop(); });
     } else if (!wake && wakerRunning_) {
       wakerStop_ = true;
       wakerRunning_ = false;
+      hasWaker_ = false;
       wakeCv_.notify_all();
       old = std::move(waker_);
     }

@@ -123,13 +123,16 @@ class CThreadQueue : public std::enable_shared_from_this<CThreadQueue> {
 
   void Signal();
   void DrainSignals();
-  void ReadConnections();
+  // Takes what the thread's descriptors have (waiting up to `timeoutMs`) into the
+  // queue; reads connections, fires timers.
+  void PollEvents(int timeoutMs);
+  void ServeQueuedSends();
   void ReadConn(const std::shared_ptr<Conn>& c);
   void OnFrame(const std::shared_ptr<Conn>& c, const std::string& body);
   void CloseConn(const std::shared_ptr<Conn>& c);
   std::shared_ptr<Conn> Outgoing(uint32_t pid, uint32_t tid);
   bool WriteFrame(const std::shared_ptr<Conn>& c, const std::string& frame, ULONGLONG deadline);
-  void AddToPoll(int fd);
+  void AddToPoll(int fd, uint32_t events = 0x001 /* EPOLLIN */);
   void Serve(const std::shared_ptr<SentMessage>& s);
   void ArmTimerLocked();
   void FireTimers();
@@ -173,6 +176,7 @@ class CThreadQueue : public std::enable_shared_from_this<CThreadQueue> {
   bool wakerRunning_ = false;
   bool wakerStop_ = false;
   std::thread waker_;
+  std::atomic<bool> hasWaker_{false};
 };
 
 // Called by the window table when the last window of a thread goes, and the

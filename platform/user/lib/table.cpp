@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <unordered_map>
 
@@ -50,9 +51,28 @@ void AddLocalWindow(const std::shared_ptr<Window>& w) {
   T().windows[w->hwnd] = w;
 }
 
-void RemoveLocalWindow(HWND hwnd) {
+namespace {
+std::atomic<uint64_t> g_generation{1};
+}
+
+uint64_t WindowGeneration() { return g_generation.load(std::memory_order_acquire); }
+void BumpWindowGeneration() { g_generation.fetch_add(1, std::memory_order_acq_rel); }
+
+bool OwnWindowProc(HWND hwnd, WNDPROC* proc, uint64_t* generation) {
+  *generation = WindowGeneration();
   std::lock_guard<std::mutex> lock(T().mu);
-  T().windows.erase(hwnd);
+  auto it = T().windows.find(hwnd);
+  if (it == T().windows.end() || it->second->tid != GetCurrentThreadId()) return false;
+  *proc = it->second->proc ? it->second->proc : DefWindowProc;
+  return true;
+}
+
+void RemoveLocalWindow(HWND hwnd) {
+  {
+    std::lock_guard<std::mutex> lock(T().mu);
+    T().windows.erase(hwnd);
+  }
+  BumpWindowGeneration();
 }
 
 std::vector<std::shared_ptr<Window>> LocalWindowsWhere(bool (*pred)(const Window&, const void*), const void* arg) {

@@ -59,6 +59,12 @@ std::shared_ptr<Window> LocalWindow(HWND hwnd);
 // Our window owned by the calling thread, or null.
 std::shared_ptr<Window> OwnWindow(HWND hwnd);
 void AddLocalWindow(const std::shared_ptr<Window>& w);
+// Changes whenever a window goes or gets another procedure: what was read of a
+// window's procedure holds while this stays the same.
+uint64_t WindowGeneration();
+void BumpWindowGeneration();
+// The procedure of a window of the calling thread (false when it is not one).
+bool OwnWindowProc(HWND hwnd, WNDPROC* proc, uint64_t* generation);
 void RemoveLocalWindow(HWND hwnd);
 std::vector<std::shared_ptr<Window>> LocalWindowsWhere(bool (*pred)(const Window&, const void*), const void* arg);
 
