@@ -100,6 +100,11 @@ class XmlNode {
   // A null `refChild` appends.
   HRESULT InsertBefore(const XmlNode& child, const XmlNode& refChild, XmlNode* inserted = nullptr);
   HRESULT RemoveChild(const XmlNode& child);
+  // Removes every child node, the last first.
+  HRESULT RemoveChildren();
+  // A new element of this node's document (no namespace) appended as the last child;
+  // null when it cannot be made or stand here.
+  XmlNode AppendElement(std::wstring_view name, HRESULT* hr = nullptr);
   HRESULT ReplaceChild(const XmlNode& newChild, const XmlNode& oldChild);
   // A copy that belongs to the same document and stands in no tree. A shallow copy of an
   // element keeps its attributes.
@@ -138,6 +143,8 @@ class XmlNodeList {
   bool IsNull() const { return !impl_; }
   long Length() const;  // 0 for a null list
   XmlNode Item(long index) const;  // null outside 0 .. Length()-1
+  // The first node whose name equals `nodeName` exactly; null when none does.
+  XmlNode ItemNamed(std::wstring_view nodeName) const;
   // The list's own cursor, shared by all handles of the list.
   XmlNode NextNode() const;
   void Reset() const;

@@ -369,6 +369,23 @@ HRESULT XmlNode::RemoveChild(const XmlNode& child) {
   return S_OK;  // the caller's handle keeps the node
 }
 
+HRESULT XmlNode::RemoveChildren() {
+  if (!node_) return E_POINTER;
+  while (XmlNode last = LastChild()) {
+    HRESULT hr = RemoveChild(last);
+    if (FAILED(hr)) return hr;
+  }
+  return S_OK;
+}
+
+XmlNode XmlNode::AppendElement(std::wstring_view name, HRESULT* hr) {
+  HRESULT ignored;
+  if (!hr) hr = &ignored;
+  XmlNode element = OwnerDocument().CreateElement(name, {}, hr);
+  if (SUCCEEDED(*hr)) *hr = AppendChild(element);
+  return SUCCEEDED(*hr) ? element : XmlNode();
+}
+
 HRESULT XmlNode::ReplaceChild(const XmlNode& newChild, const XmlNode& oldChild) {
   if (!node_ || !newChild.node_ || !oldChild.node_) return E_POINTER;
   xmlNodePtr old = oldChild.node_;

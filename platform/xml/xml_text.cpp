@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -217,6 +218,32 @@ BOOL XmlBase64Decode(std::wstring_view text, std::vector<uint8_t>* bytes) {
   }
   bytes->swap(out);
   return TRUE;
+}
+
+BOOL XmlBase64DecodeToBuffer(std::wstring_view text, uint8_t* buffer, int32_t* length) {
+  if (!length) return FALSE;
+  std::vector<uint8_t> bytes;
+  if (!XmlBase64Decode(text, &bytes)) return FALSE;
+  int32_t capacity = *length;
+  *length = static_cast<int32_t>(bytes.size());
+  if (!buffer) return TRUE;
+  if (capacity < *length) return FALSE;
+  std::copy(bytes.begin(), bytes.end(), buffer);
+  return TRUE;
+}
+
+std::wstring XmlQualifiedName(std::wstring_view prefix, std::wstring_view name) {
+  std::wstring out(prefix);
+  if (!out.empty()) out += L':';
+  return out.append(name);
+}
+
+std::wstring XmlInnerMarkup(const std::wstring& outerXml) {
+  size_t first = outerXml.find(L'>');
+  size_t last = outerXml.rfind(L'<');
+  if (first != std::wstring::npos && last != std::wstring::npos && first > 0 && last > 0 && first < last)
+    return outerXml.substr(first + 1, last - first - 1);
+  return outerXml;
 }
 
 std::wstring XPathStringLiteral(std::wstring_view value) {

@@ -40,6 +40,11 @@ struct XmlValueText<int64_t> {
   static int64_t Parse(std::wstring_view t) { return XmlTextToInt64(t); }
 };
 template <>
+struct XmlValueText<long long> {
+  static std::wstring Format(long long v) { return XmlFormatInt64(v); }
+  static long long Parse(std::wstring_view t) { return XmlTextToInt64(t); }
+};
+template <>
 struct XmlValueText<uint32_t> {
   static std::wstring Format(uint32_t v) { return XmlFormatUInt32(v); }
   static uint32_t Parse(std::wstring_view t) { return XmlTextToUInt32(t); }
@@ -71,6 +76,17 @@ T XmlReadTyped(const std::wstring& text, T defaultValue, std::wstring* defaultTe
 // other character outside the alphabet or on misplaced padding.
 std::wstring XmlBase64Encode(const void* bytes, size_t count);
 BOOL XmlBase64Decode(std::wstring_view text, std::vector<uint8_t>* bytes);
+
+// Decodes Base64 into a caller's buffer. Without a buffer only `*length` is set (the decoded
+// length). With one, `*length` gives its size on entry; a buffer too small is left
+// untouched (FALSE, `*length` = the length needed), else the bytes are copied.
+BOOL XmlBase64DecodeToBuffer(std::wstring_view text, uint8_t* buffer, int32_t* length);
+
+// "prefix:name", or the name alone for an empty prefix.
+std::wstring XmlQualifiedName(std::wstring_view prefix, std::wstring_view name);
+// The markup between an element's own start and end tags, taken from its outer markup; the
+// whole markup when there is no such pair (an empty element, a text, "").
+std::wstring XmlInnerMarkup(const std::wstring& outerXml);
 
 // An XPath 1.0 expression that yields exactly `value`: a quoted literal, or concat()
 // of quoted parts when the value holds both kinds of quote.

@@ -111,6 +111,14 @@ XmlNode XmlNodeList::Item(long index) const {
   return Access::MakeNode(Access::Holder(impl_->parent), children[index]);
 }
 
+XmlNode XmlNodeList::ItemNamed(std::wstring_view nodeName) const {
+  for (long i = 0; i < Length(); ++i) {
+    XmlNode node = Item(i);
+    if (node.NodeName() == nodeName) return node;
+  }
+  return XmlNode();
+}
+
 XmlNode XmlNodeList::NextNode() const {
   if (!impl_) return XmlNode();
   XmlNode n = Item(impl_->cursor);

@@ -11,13 +11,12 @@
 // Parsing never reaches the network, expands no external entity and loads no DTD. Saving
 // writes a temporary file and renames it over the target, so a failed save leaves the old
 // file whole.
-#include <map>
 #include <string>
 #include <vector>
 
 #include "client/common/cxml/xmlnode.h"
 #include "platform/base/types.h"
-#include "platform/xml/xml_dom.h"
+#include "platform/xml/xml_file_document.h"
 #include "platform/xml/xml_xslt.h"
 
 class CXml {
@@ -63,21 +62,12 @@ class CXml {
   BOOL Base64Decode(const std::wstring& text, BYTE* buffer, LONG* length) const;
   BOOL Base64Decode(const std::wstring& text, std::vector<BYTE>* bytes) const;
 
-  LONG GetVersion() const { return m_version; }
-  std::wstring GetPath() const { return m_path; }
-  XmlDocument GetDocument() const { return m_doc; }
+  LONG GetVersion() const { return m_doc.Version(); }
+  std::wstring GetPath() const { return m_doc.Path(); }
+  XmlDocument GetDocument() const { return m_doc.Document(); }
 
  private:
-  struct Utf16Less {
-    bool operator()(const std::wstring& a, const std::wstring& b) const;
-  };
-  BOOL CreateDocument();
-  static BOOL SaveStreamToFile(const std::string& bytes, const std::wstring& path);
-
-  XmlDocument m_doc;
-  std::wstring m_path;
-  LONG m_version = 0;
-  std::map<std::wstring, std::wstring, Utf16Less> m_namespaces;
+  XmlFileDocument m_doc;
 };
 
 class CXsl {

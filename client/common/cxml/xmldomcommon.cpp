@@ -2,12 +2,6 @@
 
 #include "platform/xml/xml_text.h"
 
-namespace {
-std::wstring QualifiedName(const std::wstring& prefix, const std::wstring& name) {
-  return prefix.empty() ? name : prefix + L":" + name;
-}
-}  // namespace
-
 std::wstring GetNodeName(const XmlNode& node) { return node.NodeName(); }
 
 bool HasChildNodes(const XmlNode& node) { return node.HasChildNodes(); }
@@ -18,13 +12,13 @@ std::wstring GetNodeXml(const XmlNode& node) { return node.Xml(); }
 
 XmlNode CreateElementNode(const XmlNode& node, const std::wstring& name, const std::wstring& prefix,
                           const std::wstring& namespaceUri) {
-  return node.OwnerDocument().CreateElement(QualifiedName(prefix, name), namespaceUri);
+  return node.OwnerDocument().CreateElement(XmlQualifiedName(prefix, name), namespaceUri);
 }
 
 BOOL SetNodeAttribute(const XmlNode& node, const std::wstring& name, const std::wstring& value,
                       const std::wstring& prefix, const std::wstring& namespaceUri) {
   XmlNode element = node;
-  return SUCCEEDED(element.SetAttribute(QualifiedName(prefix, name), namespaceUri, value)) ? TRUE : FALSE;
+  return SUCCEEDED(element.SetAttribute(XmlQualifiedName(prefix, name), namespaceUri, value)) ? TRUE : FALSE;
 }
 
 BOOL SetNodeAttribute(const XmlNode& node, const std::wstring& name, LPCWSTR value, const std::wstring& prefix,

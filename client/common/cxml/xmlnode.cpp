@@ -4,10 +4,6 @@
 
 namespace {
 
-std::wstring QualifiedName(const std::wstring& prefix, const std::wstring& name) {
-  return prefix.empty() ? name : prefix + L":" + name;
-}
-
 CXmlNodePtr Wrap(const XmlNode& node) { return std::make_shared<CXmlNode>(node); }
 
 }  // namespace
@@ -28,17 +24,12 @@ const CXmlNodePtr& CXmlNode::operator=(const CXmlNodePtr& node) {
 
 CXmlNodePtr CXmlNode::GetChild(const std::wstring& localName, BOOL createWhenMissing) {
   XmlNode child = m_node.FirstChildElement(localName);
-  if (child.IsNull() && createWhenMissing && !m_node.IsNull()) {
-    XmlNode created = m_node.OwnerDocument().CreateElement(localName);
-    if (!created.IsNull() && SUCCEEDED(m_node.AppendChild(created))) child = created;
-  }
+  if (child.IsNull() && createWhenMissing) child = m_node.AppendElement(localName);
   return Wrap(child);
 }
 
 CXmlNodePtr CXmlNode::NewChild(const std::wstring& name) {
-  XmlNode created = m_node.OwnerDocument().CreateElement(name);
-  if (created.IsNull() || FAILED(m_node.AppendChild(created))) return Wrap(XmlNode());
-  return Wrap(created);
+  return Wrap(m_node.AppendElement(name));
 }
 
 void CXmlNode::AttachChild(const CXmlNodePtr& node) {
@@ -59,12 +50,7 @@ CXmlNode& CXmlNode::Detach() {
   return *this;
 }
 
-BOOL CXmlNode::Remove() {
-  if (m_node.IsNull()) return FALSE;
-  while (XmlNode last = m_node.LastChild())
-    if (FAILED(m_node.RemoveChild(last))) return FALSE;
-  return TRUE;
-}
+BOOL CXmlNode::Remove() { return SUCCEEDED(m_node.RemoveChildren()) ? TRUE : FALSE; }
 
 BOOL CXmlNode::RemoveAttribute(const std::wstring& name) {
   return SUCCEEDED(m_node.RemoveAttribute(name)) ? TRUE : FALSE;
@@ -76,14 +62,7 @@ CXmlNodesPtr CXmlNode::SelectNodes(const std::wstring& xpath) const {
   return std::make_shared<CXmlNodes>(m_node.SelectNodes(xpath));
 }
 
-std::wstring CXmlNode::GetInnerXml() const {
-  std::wstring outer = GetOuterXml();
-  size_t first = outer.empty() ? std::wstring::npos : outer.find(L'>');
-  size_t last = outer.rfind(L'<');
-  if (first != std::wstring::npos && last != std::wstring::npos && first > 0 && last > 0 && first < last)
-    return outer.substr(first + 1, last - first - 1);
-  return outer;
-}
+std::wstring CXmlNode::GetInnerXml() const { return XmlInnerMarkup(GetOuterXml()); }
 
 BOOL CXmlNode::_GetValue(std::wstring* text) const {
   if (m_node.IsNull()) return FALSE;
@@ -102,7 +81,7 @@ BOOL CXmlNode::_GetAttribute(const std::wstring& name, std::wstring* value) cons
 
 BOOL CXmlNode::_SetAttribute(const std::wstring& name, const std::wstring& value, const std::wstring& prefix,
                              const std::wstring& namespaceUri) {
-  return SUCCEEDED(m_node.SetAttribute(QualifiedName(prefix, name), namespaceUri, value)) ? TRUE : FALSE;
+  return SUCCEEDED(m_node.SetAttribute(XmlQualifiedName(prefix, name), namespaceUri, value)) ? TRUE : FALSE;
 }
 
 template <class T>

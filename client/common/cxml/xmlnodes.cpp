@@ -21,9 +21,5 @@ LONG CXmlNodes::GetCount() const { return m_list.IsNull() ? -1 : m_list.Length()
 CXmlNodePtr CXmlNodes::GetItem(LONG index) const { return std::make_shared<CXmlNode>(m_list.Item(index)); }
 
 CXmlNodePtr CXmlNodes::GetItem(const std::wstring& name) const {
-  for (LONG i = 0; i < m_list.Length(); ++i) {
-    XmlNode node = m_list.Item(i);
-    if (node.NodeName() == name) return std::make_shared<CXmlNode>(node);
-  }
-  return std::make_shared<CXmlNode>();
+  return std::make_shared<CXmlNode>(m_list.ItemNamed(name));
 }

@@ -1,0 +1,271 @@
+#include "rpa/common/cxml/xmlnode.h"
+
+#include "platform/xml/xml_text.h"
+
+namespace {
+
+CXmlNodePtr Wrap(const XmlNode& node) { return std::make_shared<CXmlNode>(node); }
+
+void Trace(const std::wstring& operation, HRESULT hr) {
+  XmlTrace(operation + L" failed:" + XmlErrorText(hr) + L"\n");
+}
+
+// The result of an operation on a wrapper: its own failure, or E_POINTER when it is empty.
+HRESULT Check(const XmlNode& node, HRESULT hr) { return node.IsNull() ? E_POINTER : hr; }
+
+}  // namespace
+
+CXmlNode::CXmlNode(const CXmlNodePtr& node) {
+  if (node) m_pNode = node->m_pNode;
+}
+
+CXmlNode& CXmlNode::operator=(const CXmlNode& other) {
+  m_pNode = other.m_pNode;
+  return *this;
+}
+
+const CXmlNodePtr& CXmlNode::operator=(const CXmlNodePtr& node) {
+  m_pNode = node ? node->m_pNode : XmlNode();
+  return node;
+}
+
+BOOL CXmlNode::_GetValue(std::wstring& text) const {
+  if (m_pNode.IsNull()) {
+    Trace(L"CXmlNode::_GetValue", E_POINTER);
+    return FALSE;
+  }
+  text = m_pNode.Text();
+  return TRUE;
+}
+
+BOOL CXmlNode::_SetValue(const std::wstring& text) {
+  HRESULT hr = m_pNode.SetText(text);
+  if (FAILED(hr)) Trace(L"CXmlNode::_SetValue", hr);
+  return SUCCEEDED(hr) ? TRUE : FALSE;
+}
+
+BOOL CXmlNode::_GetAttribute(const std::wstring& name, std::wstring& value) const {
+  if (m_pNode.IsNull()) return FALSE;
+  std::wstring text;
+  HRESULT hr = m_pNode.GetAttribute(name, &text);
+  if (FAILED(hr)) {
+    Trace(L"CXmlNode::_GetAttribute", hr);
+    return FALSE;
+  }
+  value = text;
+  return TRUE;
+}
+
+BOOL CXmlNode::_SetAttribute(const std::wstring& name, const std::wstring& value, const std::wstring& prefix,
+                             const std::wstring& namespaceUri) {
+  if (m_pNode.IsNull()) return FALSE;
+  HRESULT hr = m_pNode.SetAttribute(XmlQualifiedName(prefix, name), namespaceUri, value);
+  if (FAILED(hr)) Trace(L"CXmlNode::_SetAttribute", hr);
+  return SUCCEEDED(hr) ? TRUE : FALSE;
+}
+
+template <class T>
+T CXmlNode::ReadValue(T defaultValue) {
+  std::wstring text, written;
+  _GetValue(text);
+  T value = XmlReadTyped(text, defaultValue, &written);
+  if (text.empty()) _SetValue(written);
+  return value;
+}
+
+template <class T>
+T CXmlNode::ReadAttribute(const std::wstring& name, T defaultValue) const {
+  std::wstring text;
+  _GetAttribute(name, text);
+  return XmlReadTyped(text, defaultValue);
+}
+
+std::wstring CXmlNode::GetValue(LPCWSTR defaultValue) {
+  std::wstring text;
+  _GetValue(text);
+  if (text.empty() && defaultValue) {
+    text = defaultValue;
+    _SetValue(text);
+  }
+  return text;
+}
+
+bool CXmlNode::GetValue(bool defaultValue) {
+  std::wstring text;
+  _GetValue(text);
+  bool value;
+  if (XmlTextToFlag(text, &value)) return value;
+  _SetValue(defaultValue ? L"1" : L"0");
+  return defaultValue;
+}
+
+int CXmlNode::GetValue(int defaultValue) { return ReadValue<int32_t>(defaultValue); }
+long CXmlNode::GetValue(long defaultValue) { return ReadValue<int64_t>(defaultValue); }
+long long CXmlNode::GetValue(long long defaultValue) { return ReadValue<long long>(defaultValue); }
+float CXmlNode::GetValue(float defaultValue) { return ReadValue<float>(defaultValue); }
+double CXmlNode::GetValue(double defaultValue) { return ReadValue<double>(defaultValue); }
+DWORD CXmlNode::GetValue(DWORD defaultValue) { return ReadValue<uint32_t>(defaultValue); }
+
+BOOL CXmlNode::SetValue(bool value) { return _SetValue(value ? L"1" : L"0"); }
+BOOL CXmlNode::SetValue(int value) { return _SetValue(XmlFormatInt32(value)); }
+BOOL CXmlNode::SetValue(long value) { return _SetValue(XmlFormatInt64(value)); }
+BOOL CXmlNode::SetValue(long long value) { return _SetValue(XmlFormatInt64(value)); }
+BOOL CXmlNode::SetValue(float value) { return _SetValue(XmlFormatFixed(value)); }
+BOOL CXmlNode::SetValue(double value) { return _SetValue(XmlFormatExponent(value)); }
+BOOL CXmlNode::SetValue(DWORD value) { return _SetValue(XmlFormatUInt32(value)); }
+
+std::wstring CXmlNode::GetAttribute(const std::wstring& name, LPCWSTR defaultValue) const {
+  std::wstring text;
+  _GetAttribute(name, text);
+  if (text.empty() && defaultValue) text = defaultValue;
+  return text;
+}
+
+bool CXmlNode::GetAttribute(const std::wstring& name, bool defaultValue) const {
+  std::wstring text;
+  _GetAttribute(name, text);
+  bool value;
+  return XmlTextToFlag(text, &value) ? value : defaultValue;
+}
+
+int CXmlNode::GetAttribute(const std::wstring& name, int defaultValue) const {
+  return ReadAttribute<int32_t>(name, defaultValue);
+}
+long CXmlNode::GetAttribute(const std::wstring& name, long defaultValue) const {
+  return ReadAttribute<int64_t>(name, defaultValue);
+}
+long long CXmlNode::GetAttribute(const std::wstring& name, long long defaultValue) const {
+  return ReadAttribute<long long>(name, defaultValue);
+}
+float CXmlNode::GetAttribute(const std::wstring& name, float defaultValue) const {
+  return ReadAttribute<float>(name, defaultValue);
+}
+double CXmlNode::GetAttribute(const std::wstring& name, double defaultValue) const {
+  return ReadAttribute<double>(name, defaultValue);
+}
+DWORD CXmlNode::GetAttribute(const std::wstring& name, DWORD defaultValue) const {
+  return ReadAttribute<uint32_t>(name, defaultValue);
+}
+
+BOOL CXmlNode::SetAttribute(const std::wstring& name, LPCWSTR value, const std::wstring& prefix,
+                            const std::wstring& namespaceUri) {
+  return _SetAttribute(name, value ? value : L"", prefix, namespaceUri);
+}
+BOOL CXmlNode::SetAttribute(const std::wstring& name, const std::wstring& value, const std::wstring& prefix,
+                            const std::wstring& namespaceUri) {
+  return _SetAttribute(name, value, prefix, namespaceUri);
+}
+BOOL CXmlNode::SetAttribute(const std::wstring& name, bool value, const std::wstring& prefix,
+                            const std::wstring& namespaceUri) {
+  return _SetAttribute(name, value ? L"1" : L"0", prefix, namespaceUri);
+}
+BOOL CXmlNode::SetAttribute(const std::wstring& name, int value, const std::wstring& prefix,
+                            const std::wstring& namespaceUri) {
+  return _SetAttribute(name, XmlFormatInt32(value), prefix, namespaceUri);
+}
+BOOL CXmlNode::SetAttribute(const std::wstring& name, long value, const std::wstring& prefix,
+                            const std::wstring& namespaceUri) {
+  return _SetAttribute(name, XmlFormatInt64(value), prefix, namespaceUri);
+}
+BOOL CXmlNode::SetAttribute(const std::wstring& name, long long value, const std::wstring& prefix,
+                            const std::wstring& namespaceUri) {
+  return _SetAttribute(name, XmlFormatInt64(value), prefix, namespaceUri);
+}
+BOOL CXmlNode::SetAttribute(const std::wstring& name, float value, const std::wstring& prefix,
+                            const std::wstring& namespaceUri) {
+  return _SetAttribute(name, XmlFormatFixed(value), prefix, namespaceUri);
+}
+BOOL CXmlNode::SetAttribute(const std::wstring& name, double value, const std::wstring& prefix,
+                            const std::wstring& namespaceUri) {
+  return _SetAttribute(name, XmlFormatExponent(value), prefix, namespaceUri);
+}
+BOOL CXmlNode::SetAttribute(const std::wstring& name, DWORD value, const std::wstring& prefix,
+                            const std::wstring& namespaceUri) {
+  return _SetAttribute(name, XmlFormatUInt32(value), prefix, namespaceUri);
+}
+
+CXmlNodePtr CXmlNode::GetChild(const std::wstring& localName, BOOL createWhenMissing) {
+  if (m_pNode.IsNull()) {
+    Trace(L"CXmlNode::GetChild", E_POINTER);
+    return Wrap(XmlNode());
+  }
+  XmlNode child = m_pNode.FirstChildElement(localName);
+  if (child.IsNull() && createWhenMissing) {
+    HRESULT hr;
+    child = m_pNode.AppendElement(localName, &hr);
+    if (FAILED(hr)) Trace(L"CXmlNode::GetChild", hr);
+  }
+  return Wrap(child);
+}
+
+CXmlNodePtr CXmlNode::NewChild(const std::wstring& name) {
+  HRESULT hr;
+  XmlNode child = m_pNode.AppendElement(name, &hr);
+  if (FAILED(hr)) Trace(L"CXmlNode::NewChild", Check(m_pNode, hr));
+  return Wrap(child);
+}
+
+void CXmlNode::AttachChild(const CXmlNodePtr& node) {
+  if (node) AttachChild(*node);
+  else Trace(L"CXmlNode::AttachChild", E_POINTER);
+}
+
+void CXmlNode::AttachChild(const CXmlNode& node) {
+  HRESULT hr = m_pNode.AppendChild(node.m_pNode);
+  if (FAILED(hr)) Trace(L"CXmlNode::AttachChild", hr);
+}
+
+CXmlNodePtr CXmlNode::GetParent() const {
+  if (m_pNode.IsNull()) Trace(L"CXmlNode::GetParent", E_POINTER);
+  return Wrap(m_pNode.ParentNode());
+}
+
+std::wstring CXmlNode::GetName() const {
+  if (m_pNode.IsNull()) Trace(L"CXmlNode::GetName", E_POINTER);
+  return m_pNode.NodeName();
+}
+
+BOOL CXmlNode::RemoveAttribute(const std::wstring& name) {
+  HRESULT hr = m_pNode.RemoveAttribute(name);
+  if (FAILED(hr)) Trace(L"CXmlNode::RemoveAttribute", hr);
+  return SUCCEEDED(hr) ? TRUE : FALSE;
+}
+
+BOOL CXmlNode::HasChildren() const {
+  if (m_pNode.IsNull()) Trace(L"CXmlNode::HasChildren", E_POINTER);
+  return m_pNode.HasChildNodes() ? TRUE : FALSE;
+}
+
+CXmlNode& CXmlNode::Detach() {
+  XmlNode parent = m_pNode.ParentNode();
+  HRESULT hr = parent.IsNull() ? E_POINTER : parent.RemoveChild(m_pNode);
+  if (FAILED(hr)) Trace(L"CXmlNode::Detach", hr);
+  return *this;
+}
+
+BOOL CXmlNode::Remove() {
+  HRESULT hr = m_pNode.RemoveChildren();
+  if (FAILED(hr)) Trace(L"CXmlNode::Remove", hr);
+  return SUCCEEDED(hr) ? TRUE : FALSE;
+}
+
+CXmlNodesPtr CXmlNode::GetChildren() const {
+  if (m_pNode.IsNull()) Trace(L"CXmlNode::GetChildren", E_POINTER);
+  return std::make_shared<CXmlNodes>(m_pNode.ChildNodes());
+}
+
+CXmlNodePtr CXmlNode::SelectSingleNode(const std::wstring& xpath) const {
+  HRESULT hr;
+  XmlNode found = m_pNode.SelectSingleNode(xpath, &hr);
+  if (FAILED(hr)) Trace(L"CXmlNode::SelectSingleNode( " + xpath + L" )", hr);
+  return Wrap(found);
+}
+
+CXmlNodesPtr CXmlNode::SelectNodes(const std::wstring& xpath) const {
+  HRESULT hr;
+  XmlNodeList found = m_pNode.SelectNodes(xpath, &hr);
+  if (FAILED(hr)) Trace(L"CXmlNode::SelectNodes", hr);
+  return std::make_shared<CXmlNodes>(found);
+}
+
+std::wstring CXmlNode::GetInnerXml() const { return XmlInnerMarkup(GetOuterXml()); }
