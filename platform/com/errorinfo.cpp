@@ -1,33 +1,14 @@
 #include "platform/com/errorinfo.h"
 
-#include <atomic>
-#include <cstdlib>
 
+#include "platform/com/object.h"
 #include "platform/com/smartptr.h"
 
 namespace {
 
-class CErrorInfo final : public IErrorInfo, public ICreateErrorInfo {
+class CErrorInfo : public CComObjectRoot, public IErrorInfo, public ICreateErrorInfo {
  public:
-  STDMETHODIMP QueryInterface(REFIID iid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IErrorInfo) {
-      *ppv = static_cast<IErrorInfo*>(this);
-    } else if (iid == IID_ICreateErrorInfo) {
-      *ppv = static_cast<ICreateErrorInfo*>(this);
-    } else {
-      *ppv = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
+  using Interfaces = InterfaceList<IErrorInfo, ICreateErrorInfo>;
 
   STDMETHODIMP GetGUID(GUID* guid) override {
     if (!guid) return E_INVALIDARG;
@@ -65,7 +46,6 @@ class CErrorInfo final : public IErrorInfo, public ICreateErrorInfo {
   }
 
  private:
-  std::atomic<ULONG> refs_{0};
   GUID guid_ = GUID_NULL;
   CComBSTR source_, description_, helpFile_;
   DWORD helpContext_ = 0;
@@ -78,8 +58,7 @@ thread_local CComPtr<IErrorInfo> t_errorInfo;
 
 HRESULT CreateErrorInfo(ICreateErrorInfo** out) {
   if (!out) return E_INVALIDARG;
-  auto* info = new CErrorInfo();
-  return info->QueryInterface(IID_ICreateErrorInfo, reinterpret_cast<void**>(out));
+  return CreateComObject<CErrorInfo>(out);
 }
 
 HRESULT SetErrorInfo(ULONG, IErrorInfo* info) {

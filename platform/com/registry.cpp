@@ -343,25 +343,37 @@ HRESULT RegistryApply(const CRegistryEdit& edit) {
   return file.Save(root);
 }
 
-HRESULT RegistryGetString(std::wstring_view key, std::wstring_view name, std::wstring* value) {
+namespace {
+
+// A copy of the value `name` of `key`; REGDB_E_KEYMISSING when there is none.
+HRESULT ReadValue(std::wstring_view key, std::wstring_view name, Json::Value* value) {
   Json::Value root;
   HRESULT hr = ReadRoot(&root);
   if (FAILED(hr)) return hr;
   const Json::Value* node = Find(root, key);
   const Json::Value* v = node ? Member(const_cast<Json::Value&>(*node), WideToUtf8(name)) : nullptr;
-  if (!v || !v->isString()) return REGDB_E_KEYMISSING;
-  if (value) *value = Utf8ToWide(v->asString());
+  if (!v || v->isObject()) return REGDB_E_KEYMISSING;
+  *value = *v;
+  return S_OK;
+}
+
+}  // namespace
+
+HRESULT RegistryGetString(std::wstring_view key, std::wstring_view name, std::wstring* value) {
+  Json::Value v;
+  HRESULT hr = ReadValue(key, name, &v);
+  if (FAILED(hr)) return hr;
+  if (!v.isString()) return REGDB_E_KEYMISSING;
+  if (value) *value = Utf8ToWide(v.asString());
   return S_OK;
 }
 
 HRESULT RegistryGetDword(std::wstring_view key, std::wstring_view name, DWORD* value) {
-  Json::Value root;
-  HRESULT hr = ReadRoot(&root);
+  Json::Value v;
+  HRESULT hr = ReadValue(key, name, &v);
   if (FAILED(hr)) return hr;
-  const Json::Value* node = Find(root, key);
-  const Json::Value* v = node ? Member(const_cast<Json::Value&>(*node), WideToUtf8(name)) : nullptr;
-  if (!v || !v->isUInt()) return REGDB_E_KEYMISSING;
-  if (value) *value = v->asUInt();
+  if (!v.isUInt()) return REGDB_E_KEYMISSING;
+  if (value) *value = v.asUInt();
   return S_OK;
 }
 

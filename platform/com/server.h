@@ -52,23 +52,10 @@ HRESULT RegisterCoClasses(const std::string& path, const CoClassEntry* entries, 
 HRESULT UnregisterCoClasses(const CoClassEntry* entries, size_t count);
 
 // The class object of one class: creates its objects, counts LockServer in the module lock.
-class CComClassFactory final : public IClassFactory {
+class CComClassFactory : public CComObjectRoot, public IClassFactory {
  public:
-  explicit CComClassFactory(CoCreateFunction create) : create_(create) { ModuleLock(); }
-  ~CComClassFactory() { ModuleUnlock(); }
-  STDMETHODIMP QueryInterface(REFIID iid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    *ppv = (iid == IID_IUnknown || iid == IID_IClassFactory) ? static_cast<IClassFactory*>(this) : nullptr;
-    if (!*ppv) return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
+  using Interfaces = InterfaceList<IClassFactory>;
+  explicit CComClassFactory(CoCreateFunction create) : create_(create) {}
   STDMETHODIMP CreateInstance(IUnknown* outer, REFIID iid, void** ppv) override {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
@@ -85,7 +72,6 @@ class CComClassFactory final : public IClassFactory {
 
  private:
   CoCreateFunction create_;
-  std::atomic<ULONG> refs_{0};
 };
 
 // DllGetClassObject over a class table.
@@ -95,7 +81,7 @@ inline HRESULT ServerGetClassObject(const CoClassEntry* entries, size_t count, R
   *ppv = nullptr;
   for (size_t i = 0; i < count; ++i) {
     if (entries[i].info->clsid != clsid) continue;
-    auto* factory = new (std::nothrow) CComClassFactory(entries[i].create);
+    auto* factory = new (std::nothrow) CComObject<CComClassFactory>(entries[i].create);
     if (!factory) return E_OUTOFMEMORY;
     factory->AddRef();
     HRESULT hr = factory->QueryInterface(iid, ppv);
