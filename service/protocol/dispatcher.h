@@ -1,0 +1,22 @@
+#pragma once
+// The interface address: one enveloped request in, one enveloped reply out.
+// Request: {"head":{"application":CODE},"body":{...}}.
+// Reply:   {"head":{"code":N,"msg":TEXT},"body":...} with code 0 on success.
+// Every request runs in one transaction of its own; a refused request is rolled back.
+#include <string>
+
+class CDatabase;
+struct CServiceSettings;
+
+class CRequestDispatcher {
+ public:
+  CRequestDispatcher(CDatabase& db, const CServiceSettings& settings) : db_(db), settings_(settings) {}
+  std::string Handle(const std::string& request_text);
+
+ private:
+  CDatabase& db_;
+  const CServiceSettings& settings_;
+};
+
+// Milliseconds since 1970.
+long long NowMs();

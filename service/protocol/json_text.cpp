@@ -1,0 +1,51 @@
+#include "service/protocol/json_text.h"
+
+#include <json/reader.h>
+#include <json/writer.h>
+
+#include <cstdio>
+#include <memory>
+
+std::string ToJson(const Json::Value& value) {
+  thread_local std::unique_ptr<Json::StreamWriter> writer = [] {
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["emitUTF8"] = true;
+    return std::unique_ptr<Json::StreamWriter>(builder.newStreamWriter());
+  }();
+  std::ostringstream out;
+  writer->write(value, &out);
+  return out.str();
+}
+
+bool ParseJson(const std::string& text, Json::Value* value, std::string* error) {
+  thread_local std::unique_ptr<Json::CharReader> reader = [] {
+    Json::CharReaderBuilder builder;
+    Json::CharReaderBuilder::strictMode(&builder.settings_);
+    builder["allowDroppedNullPlaceholders"] = false;
+    builder["failIfExtra"] = true;
+    return std::unique_ptr<Json::CharReader>(builder.newCharReader());
+  }();
+  std::string message;
+  bool ok = reader->parse(text.data(), text.data() + text.size(), value, &message);
+  if (!ok && error) {
+    for (char& c : message)
+      if (c == '\n') c = ' ';
+    *error = message;
+  }
+  return ok;
+}
+
+std::string NumberText(long long value) { return std::to_string(value); }
+
+std::string PositionText(double value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.6f", value);
+  std::string text = buf;
+  size_t dot = text.find('.');
+  if (dot != std::string::npos) {
+    size_t end = text.find_last_not_of('0');
+    text.erase(end == dot ? dot : end + 1);
+  }
+  return text == "-0" ? "0" : text;
+}

@@ -1,0 +1,105 @@
+#include "service/protocol/request_body.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "service/protocol/service_error.h"
+#include "service/protocol/url_codec.h"
+
+namespace {
+
+[[noreturn]] void Malformed(const char* name, const std::string& why) {
+  throw CServiceError(SC_BAD_REQUEST, std::string("field ") + name + " " + why);
+}
+
+std::string AsText(const Json::Value& value, const char* name) {
+  if (value.isString()) return value.asString();
+  if (value.isInt64()) return std::to_string(value.asInt64());
+  if (value.isUInt64()) return std::to_string(value.asUInt64());
+  if (value.isDouble()) return std::to_string(value.asDouble());
+  if (value.isBool()) return value.asBool() ? "1" : "0";
+  Malformed(name, "is not a text");
+}
+
+}  // namespace
+
+bool ParseInteger(const std::string& text, int64_t* value) {
+  if (text.empty() || text.size() > 20) return false;
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  errno = 0;
+  long long v = std::strtoll(begin, &end, 10);
+  if (errno != 0 || end != begin + text.size() || !(std::isdigit(static_cast<unsigned char>(text.back())))) return false;
+  if (std::isspace(static_cast<unsigned char>(text.front()))) return false;
+  *value = v;
+  return true;
+}
+
+bool ParseReal(const std::string& text, double* value) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return false;
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  errno = 0;
+  double v = std::strtod(begin, &end);
+  if (errno != 0 || end != begin + text.size() || !std::isfinite(v)) return false;
+  *value = v;
+  return true;
+}
+
+const Json::Value& CRequestBody::Member(const char* name) const {
+  static const Json::Value kNull;
+  if (!body_.isObject()) return kNull;
+  const Json::Value* found = body_.find(name, name + std::char_traits<char>::length(name));
+  return found ? *found : kNull;
+}
+
+bool CRequestBody::Has(const char* name) const { return !Member(name).isNull(); }
+
+std::string CRequestBody::Text(const char* name) const {
+  const Json::Value& value = Member(name);
+  if (value.isNull()) Malformed(name, "is missing");
+  return AsText(value, name);
+}
+
+std::string CRequestBody::Name(const char* name) const {
+  std::string text = Text(name);
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) Malformed(name, "is empty");
+  return text;
+}
+
+std::string CRequestBody::TextOr(const char* name, const std::string& fallback) const {
+  const Json::Value& value = Member(name);
+  return value.isNull() ? fallback : AsText(value, name);
+}
+
+std::string CRequestBody::Decoded(const char* name) const { return UrlDecode(Text(name)); }
+
+int64_t CRequestBody::Id(const char* name) const {
+  int64_t id = 0;
+  if (!ParseInteger(Text(name), &id) || id <= 0) Malformed(name, "is not an id");
+  return id;
+}
+
+std::optional<int64_t> CRequestBody::ParentId(const char* name) const {
+  int64_t id = 0;
+  if (!ParseInteger(Text(name), &id) || id < 0) Malformed(name, "is not an id");
+  if (id == 0) return std::nullopt;
+  return id;
+}
+
+int64_t CRequestBody::Int(const char* name) const {
+  int64_t value = 0;
+  if (!ParseInteger(Text(name), &value)) Malformed(name, "is not an integer");
+  return value;
+}
+
+int64_t CRequestBody::IntOr(const char* name, int64_t fallback) const {
+  return Has(name) ? Int(name) : fallback;
+}
+
+double CRequestBody::Real(const char* name) const {
+  double value = 0;
+  if (!ParseReal(Text(name), &value)) Malformed(name, "is not a number");
+  return value;
+}

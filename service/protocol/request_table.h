@@ -1,0 +1,44 @@
+#pragma once
+// The table of request codes: each code of the interface address names one handler
+// and whether it writes. The handlers of one family of codes live in one file under
+// requests/, and each family adds its codes with its Register function.
+#include <json/value.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "service/protocol/request_body.h"
+
+class CConnection;
+struct CServiceSettings;
+
+struct CRequestContext {
+  CConnection& db;
+  const CServiceSettings& settings;
+  int64_t now_ms;  // one clock reading per request
+};
+
+// A handler returns the reply's body or throws CServiceError.
+using RequestHandler = Json::Value (*)(CRequestContext& ctx, const CRequestBody& body);
+
+enum class EAccess { Read, Write };
+
+struct SRequestEntry {
+  RequestHandler handler = nullptr;
+  EAccess access = EAccess::Read;
+};
+
+class CRequestTable {
+ public:
+  void Add(const std::string& code, EAccess access, RequestHandler handler);
+  const SRequestEntry* Find(const std::string& code) const;
+  std::vector<std::string> Codes() const;
+
+ private:
+  std::map<std::string, SRequestEntry> entries_;
+};
+
+// The table with every family's codes.
+const CRequestTable& ServiceRequestTable();

@@ -1,0 +1,136 @@
+#include "service/reports/report_store.h"
+
+#include <json/value.h>
+
+#include <functional>
+
+#include "service/db/database.h"
+#include "service/log.h"
+#include "service/protocol/dispatcher.h"
+#include "service/protocol/json_text.h"
+#include "service/protocol/request_body.h"
+#include "service/protocol/service_error.h"
+#include "service/settings.h"
+
+namespace {
+
+std::string FlatReply(int code, const std::string& msg, const std::string& url = std::string()) {
+  Json::Value reply(Json::objectValue);
+  reply["code"] = code;
+  reply["msg"] = msg;
+  if (!url.empty()) reply["url"] = url;
+  return ToJson(reply);
+}
+
+// Runs one report call in a write transaction and turns refusals into replies.
+std::string RunCall(CDatabase& db, const char* what, const std::string& text,
+                    const std::function<std::string(CConnection&, const Json::Value&)>& call) {
+  try {
+    Json::Value request;
+    std::string error;
+    if (!ParseJson(text, &request, &error) || !request.isObject())
+      throw CServiceError(SC_BAD_REQUEST, "the report request is not a JSON object " + error);
+    CDatabase::CLease conn = db.Lease();
+    CTransaction transaction(db, *conn, CTransaction::Write);
+    std::string url = call(*conn, request);
+    transaction.Commit();
+    return FlatReply(SC_OK, "success", url);
+  } catch (const CServiceError& e) {
+    LogWarn(std::string(what) + " refused: " + e.what());
+    return FlatReply(e.Code(), e.what());
+  } catch (const std::exception& e) {
+    LogError(std::string(what) + " failed: " + e.what());
+    return FlatReply(SC_INTERNAL, e.what());
+  }
+}
+
+int64_t ReadNumber(const Json::Value& value, const char* what) {
+  int64_t n = 0;
+  if (value.isIntegral()) return value.asInt64();
+  if (value.isString() && ParseInteger(value.asString(), &n)) return n;
+  throw CServiceError(SC_BAD_REQUEST, std::string("the run request's ") + what + " is not a number");
+}
+
+// A new report for a run request; its nodes in playing order.
+int64_t CreateReport(CConnection& db, const Json::Value& request, int64_t now) {
+  CRequestBody body(request);
+  const Json::Value& env = request["env"];
+  std::string browser = env.isObject() && env["browser"].isString() ? env["browser"].asString() : "";
+  CStatement(db,
+             "INSERT INTO reports (run_id, project_id, user_id, request_id, browser, request, started_at) "
+             "VALUES (?, ?, ?, ?, ?, ?, ?)")
+      .Bind(body.Text("run_id"), body.Text("project_id"), body.TextOr("user_id", ""), body.TextOr("request_id", ""),
+            browser, ToJson(request), now)
+      .Run();
+  int64_t report_id = db.LastInsertId();
+  const Json::Value& cases = request["runcases"];
+  if (!cases.isNull() && !cases.isArray()) throw CServiceError(SC_BAD_REQUEST, "runcases is not an array");
+  int64_t seq = 0;
+  for (const Json::Value& c : cases) {
+    int64_t case_id = ReadNumber(c["testcase"], "testcase");
+    for (const Json::Value& f : c["testflows"]) {
+      int64_t flow_id = ReadNumber(f["testflow"], "testflow");
+      for (const Json::Value& n : f["testnodes"]) {
+        CStatement(db, "INSERT INTO report_nodes (report_id, seq, case_id, flow_id, node_id) VALUES (?, ?, ?, ?, ?)")
+            .Bind(report_id, seq++, case_id, flow_id, ReadNumber(n, "testnodes"))
+            .Run();
+      }
+    }
+  }
+  return report_id;
+}
+
+// The newest report of a run, an open one first.
+bool FindReport(CConnection& db, const std::string& run_id, bool open_only, int64_t* id) {
+  CStatement q(db,
+               open_only ? "SELECT id FROM reports WHERE run_id = ? AND ended_at IS NULL ORDER BY id DESC LIMIT 1"
+                         : "SELECT id FROM reports WHERE run_id = ? ORDER BY (ended_at IS NULL) DESC, id DESC LIMIT 1");
+  if (!q.Bind(run_id).Next()) return false;
+  *id = q.Int(0);
+  return true;
+}
+
+}  // namespace
+
+std::string ReportPageUrl(const CServiceSettings& settings, int64_t report_id) {
+  return settings.base_url + "/report/" + std::to_string(report_id);
+}
+
+std::string CReportService::Start(const std::string& text) {
+  return RunCall(db_, "report start", text, [](CConnection& db, const Json::Value& request) {
+    int64_t id = CreateReport(db, request, NowMs());
+    LogInfo("report " + std::to_string(id) + " started");
+    return std::string();
+  });
+}
+
+std::string CReportService::Update(const std::string& text) {
+  return RunCall(db_, "report update", text, [](CConnection& db, const Json::Value& request) {
+    CRequestBody body(request);
+    std::string run_id = body.Text("run_id");
+    int64_t report_id = 0;
+    if (!FindReport(db, run_id, false, &report_id))
+      throw CServiceError(SC_NOT_FOUND, "no report was started for run " + run_id);
+    CStatement(db,
+               "UPDATE report_nodes SET played_at = ? WHERE report_id = ? AND seq = (SELECT seq FROM report_nodes "
+               "WHERE report_id = ? AND case_id = ? AND flow_id = ? AND node_id = ? ORDER BY played_at IS NOT NULL, "
+               "seq LIMIT 1)")
+        .Bind(NowMs(), report_id, report_id, body.Int("case_id"), body.Int("flow_id"), body.Int("node_id"))
+        .Run();
+    return std::string();
+  });
+}
+
+std::string CReportService::End(const std::string& text) {
+  const CServiceSettings& settings = settings_;
+  return RunCall(db_, "report end", text, [&settings](CConnection& db, const Json::Value& request) {
+    CRequestBody body(request);
+    int64_t report_id = 0;
+    int64_t now = NowMs();
+    // A run whose report was never started (report viewing was off) gets one now.
+    if (!FindReport(db, body.Text("run_id"), true, &report_id)) report_id = CreateReport(db, request, now);
+    CStatement(db, "UPDATE reports SET ended_at = ? WHERE id = ?").Bind(now, report_id).Run();
+    LogInfo("report " + std::to_string(report_id) + " ended");
+    return ReportPageUrl(settings, report_id);
+  });
+}

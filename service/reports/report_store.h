@@ -1,0 +1,31 @@
+#pragma once
+// Test reports: a run's report is started with the run request, updated as each node
+// has been played and ended with the run request again; the end answers with the
+// address of the report page. The replies are flat JSON objects: "code" (0 on
+// success), "msg", and for the end "url".
+#include <cstdint>
+#include <string>
+
+class CDatabase;
+struct CServiceSettings;
+
+std::string ReportPageUrl(const CServiceSettings& settings, int64_t report_id);
+
+class CReportService {
+ public:
+  CReportService(CDatabase& db, const CServiceSettings& settings) : db_(db), settings_(settings) {}
+
+  std::string Start(const std::string& request_text);
+  std::string Update(const std::string& request_text);
+  std::string End(const std::string& request_text);
+
+  // The page of one report: its cases, flows and nodes with the status of every
+  // step and the screenshots. False when there is no such report.
+  bool RenderPage(int64_t report_id, std::string* html);
+  // The latest reports, newest first.
+  std::string RenderIndex();
+
+ private:
+  CDatabase& db_;
+  const CServiceSettings& settings_;
+};

@@ -1,0 +1,319 @@
+#include "service/server.h"
+
+#include <dirent.h>
+#include <httplib.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+
+#include "service/accounts/account_service.h"
+#include "service/endpoints.h"
+#include "service/files/file_store.h"
+#include "service/log.h"
+#include "service/protocol/dispatcher.h"
+#include "service/protocol/json_text.h"
+#include "service/protocol/service_error.h"
+#include "service/reports/html.h"
+#include "service/reports/report_store.h"
+#include "service/settings.h"
+#include "service/usage/usage_events.h"
+
+namespace {
+
+const char* const kJson = "application/json; charset=utf-8";
+const char* const kHtml = "text/html; charset=utf-8";
+const char* const kServiceVersion = "1.0.0";
+
+std::string ReadAll(const httplib::ContentReader& reader) {
+  std::string body;
+  reader([&body](const char* data, size_t size) {
+    body.append(data, size);
+    return true;
+  });
+  return body;
+}
+
+std::string FlatError(int code, const std::string& msg) {
+  Json::Value reply(Json::objectValue);
+  reply["code"] = code;
+  reply["msg"] = msg;
+  return ToJson(reply);
+}
+
+// The library listens with a backlog of five connections; clients that connect anew
+// for every request overflow that under load, so the backlog of our listening
+// socket is raised to the system's limit.
+void WidenListenBacklog(int port) {
+  DIR* dir = opendir("/proc/self/fd");
+  if (!dir) return;
+  while (dirent* entry = readdir(dir)) {
+    int fd = std::atoi(entry->d_name);
+    if (fd <= 2 || fd == dirfd(dir)) continue;
+    int listening = 0;
+    socklen_t len = sizeof listening;
+    if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &len) != 0 || !listening) continue;
+    sockaddr_storage addr{};
+    socklen_t addr_len = sizeof addr;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &addr_len) != 0) continue;
+    int bound = addr.ss_family == AF_INET    ? ntohs(reinterpret_cast<sockaddr_in*>(&addr)->sin_port)
+                : addr.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&addr)->sin6_port)
+                                             : -1;
+    if (bound == port) listen(fd, SOMAXCONN);
+  }
+  closedir(dir);
+}
+
+// The library binds with SO_REUSEPORT, which would let a second service share a port
+// that one already listens on (and split the clients between two databases). A
+// plain bind first tells whether the port is free.
+bool PortIsFree(const std::string& address, int port) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_NUMERICHOST | AI_PASSIVE;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(address.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 || !found) return false;
+  int fd = socket(found->ai_family, found->ai_socktype, found->ai_protocol);
+  bool free = fd >= 0 && bind(fd, found->ai_addr, found->ai_addrlen) == 0;
+  if (fd >= 0) close(fd);
+  freeaddrinfo(found);
+  return free;
+}
+
+// Streams a file as the reply body, so that large files never sit in memory whole.
+void ServeFile(const std::string& path, const std::string& content_type, httplib::Response& res) {
+  auto in = std::make_shared<std::ifstream>(path, std::ios::binary);
+  in->seekg(0, std::ios::end);
+  std::streamoff size = in->tellg();
+  if (!*in || size < 0) {
+    res.status = 500;
+    return;
+  }
+  res.set_content_provider(static_cast<size_t>(size), content_type,
+                           [in](size_t offset, size_t length, httplib::DataSink& sink) {
+                             char buf[65536];
+                             in->seekg(static_cast<std::streamoff>(offset));
+                             size_t n = std::min(length, sizeof buf);
+                             in->read(buf, static_cast<std::streamsize>(n));
+                             std::streamsize got = in->gcount();
+                             if (got <= 0) return false;
+                             return sink.write(buf, static_cast<size_t>(got));
+                           });
+}
+
+std::string IndexPage(const CServiceSettings& settings) {
+  using namespace endpoints;
+  const std::pair<const char*, const char*> settings_rows[] = {
+      {"INTERF_URL", kInterf},           {"UPLOAD_URL", kUpload},
+      {"REPORT_URL", kReports},          {"START_REPORT_URL", kReportStart},
+      {"UPDATE_REPORT_URL", kReportUpdate}, {"STOP_REPORT_URL", kReportEnd},
+      {"VERIFY_CODE_URL", kVerifyCode},  {"EMAIL_VERIFY_CODE_URL", kEmailVerifyCode},
+      {"LOGIN_URL", kLogin},             {"NEW_PROJECT_URL", kNewProject},
+      {"GET_PROJECT_URL", kGetProject},  {"UPDATE_PROJECT_URL", kUpdateProject},
+      {"STATISTICS_URL", kStatistics},   {"CURRENT_VERSION", kVersion},
+      {"CHANGE_LOG", kChangeLog}};
+  std::string base = HtmlEscape(settings.base_url);
+  std::string out =
+      "<!DOCTYPE html><html><head><meta charset=utf-8><title>Vantrel local service</title></head><body>"
+      "<h1>Vantrel local service</h1><p>Addresses for the URL element of Config.xml:</p><table>";
+  for (const auto& row : settings_rows)
+    out += std::string("<tr><td>") + row.first + "</td><td>" + base + row.second + "</td></tr>";
+  out += "</table><p><a href=\"" + base + kReports + "\">Test reports</a> &middot; <a href=\"" + base + kDemo +
+         "/\">Demo web application</a></p></body></html>";
+  return out;
+}
+
+}  // namespace
+
+struct CServiceServer::SImpl {
+  SImpl(CDatabase& db, CServiceSettings& settings, const std::string& client_key, SServerConfig config)
+      : settings(settings),
+        config(std::move(config)),
+        dispatcher(db, settings),
+        reports(db, settings),
+        accounts(db, client_key),
+        files(db, settings),
+        db(db) {}
+
+  void Routes();
+  void HandleUpload(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader);
+
+  CServiceSettings& settings;
+  SServerConfig config;
+  CRequestDispatcher dispatcher;
+  CReportService reports;
+  CAccountService accounts;
+  CFileStore files;
+  CDatabase& db;
+  httplib::Server server;
+  int port = -1;
+};
+
+void CServiceServer::SImpl::HandleUpload(const httplib::Request& req, httplib::Response& res,
+                                         const httplib::ContentReader& reader) {
+  if (!req.is_multipart_form_data()) {
+    ReadAll(reader);
+    res.set_content(FlatError(SC_BAD_REQUEST, "the upload is not a multipart form"), kJson);
+    return;
+  }
+  std::unique_ptr<CFileStore::CUpload> upload;
+  bool in_file = false;
+  std::string error;
+  try {
+    reader(
+        [&](const httplib::MultipartFormData& part) {
+          in_file = part.name == "upfile" && !upload;
+          if (in_file) upload = files.Begin(part.filename);
+          return true;
+        },
+        [&](const char* data, size_t size) {
+          if (in_file && !upload->Write(data, size)) {
+            error = "the uploaded file could not be written";
+            return false;
+          }
+          return true;
+        });
+    if (error.empty() && !upload) error = "the upload holds no field upfile";
+    if (error.empty()) {
+      Json::Value reply(Json::objectValue);
+      reply["code"] = SC_OK;
+      reply["file"] = upload->Finish();
+      res.set_content(ToJson(reply), kJson);
+      return;
+    }
+  } catch (const CServiceError& e) {
+    error = e.what();
+  }
+  LogWarn("upload refused: " + error);
+  res.set_content(FlatError(SC_BAD_REQUEST, error), kJson);
+}
+
+void CServiceServer::SImpl::Routes() {
+  using namespace endpoints;
+  using httplib::ContentReader;
+  using httplib::Request;
+  using httplib::Response;
+
+  server.Post(kInterf, [this](const Request&, Response& res, const ContentReader& reader) {
+    res.set_content(dispatcher.Handle(ReadAll(reader)), kJson);
+  });
+  server.Post(kUpload, [this](const Request& req, Response& res, const ContentReader& reader) {
+    HandleUpload(req, res, reader);
+  });
+  server.Get(R"(/files/([A-Za-z0-9._-]+))", [this](const Request& req, Response& res) {
+    std::string path;
+    if (!files.Find(req.matches[1], &path)) {
+      res.status = 404;
+      res.set_content("no such file", "text/plain");
+      return;
+    }
+    res.set_header("X-Content-Type-Options", "nosniff");
+    ServeFile(path, CFileStore::ContentType(path), res);
+  });
+
+  const std::pair<const char*, std::string (CReportService::*)(const std::string&)> report_calls[] = {
+      {kReportStart, &CReportService::Start}, {kReportUpdate, &CReportService::Update},
+      {kReportEnd, &CReportService::End}};
+  for (const auto& call : report_calls) {
+    auto method = call.second;
+    server.Post(call.first, [this, method](const Request&, Response& res, const ContentReader& reader) {
+      res.set_content((reports.*method)(ReadAll(reader)), kJson);
+    });
+  }
+  server.Get(R"(/report/?)", [this](const Request&, Response& res) { res.set_content(reports.RenderIndex(), kHtml); });
+  server.Get(R"(/report/(\d{1,18}))", [this](const Request& req, Response& res) {
+    std::string html;
+    if (reports.RenderPage(std::stoll(req.matches[1]), &html)) {
+      res.set_content(html, kHtml);
+    } else {
+      res.status = 404;
+      res.set_content("no such report", "text/plain");
+    }
+  });
+
+  const std::pair<const char*, EAccountRequest> account_calls[] = {
+      {kVerifyCode, EAccountRequest::SendMobileCode}, {kEmailVerifyCode, EAccountRequest::SendMailCode},
+      {kLogin, EAccountRequest::Login},               {kNewProject, EAccountRequest::NewProject},
+      {kGetProject, EAccountRequest::GetProject},     {kUpdateProject, EAccountRequest::UpdateProject}};
+  for (const auto& call : account_calls) {
+    EAccountRequest kind = call.second;
+    server.Post(call.first, [this, kind](const Request&, Response& res, const ContentReader& reader) {
+      res.set_content(accounts.Handle(kind, ReadAll(reader)), kJson);
+    });
+  }
+
+  server.Post(kStatistics, [this](const Request&, Response& res, const ContentReader& reader) {
+    res.set_content(RecordUsageEvent(db, ReadAll(reader)), kJson);
+  });
+  server.Get(kVersion, [](const Request&, Response& res) {
+    Json::Value reply(Json::objectValue);
+    reply["code"] = 0;
+    reply["version"] = kServiceVersion;
+    res.set_content(ToJson(reply), kJson);
+  });
+  server.Get(kChangeLog, [](const Request&, Response& res) {
+    res.set_content(std::string("Vantrel local service ") + kServiceVersion + "\n", "text/plain; charset=utf-8");
+  });
+  server.Get("/", [this](const Request&, Response& res) { res.set_content(IndexPage(settings), kHtml); });
+  if (!config.demo_dir.empty() && !server.set_mount_point(kDemo, config.demo_dir))
+    LogWarn("the demo site folder " + config.demo_dir + " does not exist");
+
+  server.set_exception_handler([](const Request& req, Response& res, std::exception_ptr ep) {
+    std::string what = "unknown error";
+    try {
+      std::rethrow_exception(ep);
+    } catch (const std::exception& e) {
+      what = e.what();
+    } catch (...) {
+    }
+    LogError("request " + req.path + " failed: " + what);
+    res.status = 500;
+    res.set_content(FlatError(SC_INTERNAL, what), kJson);
+  });
+}
+
+CServiceServer::CServiceServer(CDatabase& db, CServiceSettings& settings, const std::string& client_key,
+                               SServerConfig config)
+    : impl_(new SImpl(db, settings, client_key, std::move(config))) {
+  int threads = impl_->config.threads;
+  impl_->server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+  impl_->server.set_payload_max_length(settings.max_body);
+  impl_->server.set_keep_alive_max_count(1000);
+  impl_->server.set_tcp_nodelay(true);
+  impl_->Routes();
+}
+
+CServiceServer::~CServiceServer() { Stop(); }
+
+int CServiceServer::Bind() {
+  SServerConfig& config = impl_->config;
+  if (config.port == 0) {
+    impl_->port = impl_->server.bind_to_any_port(config.bind_address);
+  } else {
+    bool bound = PortIsFree(config.bind_address, config.port) &&
+                 impl_->server.bind_to_port(config.bind_address, config.port);
+    impl_->port = bound ? config.port : -1;
+  }
+  if (impl_->port <= 0) return -1;
+  WidenListenBacklog(impl_->port);
+  if (impl_->settings.base_url.empty()) {
+    std::string host = config.bind_address == "0.0.0.0" || config.bind_address.empty() ? "127.0.0.1"
+                                                                                       : config.bind_address;
+    impl_->settings.base_url = "http://" + host + ":" + std::to_string(impl_->port);
+  }
+  return impl_->port;
+}
+
+bool CServiceServer::Serve() { return impl_->server.listen_after_bind(); }
+
+bool CServiceServer::IsRunning() const { return impl_->server.is_running(); }
+
+void CServiceServer::Stop() {
+  if (impl_->server.is_running()) impl_->server.stop();
+}
