@@ -84,9 +84,9 @@ BOOL CHookHost::Relay(UINT message, WPARAM wParam) {
     case WM_USER_CTRL_LBUTTONDOWN: HOST_LOG("WM_USER_CTRL_LBUTTONDOWN"); break;
     case WM_USER_CTRL_LBUTTONUP: HOST_LOG("WM_USER_CTRL_LBUTTONUP"); break;
   }
+  // Only to the window the caller named; a post to a window that is gone fails, so a
+  // press for a missing target is dropped.
   HWND target = Target();
-  // Only to the window the caller named, and a press only while it exists.
-  if (message == WM_LBUTTONDOWN && !IsWindow(target)) return TRUE;
   if (target) PostMessage(target, sent, data, 0);
   return TRUE;
 }
@@ -159,6 +159,9 @@ void CHookHost::HookMain() {
   MSG msg;
   while (IsWindow(relay) && GetMessage(&msg, nullptr, 0, 0) > 0) {
     if (msg.message == WM_CLOSE) break;
+    // What the hook library posts goes straight to the relay: the window layer's
+    // handling of mouse messages on their way to a window procedure costs time here.
+    if (msg.hwnd == relay && Relay(msg.message, msg.wParam)) continue;
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }
