@@ -47,8 +47,7 @@ void DestroyTree(const std::shared_ptr<Window>& w) {
       DestroyTree(child);
     } else {
       VlOp op{kOpDestroy, 0, 0, 0, 0, 0, 0, 0};
-      LRESULT ignored;
-      RunOp(child->hwnd, op, &ignored);
+      RunOp(child->hwnd, op);
     }
   }
   SendMessage(h, WM_NCDESTROY, 0, 0);
@@ -309,11 +308,11 @@ LRESULT ApplyOp(HWND h, const VlOp& op) {
   }
 }
 
-bool RunOp(HWND h, const VlOp& op, LRESULT* result) {
+LRESULT RunOp(HWND h, const VlOp& op) {
   DWORD_PTR r = 0;
-  if (!SendMessageTimeout(h, VLM_OP, 0, reinterpret_cast<LPARAM>(&op), SMTO_ABORTIFHUNG, kOpTimeoutMs, &r)) return false;
-  *result = static_cast<LRESULT>(r);
-  return true;
+  return SendMessageTimeout(h, VLM_OP, 0, reinterpret_cast<LPARAM>(&op), SMTO_ABORTIFHUNG, kOpTimeoutMs, &r)
+             ? static_cast<LRESULT>(r)
+             : 0;
 }
 
 }  // namespace vl_user
@@ -417,8 +416,7 @@ BOOL DestroyWindow(HWND h) {
       DestroyWindow(o->hwnd);
     } else {
       VlOp op{kOpDestroy, 0, 0, 0, 0, 0, 0, 0};
-      LRESULT ignored;
-      RunOp(o->hwnd, op, &ignored);
+      RunOp(o->hwnd, op);
     }
   }
   DestroyTree(w);
@@ -511,15 +509,13 @@ BOOL IsIconic(HWND h) {
 BOOL EnableWindow(HWND h, BOOL enable) {
   if (OwnWindow(h)) return EnableLocal(h, enable);
   VlOp op{kOpEnable, enable ? 1 : 0, 0, 0, 0, 0, 0, 0};
-  LRESULT r = 0;
-  return RunOp(h, op, &r) ? static_cast<BOOL>(r) : FALSE;
+  return static_cast<BOOL>(RunOp(h, op));
 }
 
 BOOL ShowWindow(HWND h, int cmd) {
   if (OwnWindow(h)) return ShowLocal(h, cmd);
   VlOp op{kOpShow, cmd, 0, 0, 0, 0, 0, 0};
-  LRESULT r = 0;
-  return RunOp(h, op, &r) ? static_cast<BOOL>(r) : FALSE;
+  return static_cast<BOOL>(RunOp(h, op));
 }
 
 int GetClassName(HWND h, LPWSTR buffer, int maxCount) {
@@ -598,8 +594,7 @@ LONG_PTR SetWindowLongPtr(HWND h, int index, LONG_PTR value) {
     return 0;
   }
   VlOp op{kOpSetLong, index, 0, 0, 0, 0, 0, static_cast<int64_t>(value)};
-  LRESULT r = 0;
-  return RunOp(h, op, &r) ? r : 0;
+  return RunOp(h, op);
 }
 
 LONG SetWindowLong(HWND h, int index, LONG value) { return static_cast<LONG>(SetWindowLongPtr(h, index, value)); }
@@ -642,8 +637,7 @@ BOOL ScreenToClient(HWND h, LPPOINT pt) {
 BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) {
   if (OwnWindow(h)) return SetPosLocal(h, after, x, y, cx, cy, flags);
   VlOp op{kOpSetPos, x, y, cx, cy, static_cast<int32_t>(flags), 0, static_cast<int64_t>(reinterpret_cast<intptr_t>(after))};
-  LRESULT r = 0;
-  return RunOp(h, op, &r) ? static_cast<BOOL>(r) : FALSE;
+  return static_cast<BOOL>(RunOp(h, op));
 }
 
 BOOL MoveWindow(HWND h, int x, int y, int width, int height, BOOL) {
@@ -673,8 +667,7 @@ BOOL SetWindowPlacement(HWND h, const WINDOWPLACEMENT* p) {
   if (OwnWindow(h)) return SetPlacementLocal(h, p->rcNormalPosition, p->showCmd);
   const RECT& n = p->rcNormalPosition;
   VlOp op{kOpSetPlacement, n.left, n.top, n.right, n.bottom, static_cast<int32_t>(p->showCmd), 0, 0};
-  LRESULT r = 0;
-  return RunOp(h, op, &r) ? static_cast<BOOL>(r) : FALSE;
+  return static_cast<BOOL>(RunOp(h, op));
 }
 
 // ---- properties ---------------------------------------------------------------------------
@@ -746,8 +739,7 @@ BOOL SetForegroundWindow(HWND h) {
   if (!root) return FALSE;
   if (OwnWindow(root)) return ForegroundLocal(root);
   VlOp op{kOpForeground, 0, 0, 0, 0, 0, 0, 0};
-  LRESULT r = 0;
-  return RunOp(root, op, &r) ? static_cast<BOOL>(r) : FALSE;
+  return static_cast<BOOL>(RunOp(root, op));
 }
 
 HWND GetActiveWindow() {

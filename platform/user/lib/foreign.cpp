@@ -83,6 +83,5 @@ BOOL VlRemoveForeignWindow(HWND h) {
   }
   if (w->tid == GetCurrentThreadId()) return DestroyWindow(h);
   VlOp op{kOpDestroy, 0, 0, 0, 0, 0, 0, 0};
-  LRESULT r = 0;
-  return RunOp(h, op, &r) ? static_cast<BOOL>(r) : FALSE;
+  return static_cast<BOOL>(RunOp(h, op));
 }

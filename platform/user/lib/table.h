@@ -97,8 +97,8 @@ RECT DesktopRect();
 
 // Operations carried out by a window's own thread (also reached through VLM_OP).
 LRESULT ApplyOp(HWND hwnd, const VlOp& op);
-// Runs an operation on a window of another thread or process; false when its
-// thread does not answer in time.
-bool RunOp(HWND hwnd, const VlOp& op, LRESULT* result);
+// Runs an operation on a window of another thread or process: its result, or 0
+// (with the last error set) when that thread does not answer in time.
+LRESULT RunOp(HWND hwnd, const VlOp& op);
 
 }  // namespace vl_user
