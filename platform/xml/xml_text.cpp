@@ -45,18 +45,16 @@ uint64_t ReadMagnitude(std::wstring_view t, size_t i, uint64_t limit, bool* over
   return v;
 }
 
-template <class T>
-std::wstring FormatChars(T value, std::chars_format fmt = std::chars_format::general, int precision = -1) {
-  char buf[512];
-  std::to_chars_result r = precision < 0 ? std::to_chars(buf, buf + sizeof buf, value)
-                                         : std::to_chars(buf, buf + sizeof buf, value, fmt, precision);
+std::wstring FormatInteger(int64_t value) {
+  char buf[24];
+  std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value);
   return std::wstring(buf, r.ptr);
 }
 
-template <>
-std::wstring FormatChars<int64_t>(int64_t value, std::chars_format, int) {
-  char buf[32];
-  std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value);
+// Floating values as printf formats them with six digits, whatever the process locale.
+std::wstring FormatFloating(double value, std::chars_format format) {
+  char buf[400];
+  std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value, format, 6);
   return std::wstring(buf, r.ptr);
 }
 
@@ -148,11 +146,11 @@ double XmlTextToDouble(std::wstring_view text) {
   return negative ? -v : v;
 }
 
-std::wstring XmlFormatInt32(int32_t value) { return FormatChars<int64_t>(value); }
-std::wstring XmlFormatInt64(int64_t value) { return FormatChars<int64_t>(value); }
-std::wstring XmlFormatUInt32(uint32_t value) { return FormatChars<int64_t>(value); }
-std::wstring XmlFormatFixed(double value) { return FormatChars(value, std::chars_format::fixed, 6); }
-std::wstring XmlFormatExponent(double value) { return FormatChars(value, std::chars_format::scientific, 6); }
+std::wstring XmlFormatInt32(int32_t value) { return FormatInteger(value); }
+std::wstring XmlFormatInt64(int64_t value) { return FormatInteger(value); }
+std::wstring XmlFormatUInt32(uint32_t value) { return FormatInteger(value); }
+std::wstring XmlFormatFixed(double value) { return FormatFloating(value, std::chars_format::fixed); }
+std::wstring XmlFormatExponent(double value) { return FormatFloating(value, std::chars_format::scientific); }
 
 BOOL XmlTextToFlag(std::wstring_view text, bool* value) {
   if (text == L"1") {
