@@ -138,6 +138,7 @@ int CHookManager::StartHook(int mode) {
   if (!SendMessageTimeout(m_hostWnd, WM_HOOK_BEGIN, WPARAM(mode), 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &answer) ||
       HRESULT(answer) == E_FAIL) {
     VL_LOG_ERROR(L"Brannick64 did not begin the hook");
+    PostMessage(m_hostWnd, WM_HOOK_STOP, 0, 0);
     m_hostWnd = nullptr;
     return 0;
   }

@@ -17,8 +17,8 @@ class CHookManager {
   static CHookManager* GetInstance();
   ~CHookManager();
 
-  // 1 when the host runs and took the mode, else 0. Any running host (whoever started
-  // it) is closed first. Blocks for up to about 12 s.
+  // 1 when the host runs and its hooks for the mode are set, else 0. Any running host
+  // (whoever started it) is closed first. Blocks for up to about 12 s.
   int StartHook(int mode);
   // Always 1. The host ends its hooks and itself; nothing waits for it.
   int StopHook();

@@ -2,6 +2,8 @@
 // on a private display and relayed messages received by a window of this process.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "client/hook/hookmanager.h"
 #include "client/hook/testing/hookenv.h"
 #include "platform/base/systime.h"
@@ -172,4 +174,11 @@ TEST_F(HookManagerTest, AMissingHostFailsAtOnce) {
   manager_->SetCallBackWnd(target_->hwnd());  // without a host: nothing happens
   manager_->AddListenMsg(WM_LBUTTONDOWN);
   EXPECT_EQ(manager_->StopHook(), 1);
+}
+
+TEST_F(HookManagerTest, AHostThatCannotHookReportsFailure) {
+  unsetenv("DISPLAY");  // the host inherits it: no display, no hooks
+  EXPECT_EQ(manager_->StartHook(HOOK_MODE_RUN), 0);
+  EXPECT_EQ(manager_->IsHooking(), 0);
+  EXPECT_TRUE(WaitForNoHookHost(3000));
 }

@@ -12,6 +12,8 @@ namespace {
 constexpr UINT kRunStop = 1196, kRunSuspend = 1197, kRunResume = 1198;
 // How long a stop waits for the hook thread (closing its window every 50 ms).
 constexpr int kStopSteps = 40;
+// How long a begin waits for the hook thread to set its hooks.
+constexpr int kInstallWaitMs = 3000;
 
 CHookHost* g_host = nullptr;  // for the relay window procedure
 
@@ -108,6 +110,7 @@ HRESULT CHookHost::Begin(int mode) {
     registered = true;
   }
   mode_ = mode;
+  install_result_ = kInstallPending;
   thread_done_ = false;
   try {
     thread_ = std::thread([this] { HookMain(); });
@@ -118,7 +121,10 @@ HRESULT CHookHost::Begin(int mode) {
     return E_FAIL;
   }
   HOST_LOG("CreateHookThread succeed.");
-  return 0;
+  // The answer tells whether the hooks are in: a caller that goes on to inject input
+  // right away sees it hooked, and one whose hooks could not be set hears of it.
+  for (int waited = 0; waited < kInstallWaitMs && install_result_ == kInstallPending; waited += 5) Sleep(5);
+  return install_result_ == kInstallFailed ? E_FAIL : 0;
 }
 
 bool CHookHost::Stop() {
@@ -143,12 +149,15 @@ void CHookHost::HookMain() {
                             nullptr);
   if (!relay) {
     HOST_LOG("CreateWindow Failed.");
+    install_result_ = kInstallFailed;
     thread_done_ = true;
     return;
   }
   relay_ = relay;
   HOST_LOG("Entering SetWindowToSpyOn");
-  if (!InstallHooks()) {
+  const bool installed = InstallHooks();
+  install_result_ = installed ? kInstallDone : kInstallFailed;
+  if (!installed) {
     HOST_LOG("Loading hook failed");
     RemoveHooks();
     DestroyWindow(relay);

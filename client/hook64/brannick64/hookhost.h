@@ -14,7 +14,8 @@ class CHookHost {
  public:
   explicit CHookHost(std::string libraryFolder);
 
-  // Control messages (main thread).
+  // Control messages (main thread). Begin answers once the hooks are set (0), or
+  // E_FAIL when the hook thread or its hooks could not be had.
   HRESULT Begin(int mode);
   // Ends the hook thread within a bounded time; false when it would not end.
   bool Stop();
@@ -39,6 +40,8 @@ class CHookHost {
   std::atomic<uint32_t> filter_[kFilterSlots] = {};
   std::thread thread_;
   std::atomic<bool> thread_done_{true};
+  enum { kInstallPending, kInstallDone, kInstallFailed };
+  std::atomic<int> install_result_{kInstallPending};
   std::atomic<HWND> relay_{nullptr};
   void* library_ = nullptr;
   void* mouse_hook_ = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/input/capture.h"
 #include "platform/input/hooks.h"
 #include "platform/input/input.h"
+#include "platform/input/xwindows.h"
 
 namespace {
 LRESULT Ignore(int, WPARAM, LPARAM) { return 0; }
@@ -35,6 +36,7 @@ TEST(InputWithoutDisplay, EveryCallFailsCleanly) {
   CPixelBitmap shot;
   EXPECT_FALSE(CaptureScreen(&shot));
   EXPECT_TRUE(shot.IsEmpty());
+  EXPECT_FALSE(VlTrackXWindows());
   VlRestoreSpareKeys();
 }
 
