@@ -24,7 +24,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kClicks = 300;
 
 std::atomic<long long> g_bare_seen{0};   // nanoseconds of the last press the bare observer saw
-std::atomic<long long> g_relay_seen{0};  // ... and the target got relayed
 
 long long Now() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
 
@@ -51,33 +50,6 @@ void BareObserver(std::atomic<bool>* ready, std::atomic<bool>* stop) {
   XCloseDisplay(d);
 }
 
-LRESULT TargetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_USER_CTRL_LBUTTONDOWN) {
-    g_relay_seen = Now();
-    return 0;
-  }
-  if (message == WM_CLOSE) {
-    DestroyWindow(hwnd);
-    return 0;
-  }
-  if (message == WM_DESTROY) {
-    PostQuitMessage(0);
-    return 0;
-  }
-  return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
-void TargetThread(std::atomic<HWND>* out) {
-  WNDCLASS wc{};
-  wc.lpfnWndProc = TargetProc;
-  wc.lpszClassName = L"VlBenchTarget";
-  RegisterClass(&wc);
-  HWND h = CreateWindow(L"VlBenchTarget", L"bench", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  *out = h;
-  MSG msg;
-  while (GetMessage(&msg, nullptr, 0, 0) > 0) DispatchMessage(&msg);
-}
-
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
@@ -102,33 +74,34 @@ int main() {
   }
   std::atomic<bool> ready{false}, stop{false};
   std::thread bare(BareObserver, &ready, &stop);
-  std::atomic<HWND> target{nullptr};
-  std::thread targetThread(TargetThread, &target);
-  while (!ready || !target) Sleep(5);
+  CRecordingWindow target(L"VlBenchTarget", L"bench");
+  while (!ready) Sleep(5);
 
   CHookManager* hooks = CHookManager::GetInstance();
   if (!hooks->StartHook(HOOK_MODE_RUN)) {
     std::fprintf(stderr, "bench_hooks: the hook host did not start\n");
     return 1;
   }
-  hooks->SetCallBackWnd(target);
+  hooks->SetCallBackWnd(target.hwnd());
   hooks->AddListenMsg(WM_LBUTTONDOWN);
-  // Until the host's hooks are in.
-  for (int i = 0; i < 50; ++i) {
-    long long t0 = Now();
+  // Until the target is known to the host (the call that names it is only posted).
+  for (int i = 0; i < 50 && target.WaitFor(WM_USER_CTRL_LBUTTONDOWN, 1, 0).empty(); ++i) {
     InjectLeftClick(911);
-    if (WaitPast(g_relay_seen, t0, 200)) break;
+    target.WaitFor(WM_USER_CTRL_LBUTTONDOWN, 1, 200);
   }
+  target.Clear();
 
   std::vector<double> bareUs, relayUs;
-  for (int i = 0; i < kClicks; ++i) {
-    long long t0 = Now();
+  for (size_t i = 0; i < size_t(kClicks); ++i) {
+    auto injected = Clock::now();
+    long long t0 = std::chrono::duration_cast<std::chrono::nanoseconds>(injected.time_since_epoch()).count();
     InjectLeftClick(911);
     bool bareOk = WaitPast(g_bare_seen, t0, 1000);
-    bool relayOk = WaitPast(g_relay_seen, t0, 1000);
-    if (bareOk && relayOk) {
+    auto relayed = target.WaitFor(WM_USER_CTRL_LBUTTONDOWN, i + 1, 1000);
+    if (relayed.size() != i + 1) break;  // lost in step: stop measuring
+    if (bareOk) {
       bareUs.push_back((g_bare_seen - t0) / 1000.0);
-      relayUs.push_back((g_relay_seen - t0) / 1000.0);
+      relayUs.push_back(std::chrono::duration<double, std::micro>(relayed.back().received - injected).count());
     }
     Sleep(5);
   }
@@ -136,8 +109,6 @@ int main() {
   delete hooks;
   stop = true;
   bare.join();
-  PostMessage(target, WM_CLOSE, 0, 0);
-  targetThread.join();
 
   double bareMedian = Median(bareUs), relayMedian = Median(relayUs);
   std::printf("clicks measured: %zu of %d\n", relayUs.size(), kClicks);

@@ -40,7 +40,7 @@ LRESULT CRecordingWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
   }
   if (self && message >= WM_USER) {
     std::lock_guard<std::mutex> guard(self->lock_);
-    self->received_.push_back(ReceivedMessage{message, wParam, lParam});
+    self->received_.push_back(ReceivedMessage{message, wParam, lParam, std::chrono::steady_clock::now()});
     self->changed_.notify_all();
     return 0;
   }

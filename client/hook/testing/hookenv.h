@@ -3,6 +3,7 @@
 // taken from the build's stage folder, the IDE's main window that the host watches,
 // and windows that record the messages they receive.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -17,6 +18,7 @@ struct ReceivedMessage {
   UINT message;
   WPARAM wParam;
   LPARAM lParam;
+  std::chrono::steady_clock::time_point received;  // as the window procedure got it
 };
 
 // A top-level window on a thread of its own that keeps every message numbered from
