@@ -60,16 +60,13 @@ class CXWindowTracker {
   }
 
   void Stop() {
-    std::thread finished;
-    {
-      std::lock_guard<std::mutex> guard(lock_);
-      if (!thread_.joinable()) return;
-      stopping_ = true;
-      uint64_t one = 1;
-      (void)!write(stop_fd_, &one, sizeof one);
-      finished = std::move(thread_);
-    }
-    finished.join();
+    // The tracking thread never takes the lock, so it is joined under it.
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!thread_.joinable()) return;
+    stopping_ = true;
+    uint64_t one = 1;
+    (void)!write(stop_fd_, &one, sizeof one);
+    thread_.join();
     close(stop_fd_);
     stop_fd_ = -1;
   }

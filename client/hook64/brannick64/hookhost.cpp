@@ -130,9 +130,8 @@ HRESULT CHookHost::Begin(int mode) {
 bool CHookHost::Stop() {
   if (!thread_.joinable()) return true;
   for (int step = 0; step < kStopSteps && !thread_done_; ++step) {
-    Sleep(50);
-    if (thread_done_) break;
     if (HWND relay = relay_.load()) PostMessage(relay, WM_CLOSE, 0, 0);
+    for (int waited = 0; waited < 50 && !thread_done_; waited += 5) Sleep(5);
   }
   if (thread_done_) {
     thread_.join();
