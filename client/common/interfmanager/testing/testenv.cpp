@@ -1,0 +1,74 @@
+#include "client/common/interfmanager/testing/testenv.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "client/common/config/config.h"
+#include "client/common/log/log.h"
+#include "platform/base/module.h"
+
+std::string MakeTempFolder() {
+  char tmpl[] = "/tmp/vl-http-test-XXXXXX";
+  return mkdtemp(tmpl);
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteWholeFile(const std::string& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << content;
+}
+
+CTestLog::CTestLog() : m_folder(MakeTempFolder()) {
+  CLog::SetFolder(m_folder);
+  setenv(CLog::GetLevelVariable().c_str(), "TRACE", 1);
+}
+
+CTestLog::~CTestLog() {
+  CLog::SetFolder(std::string());
+  std::filesystem::remove_all(m_folder);
+}
+
+std::string CTestLog::Text() const {
+  std::string all;
+  for (const auto& entry : std::filesystem::directory_iterator(m_folder)) all += ReadWholeFile(entry.path().string());
+  return all;
+}
+
+int CTestLog::Count(const std::string& needle) const {
+  std::string text = Text();
+  int n = 0;
+  for (size_t pos = text.find(needle); pos != std::string::npos; pos = text.find(needle, pos + needle.size())) ++n;
+  return n;
+}
+
+void ClearProxyEnvironment() {
+  for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+    unsetenv(name);
+}
+
+std::string TestProgramFolder() { return ThisModuleFolder(); }
+
+void WriteTestConfig(const std::string& baseUrl, const std::string& extraFrom, const std::string& extraTo) {
+  std::string text = ReadWholeFile(std::string(VL_SOURCE_DIR) + "/client/common/config/Config.xml");
+  const std::string local = "http://127.0.0.1:18765";
+  for (size_t pos = text.find(local); pos != std::string::npos; pos = text.find(local, pos + baseUrl.size()))
+    text.replace(pos, local.size(), baseUrl);
+  if (!extraFrom.empty()) {
+    size_t pos = text.find(extraFrom);
+    if (pos != std::string::npos) text.replace(pos, extraFrom.size(), extraTo);
+  }
+  std::string folder = TestProgramFolder() + "/Config";
+  std::filesystem::create_directories(folder);
+  WriteWholeFile(folder + "/Config.xml", text);
+  CConfig::FreeInstance();
+}
