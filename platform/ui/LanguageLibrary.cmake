@@ -1,0 +1,43 @@
+# Language libraries: a resource script compiled by vlrc into a shared library that
+# carries the resource section and exports VlResourceSection.
+#
+#   vl_language_library(FerrundEn ferrund/FerrundEn.vrc)            -> rc/FerrundEn.so
+#   vl_language_library(Sample tests/sample.vrc OUTPUT_DIR <dir> NO_INSTALL)
+#   vl_language_contract(Ferrund a.vrc b.vrc c.vrc)  (build fails when their ids differ)
+
+function(vl_language_library name script)
+  cmake_parse_arguments(L "NO_INSTALL" "OUTPUT_DIR" "" ${ARGN})
+  if(NOT L_OUTPUT_DIR)
+    set(L_OUTPUT_DIR ${VL_STAGE_DIR}/rc)
+  endif()
+  get_filename_component(script ${script} ABSOLUTE)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${name})
+  add_custom_command(
+    OUTPUT ${out}.res ${out}.c
+    COMMAND vlrc compile ${script} ${out}.res ${out}.c ${out}.d
+    DEPENDS vlrc ${script}
+    DEPFILE ${out}.d
+    COMMENT "Compiling resources ${name}")
+  set_source_files_properties(${out}.c PROPERTIES OBJECT_DEPENDS ${out}.res)
+  add_library(${name} SHARED ${out}.c)
+  set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${L_OUTPUT_DIR})
+  if(NOT L_NO_INSTALL)
+    install(TARGETS ${name} LIBRARY DESTINATION rc)
+  endif()
+endfunction()
+
+function(vl_language_contract deliverable)
+  set(scripts "")
+  foreach(s IN LISTS ARGN)
+    get_filename_component(s ${s} ABSOLUTE)
+    list(APPEND scripts ${s})
+  endforeach()
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${deliverable}.contract)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND vlrc check ${scripts}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS vlrc ${scripts}
+    COMMENT "Checking that the ${deliverable} language libraries carry the same ids")
+  add_custom_target(${deliverable}_language_contract ALL DEPENDS ${stamp})
+endfunction()

@@ -1,0 +1,96 @@
+#include "platform/ui/app.h"
+
+#include <dlfcn.h>
+#include <stdlib.h>
+
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/thread.h>
+
+#include <mutex>
+
+#include "platform/ui/appwx.h"
+#include "platform/ui/uilog.h"
+
+namespace {
+
+std::recursive_mutex g_startLock;
+bool g_started = false;
+
+// Templates are laid out in dialog units for compact controls; GTK's default theme pads
+// buttons and entries well beyond that, so the GUI thread gets tighter paddings. GTK is
+// already loaded by wx; it is reached by name so no GTK development files are needed.
+void InstallCompactStyle() {
+  void* gtk = dlopen("libgtk-3.so.0", RTLD_NOW | RTLD_NOLOAD);
+  if (!gtk) return;
+  typedef void* (*NewProvider)();
+  typedef int (*LoadData)(void*, const char*, long, void**);
+  typedef void* (*DefaultScreen)();
+  typedef void (*AddProvider)(void*, void*, unsigned);
+  auto newProvider = reinterpret_cast<NewProvider>(dlsym(gtk, "gtk_css_provider_new"));
+  auto loadData = reinterpret_cast<LoadData>(dlsym(gtk, "gtk_css_provider_load_from_data"));
+  auto defaultScreen = reinterpret_cast<DefaultScreen>(dlsym(gtk, "gdk_screen_get_default"));
+  auto addProvider = reinterpret_cast<AddProvider>(dlsym(gtk, "gtk_style_context_add_provider_for_screen"));
+  if (newProvider && loadData && defaultScreen && addProvider && defaultScreen()) {
+    static const char css[] =
+        "button { min-height: 0; min-width: 0; padding: 1px 6px; }\n"
+        "entry { min-height: 0; padding-top: 1px; padding-bottom: 1px; }\n"
+        "combobox button, combobox entry { min-height: 0; padding-top: 0; padding-bottom: 0; }\n"
+        "checkbutton, radiobutton { min-height: 0; padding-top: 0; padding-bottom: 0; }\n"
+        "check, radio { min-height: 12px; min-width: 12px; }\n";
+    void* provider = newProvider();
+    if (loadData(provider, css, -1, nullptr)) addProvider(defaultScreen(), provider, 600);
+  }
+  dlclose(gtk);
+}
+
+}  // namespace
+
+void UiOnAppStarted() {
+  std::lock_guard<std::recursive_mutex> guard(g_startLock);
+  if (g_started) return;
+  g_started = true;
+  wxInitAllImageHandlers();
+  InstallCompactStyle();
+}
+
+BOOL UiHasDisplay() {
+  if (wxTheApp && g_started) return TRUE;
+  const char* display = getenv("DISPLAY");
+  if (!display || !*display) return FALSE;
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  if (!x11) return FALSE;
+  typedef void* (*OpenDisplay)(const char*);
+  typedef int (*CloseDisplay)(void*);
+  auto open = reinterpret_cast<OpenDisplay>(dlsym(x11, "XOpenDisplay"));
+  auto close = reinterpret_cast<CloseDisplay>(dlsym(x11, "XCloseDisplay"));
+  void* connection = open && close ? open(display) : nullptr;
+  if (connection) close(connection);
+  dlclose(x11);
+  return connection ? TRUE : FALSE;
+}
+
+BOOL UiEnsureApp() {
+  std::lock_guard<std::recursive_mutex> guard(g_startLock);
+  if (wxTheApp) {
+    // A program's own application, or one started here before.
+    UiOnAppStarted();
+    return TRUE;
+  }
+  if (!UiHasDisplay()) return FALSE;
+  setenv("GDK_BACKEND", "x11", 0);  // windows, input and captures all live on X11
+  static int argc = 1;
+  static char name[] = "vl";
+  static char* argv[] = {name, nullptr};
+  wxApp::SetInstance(new wxApp);
+  if (!wxEntryStart(argc, argv)) {
+    UI_LOG(UI_LOG_ERROR, L"the window toolkit cannot start on this display");
+    return FALSE;
+  }
+  wxTheApp->CallOnInit();
+  UiOnAppStarted();
+  return TRUE;
+}
+
+BOOL UiIsGuiThread() { return wxTheApp && g_started && wxIsMainThread() ? TRUE : FALSE; }

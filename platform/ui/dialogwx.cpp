@@ -1,0 +1,302 @@
+#include "platform/ui/dialogwx.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/fontenum.h>
+#include <wx/gauge.h>
+#include <wx/generic/statbmpg.h>
+#include <wx/generic/stattextg.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
+#include <wx/statbox.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+#include <wx/valtext.h>
+
+#include <mutex>
+
+#include "platform/base/wide.h"
+#include "platform/ui/app.h"
+#include "platform/ui/reslib.h"
+#include "platform/ui/resourcewx.h"
+#include "platform/ui/uilog.h"
+
+namespace {
+
+wxString W(const std::wstring& s) { return wxString(s.c_str()); }
+
+std::map<std::string, CustomControlFactory>& CustomFactories() {
+  static std::map<std::string, CustomControlFactory> m;
+  return m;
+}
+
+bool IsCjkFace(const std::wstring& face) {
+  static const wchar_t* cjk[] = {L"宋体", L"黑体", L"微软雅黑", L"幼圆", L"新宋体", L"楷体", L"仿宋",
+                                 L"Song Typeface", L"SimSun", L"NSimSun", L"SimHei", L"Microsoft YaHei",
+                                 L"YouYuan", L"MS Gothic", L"MS UI Gothic", L"MS PGothic", L"MS Mincho",
+                                 L"Meiryo", L"Yu Gothic"};
+  for (const wchar_t* f : cjk)
+    if (face == f) return true;
+  for (wchar_t c : face)
+    if (c >= 0x3000) return true;
+  return false;
+}
+
+wxString FirstInstalled(std::initializer_list<const char*> faces) {
+  for (const char* f : faces)
+    if (wxFontEnumerator::IsValidFacename(f)) return f;
+  return wxString();
+}
+
+// The Windows class name of a control kind; the window table shows controls by it.
+const char* WindowClassOf(const DialogControlTemplate& c) {
+  const std::string& k = c.kind;
+  if (k == "label" || k == "picture" || k == "frame") return "Static";
+  if (k == "edit") return "Edit";
+  if (k == "button" || k == "checkbox" || k == "radio" || k == "groupbox") return "Button";
+  if (k == "combobox") return "ComboBox";
+  if (k == "listbox") return "ListBox";
+  if (k == "listview") return "SysListView32";
+  if (k == "treeview") return "SysTreeView32";
+  if (k == "progress") return "msctls_progress32";
+  return c.windowClass.c_str();
+}
+
+wxWindow* MakeControl(wxWindow* host, const DialogControlTemplate& c, const wxRect& r, HINSTANCE resources) {
+  const wxWindowID id = c.id == -1 ? wxID_ANY : c.id;
+  const wxString text = W(c.text);
+  const long border = c.Has("border") ? wxBORDER_SIMPLE : c.Has("sunken") ? wxBORDER_SUNKEN : 0;
+  const std::string& k = c.kind;
+  wxWindow* w = nullptr;
+  if (k == "label") {
+    long align = c.Has("center") ? wxALIGN_CENTRE_HORIZONTAL : c.Has("right") ? wxALIGN_RIGHT : wxALIGN_LEFT;
+    auto* label = new wxGenericStaticText(host, id, text, r.GetPosition(), r.GetSize(),
+                                          align | wxST_NO_AUTORESIZE | border);
+    label->Wrap(r.width);
+    w = label;
+  } else if (k == "picture") {
+    wxBitmap bitmap;
+    if (c.imageId) {
+      wxImage image = LoadResourceImage(resources, static_cast<UINT>(c.imageId));
+      if (image.IsOk()) bitmap = wxBitmap(image);
+    }
+    w = new wxGenericStaticBitmap(host, id, bitmap, r.GetPosition(), r.GetSize(), border);
+  } else if (k == "frame") {
+    w = new wxWindow(host, id, r.GetPosition(), r.GetSize(), border ? border : static_cast<long>(wxBORDER_SIMPLE));
+  } else if (k == "edit") {
+    long style = border;
+    if (c.Has("multiline")) style |= wxTE_MULTILINE;
+    if (c.Has("readonly")) style |= wxTE_READONLY;
+    if (c.Has("password")) style |= wxTE_PASSWORD;
+    if (c.Has("center")) style |= wxTE_CENTRE;
+    if (c.Has("right")) style |= wxTE_RIGHT;
+    auto* edit = new wxTextCtrl(host, id, text, r.GetPosition(), r.GetSize(), style);
+    if (c.Has("number")) edit->SetValidator(wxTextValidator(wxFILTER_DIGITS));
+    w = edit;
+  } else if (k == "button") {
+    auto* button = new wxButton(host, id, text, r.GetPosition(), r.GetSize(), border);
+    if (c.imageId) {
+      wxImage image = LoadResourceImage(resources, static_cast<UINT>(c.imageId));
+      if (image.IsOk()) button->SetBitmap(wxBitmap(image));
+    }
+    if (c.Has("default")) button->SetDefault();
+    w = button;
+  } else if (k == "checkbox") {
+    w = new wxCheckBox(host, id, text, r.GetPosition(), r.GetSize(), c.Has("auto3state") ? wxCHK_3STATE : 0);
+  } else if (k == "radio") {
+    w = new wxRadioButton(host, id, text, r.GetPosition(), r.GetSize(), c.Has("group") ? wxRB_GROUP : 0);
+  } else if (k == "groupbox") {
+    w = new wxStaticBox(host, id, text, r.GetPosition(), r.GetSize());
+  } else if (k == "combobox") {
+    // The template's height includes the drop-down list; the box keeps its natural height.
+    long style = c.Has("dropdownlist") ? wxCB_READONLY : c.Has("dropdown") ? wxCB_DROPDOWN : wxCB_SIMPLE;
+    if (c.Has("sort")) style |= wxCB_SORT;
+    w = new wxComboBox(host, id, wxString(), r.GetPosition(), wxSize(r.width, -1), 0, nullptr, style);
+  } else if (k == "listbox") {
+    long style = c.Has("extended") ? wxLB_EXTENDED : wxLB_SINGLE;
+    if (c.Has("sort")) style |= wxLB_SORT;
+    if (c.Has("vscroll")) style |= wxLB_ALWAYS_SB;
+    w = new wxListBox(host, id, r.GetPosition(), r.GetSize(), 0, nullptr, style | border);
+  } else if (k == "listview") {
+    long style = c.Has("report") ? wxLC_REPORT : wxLC_ICON;
+    if (c.Has("noheader")) style |= wxLC_NO_HEADER;
+    if (c.Has("singlesel")) style |= wxLC_SINGLE_SEL;
+    w = new wxListCtrl(host, id, r.GetPosition(), r.GetSize(), style | (border ? border : static_cast<long>(wxBORDER_THEME)));
+  } else if (k == "treeview") {
+    long style = wxTR_DEFAULT_STYLE;
+    if (c.Has("linesatroot")) style |= wxTR_LINES_AT_ROOT;
+    if (!c.Has("hasbuttons")) style &= ~wxTR_HAS_BUTTONS;
+    w = new wxTreeCtrl(host, id, r.GetPosition(), r.GetSize(), style | border);
+  } else if (k == "progress") {
+    w = new wxGauge(host, id, 100, r.GetPosition(), r.GetSize());
+  } else {  // custom
+    auto it = CustomFactories().find(c.windowClass);
+    if (it != CustomFactories().end()) w = it->second(host, c, r);
+    if (!w) w = new wxWindow(host, id, r.GetPosition(), r.GetSize(), border ? border : static_cast<long>(wxBORDER_SIMPLE));
+  }
+  w->SetName(WindowClassOf(c));
+  if (c.Has("disabled")) w->Disable();
+  if (c.Has("hidden")) w->Hide();
+  return w;
+}
+
+}  // namespace
+
+wxString MapFontFace(const std::wstring& face, int charset) {
+  static std::mutex lock;
+  static std::map<std::pair<std::wstring, int>, wxString> cache;
+  std::lock_guard<std::mutex> guard(lock);
+  auto key = std::make_pair(face, charset);
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  wxString mapped;
+  if (!face.empty() && wxFontEnumerator::IsValidFacename(W(face))) mapped = W(face);
+  else if (IsCjkFace(face) || charset == 134 || charset == 136 || charset == 128 || charset == 129)
+    mapped = FirstInstalled({"WenQuanYi Zen Hei", "Noto Sans CJK SC", "Droid Sans Fallback"});
+  else
+    mapped = FirstInstalled({"Liberation Sans", "DejaVu Sans"});
+  cache[key] = mapped;
+  return mapped;
+}
+
+wxFont TemplateFont(const DialogTemplate& dlg) {
+  wxFontInfo info(dlg.pointSize);
+  wxString face = MapFontFace(dlg.fontFace, dlg.charset);
+  if (!face.empty()) info.FaceName(face);
+  info.Bold(dlg.weight >= 600).Italic(dlg.italic);
+  return wxFont(info);
+}
+
+wxSize DialogBaseUnits(wxWindow* window, const wxFont& font) {
+  int cx = 0, cy = 0;
+  window->GetTextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", &cx, &cy, nullptr, nullptr, &font);
+  return wxSize(std::max(1, (cx / 26 + 1) / 2), std::max(1, cy));
+}
+
+wxRect DialogUnitsToPixels(const wxSize& base, int x, int y, int cx, int cy) {
+  auto mx = [&](int v) { return (v * base.x + 2) / 4; };
+  auto my = [&](int v) { return (v * base.y + 4) / 8; };
+  return wxRect(mx(x), my(y), mx(cx), my(cy));
+}
+
+wxSize CreateTemplateControls(wxWindow* host, const DialogTemplate& dlg, HINSTANCE resources) {
+  wxFont font = TemplateFont(dlg);
+  host->SetFont(font);
+  wxSize base = DialogBaseUnits(host, font);
+  for (const auto& c : dlg.controls) MakeControl(host, c, DialogUnitsToPixels(base, c.x, c.y, c.cx, c.cy), resources);
+  return DialogUnitsToPixels(base, 0, 0, dlg.cx, dlg.cy).GetSize();
+}
+
+void RegisterCustomControl(const std::string& windowClass, CustomControlFactory factory) {
+  CustomFactories()[windowClass] = std::move(factory);
+}
+
+void CTemplateCommands::ExecuteCommand(int id) {
+  auto it = m_handlers.find(id);
+  if (it != m_handlers.end()) it->second();
+}
+
+CDialog::CDialog(HINSTANCE resources, UINT templateId, wxWindow* parent)
+    : m_resources(resources), m_templateId(templateId), m_parent(parent) {}
+
+BOOL CDialog::Create() {
+  if (m_created) return TRUE;
+  if (!UiEnsureApp()) return FALSE;
+  if (!LoadDialogTemplate(m_resources, m_templateId, &m_template)) {
+    UI_LOG(UI_LOG_ERROR, L"dialog template " + std::to_wstring(m_templateId) + L" not found");
+    return FALSE;
+  }
+  long style = 0;
+  if (m_template.Has("caption")) style |= wxCAPTION;
+  if (m_template.Has("sysmenu")) style |= wxSYSTEM_MENU | wxCLOSE_BOX;
+  if (m_template.Has("resizable")) style |= wxRESIZE_BORDER;
+  if (m_template.Has("maximizebox")) style |= wxMAXIMIZE_BOX;
+  if (m_template.Has("minimizebox")) style |= wxMINIMIZE_BOX;
+  if (!m_template.Has("caption")) style |= m_template.Has("border") ? wxBORDER_SIMPLE : wxBORDER_NONE;
+  if (!wxDialog::Create(m_parent, wxID_ANY, W(m_template.caption), wxDefaultPosition, wxDefaultSize, style))
+    return FALSE;
+  SetName("#32770");
+  SetClientSize(CreateTemplateControls(this, m_template, m_resources));
+  CentreOnParent();
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) { ExecuteCommand(e.GetId()); });
+  Bind(wxEVT_MENU, [this](wxCommandEvent& e) { ExecuteCommand(e.GetId()); });
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
+    if (!e.CanVeto() || !IsModal()) {
+      e.Skip();
+      return;
+    }
+    e.Veto();
+    ExecuteCommand(IDCANCEL);
+  });
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+    if (e.GetKeyCode() == WXK_ESCAPE && !e.HasAnyModifiers()) ExecuteCommand(IDCANCEL);
+    else e.Skip();
+  });
+  m_created = true;
+  return TRUE;
+}
+
+void CDialog::ExecuteCommand(int id) {
+  if (m_handlers.count(id)) CTemplateCommands::ExecuteCommand(id);
+  else if (id == IDOK) OnOK();
+  else if (id == IDCANCEL) OnCancel();
+}
+
+int CDialog::DoModal() {
+  if (!Create()) return -1;
+  m_endedEarly = false;
+  m_initialising = true;
+  OnInitDialog();
+  m_initialising = false;
+  if (m_endedEarly) return GetReturnCode();
+  return ShowModal();
+}
+
+void CDialog::EndDialog(int result) {
+  if (IsModal()) {
+    EndModal(result);
+    return;
+  }
+  // Ended before it was shown (during OnInitDialog), or a modeless dialog.
+  SetReturnCode(result);
+  if (m_initialising) m_endedEarly = true;
+  Hide();
+}
+
+wxWindow* CDialog::GetDlgItem(int id) const { return id == wxID_ANY ? nullptr : FindWindow(id); }
+
+std::wstring CDialog::GetDlgItemText(int id) const { return GetControlText(GetDlgItem(id)); }
+
+void CDialog::SetDlgItemText(int id, const std::wstring& text) { SetControlText(GetDlgItem(id), text); }
+
+BOOL CChildDialog::Create(wxWindow* parent) {
+  if (!LoadDialogTemplate(m_resources, m_templateId, &m_template)) {
+    UI_LOG(UI_LOG_ERROR, L"dialog template " + std::to_wstring(m_templateId) + L" not found");
+    return FALSE;
+  }
+  if (!wxPanel::Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                       m_template.Has("border") ? wxBORDER_SIMPLE : wxBORDER_NONE))
+    return FALSE;
+  SetClientSize(CreateTemplateControls(this, m_template, m_resources));
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
+    if (m_handlers.count(e.GetId())) ExecuteCommand(e.GetId());
+    else e.Skip();
+  });
+  return OnInitDialog();
+}
+
+std::wstring GetControlText(wxWindow* control) {
+  if (!control) return std::wstring();
+  if (auto* edit = dynamic_cast<wxTextCtrl*>(control)) return edit->GetValue().ToStdWstring();
+  if (auto* combo = dynamic_cast<wxComboBox*>(control)) return combo->GetValue().ToStdWstring();
+  return control->GetLabel().ToStdWstring();
+}
+
+void SetControlText(wxWindow* control, const std::wstring& text) {
+  if (!control) return;
+  if (auto* edit = dynamic_cast<wxTextCtrl*>(control)) edit->ChangeValue(W(text));
+  else if (auto* combo = dynamic_cast<wxComboBox*>(control)) combo->SetValue(W(text));
+  else control->SetLabel(W(text));
+}

@@ -1,0 +1,166 @@
+#include "platform/ui/reslib.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+#include "platform/base/hresult.h"
+#include "platform/base/wide.h"
+#include "platform/ui/rcscript.h"
+#include "platform/ui/rcsection.h"
+#include "platform/ui/uilog.h"
+
+namespace {
+
+struct ResourceLibrary {
+  void* module = nullptr;
+  std::vector<ResourceSectionEntry> index;  // sorted by kind, then id
+};
+
+thread_local std::string t_loadError;
+
+ResourceLibrary* Of(HINSTANCE h) { return static_cast<ResourceLibrary*>(h); }
+
+const ResourceSectionEntry* Find(HINSTANCE h, WORD kind, UINT id) {
+  if (!h) return nullptr;
+  const auto& index = Of(h)->index;
+  auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(kind, id),
+                             [](const ResourceSectionEntry& e, const std::pair<WORD, UINT>& key) {
+                               return e.kind != key.first ? e.kind < key.first : e.id < key.second;
+                             });
+  return it != index.end() && it->kind == kind && it->id == id ? &*it : nullptr;
+}
+
+std::string Text(const ResourceSectionEntry* e) { return std::string(reinterpret_cast<const char*>(e->data), e->size); }
+
+template <typename T, typename Parse>
+BOOL LoadBlock(HINSTANCE h, WORD kind, UINT id, T* out, Parse parse) {
+  const ResourceSectionEntry* e = Find(h, kind, id);
+  if (!e) return FALSE;
+  std::string error;
+  if (!parse(Text(e), out, &error)) {
+    UI_LOG(UI_LOG_ERROR, Utf8ToWide(std::string(ResourceKindName(kind)) + " " + std::to_string(id) + ": " + error));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+HINSTANCE LoadResourceLibrary(const std::string& path) {
+  t_loadError.clear();
+  void* module = path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module) {
+    const char* why = path.empty() ? nullptr : dlerror();
+    t_loadError = why ? why : "no library for this language";
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  typedef const unsigned char* (*SectionFn)(unsigned long*);
+  auto section = reinterpret_cast<SectionFn>(dlsym(module, "VlResourceSection"));
+  auto* library = new ResourceLibrary;
+  library->module = module;
+  unsigned long size = 0;
+  const unsigned char* data = section ? section(&size) : nullptr;
+  if (!data || !ReadResourceSection(data, size, &library->index)) {
+    t_loadError = path + " is not a language library";
+    dlclose(module);
+    delete library;
+    SetLastError(ERROR_INVALID_DATA);
+    return nullptr;
+  }
+  return library;
+}
+
+void FreeResourceLibrary(HINSTANCE h) {
+  if (!h) return;
+  dlclose(Of(h)->module);
+  delete Of(h);
+}
+
+std::string ResourceLibraryErrorText() { return t_loadError; }
+
+BOOL FindResourceData(HINSTANCE h, WORD kind, UINT id, const void** data, size_t* size) {
+  const ResourceSectionEntry* e = Find(h, kind, id);
+  if (!e) return FALSE;
+  *data = e->data;
+  *size = e->size;
+  return TRUE;
+}
+
+std::vector<std::pair<WORD, UINT>> EnumResourceIds(HINSTANCE h) {
+  std::vector<std::pair<WORD, UINT>> ids;
+  if (h)
+    for (const auto& e : Of(h)->index) ids.emplace_back(e.kind, e.id);
+  return ids;
+}
+
+BOOL LoadResString(HINSTANCE h, UINT id, std::wstring* text) {
+  const ResourceSectionEntry* e = Find(h, RT_STRING, id);
+  *text = e ? Utf8ToWide(Text(e)) : std::wstring();
+  return e ? TRUE : FALSE;
+}
+
+std::wstring LoadResString(HINSTANCE h, UINT id) {
+  std::wstring text;
+  LoadResString(h, id, &text);
+  return text;
+}
+
+BOOL LoadDialogTemplate(HINSTANCE h, UINT id, DialogTemplate* out) {
+  return LoadBlock(h, RT_DIALOG, id, out, ParseDialogTemplate);
+}
+BOOL LoadMenuTemplate(HINSTANCE h, UINT id, MenuTemplate* out) { return LoadBlock(h, RT_MENU, id, out, ParseMenuTemplate); }
+BOOL LoadAcceleratorTemplate(HINSTANCE h, UINT id, AcceleratorTemplate* out) {
+  return LoadBlock(h, RT_ACCELERATOR, id, out, ParseAcceleratorTemplate);
+}
+BOOL LoadToolbarTemplate(HINSTANCE h, UINT id, ToolbarTemplate* out) {
+  return LoadBlock(h, RT_TOOLBAR, id, out, ParseToolbarTemplate);
+}
+
+BOOL LoadResourceBytes(HINSTANCE h, WORD kind, UINT id, std::string* bytes) {
+  const ResourceSectionEntry* e = Find(h, kind, id);
+  if (!e) return FALSE;
+  *bytes = Text(e);
+  return TRUE;
+}
+
+std::string LanguageLibraryPath(const std::string& moduleFolder, const std::string& baseName,
+                                const std::string& language) {
+  const char* suffix = language == "ch" ? "Ch" : language == "en" ? "En" : language == "jp" ? "Jp" : nullptr;
+  if (!suffix) return std::string();
+  return moduleFolder + "/rc/" + baseName + suffix + ".so";
+}
+
+HINSTANCE LoadLanguageLibrary(const std::string& moduleFolder, const std::string& baseName,
+                              const std::string& language) {
+  std::string path = LanguageLibraryPath(moduleFolder, baseName, language);
+  HINSTANCE h = LoadResourceLibrary(path);
+  if (!h) {
+    UI_LOG(UI_LOG_ERROR, L"LoadLibrary " + Utf8ToWide(path) + L" Failed.");
+    UI_LOG(UI_LOG_ERROR, Utf8ToWide(ResourceLibraryErrorText()));
+  }
+  return h;
+}
+
+BOOL ReadConfiguredLanguage(const std::string& configXmlPath, std::string* language) {
+  std::ifstream in(configXmlPath, std::ios::binary);
+  if (!in) return FALSE;
+  std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The RC element directly under the document's root element.
+  static const std::regex rc(R"(<RC(\s[^>]*)?/?>)");
+  static const std::regex attr(R"re(\slanguage\s*=\s*("([^"]*)"|'([^']*)'))re");
+  std::smatch element, value;
+  std::string::const_iterator from = xml.begin();
+  size_t root = xml.find("<root");
+  if (root == std::string::npos) return FALSE;
+  from += static_cast<long>(root);
+  if (!std::regex_search(from, xml.cend(), element, rc)) return FALSE;
+  std::string attributes = element[1].str();
+  if (!std::regex_search(attributes, value, attr)) return FALSE;
+  *language = value[2].matched ? value[2].str() : value[3].str();
+  return TRUE;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Language libraries: loading one, choosing it by the configured language, and reading
+// its resources by id. No toolkit headers: texts and templates only.
+#include <string>
+#include <vector>
+
+#include "platform/ui/restypes.h"
+
+// Loads a compiled language library. Null when the file cannot be loaded or carries no
+// resource section; GetLastError() then holds ERROR_MOD_NOT_FOUND or ERROR_INVALID_DATA
+// and ResourceLibraryErrorText() the loader's own message.
+HINSTANCE LoadResourceLibrary(const std::string& path);
+void FreeResourceLibrary(HINSTANCE library);
+// The reason of the calling thread's last failed LoadResourceLibrary.
+std::string ResourceLibraryErrorText();
+
+BOOL FindResourceData(HINSTANCE library, WORD kind, UINT id, const void** data, size_t* size);
+// Every (kind, id) the library holds, sorted.
+std::vector<std::pair<WORD, UINT>> EnumResourceIds(HINSTANCE library);
+
+// A string-table entry; FALSE (and an empty text) when the library lacks it.
+BOOL LoadResString(HINSTANCE library, UINT id, std::wstring* text);
+std::wstring LoadResString(HINSTANCE library, UINT id);
+BOOL LoadDialogTemplate(HINSTANCE library, UINT id, DialogTemplate* out);
+BOOL LoadMenuTemplate(HINSTANCE library, UINT id, MenuTemplate* out);
+BOOL LoadAcceleratorTemplate(HINSTANCE library, UINT id, AcceleratorTemplate* out);
+BOOL LoadToolbarTemplate(HINSTANCE library, UINT id, ToolbarTemplate* out);
+// The bytes of a picture or text resource (bitmap, icon, cursor, GIF, PNG, HTML, text, registrar script).
+BOOL LoadResourceBytes(HINSTANCE library, WORD kind, UINT id, std::string* bytes);
+
+// "<moduleFolder>/rc/<baseName>Ch.so" for "ch", "...En.so" for "en", "...Jp.so" for "jp"
+// (exact, case-sensitive comparison); empty for any other language.
+std::string LanguageLibraryPath(const std::string& moduleFolder, const std::string& baseName,
+                                const std::string& language);
+// Loads the deliverable's library for the language. On failure it writes the ERROR lines
+// "LoadLibrary <path> Failed." and the loader's message, and returns null.
+HINSTANCE LoadLanguageLibrary(const std::string& moduleFolder, const std::string& baseName,
+                              const std::string& language);
+
+// The language of Config.xml (attribute `language` of //root/RC). FALSE when the file
+// cannot be read or holds no such attribute.
+BOOL ReadConfiguredLanguage(const std::string& configXmlPath, std::string* language);

@@ -1,0 +1,100 @@
+#include "platform/ui/resourcewx.h"
+
+#include <wx/mstream.h>
+
+#include <set>
+
+#include "platform/ui/reslib.h"
+
+wxImage ImageFromBytes(const void* data, size_t size) {
+  if (!data || !size) return wxImage();
+  wxMemoryInputStream in(data, size);
+  wxImage image;
+  wxLogNull quiet;  // a damaged picture gives an invalid image, not a log window
+  image.LoadFile(in, wxBITMAP_TYPE_ANY);
+  return image;
+}
+
+wxImage LoadResourceImage(HINSTANCE resources, UINT id) {
+  static const WORD kinds[] = {RT_BITMAP, RT_PNG, RT_GIF, RT_GROUP_ICON, RT_CURSOR};
+  for (WORD kind : kinds) {
+    const void* data = nullptr;
+    size_t size = 0;
+    if (FindResourceData(resources, kind, id, &data, &size)) return ImageFromBytes(data, size);
+  }
+  return wxImage();
+}
+
+namespace {
+
+void AddItems(wxMenu* menu, const std::vector<MenuItemTemplate>& items) {
+  for (const auto& item : items) {
+    if (item.separator) {
+      menu->AppendSeparator();
+    } else if (item.popup) {
+      auto* sub = new wxMenu;
+      AddItems(sub, item.items);
+      menu->AppendSubMenu(sub, wxString(item.text.c_str()));
+    } else {
+      menu->Append(item.id, wxString(item.text.c_str()));
+    }
+  }
+}
+
+}  // namespace
+
+wxMenuBar* BuildMenuBar(const MenuTemplate& menu) {
+  auto* bar = new wxMenuBar;
+  for (const auto& item : menu.items) {
+    auto* popup = new wxMenu;
+    AddItems(popup, item.items);
+    bar->Append(popup, wxString(item.text.c_str()));
+  }
+  return bar;
+}
+
+wxMenu* BuildPopupMenu(const MenuTemplate& menu, size_t index) {
+  if (index >= menu.items.size() || !menu.items[index].popup) return nullptr;
+  auto* popup = new wxMenu;
+  AddItems(popup, menu.items[index].items);
+  return popup;
+}
+
+namespace {
+
+int WxKeyOf(WORD vk) {
+  if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return vk;
+  if (vk >= VK_F1 && vk < VK_F1 + 24) return WXK_F1 + (vk - VK_F1);
+  switch (vk) {
+    case VK_BACK: return WXK_BACK;
+    case VK_TAB: return WXK_TAB;
+    case VK_RETURN: return WXK_RETURN;
+    case VK_ESCAPE: return WXK_ESCAPE;
+    case VK_SPACE: return WXK_SPACE;
+    case VK_PRIOR: return WXK_PAGEUP;
+    case VK_NEXT: return WXK_PAGEDOWN;
+    case VK_END: return WXK_END;
+    case VK_HOME: return WXK_HOME;
+    case VK_LEFT: return WXK_LEFT;
+    case VK_UP: return WXK_UP;
+    case VK_RIGHT: return WXK_RIGHT;
+    case VK_DOWN: return WXK_DOWN;
+    case VK_INSERT: return WXK_INSERT;
+    case VK_DELETE: return WXK_DELETE;
+  }
+  return 0;
+}
+
+}  // namespace
+
+wxAcceleratorTable BuildAcceleratorTable(const AcceleratorTemplate& table) {
+  std::vector<wxAcceleratorEntry> entries;
+  std::set<std::pair<int, int>> seen;
+  for (const auto& e : table.entries) {
+    int flags = (e.ctrl ? wxACCEL_CTRL : 0) | (e.shift ? wxACCEL_SHIFT : 0) | (e.alt ? wxACCEL_ALT : 0);
+    int key = WxKeyOf(e.key);
+    if (!key || !seen.insert({flags, key}).second) continue;  // the first binding of a key wins
+    entries.emplace_back(flags, key, e.command);
+  }
+  return wxAcceleratorTable(static_cast<int>(entries.size()), entries.data());
+}

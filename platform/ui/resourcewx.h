@@ -1,0 +1,19 @@
+#pragma once
+// Pictures, menus and accelerators of a language library as wxWidgets objects.
+#include <wx/accel.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+
+#include "platform/ui/restypes.h"
+
+// A picture resource by id: bitmap, PNG, GIF, icon or cursor (first found in that order).
+// An invalid image when the library has none of them.
+wxImage LoadResourceImage(HINSTANCE resources, UINT id);
+// A wx image from the bytes of a picture file (BMP, PNG, JPEG, GIF, ICO).
+wxImage ImageFromBytes(const void* data, size_t size);
+
+// A menu bar of the menu's top-level pop-ups, and one pop-up (the n-th) as a context menu.
+wxMenuBar* BuildMenuBar(const MenuTemplate& menu);
+wxMenu* BuildPopupMenu(const MenuTemplate& menu, size_t index);
+// The table with the first binding of each key combination.
+wxAcceleratorTable BuildAcceleratorTable(const AcceleratorTemplate& table);

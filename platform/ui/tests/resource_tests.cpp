@@ -1,0 +1,265 @@
+// The resource script, the compiled section, the language library loader and the
+// per-language contract check.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "platform/base/hresult.h"
+#include "platform/base/wide.h"
+#include "platform/ui/module.h"
+#include "platform/ui/rcscript.h"
+#include "platform/ui/rcsection.h"
+#include "platform/ui/reslib.h"
+#include "platform/ui/uilog.h"
+
+namespace {
+
+const std::string kData = VL_SOURCE_DIR "/platform/ui/tests/data";
+const std::string kTests = VL_BINARY_DIR "/tests";
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+ResourceScript ParseOrDie(const std::string& text) {
+  ResourceScript script;
+  std::string error;
+  EXPECT_TRUE(ParseResourceScript(text, kData, &script, &error)) << error;
+  return script;
+}
+
+std::vector<std::wstring> g_log;
+void CaptureLog(int level, const std::wstring& text, const char*, int) {
+  g_log.push_back(std::to_wstring(level) + L":" + text);
+}
+
+}  // namespace
+
+TEST(ResourceScript, ReadsEveryKindOfTheSample) {
+  ResourceScript script = ParseOrDie(ReadText(kData + "/SampleEn.vrc"));
+  DialogTemplate d;
+  std::string error;
+  ASSERT_TRUE(ParseDialogTemplate(script.Find(RT_DIALOG, 100)->payload, &d, &error)) << error;
+  EXPECT_EQ(d.caption, L"Sample");
+  EXPECT_EQ(d.cx, 200);
+  EXPECT_EQ(d.fontFace, L"MS Shell Dlg");
+  std::vector<int> ids;
+  for (const auto& c : d.controls) ids.push_back(c.id);
+  EXPECT_EQ(ids, (std::vector<int>{-1, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1, 2}));
+  EXPECT_EQ(d.controls[0].text, L"Name：");
+  EXPECT_TRUE(d.Control(1003)->Has("group"));
+  EXPECT_EQ(d.Control(1007)->windowClass, "Scintilla");
+  EXPECT_EQ(d.Control(1)->x, 86);
+  EXPECT_EQ(d.Control(1)->cy, 14);
+
+  DialogTemplate child;
+  ASSERT_TRUE(ParseDialogTemplate(script.Find(RT_DIALOG, 101)->payload, &child, &error));
+  EXPECT_EQ(child.fontFace, L"宋体");
+  EXPECT_EQ(child.charset, 134);
+  EXPECT_TRUE(child.Has("child"));
+
+  EXPECT_EQ(script.Find(RT_STRING, 2)->payload, "Line one\nLine two");
+  EXPECT_EQ(script.Find(RT_STRING, 3)->payload, "引号 \"quoted\"");
+
+  MenuTemplate m;
+  ASSERT_TRUE(ParseMenuTemplate(script.Find(RT_MENU, 200)->payload, &m, &error)) << error;
+  ASSERT_EQ(m.items.size(), 2u);
+  EXPECT_TRUE(m.items[0].popup);
+  ASSERT_EQ(m.items[0].items.size(), 3u);
+  EXPECT_TRUE(m.items[0].items[1].separator);
+  EXPECT_EQ(m.items[0].items[2].items[0].id, 301);
+  EXPECT_FALSE(m.items[1].popup);  // "item 0" at the top is a plain item, not a pop-up
+  EXPECT_EQ(m.items[1].text, L"1");
+
+  AcceleratorTemplate a;
+  ASSERT_TRUE(ParseAcceleratorTemplate(script.Find(RT_ACCELERATOR, 200)->payload, &a, &error));
+  ASSERT_EQ(a.entries.size(), 4u);
+  EXPECT_TRUE(a.entries[0].ctrl);
+  EXPECT_EQ(a.entries[0].key, VK_F1 + 4);
+  EXPECT_TRUE(a.entries[3].alt && a.entries[3].shift && !a.entries[3].ctrl);
+  EXPECT_EQ(a.entries[3].key, VK_RETURN);
+
+  ToolbarTemplate tb;
+  ASSERT_TRUE(ParseToolbarTemplate(script.Find(RT_TOOLBAR, 200)->payload, &tb, &error));
+  EXPECT_EQ(tb.buttons, (std::vector<int>{300, 0, 301}));
+  EXPECT_EQ(script.Find(RT_PNG, 300)->filePath, kData + "/marker.png");
+}
+
+TEST(ResourceScript, ReportsFaultsWithTheirLine) {
+  struct Case {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"strings\n 1 \"a\"\n 1 \"b\"\nend\n", "line 3: string 1 defined twice"},
+      {"strings\n 1 \"open\nend\n", "line 2: unterminated text"},
+      {"strings\n 1 \"bad \\q\"\nend\n", "line 2: unknown escape"},
+      {"strings\n 0 \"zero id\"\nend\n", "line 2: <id> \"text\" expected"},
+      {"strings\n 1 \"a\"\n", "line 1: block without \"end\""},
+      {"dialog 5 10 10\n slider 3 \"\" 0 0 1 1\nend\n", "line 2: unknown control kind \"slider\""},
+      {"dialog 5 10 10\n edit 3 \"\" 0 0 1 1\n edit 3 \"\" 0 0 1 1\nend\n", "line 3: control id 3 used twice"},
+      {"# c\n\ndialog 5 10 10\n edit 3 \"\" 0 0 1\nend\n", "line 4: x y width height expected"},
+      {"dialog 5 10 10\n edit 3 \"\" 0 0 1 1 shiny\nend\n", "line 2: unknown control flag \"shiny\""},
+      {"dialog 5 10 10\n custom 3 \"\" 0 0 1 1\nend\n", "line 2: a custom control needs class="},
+      {"dialog 5 10\nend\n", "line 1: dialog <id> <width> <height> expected"},
+      {"menu 7\n popup \"a\"\n  item 1 \"x\"\nend\n", "line 1: block without \"end\""},
+      {"accelerators 9\n Ctrl+Hyper+K 5\nend\n", "line 2: <key such as Ctrl+Shift+F5>"},
+      {"toolbar 3 16 16\n 1 x\nend\n", "line 2: command id or 0 expected"},
+      {"bitmap 4\n", "line 1: bitmap <id> \"file\" expected"},
+      {"sound 4 \"a.wav\"\n", "line 1: unknown resource kind \"sound\""},
+  };
+  for (const auto& c : cases) {
+    ResourceScript script;
+    std::string error;
+    EXPECT_FALSE(ParseResourceScript(c.script, kData, &script, &error)) << c.script;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.script << " gave: " << error;
+  }
+}
+
+TEST(ResourceScript, ContractComparesIdsKindsAndOrderButNotTexts) {
+  const std::string base =
+      "dialog 5 100 50\n caption \"A\"\n font \"X\" 8\n edit 10 \"\" 0 0 10 10\n button 1 \"Ok\" 0 20 10 10\nend\n"
+      "menu 6\n popup \"P\"\n  item 11 \"x\"\n end\nend\n"
+      "toolbar 7 16 16\n 11 0 12\nend\n"
+      "strings\n 8 \"s\"\nend\n";
+  struct Case {
+    std::string from, to;
+    bool same;
+  } cases[] = {
+      {"caption \"A\"", "caption \"Other text\"", true},
+      {"edit 10 \"\" 0 0 10 10", "edit 10 \"\" 5 5 40 12", true},
+      {"font \"X\" 8", "font \"MS Gothic\" 8 charset=134", true},
+      {"edit 10", "edit 12", false},
+      {"edit 10", "label 10", false},
+      {" edit 10 \"\" 0 0 10 10\n button 1 \"Ok\" 0 20 10 10", " button 1 \"Ok\" 0 20 10 10\n edit 10 \"\" 0 0 10 10", false},
+      {"item 11 \"x\"", "item 13 \"x\"", false},
+      {"item 11 \"x\"", "item 11 \"x\"\n  separator", false},
+      {" 11 0 12", " 11 12", false},
+      {" 8 \"s\"", " 9 \"s\"", false},
+  };
+  ResourceScript a = ParseOrDie(base);
+  for (const auto& c : cases) {
+    std::string other = base;
+    size_t at = other.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    other.replace(at, c.from.size(), c.to);
+    ResourceScript b = ParseOrDie(other);
+    std::string differences;
+    EXPECT_EQ(CompareResourceContracts(a, "A", b, "B", &differences), c.same ? TRUE : FALSE) << c.to;
+    EXPECT_EQ(differences.empty(), c.same) << differences;
+  }
+}
+
+TEST(ResourceSection, RoundTripsAndRejectsDamagedSections) {
+  ResourceScript script = ParseOrDie(ReadText(kData + "/SampleEn.vrc"));
+  std::string section, error;
+  ASSERT_TRUE(BuildResourceSection(script, &section, &error)) << error;
+  auto* data = reinterpret_cast<const unsigned char*>(section.data());
+  std::vector<ResourceSectionEntry> index;
+  ASSERT_TRUE(ReadResourceSection(data, section.size(), &index));
+  ASSERT_EQ(index.size(), script.entries.size());
+  for (size_t i = 1; i < index.size(); ++i)
+    EXPECT_TRUE(index[i - 1].kind < index[i].kind || (index[i - 1].kind == index[i].kind && index[i - 1].id < index[i].id));
+  EXPECT_FALSE(ReadResourceSection(data, section.size() / 2, &index));  // payloads cut off
+  EXPECT_FALSE(ReadResourceSection(data, 11, &index));                   // header cut off
+  std::string badMagic = section;
+  badMagic[0] = 'X';
+  EXPECT_FALSE(ReadResourceSection(reinterpret_cast<const unsigned char*>(badMagic.data()), badMagic.size(), &index));
+
+  ResourceScript missing = ParseOrDie("png 1 \"no-such-file.png\"\n");
+  EXPECT_FALSE(BuildResourceSection(missing, &section, &error));
+  EXPECT_NE(error.find("cannot read"), std::string::npos);
+}
+
+TEST(LanguageLibrary, ChoosesTheLibraryByExactLanguage) {
+  struct Case {
+    const char* language;
+    const char* path;
+  } cases[] = {{"ch", "/m/rc/FerrundCh.so"}, {"en", "/m/rc/FerrundEn.so"}, {"jp", "/m/rc/FerrundJp.so"},
+               {"EN", ""}, {"en ", ""}, {"", ""}, {"zh", ""}};
+  for (const auto& c : cases) EXPECT_EQ(LanguageLibraryPath("/m", "Ferrund", c.language), c.path) << c.language;
+}
+
+TEST(LanguageLibrary, LoadsResourcesAndSameIdsInEveryLanguage) {
+  HINSTANCE en = LoadLanguageLibrary(kTests, "Sample", "en");
+  HINSTANCE jp = LoadLanguageLibrary(kTests, "Sample", "jp");
+  ASSERT_TRUE(en && jp);
+  EXPECT_EQ(LoadResString(en, 1), L"Sample");
+  EXPECT_EQ(LoadResString(jp, 1), L"Muster");
+  std::wstring text = L"left over";
+  EXPECT_FALSE(LoadResString(en, 99, &text));
+  EXPECT_EQ(text, L"");
+  DialogTemplate d;
+  ASSERT_TRUE(LoadDialogTemplate(jp, 100, &d));
+  EXPECT_EQ(d.controls[0].text, L"名前：");
+  EXPECT_FALSE(LoadDialogTemplate(jp, 999, &d));
+  std::string png;
+  ASSERT_TRUE(LoadResourceBytes(en, RT_PNG, 300, &png));
+  EXPECT_EQ(png, ReadText(kData + "/marker.png"));
+  EXPECT_EQ(EnumResourceIds(en), EnumResourceIds(jp));
+  FreeResourceLibrary(en);
+  FreeResourceLibrary(jp);
+}
+
+TEST(LanguageLibrary, MissingOrForeignLibraryFailsWithTheLogLines) {
+  setenv("VANTREL_LOG_LEVEL", "ERROR", 1);
+  g_log.clear();
+  UiLogWriter previous = SetUiLogWriter(&CaptureLog);
+  EXPECT_EQ(LoadLanguageLibrary(kTests, "Sample", "ch"), nullptr);  // not built
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+  EXPECT_EQ(LoadLanguageLibrary(kTests, "Sample", "EN"), nullptr);  // no such language: empty path
+  // A shared library that is not a language library.
+  std::string foreign = kTests + "/rc/ForeignEn.so";
+  std::ifstream src(VL_STAGE_DIR "/libvl_ui.so", std::ios::binary);
+  std::ofstream(foreign, std::ios::binary) << src.rdbuf();
+  EXPECT_EQ(LoadLanguageLibrary(kTests, "Foreign", "en"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+  SetUiLogWriter(previous);
+  ASSERT_EQ(g_log.size(), 6u);
+  EXPECT_EQ(g_log[0], L"1:LoadLibrary " + Utf8ToWide(kTests) + L"/rc/SampleCh.so Failed.");
+  EXPECT_NE(g_log[1].find(L"SampleCh.so"), std::wstring::npos);  // the loader's own reason
+  EXPECT_EQ(g_log[2], L"1:LoadLibrary  Failed.");                // the path is empty
+  EXPECT_NE(g_log[5].find(L"not a language library"), std::wstring::npos);
+}
+
+TEST(LanguageLibrary, ModuleKeepsItsLibraryBesideItself) {
+  ASSERT_TRUE(AfxLoadLanguageLibrary("Sample", "jp"));  // beside this test program
+  EXPECT_EQ(AfxLoadString(1), L"Muster");
+  AfxFreeLanguageLibrary();
+  EXPECT_EQ(AfxGetResourceHandle(), nullptr);
+  EXPECT_EQ(AfxLoadString(1), L"");
+}
+
+TEST(LanguageLibrary, ReadsTheConfiguredLanguage) {
+  struct Case {
+    const char* xml;
+    bool found;
+    const char* language;
+  } cases[] = {
+      {"<?xml version=\"1.0\"?>\n<root>\n  <LOG logLevel=\"INFO\"/>\n  <RC language=\"jp\"/>\n</root>", true, "jp"},
+      {"<root><RC name='x' language='en'></RC></root>", true, "en"},
+      {"<root><RC language=\"EN \"/></root>", true, "EN "},
+      {"<root><RCX language=\"en\"/></root>", false, ""},
+      {"<root><RC/></root>", false, ""},
+  };
+  std::string path = kTests + "/Config-language.xml";
+  for (const auto& c : cases) {
+    std::ofstream(path) << c.xml;
+    std::string language;
+    EXPECT_EQ(ReadConfiguredLanguage(path, &language), c.found ? TRUE : FALSE) << c.xml;
+    EXPECT_EQ(language, c.language);
+  }
+  std::string language;
+  EXPECT_FALSE(ReadConfiguredLanguage(kTests + "/no-such-Config.xml", &language));
+}
+
+TEST(ResourceCompiler, CheckFailsWhenLanguagesDiffer) {
+  std::string a = kTests + "/contract-a.vrc", b = kTests + "/contract-b.vrc";
+  std::ofstream(a) << "strings\n 1 \"one\"\n 2 \"two\"\nend\n";
+  std::ofstream(b) << "strings\n 1 \"eins\"\nend\n";
+  std::string vlrc = VL_BINARY_DIR "/tools/vlrc";
+  EXPECT_EQ(std::system((vlrc + " check " + a + " " + a + " 2>/dev/null").c_str()), 0);
+  EXPECT_NE(std::system((vlrc + " check " + a + " " + b + " 2>/dev/null").c_str()), 0);
+}
