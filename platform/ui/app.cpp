@@ -45,12 +45,22 @@ void InstallCompactStyle() {
   dlclose(gtk);
 }
 
+// Failed toolkit assertions are logged, never shown: a dialog would block an unattended
+// run. Template control ids are WORDs (up to 65535) where the toolkit expects 32766 at
+// most; they are kept as the templates give them, since the code finds controls by them.
+void LogAssertion(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+  if (msg == "invalid id value") return;
+  UiLog(UI_LOG_ERROR, (L"toolkit assertion " + cond + L" failed in " + func + L": " + msg).ToStdWstring(),
+        file.utf8_str(), line);
+}
+
 }  // namespace
 
 void UiOnAppStarted() {
   std::lock_guard<std::recursive_mutex> guard(g_startLock);
   if (g_started) return;
   g_started = true;
+  wxSetAssertHandler(&LogAssertion);
   wxInitAllImageHandlers();
   InstallCompactStyle();
 }

@@ -10,6 +10,7 @@
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
+#include <wx/settings.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
@@ -74,6 +75,7 @@ wxWindow* MakeControl(wxWindow* host, const DialogControlTemplate& c, const wxRe
     long align = c.Has("center") ? wxALIGN_CENTRE_HORIZONTAL : c.Has("right") ? wxALIGN_RIGHT : wxALIGN_LEFT;
     auto* label = new wxGenericStaticText(host, id, text, r.GetPosition(), r.GetSize(),
                                           align | wxST_NO_AUTORESIZE | border);
+    label->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
     label->Wrap(r.width);
     w = label;
   } else if (k == "picture") {
@@ -190,7 +192,8 @@ wxSize CreateTemplateControls(wxWindow* host, const DialogTemplate& dlg, HINSTAN
 }
 
 void RegisterCustomControl(const std::string& windowClass, CustomControlFactory factory) {
-  CustomFactories()[windowClass] = std::move(factory);
+  if (factory) CustomFactories()[windowClass] = std::move(factory);
+  else CustomFactories().erase(windowClass);
 }
 
 void CTemplateCommands::ExecuteCommand(int id) {
@@ -220,8 +223,9 @@ BOOL CDialog::Create() {
   SetName("#32770");
   SetClientSize(CreateTemplateControls(this, m_template, m_resources));
   CentreOnParent();
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) { ExecuteCommand(e.GetId()); });
-  Bind(wxEVT_MENU, [this](wxCommandEvent& e) { ExecuteCommand(e.GetId()); });
+  // A click of a button, check box or radio button is its command, as is a menu choice.
+  for (wxEventType type : {wxEVT_BUTTON, wxEVT_CHECKBOX, wxEVT_RADIOBUTTON, wxEVT_MENU})
+    Bind(wxEventTypeTag<wxCommandEvent>(type), [this](wxCommandEvent& e) { ExecuteCommand(e.GetId()); });
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
     if (!e.CanVeto() || !IsModal()) {
       e.Skip();
@@ -280,10 +284,11 @@ BOOL CChildDialog::Create(wxWindow* parent) {
                        m_template.Has("border") ? wxBORDER_SIMPLE : wxBORDER_NONE))
     return FALSE;
   SetClientSize(CreateTemplateControls(this, m_template, m_resources));
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
-    if (m_handlers.count(e.GetId())) ExecuteCommand(e.GetId());
-    else e.Skip();
-  });
+  for (wxEventType type : {wxEVT_BUTTON, wxEVT_CHECKBOX, wxEVT_RADIOBUTTON, wxEVT_MENU})
+    Bind(wxEventTypeTag<wxCommandEvent>(type), [this](wxCommandEvent& e) {
+      if (m_handlers.count(e.GetId())) ExecuteCommand(e.GetId());
+      else e.Skip();  // the hosting window's commands
+    });
   return OnInitDialog();
 }
 

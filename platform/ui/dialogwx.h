@@ -36,7 +36,8 @@ wxString MapFontFace(const std::wstring& face, int charset);
 wxSize CreateTemplateControls(wxWindow* host, const DialogTemplate& dlg, HINSTANCE resources);
 
 // Controls of a class the toolkit does not have ("custom" with class=...): a factory
-// makes the window; without one the control is a plain bordered window.
+// makes the window; without one the control is a plain bordered window. A null
+// factory removes the class's factory.
 typedef std::function<wxWindow*(wxWindow* parent, const DialogControlTemplate& control, const wxRect& rect)>
     CustomControlFactory;
 void RegisterCustomControl(const std::string& windowClass, CustomControlFactory factory);

@@ -1,0 +1,243 @@
+// Dialogs built from templates, message boxes and folder pickers on a real display (Xvfb).
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/generic/stattextg.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+#include "platform/ui/app.h"
+#include "platform/ui/dialogwx.h"
+#include "platform/ui/folderpicker.h"
+#include "platform/ui/module.h"
+#include "platform/ui/reslib.h"
+#include "platform/ui/resourcewx.h"
+#include "platform/ui/tests/uitest.h"
+#include "platform/ui/uilog.h"
+
+namespace {
+
+std::vector<std::wstring> g_log;
+void CaptureLog(int level, const std::wstring& text, const char*, int) { g_log.push_back(text); }
+
+class Gui : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(UiEnsureApp());
+    ASSERT_TRUE(AfxLoadLanguageLibrary("Sample", "en"));
+  }
+  void TearDown() override {
+    SetMessageBoxAnswerer(nullptr);
+    SetUnattended(FALSE);
+  }
+};
+
+}  // namespace
+
+TEST_F(Gui, BuildsEveryControlAtItsPlaceWithItsId) {
+  CDialog dlg(AfxGetResourceHandle(), 100);
+  ASSERT_TRUE(dlg.Create());
+  EXPECT_EQ(dlg.GetTitle(), "Sample");
+  EXPECT_NE(dlg.GetDlgItem<wxTextCtrl>(1001), nullptr);
+  EXPECT_NE(dlg.GetDlgItem<wxCheckBox>(1002), nullptr);
+  EXPECT_NE(dlg.GetDlgItem<wxRadioButton>(1003), nullptr);
+  EXPECT_NE(dlg.GetDlgItem<wxComboBox>(1005), nullptr);
+  EXPECT_NE(dlg.GetDlgItem<wxButton>(1), nullptr);
+  EXPECT_EQ(dlg.GetDlgItem(1007)->GetName(), "Scintilla");  // custom class without a factory
+  EXPECT_EQ(dlg.GetDlgItem(1002)->GetName(), "Button");
+  EXPECT_EQ(dlg.GetDlgItem(99), nullptr);
+  EXPECT_EQ(dlg.GetDlgItemText(2), L"Cancel");
+
+  // Dialog units follow the template font: OK at (86, 82) du, 50 x 14 du.
+  wxSize base = DialogBaseUnits(&dlg, TemplateFont(dlg.Template()));
+  wxRect ok = dlg.GetDlgItem(1)->GetRect();
+  EXPECT_EQ(ok.x, (86 * base.x + 2) / 4);
+  EXPECT_EQ(ok.y, (82 * base.y + 4) / 8);
+  EXPECT_EQ(ok.width, (50 * base.x + 2) / 4);
+  EXPECT_EQ(dlg.GetClientSize(), wxSize((200 * base.x + 2) / 4, (100 * base.y + 4) / 8));
+  // Tab order is template order.
+  EXPECT_EQ(dlg.GetDlgItem(1001)->GetNextSibling(), dlg.GetDlgItem(1002));
+}
+
+TEST_F(Gui, ButtonsEscapeAndBoundCommandsEndTheDialog) {
+  struct Case {
+    const char* what;
+    std::function<void(CDialog*)> act;
+    int result;
+  } cases[] = {
+      {"OK", [](CDialog* d) { UiTestPress(d, IDOK); }, IDOK},
+      {"Cancel", [](CDialog* d) { UiTestPress(d, IDCANCEL); }, IDCANCEL},
+      {"Escape",
+       [](CDialog* d) {
+         wxKeyEvent key(wxEVT_CHAR_HOOK);
+         key.m_keyCode = WXK_ESCAPE;
+         key.SetEventObject(d);
+         d->GetEventHandler()->ProcessEvent(key);
+       },
+       IDCANCEL},
+      {"close box", [](CDialog* d) { d->Close(); }, IDCANCEL},
+      {"bound command", [](CDialog* d) { UiTestPress(d, 1002); }, 77},
+  };
+  for (const auto& c : cases) {
+    CDialog dlg(AfxGetResourceHandle(), 100);
+    dlg.OnCommand(1002, [&dlg] { dlg.EndDialog(77); });
+    UiTestWhenShown("Sample", [&](wxTopLevelWindow*) { c.act(&dlg); });
+    EXPECT_EQ(dlg.DoModal(), c.result) << c.what;
+  }
+}
+
+TEST_F(Gui, EndingInOnInitDialogAndMissingTemplates) {
+  struct Early : CDialog {
+    Early() : CDialog(AfxGetResourceHandle(), 100) {}
+    BOOL OnInitDialog() override {
+      EndDialog(IDCANCEL);
+      return TRUE;
+    }
+  } early;
+  EXPECT_EQ(early.DoModal(), IDCANCEL);
+  EXPECT_FALSE(early.IsShown());
+
+  g_log.clear();
+  UiLogWriter previous = SetUiLogWriter(&CaptureLog);
+  CDialog missing(AfxGetResourceHandle(), 4242);
+  EXPECT_EQ(missing.DoModal(), -1);
+  CDialog noLibrary(nullptr, 100);
+  EXPECT_EQ(noLibrary.DoModal(), -1);
+  SetUiLogWriter(previous);
+  ASSERT_EQ(g_log.size(), 2u);
+  EXPECT_EQ(g_log[0], L"dialog template 4242 not found");
+}
+
+TEST_F(Gui, ChildTemplateAndCustomControlFactory) {
+  RegisterCustomControl("Scintilla", [](wxWindow* parent, const DialogControlTemplate& c, const wxRect& r) {
+    return new wxTextCtrl(parent, c.id, "editor", r.GetPosition(), r.GetSize(), wxTE_MULTILINE);
+  });
+  wxFrame frame(nullptr, wxID_ANY, "host");
+  CChildDialog page(AfxGetResourceHandle(), 101);
+  ASSERT_TRUE(page.Create(&frame));
+  auto* list = dynamic_cast<wxListCtrl*>(page.GetDlgItem(1201));
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->HasFlag(wxLC_REPORT) && list->HasFlag(wxLC_NO_HEADER));
+  CDialog dlg(AfxGetResourceHandle(), 100);
+  ASSERT_TRUE(dlg.Create());
+  EXPECT_EQ(dlg.GetDlgItemText(1007), L"editor");
+  RegisterCustomControl("Scintilla", nullptr);
+}
+
+TEST_F(Gui, TemplateFacesMapOntoInstalledFaces) {
+  wxString cjk = MapFontFace(L"宋体", 134);
+  EXPECT_FALSE(cjk.empty());
+  EXPECT_EQ(MapFontFace(L"MS Gothic", 134), cjk);
+  EXPECT_EQ(MapFontFace(L"微软雅黑", 1), cjk);
+  EXPECT_NE(MapFontFace(L"MS Shell Dlg", 1), cjk);
+  EXPECT_FALSE(MapFontFace(L"Tahoma", 0).empty());
+}
+
+TEST_F(Gui, MenusAndPicturesFromTheLibrary) {
+  MenuTemplate m;
+  ASSERT_TRUE(LoadMenuTemplate(AfxGetResourceHandle(), 200, &m));
+  std::unique_ptr<wxMenu> popup(BuildPopupMenu(m, 0));
+  ASSERT_TRUE(popup);
+  EXPECT_EQ(popup->GetMenuItemCount(), 3u);
+  EXPECT_EQ(popup->FindItem(301) != nullptr, true);
+  EXPECT_EQ(BuildPopupMenu(m, 1), nullptr);  // a plain item is no pop-up
+  wxImage image = LoadResourceImage(AfxGetResourceHandle(), 300);
+  ASSERT_TRUE(image.IsOk());
+  EXPECT_EQ(image.GetSize(), wxSize(32, 32));
+  EXPECT_FALSE(LoadResourceImage(AfxGetResourceHandle(), 301).IsOk());
+}
+
+TEST_F(Gui, MessageBoxShowsTheTypeButtonsAndAnswersThePressedOne) {
+  struct Case {
+    UINT type;
+    std::vector<int> buttons;
+    int press;
+  } cases[] = {
+      {MB_OK | MB_ICONINFORMATION, {IDOK}, IDOK},
+      {MB_YESNO | MB_ICONWARNING, {IDYES, IDNO}, IDNO},
+      {MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON3, {IDYES, IDNO, IDCANCEL}, IDYES},
+      {MB_ABORTRETRYIGNORE | MB_ICONERROR, {IDABORT, IDRETRY, IDIGNORE}, IDIGNORE},
+  };
+  for (const auto& c : cases) {
+    std::vector<int> seen;
+    UiTestWhenShown("Caption", [&](wxTopLevelWindow* box) {
+      for (int id : {IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO})
+        if (box->FindWindow(id)) seen.push_back(id);
+      std::sort(seen.begin(), seen.end());
+      EXPECT_EQ(UiTestText(box, 0xFFFF), L"Line 1\nLine 2");
+      UiTestPress(box, c.press);
+    });
+    EXPECT_EQ(MessageBox(nullptr, L"Line 1\nLine 2", L"Caption", c.type), c.press);
+    std::vector<int> expected = c.buttons;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(seen, expected);
+  }
+}
+
+TEST_F(Gui, MessageBoxAnsweredByTestsOrLoggedWhenUnattended) {
+  MessageBoxRequest asked;
+  SetMessageBoxAnswerer([&](const MessageBoxRequest& r) {
+    asked = r;
+    return IDNO;
+  });
+  EXPECT_EQ(AfxMessageBox(1, MB_YESNO), IDNO);  // string 1 of the library
+  EXPECT_EQ(asked.text, L"Sample");
+  EXPECT_EQ(asked.type, MB_YESNO);
+  SetMessageBoxAnswerer(nullptr);
+
+  SetUnattended(TRUE);
+  g_log.clear();
+  UiLogWriter previous = SetUiLogWriter(&CaptureLog);
+  EXPECT_EQ(MessageBox(nullptr, L"Delete?", L"Vantrel", MB_YESNO | MB_DEFBUTTON2), IDNO);
+  EXPECT_EQ(MessageBox(nullptr, L"Saved", L"", MB_OK), IDOK);
+  SetUiLogWriter(previous);
+  ASSERT_EQ(g_log.size(), 2u);
+  EXPECT_EQ(g_log[0], L"message box not shown (unattended run), answered 7: [Vantrel] Delete?");
+}
+
+TEST_F(Gui, MessageBoxOffTheGuiThreadDoesNotBlock) {
+  int answer = 0;
+  std::thread worker([&] { answer = MessageBox(nullptr, L"from a worker", L"", MB_OKCANCEL | MB_DEFBUTTON2); });
+  worker.join();
+  EXPECT_EQ(answer, IDCANCEL);
+}
+
+TEST_F(Gui, DefaultAnswers) {
+  struct Case {
+    UINT type;
+    int answer;
+  } cases[] = {{MB_OK, IDOK}, {MB_OKCANCEL, IDOK}, {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
+               {MB_YESNO | MB_DEFBUTTON2, IDNO}, {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+               {MB_RETRYCANCEL | MB_DEFBUTTON3, IDRETRY},  // no third button: the first
+               {MB_CANCELTRYCONTINUE | MB_DEFBUTTON3, IDCONTINUE}};
+  for (const auto& c : cases) EXPECT_EQ(MessageBoxDefaultAnswer(c.type), c.answer) << c.type;
+}
+
+TEST_F(Gui, FolderPickerAnsweredOrCancelledWhenUnattended) {
+  SetFolderPickerAnswerer([](const std::wstring& title, const std::wstring& start) { return start + L"/" + title; });
+  EXPECT_EQ(ShowFolderPicker(nullptr, L"pick", L"/tmp"), L"/tmp/pick");
+  SetFolderPickerAnswerer(nullptr);
+  SetUnattended(TRUE);
+  EXPECT_EQ(ShowFolderPicker(nullptr, L"pick", L"/tmp"), L"");
+}
+
+TEST_F(Gui, ScreenshotShowsTheDialog) {
+  CDialog dlg(AfxGetResourceHandle(), 100);
+  std::string path = UiTestScreenshotPath("sample-dialog");
+  bool saved = false;
+  UiTestWhenShown("Sample", [&](wxTopLevelWindow* w) {
+    saved = UiTestScreenshot(w, path);
+    UiTestPress(w, IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  ASSERT_TRUE(saved);
+  wxImage shot(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+  ASSERT_TRUE(shot.IsOk());
+  EXPECT_EQ(shot.GetSize(), dlg.GetScreenRect().GetSize());
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Helpers for GUI tests under Xvfb: act on a window once it shows, press buttons and
+// read texts by control id, and save a PNG of a window for a person to look at.
+#include <functional>
+#include <string>
+
+#include <wx/toplevel.h>
+
+// Runs `body` on the GUI thread once a top-level window whose title is `title` (any
+// title when empty) is shown and painted, typically inside the modal loop of the
+// dialog the test opens next.
+void UiTestWhenShown(const wxString& title, std::function<void(wxTopLevelWindow*)> body);
+// The shown top-level window with that title, or null.
+wxTopLevelWindow* UiTestFindWindow(const wxString& title);
+// Clicks the button (or check box, radio button) with the control id, as a user would.
+bool UiTestPress(wxWindow* top, int id);
+std::wstring UiTestText(wxWindow* top, int id);
+// Lets the toolkit paint and handle events for about `ms` milliseconds.
+void UiTestPump(int ms);
+// Saves what the window shows on screen as a PNG; false when it cannot be captured.
+bool UiTestScreenshot(wxWindow* window, const std::string& pngPath);
+// build/screenshots/<name>.png, with the folder created.
+std::string UiTestScreenshotPath(const std::string& name);
