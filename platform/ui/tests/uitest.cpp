@@ -1,6 +1,10 @@
 #include "platform/ui/tests/uitest.h"
 
+#include <dlfcn.h>
+
 #include <wx/app.h>
+#include <wx/apptrait.h>
+#include <wx/evtloop.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dcmemory.h>
@@ -9,6 +13,7 @@
 #include <wx/radiobut.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -70,26 +75,65 @@ bool UiTestPress(wxWindow* top, int id) {
 std::wstring UiTestText(wxWindow* top, int id) { return GetControlText(top ? top->FindWindow(id) : nullptr); }
 
 void UiTestPump(int ms) {
+  // Outside a running loop (a test body), a loop of our own handles the events.
+  std::unique_ptr<wxEventLoopBase> own;
+  if (!wxEventLoopBase::GetActive()) own.reset(wxTheApp->GetTraits()->CreateEventLoop());
+  wxEventLoopActivator activate(own ? own.get() : wxEventLoopBase::GetActive());
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (std::chrono::steady_clock::now() < end) {
-    wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_ALL);
+    wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_ALL);
     wxMilliSleep(10);
   }
 }
 
+namespace {
+
+// Reads the window's own pixels from the X server (GDK is loaded with the toolkit and is
+// reached by name, so no GTK development files are needed).
+wxImage CaptureWindow(wxWindow* window) {
+  void* gdk = dlopen("libgdk-3.so.0", RTLD_NOW | RTLD_NOLOAD);
+  void* gtk = dlopen("libgtk-3.so.0", RTLD_NOW | RTLD_NOLOAD);
+  wxImage image;
+  if (gdk && gtk) {
+    auto widgetWindow = reinterpret_cast<void* (*)(void*)>(dlsym(gtk, "gtk_widget_get_window"));
+    auto fromWindow = reinterpret_cast<void* (*)(void*, int, int, int, int)>(dlsym(gdk, "gdk_pixbuf_get_from_window"));
+    void* pixbufLib = dlopen("libgdk_pixbuf-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    void* gobject = dlopen("libgobject-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    auto pixels = pixbufLib ? reinterpret_cast<unsigned char* (*)(void*)>(dlsym(pixbufLib, "gdk_pixbuf_get_pixels")) : nullptr;
+    auto rowstride = pixbufLib ? reinterpret_cast<int (*)(void*)>(dlsym(pixbufLib, "gdk_pixbuf_get_rowstride")) : nullptr;
+    auto channels = pixbufLib ? reinterpret_cast<int (*)(void*)>(dlsym(pixbufLib, "gdk_pixbuf_get_n_channels")) : nullptr;
+    auto unref = gobject ? reinterpret_cast<void (*)(void*)>(dlsym(gobject, "g_object_unref")) : nullptr;
+    wxSize size = window->GetSize();
+    void* gdkWindow = widgetWindow ? widgetWindow(window->GetHandle()) : nullptr;
+    void* pixbuf = gdkWindow && fromWindow && pixels && rowstride && channels && unref
+                       ? fromWindow(gdkWindow, 0, 0, size.x, size.y) : nullptr;
+    if (pixbuf) {
+      image.Create(size.x, size.y, false);
+      const unsigned char* src = pixels(pixbuf);
+      int stride = rowstride(pixbuf), n = channels(pixbuf);
+      unsigned char* dst = image.GetData();
+      for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x, dst += 3) std::copy_n(src + y * stride + x * n, 3, dst);
+      unref(pixbuf);
+    }
+    if (pixbufLib) dlclose(pixbufLib);
+    if (gobject) dlclose(gobject);
+  }
+  if (gdk) dlclose(gdk);
+  if (gtk) dlclose(gtk);
+  return image;
+}
+
+}  // namespace
+
 bool UiTestScreenshot(wxWindow* window, const std::string& pngPath) {
   if (!window) return false;
   window->Raise();
+  window->Refresh();
   window->Update();
-  UiTestPump(100);
-  wxRect rect = window->GetScreenRect();
-  wxBitmap bitmap(rect.width, rect.height, 24);
-  {
-    wxScreenDC screen;
-    wxMemoryDC memory(bitmap);
-    if (!memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y)) return false;
-  }
-  return bitmap.SaveFile(wxString::FromUTF8(pngPath), wxBITMAP_TYPE_PNG);
+  UiTestPump(150);
+  wxImage image = CaptureWindow(window);
+  return image.IsOk() && image.SaveFile(wxString::FromUTF8(pngPath), wxBITMAP_TYPE_PNG);
 }
 
 std::string UiTestScreenshotPath(const std::string& name) {
