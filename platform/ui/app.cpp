@@ -7,6 +7,7 @@
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/thread.h>
+#include <wx/utils.h>
 
 #include <mutex>
 
@@ -54,6 +55,20 @@ void LogAssertion(const wxString& file, int line, const wxString& func, const wx
         file.utf8_str(), line);
 }
 
+// GTK sometimes refuses a display that is busy starting or serving many clients at
+// once; it is given a few tries before the toolkit is started on it.
+bool WaitForGtk() {
+  void* gtk = dlopen("libgtk-3.so.0", RTLD_NOW | RTLD_NOLOAD);
+  auto initCheck = gtk ? reinterpret_cast<int (*)(int*, char***)>(dlsym(gtk, "gtk_init_check")) : nullptr;
+  bool ready = !initCheck;  // without it, wx itself decides
+  for (int attempt = 0; !ready && attempt < 20; ++attempt) {
+    if (attempt) wxMilliSleep(250);
+    ready = initCheck(nullptr, nullptr) != 0;
+  }
+  if (gtk) dlclose(gtk);
+  return ready;
+}
+
 }  // namespace
 
 void UiOnAppStarted() {
@@ -93,6 +108,10 @@ BOOL UiEnsureApp() {
   static int argc = 1;
   static char name[] = "vl";
   static char* argv[] = {name, nullptr};
+  if (!WaitForGtk()) {
+    UI_LOG(UI_LOG_ERROR, L"the window toolkit cannot start on this display");
+    return FALSE;
+  }
   wxApp::SetInstance(new wxApp);
   if (!wxEntryStart(argc, argv)) {
     UI_LOG(UI_LOG_ERROR, L"the window toolkit cannot start on this display");
