@@ -20,6 +20,8 @@
 
 #include "platform/base/wide.h"
 #include "platform/ui/app.h"
+#include "platform/ui/msgwindow.h"
+#include "platform/user/winuser.h"
 #include "platform/ui/reslib.h"
 #include "platform/ui/resourcewx.h"
 #include "platform/ui/uilog.h"
@@ -238,8 +240,29 @@ BOOL CDialog::Create() {
     if (e.GetKeyCode() == WXK_ESCAPE && !e.HasAnyModifiers()) ExecuteCommand(IDCANCEL);
     else e.Skip();
   });
+  m_hwnd = UiAttachWindowHandle(this, L"#32770", [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    return OnWindowMessage(message, wParam, lParam, result);
+  });
   m_created = true;
   return TRUE;
+}
+
+BOOL CDialog::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  auto it = m_messageHandlers.find(message);
+  if (it != m_messageHandlers.end()) {
+    *result = it->second(wParam, lParam);
+    return TRUE;
+  }
+  *result = 0;
+  if (message == WM_COMMAND) {
+    ExecuteCommand(LOWORD(wParam));
+    return TRUE;
+  }
+  if (message == WM_CLOSE) {
+    ExecuteCommand(IDCANCEL);
+    return TRUE;
+  }
+  return FALSE;
 }
 
 void CDialog::ExecuteCommand(int id) {

@@ -77,6 +77,15 @@ class CDialog : public wxDialog, public CTemplateCommands {
   std::wstring GetDlgItemText(int id) const;
   void SetDlgItemText(int id, const std::wstring& text);
 
+  // The dialog's message-system handle (null when the message system cannot be reached).
+  // What is sent or posted to it is handled on the GUI thread: handlers bound with
+  // OnMessage, WM_COMMAND as ExecuteCommand, WM_CLOSE as IDCANCEL.
+  HWND GetSafeHwnd() const { return m_hwnd; }
+  void OnMessage(UINT message, std::function<LRESULT(WPARAM, LPARAM)> handler) {
+    m_messageHandlers[message] = std::move(handler);
+  }
+  virtual BOOL OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
   UINT GetTemplateId() const { return m_templateId; }
   const DialogTemplate& Template() const { return m_template; }
   HINSTANCE Resources() const { return m_resources; }
@@ -86,6 +95,8 @@ class CDialog : public wxDialog, public CTemplateCommands {
   UINT m_templateId;
   wxWindow* m_parent;
   DialogTemplate m_template;
+  HWND m_hwnd = nullptr;
+  std::map<UINT, std::function<LRESULT(WPARAM, LPARAM)>> m_messageHandlers;
   bool m_created = false;
   bool m_initialising = false;
   bool m_endedEarly = false;

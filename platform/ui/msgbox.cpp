@@ -15,6 +15,8 @@
 #include <mutex>
 
 #include "platform/ui/app.h"
+#include "platform/ui/msgwindow.h"
+#include "platform/user/winuser.h"
 #include "platform/ui/uilog.h"
 #include "platform/ui/windowmap.h"
 
@@ -93,6 +95,20 @@ int ShowBox(const MessageBoxRequest& request) {
     } else {
       e.Skip();
     }
+  });
+  // Other processes find the box by its handle and press its buttons with WM_COMMAND.
+  UiAttachWindowHandle(&box, L"#32770", [&box, buttons, closeAnswer](UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
+    *result = 0;
+    int id = LOWORD(wParam);
+    if (message == WM_COMMAND && std::find(buttons.begin(), buttons.end(), id) != buttons.end()) {
+      box.EndModal(id);
+      return TRUE;
+    }
+    if (message == WM_CLOSE) {
+      if (closeAnswer) box.EndModal(closeAnswer);
+      return TRUE;
+    }
+    return FALSE;
   });
   return box.ShowModal();
 }

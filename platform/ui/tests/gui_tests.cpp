@@ -20,6 +20,8 @@
 #include "platform/ui/resourcewx.h"
 #include "platform/ui/tests/uitest.h"
 #include "platform/ui/uilog.h"
+#include "platform/ui/windowmap.h"
+#include "platform/user/winuser.h"
 
 namespace {
 
@@ -240,4 +242,38 @@ TEST_F(Gui, ScreenshotShowsTheDialog) {
   wxImage shot(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
   ASSERT_TRUE(shot.IsOk());
   EXPECT_EQ(shot.GetSize(), dlg.GetScreenRect().GetSize());
+}
+
+TEST_F(Gui, MessagesFromAnotherProcessReachAModalDialog) {
+  CDialog dlg(AfxGetResourceHandle(), 100);
+  WPARAM sum = 0;
+  dlg.OnMessage(WM_USER + 7, [&sum](WPARAM w, LPARAM l) -> LRESULT {
+    sum = w + static_cast<WPARAM>(l);
+    return 42;
+  });
+  ASSERT_TRUE(dlg.Create());
+  ASSERT_NE(dlg.GetSafeHwnd(), nullptr);
+  EXPECT_EQ(UiWindowFromHandle(dlg.GetSafeHwnd()), &dlg);
+  const std::string peer = VL_BINARY_DIR "/tests/ui_peer";
+  int sent = -1, posted = -1;
+  UiTestWhenShown("Sample", [&](wxTopLevelWindow*) {
+    // The other process waits in SendMessage while this thread runs the modal loop.
+    sent = UiTestRunProcess({peer, "send", "Sample", std::to_string(WM_USER + 7), "5", "6", "42"});
+    // The OK command, as the IDE's windows post it to end a dialog.
+    posted = UiTestRunProcess({peer, "post", "Sample", std::to_string(WM_COMMAND), std::to_string(IDOK), "0"});
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(sent, 0);
+  EXPECT_EQ(posted, 0);
+  EXPECT_EQ(sum, 11u);
+}
+
+TEST_F(Gui, AnotherProcessPressesAMessageBoxButton) {
+  int pressed = -1;
+  UiTestWhenShown("Question", [&](wxTopLevelWindow*) {
+    pressed = UiTestRunProcess({VL_BINARY_DIR "/tests/ui_peer", "post", "Question", std::to_string(WM_COMMAND),
+                                std::to_string(IDNO), "0"});
+  });
+  EXPECT_EQ(MessageBox(nullptr, L"Go on?", L"Question", MB_YESNO), IDNO);
+  EXPECT_EQ(pressed, 0);
 }

@@ -1,6 +1,13 @@
 #include "platform/ui/tests/uitest.h"
 
 #include <dlfcn.h>
+#include <ftw.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <wx/app.h>
 #include <wx/apptrait.h>
@@ -135,6 +142,49 @@ bool UiTestScreenshot(wxWindow* window, const std::string& pngPath) {
   wxImage image = CaptureWindow(window);
   return image.IsOk() && image.SaveFile(wxString::FromUTF8(pngPath), wxBITMAP_TYPE_PNG);
 }
+
+int UiTestRunProcess(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    UiTestPump(10);
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+namespace {
+
+class PrivateRuntimeDir : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    char folder[] = "/tmp/vl-ui-test-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    dir_ = folder;
+    setenv("VL_RUNTIME_DIR", dir_.c_str(), 1);
+    setenv("VL_WINSYSD_IDLE_MS", "3000", 1);
+  }
+  void TearDown() override {
+    nftw(dir_.c_str(), [](const char* path, const struct stat*, int, FTW*) { return remove(path); }, 16,
+         FTW_DEPTH | FTW_PHYS);
+  }
+
+ private:
+  std::string dir_;
+};
+
+const auto* g_runtime = ::testing::AddGlobalTestEnvironment(new PrivateRuntimeDir());
+
+}  // namespace
 
 std::string UiTestScreenshotPath(const std::string& name) {
   std::string folder = VL_BINARY_DIR "/screenshots";

@@ -3,6 +3,7 @@
 // read texts by control id, and save a PNG of a window for a person to look at.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <wx/toplevel.h>
 
@@ -19,5 +20,12 @@ std::wstring UiTestText(wxWindow* top, int id);
 void UiTestPump(int ms);
 // Saves what the window shows on screen as a PNG; false when it cannot be captured.
 bool UiTestScreenshot(wxWindow* window, const std::string& pngPath);
+// Runs a program and waits for it while the GUI thread keeps handling events and
+// messages (so the program may send to this process's windows); its exit status, or
+// -1 when it cannot be started or is killed after 20 seconds.
+int UiTestRunProcess(const std::vector<std::string>& argv);
+// Every program linked with this kit talks to a message broker of its own, in a
+// private runtime folder (VL_RUNTIME_DIR) that goes away at its end.
+
 // build/screenshots/<name>.png, with the folder created.
 std::string UiTestScreenshotPath(const std::string& name);

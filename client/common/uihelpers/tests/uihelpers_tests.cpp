@@ -1,0 +1,93 @@
+// Message boxes and folder pickers of the common library, answered as a user would.
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+
+#include "client/common/log/log.h"
+#include "client/common/uihelpers/uihelpers.h"
+#include "platform/ui/app.h"
+#include "platform/ui/folderpicker.h"
+#include "platform/ui/msgbox.h"
+
+namespace {
+
+struct Answered {
+  std::vector<MessageBoxRequest> boxes;
+  std::vector<std::wstring> pickerStarts;
+  std::vector<std::wstring> pickerTitles;
+  std::wstring pick;
+};
+
+class UiHelpers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(UiEnsureApp());
+    SetMessageBoxAnswerer([this](const MessageBoxRequest& r) {
+      seen.boxes.push_back(r);
+      return IDOK;
+    });
+    SetFolderPickerAnswerer([this](const std::wstring& title, const std::wstring& start) {
+      seen.pickerTitles.push_back(title);
+      seen.pickerStarts.push_back(start);
+      return seen.pick;
+    });
+  }
+  void TearDown() override {
+    SetMessageBoxAnswerer(nullptr);
+    SetFolderPickerAnswerer(nullptr);
+  }
+  Answered seen;
+};
+
+}  // namespace
+
+TEST_F(UiHelpers, PlainBoxesHaveNoCaptionAndAnOkButton) {
+  EXPECT_EQ(ShowMessageNumber(-12), IDOK);
+  EXPECT_EQ(ShowMessageText(L"done"), IDOK);
+  ASSERT_EQ(seen.boxes.size(), 2u);
+  EXPECT_EQ(seen.boxes[0].text, L"-12");
+  EXPECT_EQ(seen.boxes[0].caption, L"");
+  EXPECT_EQ(seen.boxes[0].type, MB_OK);
+  EXPECT_EQ(seen.boxes[1].text, L"done");
+}
+
+TEST_F(UiHelpers, FolderPickerStartsAtTheItemAndFillsIt) {
+  wxFrame frame(nullptr, wxID_ANY, "picker");
+  auto* item = new wxTextCtrl(&frame, 1278, "");
+  struct Case {
+    const wchar_t* itemText;
+    const wchar_t* startPath;
+    const wchar_t* pick;
+    const wchar_t* expectedStart;
+    const wchar_t* itemAfter;
+  } cases[] = {
+      {L"/srv/a", L"/start", L"/chosen", L"/srv/a", L"/chosen"},  // the item's text wins
+      {L"", L"/start", L"/chosen", L"/start", L"/chosen"},         // empty item: the start path
+      {L"", nullptr, L"", L"", L""},                               // neither; cancelled
+      {L"/keep", L"/start", L"", L"/keep", L"/keep"},              // cancelled: the item stays
+  };
+  for (const auto& c : cases) {
+    item->ChangeValue(c.itemText);
+    seen.pick = c.pick;
+    EXPECT_EQ(PickFolderForItem(&frame, 1278, c.startPath), S_OK);
+    EXPECT_EQ(seen.pickerStarts.back(), c.expectedStart);
+    EXPECT_EQ(item->GetValue().ToStdWstring(), c.itemAfter);
+  }
+  EXPECT_EQ(seen.pickerTitles.back(), L"Select a folder to search from");
+  seen.pick = L"/x";
+  EXPECT_EQ(BrowseForFolderPath(nullptr, nullptr), L"/x");
+  EXPECT_EQ(seen.pickerTitles.back(), L"Select a folder");
+}
+
+TEST_F(UiHelpers, UnreadableLogFileIsToldInAMessageBox) {
+  InstallLogNoticeBox();
+  CLog::SetFolder(VL_BINARY_DIR "/tests/no-such-log-folder/log");
+  VL_LOG_FATAL(L"a line that cannot be written");
+  VL_LOG_FATAL(L"the condition lasts: told once");
+  CLog::SetFolder("");
+  CLog::SetNoticeHandler(nullptr);
+  ASSERT_EQ(seen.boxes.size(), 1u);
+  EXPECT_EQ(seen.boxes[0].text, L"can not read log file.！");
+  EXPECT_EQ(seen.boxes[0].type, MB_OK);
+}

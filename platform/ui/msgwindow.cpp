@@ -1,0 +1,141 @@
+#include "platform/ui/msgwindow.h"
+
+#include <wx/app.h>
+#include <wx/toplevel.h>
+#include <wx/window.h>
+
+#include <map>
+#include <mutex>
+
+#include "platform/base/wide.h"
+#include "platform/ui/app.h"
+#include "platform/ui/uilog.h"
+#include "platform/ui/windowmap.h"
+#include "platform/user/vl_winsys.h"
+#include "platform/user/winuser.h"
+
+namespace {
+
+struct Attached {
+  wxWindow* window;
+  UiMessageHandler handler;
+};
+
+std::mutex g_lock;
+std::map<HWND, Attached> g_attached;
+bool g_pumping = false;
+
+void PumpMessages() {
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+}
+
+// Called by the message layer from another thread when the GUI thread has work: the
+// pump runs on the GUI thread at the wx loop's next turn.
+void Wake(void*) {
+  if (wxTheApp) wxTheApp->CallAfter(&PumpMessages);
+}
+
+LRESULT AttachedWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Attached entry{nullptr, nullptr};
+  {
+    std::lock_guard<std::mutex> guard(g_lock);
+    auto it = g_attached.find(hwnd);
+    if (it != g_attached.end()) entry = it->second;
+  }
+  LRESULT result = 0;
+  if (entry.handler && entry.handler(message, wParam, lParam, &result)) return result;
+  if (entry.window && message == WM_CLOSE) {
+    entry.window->Close();
+    return 0;
+  }
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+BOOL EnsureClass(const wchar_t* className) {
+  WNDCLASS existing;
+  if (GetClassInfo(nullptr, className, &existing)) return TRUE;
+  WNDCLASS wc{};
+  wc.lpfnWndProc = &AttachedWindowProc;
+  wc.lpszClassName = className;
+  return RegisterClass(&wc) != 0 || GetClassInfo(nullptr, className, &existing);
+}
+
+RECT ScreenRectOf(wxWindow* window) {
+  wxRect r = window->GetScreenRect();
+  return RECT{r.x, r.y, r.x + r.width, r.y + r.height};
+}
+
+void FollowWindow(wxWindow* window, HWND hwnd) {
+  auto place = [window, hwnd] {
+    RECT r = ScreenRectOf(window);
+    SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  };
+  window->Bind(wxEVT_SHOW, [hwnd](wxShowEvent& e) {
+    ShowWindow(hwnd, e.IsShown() ? SW_SHOWNA : SW_HIDE);
+    e.Skip();
+  });
+  window->Bind(wxEVT_MOVE, [place](wxMoveEvent& e) {
+    place();
+    e.Skip();
+  });
+  window->Bind(wxEVT_SIZE, [place](wxSizeEvent& e) {
+    place();
+    e.Skip();
+  });
+  window->Bind(wxEVT_DESTROY, [window](wxWindowDestroyEvent& e) {
+    if (e.GetEventObject() == window) UiDetachWindowHandle(window);
+    e.Skip();
+  });
+}
+
+}  // namespace
+
+BOOL UiStartMessagePump() {
+  if (!UiIsGuiThread()) return FALSE;
+  if (g_pumping) return TRUE;
+  if (!VlSetThreadWakeCallback(&Wake, nullptr)) return FALSE;
+  g_pumping = true;
+  wxTheApp->CallAfter(&PumpMessages);  // whatever arrived before the hook
+  return TRUE;
+}
+
+HWND UiAttachWindowHandle(wxWindow* window, const wchar_t* className, UiMessageHandler handler) {
+  if (!window || !UiIsGuiThread()) return nullptr;
+  if (HWND existing = UiHandleOfWindow(window)) return existing;
+  if (!UiStartMessagePump() || !EnsureClass(className)) {
+    UI_LOG(UI_LOG_WARN, L"the window has no message-system handle: the message system cannot be reached");
+    return nullptr;
+  }
+  RECT r = ScreenRectOf(window);
+  std::wstring title;
+  if (auto* top = dynamic_cast<wxTopLevelWindow*>(window)) title = top->GetTitle().ToStdWstring();
+  DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | (window->IsShown() ? WS_VISIBLE : 0);
+  HWND hwnd = CreateWindowEx(0, className, title.c_str(), style, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                             nullptr, nullptr, nullptr, nullptr);
+  if (!hwnd) {
+    UI_LOG(UI_LOG_WARN, L"the window has no message-system handle: CreateWindowEx failed");
+    return nullptr;
+  }
+  {
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_attached[hwnd] = Attached{window, std::move(handler)};
+  }
+  UiRegisterWindowHandle(hwnd, window);
+  FollowWindow(window, hwnd);
+  return hwnd;
+}
+
+void UiDetachWindowHandle(wxWindow* window) {
+  HWND hwnd = UiHandleOfWindow(window);
+  if (!hwnd) return;
+  UiForgetWindowHandle(hwnd);
+  {
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_attached.erase(hwnd);
+  }
+  DestroyWindow(hwnd);
+}
