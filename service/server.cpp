@@ -264,6 +264,14 @@ void CServiceServer::SImpl::Routes() {
   if (!config.demo_dir.empty() && !server.set_mount_point(kDemo, config.demo_dir))
     LogWarn("the demo site folder " + config.demo_dir + " does not exist");
 
+  // Replies are not compressed: on loopback compressing costs more than it saves (the
+  // library would answer a client that accepts brotli at its slowest quality).
+  server.set_pre_routing_handler([](const Request& req, Response&) {
+    // The library hands the request it owns as const; dropping the header is safe.
+    const_cast<Request&>(req).headers.erase("Accept-Encoding");
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+
   server.set_exception_handler([](const Request& req, Response& res, std::exception_ptr ep) {
     std::string what = "unknown error";
     try {

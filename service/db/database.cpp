@@ -23,6 +23,7 @@ CConnection::CConnection(const std::string& path) {
     throw CServiceError(SC_INTERNAL, "cannot open database " + path + ": " + message);
   }
   sqlite3_busy_timeout(db_, 10000);
+  sqlite3_update_hook(db_, &CConnection::OnRowChange, this);
   // WAL keeps readers apart from the writer; NORMAL keeps every committed write
   // through a crash of this process (only a power loss may drop the latest ones).
   Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
@@ -40,6 +41,10 @@ void CConnection::Exec(const char* sql) {
     sqlite3_free(error);
     throw CServiceError(SC_INTERNAL, "storage failed: " + message);
   }
+}
+
+void CConnection::OnRowChange(void* self, int, const char*, const char* table, long long) {
+  static_cast<CConnection*>(self)->changed_tables_.insert(table);
 }
 
 int64_t CConnection::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
@@ -160,7 +165,18 @@ CDatabase::CLease::~CLease() {
   db_->idle_.push_back(std::move(conn_));
 }
 
-CTransaction::CTransaction(CDatabase& db, CConnection& conn, EKind kind) : conn_(conn) {
+uint64_t CDatabase::Generation(const std::string& table) {
+  std::lock_guard<std::mutex> lock(generation_mutex_);
+  return generations_[table];
+}
+
+void CDatabase::CountChanges(const std::set<std::string>& tables) {
+  std::lock_guard<std::mutex> lock(generation_mutex_);
+  for (const std::string& table : tables) ++generations_[table];
+}
+
+CTransaction::CTransaction(CDatabase& db, CConnection& conn, EKind kind) : db_(db), conn_(conn) {
+  conn_.changed_tables_.clear();
   if (kind == Write) {
     write_lock_ = std::unique_lock<std::mutex>(db.write_mutex_);
     conn_.Exec("BEGIN IMMEDIATE");
@@ -177,9 +193,12 @@ CTransaction::~CTransaction() {
   } catch (const CServiceError&) {
     // The transaction is gone already (SQLite rolls back on some errors by itself).
   }
+  conn_.changed_tables_.clear();
 }
 
 void CTransaction::Commit() {
   conn_.Exec("COMMIT");
   open_ = false;
+  if (!conn_.changed_tables_.empty()) db_.CountChanges(conn_.changed_tables_);
+  conn_.changed_tables_.clear();
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -30,6 +31,10 @@ class CConnection {
 
  private:
   friend class CStatement;
+  friend class CTransaction;
+  static void OnRowChange(void* self, int op, const char* database, const char* table, long long row);
+  // Tables with rows changed since the current transaction began.
+  std::set<std::string> changed_tables_;
   struct SCached {
     sqlite3_stmt* stmt = nullptr;
     bool busy = false;
@@ -107,9 +112,17 @@ class CDatabase {
   CLease Lease();
   const std::string& Path() const { return path_; }
 
+  // How many committed transactions have changed rows of the table, for caches of
+  // what is read from it. Changes count once their transaction has committed
+  // through CTransaction.
+  uint64_t Generation(const std::string& table);
+
  private:
   friend class CTransaction;
+  void CountChanges(const std::set<std::string>& tables);
   std::string path_;
+  std::mutex generation_mutex_;
+  std::unordered_map<std::string, uint64_t> generations_;
   std::mutex pool_mutex_;
   std::vector<std::unique_ptr<CConnection>> idle_;
   std::mutex write_mutex_;
@@ -125,6 +138,7 @@ class CTransaction {
   void Commit();
 
  private:
+  CDatabase& db_;
   CConnection& conn_;
   std::unique_lock<std::mutex> write_lock_;
   bool open_ = false;

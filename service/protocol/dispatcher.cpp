@@ -43,10 +43,11 @@ std::string CRequestDispatcher::Handle(const std::string& request_text) {
 
     CDatabase::CLease conn = db_.Lease();
     CTransaction transaction(db_, *conn, entry->access == EAccess::Write ? CTransaction::Write : CTransaction::Read);
-    CRequestContext ctx{*conn, settings_, NowMs()};
+    CRequestContext ctx{*conn, settings_, NowMs(), std::string(), &steps_cache_};
     Json::Value reply_body = entry->handler(ctx, CRequestBody(body));
     transaction.Commit();
     if (CServiceLog::Instance().Enabled(ELogLevel::Debug)) LogDebug(code + " done");
+    if (!ctx.body_text.empty()) return "{\"head\":{\"code\":0,\"msg\":\"success\"},\"body\":" + ctx.body_text + "}";
     return Reply(SC_OK, "success", reply_body);
   } catch (const CServiceError& e) {
     (e.Code() == SC_INTERNAL ? LogError : LogWarn)((code.empty() ? std::string("request") : code) +

@@ -5,17 +5,21 @@
 // Every request runs in one transaction of its own; a refused request is rolled back.
 #include <string>
 
+#include "service/protocol/reply_cache.h"
+
 class CDatabase;
 struct CServiceSettings;
 
 class CRequestDispatcher {
  public:
-  CRequestDispatcher(CDatabase& db, const CServiceSettings& settings) : db_(db), settings_(settings) {}
+  CRequestDispatcher(CDatabase& db, const CServiceSettings& settings)
+      : db_(db), settings_(settings), steps_cache_(db, "steps") {}
   std::string Handle(const std::string& request_text);
 
  private:
   CDatabase& db_;
   const CServiceSettings& settings_;
+  CReplyCache steps_cache_;
 };
 
 // Milliseconds since 1970.

@@ -36,6 +36,38 @@ bool ParseJson(const std::string& text, Json::Value* value, std::string* error) 
   return ok;
 }
 
+void AppendJsonString(std::string* out, const std::string& text) {
+  static const char kHex[] = "0123456789abcdef";
+  *out += '"';
+  for (unsigned char c : text) {
+    switch (c) {
+      case '"': *out += "\\\""; break;
+      case '\\': *out += "\\\\"; break;
+      case '\n': *out += "\\n"; break;
+      case '\r': *out += "\\r"; break;
+      case '\t': *out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          *out += "\\u00";
+          *out += kHex[c >> 4];
+          *out += kHex[c & 15];
+        } else {
+          *out += static_cast<char>(c);
+        }
+    }
+  }
+  *out += '"';
+}
+
+void CJsonObjectWriter::Text(const char* key, const std::string& value) {
+  if (!first_) *out_ += ',';
+  first_ = false;
+  *out_ += '"';
+  *out_ += key;
+  *out_ += "\":";
+  AppendJsonString(out_, value);
+}
+
 std::string NumberText(long long value) { return std::to_string(value); }
 
 std::string PositionText(double value) {

@@ -12,12 +12,18 @@
 #include "service/protocol/request_body.h"
 
 class CConnection;
+class CReplyCache;
 struct CServiceSettings;
 
 struct CRequestContext {
   CConnection& db;
   const CServiceSettings& settings;
   int64_t now_ms;  // one clock reading per request
+  // A handler of a large reply may write the body as JSON text here instead of
+  // returning it as a value; the returned value is then ignored.
+  std::string body_text;
+  // The module step lists already written, while no step changed; may be null.
+  CReplyCache* steps_cache = nullptr;
 };
 
 // A handler returns the reply's body or throws CServiceError.

@@ -8,6 +8,7 @@
 
 #include "service/db/database.h"
 #include "service/protocol/json_text.h"
+#include "service/protocol/reply_cache.h"
 #include "service/protocol/request_table.h"
 #include "service/protocol/service_error.h"
 #include "service/protocol/url_codec.h"
@@ -18,31 +19,41 @@ namespace {
 
 Json::Value Empty() { return Json::Value(Json::objectValue); }
 
+// The one large list of the protocol (a module may hold hundreds of steps, and every
+// run and every opened module asks for it): written as text directly, and kept until
+// a step changes.
 Json::Value GetModuleSteps(CRequestContext& ctx, const CRequestBody& body) {
   int64_t module_id = body.Id("module_id");
   LoadModule(ctx.db, module_id);
+  const std::string module_text = NumberText(module_id);
+  uint64_t generation = 0;
+  if (ctx.steps_cache && ctx.steps_cache->Find(module_text, &ctx.body_text, &generation)) return Json::Value();
   CStatement q(ctx.db,
                "SELECT id, object_type, name, class, text, method_en, method_zh, params, bg_image, image, position "
                "FROM steps WHERE module_id = ? ORDER BY position, id");
   q.Bind(module_id);
-  const std::string module_text = NumberText(module_id);
-  Json::Value list(Json::arrayValue);
+  std::string& out = ctx.body_text;
+  out = "[";
   while (q.Next()) {
-    Json::Value& v = list.append(Json::Value(Json::objectValue));
-    v["id"] = NumberText(q.Int(0));
-    v["object_type"] = NumberText(q.Int(1));
-    v["name"] = q.Text(2);
-    v["class"] = q.Text(3);
-    v["text"] = q.Text(4);
-    v["method_en"] = q.Text(5);
-    v["method_zh"] = q.Text(6);
-    v["params"] = q.Text(7);
-    v["bg_image"] = UrlEncode(q.Text(8));
-    v["image"] = UrlEncode(q.Text(9));
-    v["position"] = NumberText(q.Int(10));
-    v["module_id"] = module_text;
+    if (out.size() > 1) out += ',';
+    CJsonObjectWriter step(&out);
+    step.Text("id", NumberText(q.Int(0)));
+    step.Text("object_type", NumberText(q.Int(1)));
+    step.Text("name", q.Text(2));
+    step.Text("class", q.Text(3));
+    step.Text("text", q.Text(4));
+    step.Text("method_en", q.Text(5));
+    step.Text("method_zh", q.Text(6));
+    step.Text("params", q.Text(7));
+    step.Text("bg_image", UrlEncode(q.Text(8)));
+    step.Text("image", UrlEncode(q.Text(9)));
+    step.Text("position", NumberText(q.Int(10)));
+    step.Text("module_id", module_text);
+    step.End();
   }
-  return list;
+  out += ']';
+  if (ctx.steps_cache) ctx.steps_cache->Store(module_text, generation, out);
+  return Json::Value();
 }
 
 Json::Value GetStepScript(CRequestContext& ctx, const CRequestBody& body) {

@@ -294,7 +294,7 @@ SSeedResult SeedDemo(CDatabase& db, const CServiceSettings& settings, const std:
     }
   }
 
-  CRequestContext ctx{*conn, settings, NowMs()};
+  CRequestContext ctx{*conn, settings, NowMs(), std::string(), nullptr};
   CStatement(*conn, "INSERT INTO projects (name, created_at) VALUES (?, ?)")
       .Bind(seed["project"].asString(), ctx.now_ms)
       .Run();

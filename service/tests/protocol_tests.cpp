@@ -108,6 +108,22 @@ TEST_F(ProtocolTest, TextsTravelEscapedAndArriveAsSent) {
   EXPECT_EQ(list[0]["name"].asString(), name);
 }
 
+// The clients post JSON with the form content type; large bodies (a step's object XML)
+// must not meet the small limit HTTP libraries set for real forms.
+TEST_F(ProtocolTest, LargeFormPostedBodiesArrive) {
+  int64_t module = AddModule(NewProject(), 0, 0, "m", 1);
+  Json::Value body;
+  body["module_id"] = Str(module);
+  for (const char* field : {"object_type", "name", "class", "text", "method_en", "method_zh", "params", "bg_image",
+                            "image", "object"})
+    body[field] = "0";
+  body["xml"] = std::string(200000, 'x');
+  std::string id = Client().Ok("ADD_STEP", body)["id"].asString();
+  Json::Value q;
+  q["step_id"] = id;
+  EXPECT_EQ(Client().Ok("GET_STEP_XML", q)["xml"].asString().size(), 200000u);
+}
+
 TEST_F(ProtocolTest, BodiesOverTheLimitAreRefused) {
   std::string big(2 << 20, 'x');
   EXPECT_EQ(Client().Post("/interf", big).status, 413);

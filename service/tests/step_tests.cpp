@@ -290,3 +290,36 @@ TEST_F(StepSettingTest, SettingsNamingUnknownRecordsAreRefused) {
   params["module_id"] = Str(AddModule(project_, 0, 0, "third", 3));
   EXPECT_EQ(Client().Refused("ADD_NODE_PARAMS", params), 4);
 }
+
+// The step list is kept between requests; every change of a step must show at once.
+TEST_F(StepTest, TheKeptStepListFollowsEveryChange) {
+  Json::Value list = Id("module_id", module_);
+  auto names = [&] {
+    std::string joined;
+    for (const Json::Value& s : Client().Ok("GET_MODULE_STEPS", list)) joined += s["method_en"].asString() + ";";
+    return joined;
+  };
+  int64_t a = AddStep(module_, "Set", "1", "a");
+  EXPECT_EQ(names(), "Set;");
+  int64_t b = AddStep(module_, "SimuClick", "", "b");
+  EXPECT_EQ(names(), "Set;SimuClick;");
+  Json::Value en = Id("id", a);
+  en["method_en"] = "KeyInput";
+  Client().Ok("UPDATE_STEP_METHODEN", en);
+  EXPECT_EQ(names(), "KeyInput;SimuClick;");
+  Json::Value pos = Id("id", a);
+  pos["position"] = "9";
+  Client().Ok("UPDATE_STEP_POSITION", pos);
+  EXPECT_EQ(names(), "SimuClick;KeyInput;");
+  Client().Ok("DELETE_STEP", Id("id", b));
+  EXPECT_EQ(names(), "KeyInput;");
+  // A refused change leaves the kept list as it was.
+  Json::Value bad = Id("id", a);
+  bad["method_en"] = "Set";
+  bad["id"] = "999999";
+  Client().Refused("UPDATE_STEP_METHODEN", bad);
+  EXPECT_EQ(names(), "KeyInput;");
+  // Deleting the module takes its steps; the list is then refused, not kept.
+  Client().Ok("DELETE_MODULE", Id("id", module_));
+  EXPECT_EQ(Client().Refused("GET_MODULE_STEPS", list), 3);
+}
