@@ -1,0 +1,139 @@
+#include "client/common/interfmanager/serverjson.h"
+
+#include <json/reader.h>
+#include <json/writer.h>
+
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+#include "client/common/log/log.h"
+#include "platform/base/wide.h"
+
+namespace {
+
+const Json::StreamWriterBuilder& CompactWriter() {
+  static const Json::StreamWriterBuilder builder = [] {
+    Json::StreamWriterBuilder b;
+    b["indentation"] = "";
+    b["emitUTF8"] = true;
+    return b;
+  }();
+  return builder;
+}
+
+}  // namespace
+
+std::string JsonQuote(const std::string& utf8) { return Json::writeString(CompactWriter(), Json::Value(utf8)); }
+
+std::string JsonQuote(const std::wstring& text) { return JsonQuote(WideToUtf8(text)); }
+
+void CJsonObjectText::Key(const char* key) {
+  if (!m_members.empty()) m_members += ',';
+  m_members += JsonQuote(std::string(key));
+  m_members += ':';
+}
+
+CJsonObjectText& CJsonObjectText::Add(const char* key, const std::wstring& value) {
+  Key(key);
+  m_members += JsonQuote(value);
+  return *this;
+}
+
+CJsonObjectText& CJsonObjectText::Add(const char* key, const std::string& utf8Value) {
+  Key(key);
+  m_members += JsonQuote(utf8Value);
+  return *this;
+}
+
+CJsonObjectText& CJsonObjectText::AddNumberText(const char* key, long long value) {
+  Key(key);
+  m_members += '"' + std::to_string(value) + '"';
+  return *this;
+}
+
+CJsonObjectText& CJsonObjectText::AddRaw(const char* key, const std::string& json) {
+  Key(key);
+  m_members += json;
+  return *this;
+}
+
+std::wstring MakeServerRequest(const char* code, const CJsonObjectText& body) {
+  return Utf8ToWide("{\"head\":" + CJsonObjectText().Add("application", code).Text() + ",\"body\":" + body.Text() + "}");
+}
+
+BOOL ParseJsonText(const std::wstring& text, Json::Value* root) {
+  std::string utf8 = WideToUtf8(text);
+  Json::CharReaderBuilder builder;
+  builder["collectComments"] = false;
+  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  std::string errors;
+  Json::Value parsed;
+  if (utf8.empty() || !reader->parse(utf8.data(), utf8.data() + utf8.size(), &parsed, &errors)) return FALSE;
+  *root = std::move(parsed);
+  return TRUE;
+}
+
+std::wstring JsonValueText(const Json::Value& value) {
+  if (value.isNull()) return std::wstring();
+  if (value.isString()) return Utf8ToWide(value.asString());
+  return Utf8ToWide(Json::writeString(CompactWriter(), value));
+}
+
+int JsonValueInt(const Json::Value& value) {
+  if (value.isIntegral() && !value.isBool() && value.isInt()) return value.asInt();
+  std::string text = WideToUtf8(JsonValueText(value));
+  long long n = std::strtoll(text.c_str(), nullptr, 10);
+  if (n > INT_MAX) return INT_MAX;
+  if (n < INT_MIN) return INT_MIN;
+  return static_cast<int>(n);
+}
+
+BOOL CServerReply::Parse(const std::wstring& text) {
+  m_root = m_head = m_body = Json::Value();
+  Json::Value root;
+  if (!ParseJsonText(text, &root) || !root.isObject()) return FALSE;
+  m_root = root;
+  m_head = root["head"];
+  m_body = root["body"];
+  return TRUE;
+}
+
+BOOL ReadJsonCode(const Json::Value& object, int* code) {
+  if (object.isNull()) {
+    *code = 0;
+    return TRUE;
+  }
+  if (!object.isObject()) return FALSE;
+  const Json::Value& value = object["code"];
+  if (value.isNull()) {
+    *code = 0;
+  } else if (value.isBool()) {
+    *code = value.asBool() ? 1 : 0;
+  } else if (value.isInt()) {
+    *code = value.asInt();
+  } else {
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CServerReply::ReadCode(int* code) const { return ReadJsonCode(m_head, code); }
+
+std::wstring CServerReply::GetMessage() const {
+  return m_head.isObject() ? JsonValueText(m_head["msg"]) : std::wstring();
+}
+
+BOOL CServerReply::Judge(const std::wstring& text) {
+  if (!Parse(text)) return FALSE;
+  int code = 0;
+  if (!ReadCode(&code)) {
+    VL_LOG_ERROR(L"the service's reply code cannot be read.");
+    return FALSE;
+  }
+  if (code != 0) {
+    VL_LOG_ERROR(GetMessage());
+    return FALSE;
+  }
+  return TRUE;
+}

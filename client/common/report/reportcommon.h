@@ -1,0 +1,32 @@
+#pragma once
+// CReportCommon: the test report of a run on the service. The report is started when a run
+// begins (START_REPORT_URL), updated before each flow node is played (UPDATE_REPORT_URL) and
+// ended when the run is over (STOP_REPORT_URL), whose reply names the finished report's page,
+// which is then opened in the browser. Callers report only when the run configuration's
+// view_result is not 0. Replies are {"code":…} objects at top level ({"code":…,"url":…} for
+// the end); every failure is logged, never shown.
+#include <string>
+
+#include "platform/base/types.h"
+
+#ifndef SW_SHOWNORMAL
+#define SW_SHOWNORMAL 1
+#endif
+
+class CReportCommon {
+ public:
+  // Posts the run request text as it is. FALSE when the service could not be reached, sent an
+  // unreadable reply, or refused ("测试报告生成失败。" is logged).
+  static BOOL ReportStart(const std::wstring& runRequest);
+  // Posts the node about to be played; the user is the run configuration's. FALSE as above
+  // ("测试报告更新失败。" on a refusal).
+  static BOOL ReportUpdate(int projectId, const std::wstring& runId, int caseId, int flowId, int nodeId);
+  // Posts the run request text and opens the finished report's page. FALSE when the service
+  // could not be reached, sent an unreadable reply, or refused.
+  static BOOL ReportEnd(const std::wstring& runRequest);
+  // Opens an http or https address in the user's browser: through xdg-open, or when that
+  // cannot be started, through the browser selected in Config.xml; each with the address as
+  // one argument, never through a shell. Any other address is refused. Above 32 when a
+  // program was started; 2 when none could be; 5 for a refused address.
+  static int OpenReport(const std::wstring& fileOrUrl, int showCommand);
+};
