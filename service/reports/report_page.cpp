@@ -1,5 +1,4 @@
 // The HTML pages of the test reports.
-#include <ctime>
 #include <map>
 #include <vector>
 
@@ -16,15 +15,6 @@ const char* const kStyle =
     "td,th{border:1px solid #bbb;padding:4px 8px;text-align:left;vertical-align:top}th{background:#eef}"
     ".passed{color:#070}.failed{color:#b00;font-weight:bold}.running{color:#770}.none{color:#888}"
     "img{max-width:240px;max-height:160px}</style>";
-
-std::string TimeText(int64_t ms) {
-  std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
-  return buf;
-}
 
 // Status numbers of the step results: 0 running, 1 done, 2 check passed, 3 failed.
 std::string StatusCell(int64_t status) {
@@ -71,8 +61,8 @@ bool CReportService::RenderPage(int64_t report_id, std::string* html) {
   out += "<tr><th>Project</th><td>" + HtmlEscape(project_id) + "</td></tr>";
   out += "<tr><th>User</th><td>" + HtmlEscape(r.Text(2)) + "</td></tr>";
   out += "<tr><th>Browser</th><td>" + HtmlEscape(r.Text(3)) + "</td></tr>";
-  out += "<tr><th>Started</th><td>" + TimeText(started) + "</td></tr>";
-  out += "<tr><th>Ended</th><td>" + (open ? std::string("still running") : TimeText(ended)) + "</td></tr></table>";
+  out += "<tr><th>Started</th><td>" + LocalTimeText(started) + "</td></tr>";
+  out += "<tr><th>Ended</th><td>" + (open ? std::string("still running") : LocalTimeText(ended)) + "</td></tr></table>";
 
   CStatement nodes(db,
                    "SELECT case_id, flow_id, node_id, played_at FROM report_nodes WHERE report_id = ? ORDER BY seq");
@@ -146,7 +136,7 @@ std::string CReportService::RenderIndex() {
                "SELECT id, run_id, project_id, user_id, started_at, ended_at FROM reports "
                "ORDER BY started_at DESC, id DESC LIMIT 200");
   while (q.Next()) {
-    out += "<tr><td><a href=\"" + HtmlEscape(ReportPageUrl(settings_, q.Int(0))) + "\">" + TimeText(q.Int(4)) +
+    out += "<tr><td><a href=\"" + HtmlEscape(ReportPageUrl(settings_, q.Int(0))) + "\">" + LocalTimeText(q.Int(4)) +
            "</a></td><td>" + HtmlEscape(q.Text(1)) + "</td><td>" + HtmlEscape(q.Text(2)) + "</td><td>" +
            HtmlEscape(q.Text(3)) + "</td><td>" + (q.IsNull(5) ? "running" : "ended") + "</td></tr>";
   }

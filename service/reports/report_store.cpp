@@ -2,6 +2,7 @@
 
 #include <json/value.h>
 
+#include <ctime>
 #include <functional>
 
 #include "service/db/database.h"
@@ -91,6 +92,15 @@ bool FindReport(CConnection& db, const std::string& run_id, bool open_only, int6
 }
 
 }  // namespace
+
+std::string LocalTimeText(int64_t ms) {
+  std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
+  return buf;
+}
 
 std::string ReportPageUrl(const CServiceSettings& settings, int64_t report_id) {
   return settings.base_url + "/report/" + std::to_string(report_id);

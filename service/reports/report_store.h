@@ -10,6 +10,8 @@ class CDatabase;
 struct CServiceSettings;
 
 std::string ReportPageUrl(const CServiceSettings& settings, int64_t report_id);
+// A time (milliseconds since 1970) as local "YYYY-MM-DD HH:MM:SS".
+std::string LocalTimeText(int64_t ms);
 
 class CReportService {
  public:

@@ -3,9 +3,7 @@
 #include "service/db/database.h"
 #include "service/protocol/service_error.h"
 
-namespace {
-
-STreeItem ReadTreeItem(CStatement& q) {
+STreeItem ReadTreeItem(const CStatement& q) {
   STreeItem item;
   item.id = q.Int(0);
   item.project_id = q.Int(1);
@@ -16,6 +14,8 @@ STreeItem ReadTreeItem(CStatement& q) {
   item.position = q.Real(6);
   return item;
 }
+
+namespace {
 
 SDataItem ReadDataItem(CStatement& q) {
   return SDataItem{q.Int(0), q.Int(1), q.Text(2), q.Text(3)};

@@ -69,7 +69,10 @@ std::optional<SDataItem> FindDataItem(CConnection& db, int64_t id);
 std::optional<SDataItem> FindDataItemByKey(CConnection& db, int64_t flow_id, const std::string& key);
 bool RandomRuleExists(CConnection& db, int64_t id);
 
+// A tree item from a row of id, project_id, parent_id, type, name, desp, position.
+class CStatement;
+STreeItem ReadTreeItem(const CStatement& row);
+
 // The column list of SStep in the order ReadStep expects, for SELECTs of steps.
 extern const char* const kStepColumns;
-class CStatement;
 SStep ReadStep(const CStatement& row);

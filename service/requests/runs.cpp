@@ -3,8 +3,6 @@
 // SET_CHECK_ACTURE_VALUE) and the list of a project's test reports (GET_TEST_REPORTS).
 // Results carry no run id: a report page gathers those of its nodes recorded while
 // its run was open.
-#include <ctime>
-
 #include "service/db/database.h"
 #include "service/protocol/json_text.h"
 #include "service/protocol/request_table.h"
@@ -87,15 +85,6 @@ Json::Value SetCheckActureValue(CRequestContext& ctx, const CRequestBody& body) 
       .Bind(node_id, step_id, body.TextOr("user_id", ""), body.Text("acture_value"), ctx.now_ms)
       .Run();
   return Json::Value(Json::objectValue);
-}
-
-std::string LocalTimeText(int64_t ms) {
-  std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
-  return buf;
 }
 
 Json::Value GetTestReports(CRequestContext& ctx, const CRequestBody& body) {

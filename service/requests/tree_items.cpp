@@ -44,17 +44,7 @@ Json::Value ListTreeItems(CConnection& db, const STreeKind& kind, int64_t projec
   CStatement q(db, sql.c_str());
   q.Bind(project_id, parent);
   Json::Value list(Json::arrayValue);
-  while (q.Next()) {
-    STreeItem item;
-    item.id = q.Int(0);
-    item.project_id = q.Int(1);
-    if (!q.IsNull(2)) item.parent_id = q.Int(2);
-    item.type = static_cast<int>(q.Int(3));
-    item.name = q.Text(4);
-    item.desp = q.Text(5);
-    item.position = q.Real(6);
-    list.append(ItemJson(item, with_desp));
-  }
+  while (q.Next()) list.append(ItemJson(ReadTreeItem(q), with_desp));
   return list;
 }
 

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "service/protocol/json_text.h"
+#include "service/protocol/request_table.h"
 #include "service/requests/records.h"
 
 class CConnection;
@@ -29,3 +31,36 @@ int64_t AddTreeItem(CConnection& db, const STreeKind& kind, int64_t project_id, 
 void DeleteTreeItem(CConnection& db, const STreeKind& kind, int64_t id);
 void RenameTreeItem(CConnection& db, const STreeKind& kind, int64_t id, const std::string& name);
 void MoveTreeItem(CConnection& db, const STreeKind& kind, int64_t id, double position);
+
+// The five requests of a tree, one handler each for either kind.
+template <const STreeKind& kind>
+Json::Value GetTreeItemsRequest(CRequestContext& ctx, const CRequestBody& body) {
+  return ListTreeItems(ctx.db, kind, body.Id("project_id"), body.ParentId("parent_id"));
+}
+
+template <const STreeKind& kind>
+Json::Value AddTreeItemRequest(CRequestContext& ctx, const CRequestBody& body) {
+  int64_t id = AddTreeItem(ctx.db, kind, body.Id("project_id"), body.ParentId("parent_id"),
+                           static_cast<int>(body.Int("type")), body.Name("name"), body.Real("position"));
+  Json::Value reply;
+  reply["id"] = NumberText(id);
+  return reply;
+}
+
+template <const STreeKind& kind>
+Json::Value DeleteTreeItemRequest(CRequestContext& ctx, const CRequestBody& body) {
+  DeleteTreeItem(ctx.db, kind, body.Id("id"));
+  return Json::Value(Json::objectValue);
+}
+
+template <const STreeKind& kind>
+Json::Value RenameTreeItemRequest(CRequestContext& ctx, const CRequestBody& body) {
+  RenameTreeItem(ctx.db, kind, body.Id("id"), body.Name("name"));
+  return Json::Value(Json::objectValue);
+}
+
+template <const STreeKind& kind>
+Json::Value MoveTreeItemRequest(CRequestContext& ctx, const CRequestBody& body) {
+  MoveTreeItem(ctx.db, kind, body.Id("id"), body.Real("position"));
+  return Json::Value(Json::objectValue);
+}

@@ -12,6 +12,7 @@
 #include "service/protocol/request_table.h"
 #include "service/protocol/service_error.h"
 #include "service/protocol/url_codec.h"
+#include "service/reports/html.h"
 #include "service/settings.h"
 
 namespace {
@@ -37,20 +38,6 @@ void ReplaceBase(Json::Value* value, const std::string& base) {
   }
 }
 
-std::string XmlAttr(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 // The "xpath" item: one quoted path per document level, the element's own last.
 std::string XPathItem(const Json::Value& paths) {
   std::string joined;
@@ -63,16 +50,16 @@ std::string XPathItem(const Json::Value& paths) {
 }
 
 std::string ItemXml(const std::string& name, const std::string& value, int64_t match) {
-  return "<item name=\"" + XmlAttr(name) + "\" value=\"" + XmlAttr(value) + "\" match=\"" + std::to_string(match) +
+  return "<item name=\"" + HtmlEscape(name) + "\" value=\"" + HtmlEscape(value) + "\" match=\"" + std::to_string(match) +
          "\" pattern=\"0\"/>";
 }
 
 // One Object element, with the chain's further objects nested inside it.
 std::string ObjectXml(const std::vector<const Json::Value*>& chain, size_t level) {
   const Json::Value& o = *chain[level];
-  std::string xml = "<Object type=\"Web\" class=\"" + XmlAttr(o["class"].asString()) + "\" name=\"" +
-                    XmlAttr(o["name"].asString()) + "\"";
-  if (o.isMember("text")) xml += " text=\"" + XmlAttr(o["text"].asString()) + "\"";
+  std::string xml = "<Object type=\"Web\" class=\"" + HtmlEscape(o["class"].asString()) + "\" name=\"" +
+                    HtmlEscape(o["name"].asString()) + "\"";
+  if (o.isMember("text")) xml += " text=\"" + HtmlEscape(o["text"].asString()) + "\"";
   if (o.isMember("tag") || o.isMember("items")) xml += " identtype=\"0\"";
   if (level + 1 == chain.size()) xml += " ObjImage=\"\" BgImage=\"\"";
   xml += ">";
@@ -102,13 +89,18 @@ class CSeeder {
 
   int64_t NewId(const char* code, const Json::Value& body) { return std::stoll(Call(code, body)["id"].asString()); }
 
+  static Json::Value TreeItemBody(int64_t project_id, int64_t parent_id, int position) {
+    Json::Value body;
+    body["project_id"] = NumberText(project_id);
+    body["parent_id"] = NumberText(parent_id);
+    body["position"] = NumberText(position);
+    return body;
+  }
+
   void AddModules(const Json::Value& items, int64_t project_id, int64_t parent_id) {
     int position = 0;
     for (const Json::Value& item : items) {
-      Json::Value body;
-      body["project_id"] = NumberText(project_id);
-      body["parent_id"] = NumberText(parent_id);
-      body["position"] = NumberText(++position);
+      Json::Value body = TreeItemBody(project_id, parent_id, ++position);
       if (item.isMember("folder")) {
         body["type"] = "2";
         body["name"] = item["folder"];
@@ -156,10 +148,7 @@ class CSeeder {
   void AddCases(const Json::Value& items, int64_t project_id, int64_t parent_id) {
     int position = 0;
     for (const Json::Value& item : items) {
-      Json::Value body;
-      body["project_id"] = NumberText(project_id);
-      body["parent_id"] = NumberText(parent_id);
-      body["position"] = NumberText(++position);
+      Json::Value body = TreeItemBody(project_id, parent_id, ++position);
       if (item.isMember("folder")) {
         body["type"] = "2";
         body["name"] = item["folder"];

@@ -141,7 +141,7 @@ TEST(Program, DemoSeedPlaysTheDemoSiteAndSurvivesARestart) {
     std::string xml = UrlDecode(client.Ok("GET_STEP_XML", Body("step_id", steps[1]["id"].asString()))["xml"].asString());
     EXPECT_NE(xml.find("<Root version=\"6.0\"><Object type=\"Web\" class=\"Browser\" name=\"Demo\""), std::string::npos)
         << xml;
-    EXPECT_NE(xml.find("value=\"&quot;//input[@id='username']&quot;\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("value=\"&quot;//input[@id=&#39;username&#39;]&quot;\""), std::string::npos) << xml;
 
     // The node takes the user name from the flow's data table.
     Json::Value at = Body("node_id", nodes[0]["id"].asString());

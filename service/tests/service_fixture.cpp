@@ -114,25 +114,27 @@ std::string CServiceFixture::DatabaseDump() {
   return dump;
 }
 
-int64_t CServiceFixture::AddModule(int64_t project, int64_t parent, int type, const std::string& name,
-                                   double position) {
+namespace {
+
+Json::Value TreeItem(int64_t project, int64_t parent, int type, const std::string& name, double position) {
   Json::Value body;
   body["project_id"] = Str(project);
   body["parent_id"] = Str(parent);
   body["type"] = Str(type);
   body["name"] = name;
   body["position"] = PositionText(position);
-  return std::stoll(Client().Ok("ADD_MODULE", body)["id"].asString());
+  return body;
+}
+
+}  // namespace
+
+int64_t CServiceFixture::AddModule(int64_t project, int64_t parent, int type, const std::string& name,
+                                   double position) {
+  return std::stoll(Client().Ok("ADD_MODULE", TreeItem(project, parent, type, name, position))["id"].asString());
 }
 
 int64_t CServiceFixture::AddCase(int64_t project, int64_t parent, int type, const std::string& name, double position) {
-  Json::Value body;
-  body["project_id"] = Str(project);
-  body["parent_id"] = Str(parent);
-  body["type"] = Str(type);
-  body["name"] = name;
-  body["position"] = PositionText(position);
-  return std::stoll(Client().Ok("ADD_CASE", body)["id"].asString());
+  return std::stoll(Client().Ok("ADD_CASE", TreeItem(project, parent, type, name, position))["id"].asString());
 }
 
 int64_t CServiceFixture::AddFlow(int64_t case_id, const std::string& name, int position) {
