@@ -205,6 +205,7 @@ Chromium::Chromium(const std::string& extension_parent, const std::string& url, 
   options.user_data_dir = profile_;
   options.headless = true;
   options.reap = false;
+  options.die_with_starter = true;
   options.output_file = profile_ + "/chromium.log";
   options.extra_switches = std::move(extra);
   options.extra_switches.push_back("--window-size=1280,1024");

@@ -75,10 +75,26 @@ async function handleRequest(ws, text) {
 
 // ---- tabs and frames ---------------------------------------------------------------
 
-async function currentTab() {
+// The active tab of the last focused window. Its id is kept until a tab or window
+// event says that another may be current; `fresh` asks for its state as well.
+let knownTab = null;
+
+function forgetCurrentTab() {
+  knownTab = null;
+}
+
+for (const event of [chrome.tabs.onActivated, chrome.tabs.onCreated, chrome.tabs.onRemoved, chrome.tabs.onReplaced,
+  chrome.tabs.onAttached, chrome.tabs.onDetached, chrome.windows.onFocusChanged, chrome.windows.onCreated,
+  chrome.windows.onRemoved]) {
+  event.addListener(forgetCurrentTab);
+}
+
+async function currentTab(fresh) {
+  if (knownTab && !fresh) return knownTab;
   let tabs = await chrome.tabs.query({ active: true, lastFocusedWindow: true });
   if (!tabs.length) tabs = await chrome.tabs.query({ active: true });
   if (!tabs.length) throw new CommandError('no current tab');
+  knownTab = { id: tabs[0].id, windowId: tabs[0].windowId };
   return tabs[0];
 }
 
@@ -90,16 +106,55 @@ async function pageTab() {
   return tab;
 }
 
+// The lasting ports of the frames' content scripts, by "tab:frame".
+const framePorts = new Map();
+const PORT_ANSWER_MS = 30000;
+let portCallCount = 0;
+
+chrome.runtime.onConnect.addListener((port) => {
+  if (port.name !== 'vl-frame' || !port.sender || !port.sender.tab) return;
+  const key = port.sender.tab.id + ':' + port.sender.frameId;
+  port.pending = new Map();
+  framePorts.set(key, port);
+  port.onMessage.addListener((answer) => {
+    const waiting = port.pending.get(answer.id);
+    if (waiting) waiting(answer);
+  });
+  port.onDisconnect.addListener(() => {
+    if (framePorts.get(key) === port) framePorts.delete(key);
+    for (const waiting of port.pending.values()) waiting({ ok: false, notFound: true, message: 'the page has gone' });
+  });
+});
+
+function portCall(port, message) {
+  return new Promise((resolve) => {
+    const id = ++portCallCount;
+    const timer = setTimeout(() => finish({ ok: false, message: 'no answer from the page' }), PORT_ANSWER_MS);
+    function finish(answer) {
+      clearTimeout(timer);
+      port.pending.delete(id);
+      resolve(answer);
+    }
+    port.pending.set(id, finish);
+    port.postMessage(Object.assign({ id }, message));
+  });
+}
+
 // Sends one operation to one frame's content script, putting the script there first
 // when the frame has none yet (a page that was open before the extension started).
 async function frameCall(tabId, frameId, message) {
+  const port = framePorts.get(tabId + ':' + frameId);
   const envelope = Object.assign({ vl: 1 }, message);
   let answer;
-  try {
-    answer = await chrome.tabs.sendMessage(tabId, envelope, { frameId });
-  } catch (e) {
-    await chrome.scripting.executeScript({ target: { tabId, frameIds: [frameId] }, files: ['content.js'] });
-    answer = await chrome.tabs.sendMessage(tabId, envelope, { frameId });
+  if (port) {
+    answer = await portCall(port, envelope);
+  } else {
+    try {
+      answer = await chrome.tabs.sendMessage(tabId, envelope, { frameId });
+    } catch (e) {
+      await chrome.scripting.executeScript({ target: { tabId, frameIds: [frameId] }, files: ['content.js'] });
+      answer = await chrome.tabs.sendMessage(tabId, envelope, { frameId });
+    }
   }
   if (!answer) throw new CommandError('no answer from the page');
   if (!answer.ok) throw answer.notFound ? new NotFound(answer.message) : new CommandError(answer.message);
@@ -228,6 +283,11 @@ chrome.debugger.onDetach.addListener((source) => attached.delete(source.tabId));
 chrome.debugger.onEvent.addListener((source, method, params) => {
   if (method === 'Page.javascriptDialogOpening') {
     openDialogs.set(source.tabId, params);
+    // Questions that wait on the tab's pages wait in vain until the dialog is answered.
+    for (const [key, port] of framePorts) {
+      if (!key.startsWith(source.tabId + ':')) continue;
+      for (const waiting of port.pending.values()) waiting({ ok: false, message: 'a JavaScript dialog is open' });
+    }
   } else if (method === 'Page.javascriptDialogClosed') {
     const info = openDialogs.get(source.tabId) || {};
     openDialogs.delete(source.tabId);
@@ -386,7 +446,7 @@ const COMMANDS = {
   },
 
   async GetCurrentTabInfo() {
-    const tab = await currentTab();
+    const tab = await currentTab(true);
     return { title: tab.title || '', url: tab.url || '', status: tab.status || '' };
   },
 

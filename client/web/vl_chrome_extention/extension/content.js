@@ -439,34 +439,67 @@
     }),
   };
 
-  chrome.runtime.onMessage.addListener((message, sender, sendResponse) => {
-    if (!message || message.vl !== 1) return false;
-    let later = null;
+  // Carries out one operation of the worker: the answer, and the action to run after
+  // the answer has gone.
+  function handle(message) {
     try {
       const op = OPS[message.op];
       if (!op) throw new CommandError('unknown operation: ' + message.op);
       const result = op(message);
+      let later = null;
       if (result && typeof result.later === 'function') {
         later = result.later;
         delete result.later;
       }
-      sendResponse({ ok: true, result });
+      return { answer: { ok: true, result }, later };
     } catch (e) {
-      sendResponse({
-        ok: false,
-        notFound: e instanceof NotFoundError,
-        message: e instanceof CommandError ? e.message : String((e && e.message) || e),
-      });
+      return {
+        answer: {
+          ok: false,
+          notFound: e instanceof NotFoundError,
+          message: e instanceof CommandError ? e.message : String((e && e.message) || e),
+        },
+        later: null,
+      };
     }
-    if (later) {
-      queueMicrotask(() => {
-        try {
-          later();
-        } catch (e) {
-          console.warn('vantrel: action failed', e);
-        }
-      });
+  }
+
+  function runLater(later) {
+    if (!later) return;
+    queueMicrotask(() => {
+      try {
+        later();
+      } catch (e) {
+        console.warn('vantrel: action failed', e);
+      }
+    });
+  }
+
+  // A lasting port to the worker carries its operations; a worker that restarts is
+  // connected to again. One-off messages reach the script as well (the worker uses them
+  // while a frame has no port yet).
+  function connectPort() {
+    let port;
+    try {
+      port = chrome.runtime.connect({ name: 'vl-frame' });
+    } catch (e) {
+      return;  // the extension has gone
     }
+    port.onMessage.addListener((message) => {
+      const { answer, later } = handle(message);
+      answer.id = message.id;
+      port.postMessage(answer);
+      runLater(later);
+    });
+    port.onDisconnect.addListener(() => setTimeout(connectPort, 100));
+  }
+  connectPort();
+
+  chrome.runtime.onMessage.addListener((message, sender, sendResponse) => {
+    if (!message || message.vl !== 1) return false;
+    const { answer, later } = handle(message);
+    sendResponse(answer);
+    runLater(later);
     return false;
   });
 })();

@@ -42,7 +42,9 @@ std::vector<std::string> ChromeCommandLine(const std::string& browser, const std
                                            const std::string& extension_parent, const ChromeStartOptions& options) {
   const char* headless_env = std::getenv("VL_CHROME_HEADLESS");
   bool headless = options.headless || (headless_env && std::strcmp(headless_env, "1") == 0);
-  std::vector<std::string> argv = {
+  std::vector<std::string> argv;
+  if (options.die_with_starter) argv = {"/usr/bin/setpriv", "--pdeathsig", "KILL", "--"};
+  argv.insert(argv.end(), {
       browser,
       "--enable-extensions",
       "--load-extension=" + extension_parent + "/vl_chrome_extention",
@@ -64,7 +66,7 @@ std::vector<std::string> ChromeCommandLine(const std::string& browser, const std
       "--password-store=basic",
       // The extension attaches to tabs for JavaScript dialogs; no banner for that.
       "--silent-debugger-extension-api",
-  };
+  });
   if (::geteuid() == 0) argv.push_back("--no-sandbox");
   // The system's start shows the window maximised; a headless one takes --window-size.
   argv.push_back(headless ? "--headless=new" : "--start-maximized");
@@ -106,7 +108,7 @@ BOOL OpenChrome(const std::wstring& browser, const std::wstring& url, const std:
   posix_spawnattr_setpgroup(&attributes, 0);
 
   pid_t child = 0;
-  int error = posix_spawn(&child, path.c_str(), &actions, &attributes, argv.data(), environ);
+  int error = posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (error != 0) {

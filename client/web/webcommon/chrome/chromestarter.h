@@ -18,6 +18,9 @@ struct ChromeStartOptions {
   std::string output_file;
   // FALSE: the caller waits for the process itself (waitpid); TRUE: reaped in the background.
   bool reap = true;
+  // Chromium is killed when the thread that started it ends (tests and tools, so that no
+  // browser outlives an interrupted run).
+  bool die_with_starter = false;
 };
 
 // The argument vector of a start: the system's switches, those Chromium needs here

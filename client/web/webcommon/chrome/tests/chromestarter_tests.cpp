@@ -34,7 +34,11 @@ TEST(ChromeStarter, CommandLineKeepsTheUrlFromBeingASwitch) {
   EXPECT_EQ(Has(argv, "--no-sandbox"), ::geteuid() == 0);
   EXPECT_FALSE(Has(argv, "--headless=new"));
   options.headless = true;
-  EXPECT_TRUE(Has(ChromeCommandLine("/usr/bin/chromium", "about:blank", "/d", options), "--headless=new"));
+  options.die_with_starter = true;
+  argv = ChromeCommandLine("/usr/bin/chromium", "about:blank", "/d", options);
+  EXPECT_TRUE(Has(argv, "--headless=new"));
+  EXPECT_EQ(argv.front(), "/usr/bin/setpriv");
+  EXPECT_EQ(argv[4], "/usr/bin/chromium");
 }
 
 TEST(ChromeStarter, ProfileFolderIsTheUsersOwnUnlessSet) {
