@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/types.h"
+
 struct ObjectTypeEntry {
   int32_t id;
   const wchar_t* name;
@@ -66,6 +68,9 @@ int32_t GetObjectTypeByTag(std::wstring_view tag, std::wstring_view type,
 
 // The kind of a native window from its class name and window style.
 int32_t GetObjectTypeByWin32ClassName(std::wstring_view class_name, uint32_t style);
+// The same for a window of the window table (objecttype_win32.cpp, library
+// vl_objecttype_win32); a handle that is no window gives Osprel.
+int32_t GetObjectTypeByWin32Class(HWND hwnd);
 
 // The kind's name; empty when no row has the id.
 std::wstring GetObjectTypeName(int32_t id);
