@@ -3,9 +3,6 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <regex>
 
 #include "platform/base/hresult.h"
 #include "platform/base/wide.h"
@@ -144,23 +141,4 @@ HINSTANCE LoadLanguageLibrary(const std::string& moduleFolder, const std::string
     UI_LOG(UI_LOG_ERROR, Utf8ToWide(ResourceLibraryErrorText()));
   }
   return h;
-}
-
-BOOL ReadConfiguredLanguage(const std::string& configXmlPath, std::string* language) {
-  std::ifstream in(configXmlPath, std::ios::binary);
-  if (!in) return FALSE;
-  std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // The RC element directly under the document's root element.
-  static const std::regex rc(R"(<RC(\s[^>]*)?/?>)");
-  static const std::regex attr(R"re(\slanguage\s*=\s*("([^"]*)"|'([^']*)'))re");
-  std::smatch element, value;
-  std::string::const_iterator from = xml.begin();
-  size_t root = xml.find("<root");
-  if (root == std::string::npos) return FALSE;
-  from += static_cast<long>(root);
-  if (!std::regex_search(from, xml.cend(), element, rc)) return FALSE;
-  std::string attributes = element[1].str();
-  if (!std::regex_search(attributes, value, attr)) return FALSE;
-  *language = value[2].matched ? value[2].str() : value[3].str();
-  return TRUE;
 }

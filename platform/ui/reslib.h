@@ -36,7 +36,3 @@ std::string LanguageLibraryPath(const std::string& moduleFolder, const std::stri
 // "LoadLibrary <path> Failed." and the loader's message, and returns null.
 HINSTANCE LoadLanguageLibrary(const std::string& moduleFolder, const std::string& baseName,
                               const std::string& language);
-
-// The language of Config.xml (attribute `language` of //root/RC). FALSE when the file
-// cannot be read or holds no such attribute.
-BOOL ReadConfiguredLanguage(const std::string& configXmlPath, std::string* language);

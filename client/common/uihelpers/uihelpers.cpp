@@ -5,11 +5,14 @@
 
 #include <cstdio>
 
+#include "client/common/config/config.h"
 #include "client/common/log/log.h"
 #include "platform/base/wide.h"
 #include "platform/ui/dialogwx.h"
 #include "platform/ui/folderpicker.h"
+#include "platform/ui/module.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/uilog.h"
 #include "platform/ui/windowmap.h"
 
 int ShowMessageNumber(int number) { return MessageBox(nullptr, std::to_wstring(number), L"", MB_OK); }
@@ -29,7 +32,20 @@ std::wstring BrowseForFolderPath(HWND owner, const wchar_t* startPath) {
   return ShowFolderPicker(owner, L"Select a folder", startPath ? startPath : L"");
 }
 
+BOOL LoadLanguageLibraryFromConfig(CConfig& config, const char* baseName) {
+  std::wstring language;
+  if (!config.GetLanguage(language)) {
+    VL_LOG_ERROR(L"get language failed.");
+    return FALSE;
+  }
+  return AfxLoadLanguageLibrary(baseName, WideToUtf8(language));
+}
+
 namespace {
+
+void WriteThroughLog(int level, const std::wstring& text, const char* sourceFile, int line) {
+  CLog().Write(level, text, std::string_view(sourceFile ? sourceFile : ""), line);
+}
 
 void NoticeBox(const std::wstring& notice, const std::string& detail) {
   if (wxTheApp) {
@@ -40,5 +56,7 @@ void NoticeBox(const std::wstring& notice, const std::string& detail) {
 }
 
 }  // namespace
+
+void InstallUiLogWriter() { SetUiLogWriter(&WriteThroughLog); }
 
 void InstallLogNoticeBox() { CLog::SetNoticeHandler(&NoticeBox); }

@@ -6,7 +6,9 @@
 
 #include <fstream>
 
+#include "client/common/config/config.h"
 #include "client/common/imagestatic/imagestatic.h"
+#include "platform/base/wide.h"
 #include "platform/imaging/bitmap.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogwx.h"
@@ -19,9 +21,10 @@ const std::string kStage = VL_STAGE_DIR;
 
 // Loads a deliverable's library as its start-up does: the language from Config.xml.
 HINSTANCE LoadConfigured(const std::string& configXml, const char* deliverable) {
-  std::string language;
-  if (!ReadConfiguredLanguage(configXml, &language)) return nullptr;
-  return LoadLanguageLibrary(kStage, deliverable, language);
+  std::wstring language;
+  CConfig config(Utf8ToWide(configXml));
+  if (!config.GetLanguage(language)) return nullptr;
+  return LoadLanguageLibrary(kStage, deliverable, WideToUtf8(language));
 }
 
 void WriteConfig(const std::string& path, const char* language) {

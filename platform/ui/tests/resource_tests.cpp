@@ -232,29 +232,6 @@ TEST(LanguageLibrary, ModuleKeepsItsLibraryBesideItself) {
   EXPECT_EQ(AfxLoadString(1), L"");
 }
 
-TEST(LanguageLibrary, ReadsTheConfiguredLanguage) {
-  struct Case {
-    const char* xml;
-    bool found;
-    const char* language;
-  } cases[] = {
-      {"<?xml version=\"1.0\"?>\n<root>\n  <LOG logLevel=\"INFO\"/>\n  <RC language=\"jp\"/>\n</root>", true, "jp"},
-      {"<root><RC name='x' language='en'></RC></root>", true, "en"},
-      {"<root><RC language=\"EN \"/></root>", true, "EN "},
-      {"<root><RCX language=\"en\"/></root>", false, ""},
-      {"<root><RC/></root>", false, ""},
-  };
-  std::string path = kTests + "/Config-language.xml";
-  for (const auto& c : cases) {
-    std::ofstream(path) << c.xml;
-    std::string language;
-    EXPECT_EQ(ReadConfiguredLanguage(path, &language), c.found ? TRUE : FALSE) << c.xml;
-    EXPECT_EQ(language, c.language);
-  }
-  std::string language;
-  EXPECT_FALSE(ReadConfiguredLanguage(kTests + "/no-such-Config.xml", &language));
-}
-
 TEST(ResourceCompiler, CheckFailsWhenLanguagesDiffer) {
   std::string a = kTests + "/contract-a.vrc", b = kTests + "/contract-b.vrc";
   std::ofstream(a) << "strings\n 1 \"one\"\n 2 \"two\"\nend\n";

@@ -1,7 +1,6 @@
 #include "platform/ui/tests/uitest.h"
 
 #include <dlfcn.h>
-#include <ftw.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -161,30 +160,6 @@ int UiTestRunProcess(const std::vector<std::string>& argv) {
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
-
-namespace {
-
-class PrivateRuntimeDir : public ::testing::Environment {
- public:
-  void SetUp() override {
-    char folder[] = "/tmp/vl-ui-test-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    dir_ = folder;
-    setenv("VL_RUNTIME_DIR", dir_.c_str(), 1);
-    setenv("VL_WINSYSD_IDLE_MS", "3000", 1);
-  }
-  void TearDown() override {
-    nftw(dir_.c_str(), [](const char* path, const struct stat*, int, FTW*) { return remove(path); }, 16,
-         FTW_DEPTH | FTW_PHYS);
-  }
-
- private:
-  std::string dir_;
-};
-
-const auto* g_runtime = ::testing::AddGlobalTestEnvironment(new PrivateRuntimeDir());
-
-}  // namespace
 
 std::string UiTestScreenshotPath(const std::string& name) {
   std::string folder = VL_BINARY_DIR "/screenshots";

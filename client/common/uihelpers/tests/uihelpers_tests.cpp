@@ -4,11 +4,19 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "client/common/config/config.h"
 #include "client/common/log/log.h"
 #include "client/common/uihelpers/uihelpers.h"
 #include "platform/ui/app.h"
 #include "platform/ui/folderpicker.h"
+#include "platform/ui/module.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/uilog.h"
+#include "platform/base/wide.h"
 
 namespace {
 
@@ -90,4 +98,43 @@ TEST_F(UiHelpers, UnreadableLogFileIsToldInAMessageBox) {
   ASSERT_EQ(seen.boxes.size(), 1u);
   EXPECT_EQ(seen.boxes[0].text, L"can not read log file.！");
   EXPECT_EQ(seen.boxes[0].type, MB_OK);
+}
+
+TEST_F(UiHelpers, StartUpLoadsTheConfiguredLanguageOrLogsWhy) {
+  InstallUiLogWriter();
+  setenv("VANTREL_LOG_LEVEL", "ERROR", 1);
+  std::string logFolder = VL_BINARY_DIR "/tests/uihelpers-log";
+  std::filesystem::remove_all(logFolder);
+  std::filesystem::create_directories(logFolder);
+  CLog::SetFolder(logFolder);
+  std::string config = VL_BINARY_DIR "/tests/uihelpers-Config.xml";
+  struct Case {
+    const char* xml;
+    BOOL loaded;
+    const wchar_t* product;  // string 1 of the loaded library
+  } cases[] = {
+      {"<root><RC language=\"jp\"/></root>", TRUE, L"Muster"},
+      {"<root><RC language=\"en\"/></root>", TRUE, L"Sample"},
+      {"<root><RC language=\"ch\"/></root>", FALSE, L""},   // no Chinese sample library
+      {"<root><RC language=\"EN\"/></root>", FALSE, L""},   // no such language
+      {"<root><LOG/></root>", FALSE, L""},                     // no language at all
+  };
+  for (const auto& c : cases) {
+    std::ofstream(config) << c.xml;
+    CConfig store(Utf8ToWide(config));
+    AfxFreeLanguageLibrary();
+    EXPECT_EQ(LoadLanguageLibraryFromConfig(store, "Sample"), c.loaded) << c.xml;
+    EXPECT_EQ(AfxLoadString(1), c.product) << c.xml;
+  }
+  AfxFreeLanguageLibrary();
+  CLog::SetFolder("");
+  SetUiLogWriter(nullptr);
+  std::string log;
+  for (const auto& file : std::filesystem::directory_iterator(logFolder)) {
+    std::ifstream in(file.path());
+    log += std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  EXPECT_NE(log.find("LoadLibrary " VL_BINARY_DIR "/tests/rc/SampleCh.so Failed."), std::string::npos) << log;
+  EXPECT_NE(log.find("LoadLibrary  Failed."), std::string::npos) << log;
+  EXPECT_NE(log.find("get language failed."), std::string::npos) << log;
 }
