@@ -310,7 +310,8 @@ BOOL CChildDialog::Create(wxWindow* parent) {
   for (wxEventType type : {wxEVT_BUTTON, wxEVT_CHECKBOX, wxEVT_RADIOBUTTON, wxEVT_MENU})
     Bind(wxEventTypeTag<wxCommandEvent>(type), [this](wxCommandEvent& e) {
       if (m_handlers.count(e.GetId())) ExecuteCommand(e.GetId());
-      else e.Skip();  // the hosting window's commands
+      else if (e.GetId() != IDOK && e.GetId() != IDCANCEL) e.Skip();  // the hosting window's commands
+      // A page's OK and Cancel are its own: they never end the window that hosts it.
     });
   return OnInitDialog();
 }
