@@ -1,6 +1,7 @@
 #include "service/server.h"
 
 #include <dirent.h>
+#include <malloc.h>
 #include <httplib.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -37,6 +38,12 @@ std::string ReadAll(const httplib::ContentReader& reader) {
     return true;
   });
   return body;
+}
+
+// The reply text becomes the body without a copy (large step lists pass here).
+void SetBody(httplib::Response& res, std::string&& text, const char* content_type) {
+  res.body = std::move(text);
+  res.set_header("Content-Type", content_type);
 }
 
 std::string FlatError(int code, const std::string& msg) {
@@ -201,7 +208,7 @@ void CServiceServer::SImpl::Routes() {
   using httplib::Response;
 
   server.Post(kInterf, [this](const Request&, Response& res, const ContentReader& reader) {
-    res.set_content(dispatcher.Handle(ReadAll(reader)), kJson);
+    SetBody(res, dispatcher.Handle(ReadAll(reader)), kJson);
   });
   server.Post(kUpload, [this](const Request& req, Response& res, const ContentReader& reader) {
     HandleUpload(req, res, reader);
@@ -284,6 +291,11 @@ void CServiceServer::SImpl::Routes() {
     res.status = 500;
     res.set_content(FlatError(SC_INTERNAL, what), kJson);
   });
+}
+
+void TuneAllocatorForLargeReplies() {
+  mallopt(M_MMAP_THRESHOLD, 4 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
 }
 
 CServiceServer::CServiceServer(CDatabase& db, CServiceSettings& settings, const std::string& client_key,

@@ -15,6 +15,11 @@ struct SServerConfig {
   std::string demo_dir;  // empty: no demo site
 };
 
+// Keeps the memory of large replies (a step list is some hundred kilobytes) in the
+// heap between requests instead of mapping and faulting it in anew for each one.
+// Process-wide; the program calls it once at start.
+void TuneAllocatorForLargeReplies();
+
 class CServiceServer {
  public:
   CServiceServer(CDatabase& db, CServiceSettings& settings, const std::string& client_key, SServerConfig config);

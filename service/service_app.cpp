@@ -73,6 +73,7 @@ int RunServiceProgram(int argc, char** argv) {
     std::cout << ServiceUsage();
     return 0;
   }
+  TuneAllocatorForLargeReplies();
   CServiceLog& log = CServiceLog::Instance();
   if (options.verbose) log.SetLevel(ELogLevel::Debug);
   if (!options.log_file.empty() && !log.OpenFile(options.log_file)) {

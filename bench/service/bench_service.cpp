@@ -119,6 +119,7 @@ Json::Value RecordedStep(int64_t module, int i) {
 }  // namespace
 
 int main() {
+  TuneAllocatorForLargeReplies();  // as the service program does
   CServiceLog::Instance().SetLevel(ELogLevel::Error);
   char folder_template[] = "/tmp/vl-bench-service-XXXXXX";
   std::filesystem::path folder = mkdtemp(folder_template);

@@ -43,11 +43,17 @@ std::string CRequestDispatcher::Handle(const std::string& request_text) {
 
     CDatabase::CLease conn = db_.Lease();
     CTransaction transaction(db_, *conn, entry->access == EAccess::Write ? CTransaction::Write : CTransaction::Read);
-    CRequestContext ctx{*conn, settings_, NowMs(), std::string(), &steps_cache_};
+    CRequestContext ctx{*conn, settings_, NowMs(), nullptr, &steps_cache_};
     Json::Value reply_body = entry->handler(ctx, CRequestBody(body));
     transaction.Commit();
     if (CServiceLog::Instance().Enabled(ELogLevel::Debug)) LogDebug(code + " done");
-    if (!ctx.body_text.empty()) return "{\"head\":{\"code\":0,\"msg\":\"success\"},\"body\":" + ctx.body_text + "}";
+    if (ctx.body_text) {
+      static const std::string kHead = "{\"head\":{\"code\":0,\"msg\":\"success\"},\"body\":";
+      std::string reply;
+      reply.reserve(kHead.size() + ctx.body_text->size() + 1);
+      reply.append(kHead).append(*ctx.body_text).append("}");
+      return reply;
+    }
     return Reply(SC_OK, "success", reply_body);
   } catch (const CServiceError& e) {
     (e.Code() == SC_INTERNAL ? LogError : LogWarn)((code.empty() ? std::string("request") : code) +

@@ -2,17 +2,16 @@
 
 #include "service/db/database.h"
 
-bool CReplyCache::Find(const std::string& key, std::string* text, uint64_t* generation) {
+CReplyCache::Text CReplyCache::Find(const std::string& key, uint64_t* generation) {
   *generation = db_.Generation(table_);
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = entries_.find(key);
-  if (it == entries_.end() || it->second.generation != *generation) return false;
-  *text = it->second.text;
-  return true;
+  if (it == entries_.end() || it->second.generation != *generation) return nullptr;
+  return it->second.text;
 }
 
-void CReplyCache::Store(const std::string& key, uint64_t generation, const std::string& text) {
+void CReplyCache::Store(const std::string& key, uint64_t generation, Text text) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (entries_.size() >= capacity_ && !entries_.count(key)) entries_.clear();
-  entries_[key] = SEntry{generation, text};
+  entries_[key] = SEntry{generation, std::move(text)};
 }

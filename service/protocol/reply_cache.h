@@ -3,6 +3,7 @@
 // holds the table's generation (CDatabase::Generation) taken before it was read,
 // and counts only while that is still the table's generation.
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -14,15 +15,17 @@ class CReplyCache {
   CReplyCache(CDatabase& db, std::string table, size_t capacity = 256)
       : db_(db), table_(std::move(table)), capacity_(capacity) {}
 
-  // True with the kept text when it is current. Otherwise false, with the generation
-  // to store a freshly read text under.
-  bool Find(const std::string& key, std::string* text, uint64_t* generation);
-  void Store(const std::string& key, uint64_t generation, const std::string& text);
+  using Text = std::shared_ptr<const std::string>;
+
+  // The kept text when it is current. Otherwise null, with the generation to store
+  // a freshly read text under.
+  Text Find(const std::string& key, uint64_t* generation);
+  void Store(const std::string& key, uint64_t generation, Text text);
 
  private:
   struct SEntry {
     uint64_t generation = 0;
-    std::string text;
+    Text text;
   };
   CDatabase& db_;
   const std::string table_;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ struct CRequestContext {
   int64_t now_ms;  // one clock reading per request
   // A handler of a large reply may write the body as JSON text here instead of
   // returning it as a value; the returned value is then ignored.
-  std::string body_text;
+  std::shared_ptr<const std::string> body_text;
   // The module step lists already written, while no step changed; may be null.
   CReplyCache* steps_cache = nullptr;
 };

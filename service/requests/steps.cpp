@@ -27,13 +27,12 @@ Json::Value GetModuleSteps(CRequestContext& ctx, const CRequestBody& body) {
   LoadModule(ctx.db, module_id);
   const std::string module_text = NumberText(module_id);
   uint64_t generation = 0;
-  if (ctx.steps_cache && ctx.steps_cache->Find(module_text, &ctx.body_text, &generation)) return Json::Value();
+  if (ctx.steps_cache && (ctx.body_text = ctx.steps_cache->Find(module_text, &generation))) return Json::Value();
   CStatement q(ctx.db,
                "SELECT id, object_type, name, class, text, method_en, method_zh, params, bg_image, image, position "
                "FROM steps WHERE module_id = ? ORDER BY position, id");
   q.Bind(module_id);
-  std::string& out = ctx.body_text;
-  out = "[";
+  std::string out = "[";
   while (q.Next()) {
     if (out.size() > 1) out += ',';
     CJsonObjectWriter step(&out);
@@ -52,7 +51,8 @@ Json::Value GetModuleSteps(CRequestContext& ctx, const CRequestBody& body) {
     step.End();
   }
   out += ']';
-  if (ctx.steps_cache) ctx.steps_cache->Store(module_text, generation, out);
+  ctx.body_text = std::make_shared<const std::string>(std::move(out));
+  if (ctx.steps_cache) ctx.steps_cache->Store(module_text, generation, ctx.body_text);
   return Json::Value();
 }
 

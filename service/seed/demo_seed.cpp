@@ -283,7 +283,7 @@ SSeedResult SeedDemo(CDatabase& db, const CServiceSettings& settings, const std:
     }
   }
 
-  CRequestContext ctx{*conn, settings, NowMs(), std::string(), nullptr};
+  CRequestContext ctx{*conn, settings, NowMs(), nullptr, nullptr};
   CStatement(*conn, "INSERT INTO projects (name, created_at) VALUES (?, ?)")
       .Bind(seed["project"].asString(), ctx.now_ms)
       .Run();
