@@ -45,6 +45,7 @@ std::string CTestLog::Text() const {
 }
 
 int CTestLog::Count(const std::string& needle) const {
+  if (needle.empty()) return 0;
   std::string text = Text();
   int n = 0;
   for (size_t pos = text.find(needle); pos != std::string::npos; pos = text.find(needle, pos + needle.size())) ++n;
@@ -54,6 +55,15 @@ int CTestLog::Count(const std::string& needle) const {
 void ClearProxyEnvironment() {
   for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
     unsetenv(name);
+}
+
+int CTestLog::CountAtOrAbove(int level) const {
+  const std::string letters = std::string("FEWIDT").substr(0, static_cast<size_t>(level) + 1);
+  std::istringstream lines(Text());
+  int n = 0;
+  for (std::string line; std::getline(lines, line);)
+    if (line.size() > 1 && line[1] == '-' && letters.find(line[0]) != std::string::npos) ++n;
+  return n;
 }
 
 std::string TestProgramFolder() { return ThisModuleFolder(); }

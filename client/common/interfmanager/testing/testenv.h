@@ -14,6 +14,8 @@ class CTestLog {
   std::string Text() const;
   // How many lines contain `needle`.
   int Count(const std::string& needle) const;
+  // How many lines were written at or above a level (0 FATAL, 1 ERROR, 2 WARN, ...).
+  int CountAtOrAbove(int level) const;
 
  private:
   std::string m_folder;

@@ -1,0 +1,58 @@
+#include "client/ide/vantrel/account/clientkey.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "client/common/log/log.h"
+#include "platform/base/module.h"
+
+namespace {
+
+std::string Trim(const std::string& text) {
+  size_t begin = text.find_first_not_of(" \t\r\n");
+  if (begin == std::string::npos) return std::string();
+  return text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
+}
+
+}  // namespace
+
+BOOL IsWellFormedClientKey(const std::string& key) {
+  if (key.size() != 40 || key[7] != '-') return FALSE;
+  for (size_t i = 0; i < key.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(key[i]);
+    if (i < 7 ? !(c >= 'A' && c <= 'Z') : i > 7 && !(isascii(c) && isalnum(c))) return FALSE;
+  }
+  return TRUE;
+}
+
+std::string GetClientKeyFile() {
+  if (const char* file = std::getenv("VL_CLIENT_KEY_FILE"); file && *file) return file;
+  return ThisModuleFolder() + "/Config/client.key";
+}
+
+BOOL LoadClientKey(std::string& key) {
+  std::string found;
+  std::string source;
+  if (const char* value = std::getenv("VL_CLIENT_KEY"); value && *value) {
+    found = Trim(value);
+    source = "VL_CLIENT_KEY";
+  } else {
+    source = GetClientKeyFile();
+    std::ifstream in(source);
+    if (!in) {
+      VL_LOG_ERROR("the client key file " + source + " cannot be read.");
+      return FALSE;
+    }
+    std::stringstream content;
+    content << in.rdbuf();
+    found = Trim(content.str());
+  }
+  if (!IsWellFormedClientKey(found)) {
+    VL_LOG_ERROR("the client key in " + source + " is not well formed.");
+    return FALSE;
+  }
+  key = found;
+  return TRUE;
+}
