@@ -222,4 +222,18 @@ TEST(Extension, JavaScriptDialogsAreAnsweredAndReported) {
   BrowserEnvironment::bridge()->AddEventListener(nullptr);
 }
 
+// The extension comes back by itself when the bridge serves again.
+TEST(Extension, ReconnectsWhenTheBridgeServesAgain) {
+  ICalvorCom* bridge = BrowserEnvironment::bridge();
+  auto connected = [bridge] {
+    VARIANT_BOOL answer = VARIANT_FALSE;
+    return SUCCEEDED(bridge->IsConnected(&answer)) && answer == VARIANT_TRUE;
+  };
+  ASSERT_EQ(bridge->StopServer(), S_OK);
+  EXPECT_FALSE(connected());
+  ASSERT_EQ(bridge->StartServer(0), S_OK);
+  ASSERT_TRUE(WaitUntil(connected, milliseconds(10000)));
+  EXPECT_EQ(Resp(R"({"call":"GetCurrentTabInfo","args":{}})")["status"].asString(), "complete");
+}
+
 }  // namespace

@@ -5,6 +5,11 @@
 #include <websocketpp/client.hpp>
 #include <websocketpp/config/asio_no_tls_client.hpp>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -233,6 +238,25 @@ TEST_F(ServerTest, ServesAgainAfterAStop) {
   EXPECT_NE(reply.find(L"again"), std::wstring::npos);
 }
 
+// A plain HTTP request is answered with the size of its body.
+TEST_F(ServerTest, AnswersPlainHttp) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(port_);
+  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  std::string request = "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 12\r\n\r\nhello world!";
+  ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+  std::string answer;
+  char buffer[1024];
+  for (ssize_t n; answer.find("bytes of body data.") == std::string::npos && (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
+    answer.append(buffer, static_cast<size_t>(n));
+  ::close(fd);
+  EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
+  EXPECT_NE(answer.find("got HTTP request with 12 bytes of body data."), std::string::npos) << answer;
+}
+
 TEST(WebSocketServer, SecondServerOnTheSamePortFailsToStart) {
   uint16_t port = FreeLoopbackPort();
   WebSocketServerOpreate first(port), second(port);
@@ -240,6 +264,31 @@ TEST(WebSocketServer, SecondServerOnTheSamePortFailsToStart) {
   EXPECT_EQ(second.StartWork(), -1);
   first.StopWork();
   EXPECT_EQ(second.StartWork(), 0);
+}
+
+// A port that an established connection uses as its local port is not served.
+TEST(WebSocketServer, PortInUseByAConnectionIsNotServed) {
+  uint16_t port = FreeLoopbackPort();
+  int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0), client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 1), 0);
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  local.sin_port = htons(port);
+  ASSERT_EQ(::bind(client, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+  ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+  EXPECT_TRUE(WebSocketServerOpreate::IsPortUsed(port));
+  WebSocketServerOpreate server(port);
+  EXPECT_EQ(server.StartWork(), -1);
+  ::close(client);
+  ::close(listener);
 }
 
 }  // namespace
