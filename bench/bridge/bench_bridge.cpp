@@ -2,8 +2,6 @@
 // run with one Chromium: IsElementExists on a page of 1,000 elements through Calvor.so and
 // the extension, and Runtime.evaluate of the same document.evaluate on the page's own
 // DevTools connection. Prints the median round trip of each and one RATIO line.
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,12 +18,11 @@
 #include <thread>
 #include <vector>
 
-#include <json/json.h>
-
 #include "client/web/calvor/icalvorcom.h"
 #include "client/web/calvor/testkit/testkit.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
+#include "client/web/webcommon/chrome/chromejson.h"
 
 namespace {
 
@@ -45,10 +42,7 @@ std::string ManyElementsPage() {
 
 Json::Value ParseJson(const std::string& text) {
   Json::Value root;
-  Json::CharReaderBuilder builder;
-  std::string errors;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+  ParseJsonObject(text, &root);
   return root;
 }
 
@@ -56,10 +50,7 @@ Json::Value ParseJson(const std::string& text) {
 // as much as Content-Length says).
 std::string HttpGet(uint16_t port, const std::string& path) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(port);
+  sockaddr_in address = calvor_testkit::LoopbackAddress(port);
   std::string answer;
   if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
     std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\nConnection: close\r\n\r\n";
@@ -189,7 +180,8 @@ int main() {
                CChromeCommon::WaitDocReady(&loader, 20000);
   uint16_t devtools_port = chromium.DevToolsPort(std::chrono::seconds(10));
   std::string page_url;
-  for (const Json::Value& target : ParseJson(HttpGet(devtools_port, "/json/list")))
+  Json::Value targets = ParseJson("{\"targets\":" + HttpGet(devtools_port, "/json/list") + "}")["targets"];
+  for (const Json::Value& target : targets)
     if (target["type"].asString() == "page" && target["url"].asString() == http.Url("/many.html"))
       page_url = target["webSocketDebuggerUrl"].asString();
   if (!ready || page_url.empty()) {

@@ -1,19 +1,10 @@
 #include "client/web/calvor/bridgeprotocol.h"
 
-#include <json/json.h>
-
 #include <cctype>
-#include <memory>
+
+#include "client/web/webcommon/chrome/chromejson.h"
 
 namespace {
-
-bool ParseObject(std::string_view text, Json::Value* root) {
-  Json::CharReaderBuilder builder;
-  builder["failIfExtra"] = true;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  std::string errors;
-  return reader->parse(text.data(), text.data() + text.size(), root, &errors) && root->isObject();
-}
 
 // The extension writes the tag or the event name first; reading that prefix spares
 // parsing a whole screenshot reply.
@@ -54,7 +45,7 @@ BridgeMessage ClassifyMessage(std::string_view text) {
     return message;
   }
   Json::Value root;
-  if (!ParseObject(text, &root)) return message;
+  if (!ParseJsonObject(text, &root)) return message;
   if (root["event"].isString()) {
     message.kind = BridgeMessage::kEvent;
     message.event = root["event"].asString();
@@ -68,7 +59,7 @@ BridgeMessage ClassifyMessage(std::string_view text) {
 std::string TagRequest(std::string_view request, uint64_t tag, bool* tagged) {
   Json::Value root;
   *tagged = false;
-  if (!ParseObject(request, &root)) return std::string(request);
+  if (!ParseJsonObject(request, &root)) return std::string(request);
   size_t open = request.find('{');
   std::string member = "\"tag\":" + std::to_string(tag);
   *tagged = true;

@@ -1,13 +1,11 @@
 #include "client/web/calvor/chromeproxy.h"
 
-#include <json/json.h>
-
 #include <cwchar>
 #include <filesystem>
-#include <memory>
 
 #include "client/common/log/log.h"
 #include "client/web/calvor/websocketmanager.h"
+#include "client/web/webcommon/chrome/chromejson.h"
 #include "client/web/webcommon/chrome/chromeprotocol.h"
 #include "platform/base/guid.h"
 #include "platform/base/module.h"
@@ -41,11 +39,7 @@ BOOL AskElement(const std::wstring& layers, const std::wstring& attrs, Json::Val
   std::string text = WideToUtf8(reply);
   VL_LOG_INFO(RedactForLog(text));
   Json::Value root;
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  std::string errors;
-  if (text.empty() || !reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isObject())
-    return FALSE;
+  if (!ParseJsonObject(text, &root)) return FALSE;
   const Json::Value& code = root["code"];
   if (code.isNumeric() && code.asInt() != 0) {
     VL_LOG_ERROR(root["message"].isString() ? root["message"].asString() : std::string());

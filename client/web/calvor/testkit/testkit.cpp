@@ -20,15 +20,27 @@
 
 namespace calvor_testkit {
 
-namespace {
-
-sockaddr_in Loopback(uint16_t port) {
+sockaddr_in LoopbackAddress(uint16_t port) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = htons(port);
   return address;
 }
+
+std::string ReadFolderFiles(const std::string& folder) {
+  std::string text;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+    std::ifstream file(entry.path(), std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    text += content.str();
+  }
+  return text;
+}
+
+namespace {
 
 std::string ContentType(const std::string& path) {
   auto ends = [&](const char* suffix) {
@@ -66,7 +78,7 @@ BridgePortLock::~BridgePortLock() {
 
 uint16_t FreeLoopbackPort() {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address = Loopback(0);
+  sockaddr_in address = LoopbackAddress(0);
   socklen_t length = sizeof(address);
   uint16_t port = 0;
   if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
@@ -87,7 +99,7 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
 
 FixtureHttpServer::FixtureHttpServer(std::string folder) : folder_(std::move(folder)) {
   listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address = Loopback(0);
+  sockaddr_in address = LoopbackAddress(0);
   socklen_t length = sizeof(address);
   if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
       ::listen(listener_, 64) == 0 && ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
@@ -185,17 +197,7 @@ LogCapture::~LogCapture() {
   std::filesystem::remove_all(folder_, ignored);
 }
 
-std::string LogCapture::Text() const {
-  std::string text;
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(folder_, ignored)) {
-    std::ifstream file(entry.path(), std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    text += content.str();
-  }
-  return text;
-}
+std::string LogCapture::Text() const { return ReadFolderFiles(folder_); }
 
 Chromium::Chromium(const std::string& extension_parent, const std::string& url, std::vector<std::string> extra) {
   char folder[] = "/tmp/vl-chromium-XXXXXX";

@@ -2,6 +2,7 @@
 // What the bridge's browser tests and benchmark share: the lock on the fixed bridge
 // port, a loopback HTTP server for fixture pages, and a headless Chromium with the
 // extension, each stopped again by its destructor.
+#include <netinet/in.h>
 #include <sys/types.h>
 
 #include <atomic>
@@ -28,6 +29,10 @@ class BridgePortLock {
 
 // A port that was free on 127.0.0.1 a moment ago.
 uint16_t FreeLoopbackPort();
+// 127.0.0.1 at `port`.
+sockaddr_in LoopbackAddress(uint16_t port);
+// The contents of every file in `folder`, one after the other.
+std::string ReadFolderFiles(const std::string& folder);
 
 // Polls `done` every few milliseconds until it answers true or `limit` has passed.
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);

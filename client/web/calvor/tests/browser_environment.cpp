@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "client/web/webcommon/chrome/chromejson.h"
 #include "platform/base/wide.h"
 #include "platform/com/smartptr.h"
 
@@ -44,11 +45,7 @@ void BrowserEnvironment::TearDown() {
 
 Json::Value ParseJson(const std::string& text) {
   Json::Value root;
-  Json::CharReaderBuilder builder;
-  std::string errors;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  if (text.empty() || !reader->parse(text.data(), text.data() + text.size(), &root, &errors)) return Json::Value();
-  return root;
+  return ParseJsonObject(text, &root) ? root : Json::Value();
 }
 
 Json::Value Exchange(const std::string& request) {

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "client/web/calvor/icalvorcom.h"
 #include "client/web/calvor/testkit/testkit.h"
@@ -41,18 +40,6 @@ bool IsGuidText(const std::wstring& text) {
   return std::regex_match(text, kGuid);
 }
 
-std::string ReadFolder(const fs::path& folder) {
-  std::string text;
-  std::error_code ignored;
-  for (const auto& entry : fs::directory_iterator(folder, ignored)) {
-    std::ifstream file(entry.path());
-    std::ostringstream content;
-    content << file.rdbuf();
-    text += content.str();
-  }
-  return text;
-}
-
 // A copy of the bridge and its libraries in a folder of its own, with the
 // identification file that a test writes there.
 class PrivateBridge {
@@ -71,7 +58,7 @@ class PrivateBridge {
     fs::remove_all(folder_);
   }
   ICalvorCom* bridge() const { return loader_->GetBridgeObject(); }
-  std::string Log() const { return ReadFolder(folder_ / "log"); }
+  std::string Log() const { return calvor_testkit::ReadFolderFiles(folder_ / "log"); }
 
  private:
   fs::path folder_;

@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "client/web/calvor/tests/browser_environment.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
@@ -42,18 +39,6 @@ XmlNode Parse(const std::wstring& xml) {
 
 std::wstring ItemValue(const XmlNode& object, const wchar_t* name) {
   return Attr(object.SelectSingleNode(std::wstring(L"Properties/item[@name='") + name + L"']"), L"value");
-}
-
-std::string BridgeLog() {
-  std::string text;
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(VL_STAGE_DIR "/log", ignored)) {
-    std::ifstream file(entry.path());
-    std::ostringstream content;
-    content << file.rdbuf();
-    text += content.str();
-  }
-  return text;
 }
 
 TEST(ChromeCommon, ElementFactsAndPositions) {
@@ -151,7 +136,7 @@ TEST(ChromeCommon, TypedTextsAreNotLoggedInClear) {
   ASSERT_TRUE(CChromeCommon::QueryElementAttr(Loader(), field, L"value", &value));
   EXPECT_EQ(value, secret);
   std::string narrow(secret.begin(), secret.end());
-  std::string bridge_log = BridgeLog();
+  std::string bridge_log = calvor_testkit::ReadFolderFiles(VL_STAGE_DIR "/log");
   EXPECT_NE(bridge_log.find("\"call\":\"SetText\""), std::string::npos);
   EXPECT_EQ(bridge_log.find(narrow), std::string::npos);
   EXPECT_EQ(log.Text().find(narrow), std::string::npos);

@@ -1,14 +1,12 @@
 #include "client/web/webcommon/chrome/chromecommon.h"
 
-#include <json/json.h>
-
 #include <cmath>
 #include <cwctype>
-#include <memory>
 
 #include "client/common/log/log.h"
 #include "client/web/calvor/icalvorcom.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
+#include "client/web/webcommon/chrome/chromejson.h"
 #include "platform/base/systime.h"
 #include "platform/base/wide.h"
 #include "platform/com/smartptr.h"
@@ -17,14 +15,6 @@
 namespace {
 
 enum class ReplyLog { Full, None };
-
-bool ParseObject(const std::string& text, Json::Value* root) {
-  Json::CharReaderBuilder builder;
-  builder["failIfExtra"] = true;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  std::string errors;
-  return reader->parse(text.data(), text.data() + text.size(), root, &errors) && root->isObject();
-}
 
 // "code" as the callers read it: missing 0, a boolean 0 or 1, a number truncated.
 int ReplyCode(const Json::Value& code) {
@@ -50,7 +40,7 @@ BOOL Send(CCalvorManager* loader, const std::wstring& command, Json::Value* resp
   std::string text = reply.ToUtf8();
   if (log == ReplyLog::Full) VL_LOG_INFO(RedactForLog(text));
   Json::Value root;
-  if (!ParseObject(text, &root)) {
+  if (!ParseJsonObject(text, &root)) {
     VL_LOG_ERROR("the chrome response is not JSON.");
     return FALSE;
   }

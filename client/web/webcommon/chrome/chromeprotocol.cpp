@@ -1,6 +1,6 @@
 #include "client/web/webcommon/chrome/chromeprotocol.h"
 
-#include <json/json.h>
+#include "client/web/webcommon/chrome/chromejson.h"
 
 #include <cwchar>
 #include <memory>
@@ -12,15 +12,6 @@ namespace {
 
 const char kMask[] = "******";
 
-bool ParseJson(std::string_view text, Json::Value* root) {
-  Json::CharReaderBuilder builder;
-  builder["collectComments"] = false;
-  builder["failIfExtra"] = true;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  std::string errors;
-  return reader->parse(text.data(), text.data() + text.size(), root, &errors);
-}
-
 bool MaskString(Json::Value& object, const char* member) {
   if (!object.isObject() || !object.isMember(member) || !object[member].isString()) return false;
   object[member] = kMask;
@@ -28,6 +19,15 @@ bool MaskString(Json::Value& object, const char* member) {
 }
 
 }  // namespace
+
+bool ParseJsonObject(std::string_view text, Json::Value* root) {
+  Json::CharReaderBuilder builder;
+  builder["collectComments"] = false;
+  builder["failIfExtra"] = true;
+  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  std::string errors;
+  return reader->parse(text.data(), text.data() + text.size(), root, &errors) && root->isObject();
+}
 
 void AppendJsonString(std::wstring& out, std::wstring_view value) {
   out += L'"';
@@ -82,8 +82,10 @@ void FormatParentLayers(const LayerPath& layers, std::wstring& text) {
 }
 
 BOOL ParseLayersText(std::wstring_view layers_text, LayerPath* layers) {
-  Json::Value root;
-  if (!ParseJson("[" + WideToUtf8(layers_text) + "]", &root) || !root.isArray()) return FALSE;
+  // As the value of an object's member, so that the one parser reads it.
+  Json::Value holder;
+  if (!ParseJsonObject("{\"layers\":[" + WideToUtf8(layers_text) + "]}", &holder)) return FALSE;
+  const Json::Value& root = holder["layers"];
   LayerPath parsed;
   for (const Json::Value& item : root) {
     if (!item.isString()) return FALSE;
@@ -112,7 +114,7 @@ std::string RedactForLog(std::string_view json_utf8) {
   if (json_utf8.find("\"text\"") == std::string_view::npos && json_utf8.find("\"promptText\"") == std::string_view::npos &&
       json_utf8.find("\"value\"") == std::string_view::npos && json_utf8.find("\"userInput\"") == std::string_view::npos)
     return std::string(json_utf8);
-  if (!ParseJson(json_utf8, &root) || !root.isObject()) return std::string(json_utf8);
+  if (!ParseJsonObject(json_utf8, &root)) return std::string(json_utf8);
   bool masked = false;
   const Json::Value& call = root["call"];
   if (call.isString() && root.isMember("args")) {
