@@ -229,6 +229,7 @@ int WebSocketServerOpreate::StartWork() {
 
 int WebSocketServerOpreate::StopWork() {
   VL_LOG_TRACE("Entering WebSocketServerOpreate::StopWork");
+  std::lock_guard<std::mutex> no_exchange(impl_->exchange_lock);  // a send in progress ends first
   std::unique_ptr<ServingSession> session = std::move(impl_->session);
   if (!session) return 0;
   asio::post(session->io, [&session] {

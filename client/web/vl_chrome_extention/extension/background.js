@@ -62,8 +62,9 @@ async function handleRequest(ws, text) {
   const tag = request && request.tag;
   let reply;
   try {
+    const known = typeof request.call === 'string' && Object.prototype.hasOwnProperty.call(COMMANDS, request.call);
+    if (!known) throw new CommandError('unknown command: ' + request.call);
     const command = COMMANDS[request.call];
-    if (!command) throw new CommandError('unknown command: ' + request.call);
     const resp = await command(request.args || {});
     reply = { code: 0, message: '', resp: resp || {} };
   } catch (e) {
@@ -162,7 +163,7 @@ async function frameCall(tabId, frameId, message) {
 }
 
 // Frame ids reported by frames' content scripts in answer to a probe (see frameStep).
-const probes = new Map();  // token -> {resolve, frameId}
+const probes = new Map();  // token -> {resolve}
 const PROBE_WAIT_MS = 1000;
 let probeCount = 0;
 

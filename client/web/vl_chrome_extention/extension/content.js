@@ -397,6 +397,7 @@
     info: (m) => facts(mustFind(m.xpath), m.attrs || [], m.at, m.framePath || []),
     act: (m) => {
       const element = mustFind(m.xpath);
+      if (!Object.prototype.hasOwnProperty.call(ACTIONS, m.call)) throw new CommandError('unknown action: ' + m.call);
       const action = ACTIONS[m.call](element, m.args || {});
       if (typeof action === 'function') return { later: action };
       return action || {};
@@ -443,8 +444,8 @@
   // the answer has gone.
   function handle(message) {
     try {
+      if (!Object.prototype.hasOwnProperty.call(OPS, message.op)) throw new CommandError('unknown operation: ' + message.op);
       const op = OPS[message.op];
-      if (!op) throw new CommandError('unknown operation: ' + message.op);
       const result = op(message);
       let later = null;
       if (result && typeof result.later === 'function') {
