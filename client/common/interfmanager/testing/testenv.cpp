@@ -1,13 +1,17 @@
 #include "client/common/interfmanager/testing/testenv.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "client/common/config/config.h"
+#include "client/common/interfmanager/httpclient.h"
 #include "client/common/log/log.h"
 #include "platform/base/module.h"
 
@@ -50,6 +54,26 @@ int CTestLog::Count(const std::string& needle) const {
   int n = 0;
   for (size_t pos = text.find(needle); pos != std::string::npos; pos = text.find(needle, pos + needle.size())) ++n;
   return n;
+}
+
+void UseShortConnectBackoff() {
+  for (int op = 0; op < HTTP_OP_COUNT; ++op) {
+    SHttpSessionOptions o = CHttpClient::GetSessionOptions(static_cast<EHttpOperation>(op));
+    o.backoffMs = 10;
+    CHttpClient::SetSessionOptions(static_cast<EHttpOperation>(op), o);
+  }
+}
+
+void WriteArgumentRecorder(const std::string& path, const std::string& record) {
+  WriteWholeFile(path, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + record + ".tmp'\n/bin/mv '" + record + ".tmp' '" +
+                           record + "'\n");
+  chmod(path.c_str(), 0755);
+}
+
+std::string AwaitFile(const std::string& record) {
+  for (int i = 0; i < 100 && !std::filesystem::exists(record); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  return ReadWholeFile(record);
 }
 
 void ClearProxyEnvironment() {

@@ -27,6 +27,14 @@ class CTestLog {
 // test programs that use it live in folders of their own and run one test at a time.
 void WriteTestConfig(const std::string& baseUrl, const std::string& extraReplaceFrom = std::string(),
                      const std::string& extraReplaceTo = std::string());
+// A short pause between connection attempts for every operation of CHttpClient, so refused
+// connections are retried quickly; CHttpClient::ResetSessionOptions restores the table.
+void UseShortConnectBackoff();
+// Writes a program at `path` that, when started, writes its arguments (one a line, after
+// their count) into the file `record` (which appears whole).
+void WriteArgumentRecorder(const std::string& path, const std::string& record);
+// The text of `record` once it has appeared; "" when it has not within a few seconds.
+std::string AwaitFile(const std::string& record);
 // Clears the proxy variables, so loopback requests go straight to the test servers.
 void ClearProxyEnvironment();
 // The folder of the test program.

@@ -26,15 +26,6 @@ class HttpClientTest : public ::testing::Test {
   }
   void TearDown() override { CHttpClient::ResetSessionOptions(); }
 
-  // Short connection back-off, so refused connections are retried quickly.
-  static void QuickBackoff() {
-    for (int op = 0; op < HTTP_OP_COUNT; ++op) {
-      SHttpSessionOptions o = CHttpClient::GetSessionOptions(static_cast<EHttpOperation>(op));
-      o.backoffMs = 10;
-      CHttpClient::SetSessionOptions(static_cast<EHttpOperation>(op), o);
-    }
-  }
-
   CTestLog log_;
 };
 
@@ -150,7 +141,7 @@ TEST_F(HttpClientTest, ReplyCutInsideACharacterIsALostReply) {
 }
 
 TEST_F(HttpClientTest, ClosedPortIsTriedAsOftenAsTheOperationsRowSays) {
-  QuickBackoff();
+  UseShortConnectBackoff();
   const std::wstring url = L"http://127.0.0.1:" + std::to_wstring(ClosedLoopbackPort()) + L"/interf";
   const int expectedAttempts[] = {2, 5, 2};  // form POST, JSON POST, GET
   for (size_t i = 0; i < 3; ++i) {
@@ -303,7 +294,7 @@ TEST_F(DownloadTest, WritesTheWholeReplyInPlaceOfTheOldFile) {
 }
 
 TEST_F(DownloadTest, FailedDownloadsLeaveTheOldFileAsItWas) {
-  QuickBackoff();
+  UseShortConnectBackoff();
   const std::string target = folder_ + "/shot.jpg";
   struct SCase {
     const char* name;

@@ -19,11 +19,7 @@ class InterfManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ClearProxyEnvironment();
-    for (int op = 0; op < HTTP_OP_COUNT; ++op) {  // refused connections are retried quickly
-      SHttpSessionOptions o = CHttpClient::GetSessionOptions(static_cast<EHttpOperation>(op));
-      o.backoffMs = 10;
-      CHttpClient::SetSessionOptions(static_cast<EHttpOperation>(op), o);
-    }
+    UseShortConnectBackoff();
   }
   void TearDown() override { CHttpClient::ResetSessionOptions(); }
   CTestLog log_;

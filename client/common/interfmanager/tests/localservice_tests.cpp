@@ -71,7 +71,9 @@ TEST_F(LocalServiceTest, FlowsOfACaseAndNodesOfAFlow) {
   for (const Json::Value& folder : Ok("GET_CASES", CJsonObjectText().Add("project_id", "1").Add("parent_id", "0")))
     for (const Json::Value& item :
          Ok("GET_CASES", CJsonObjectText().Add("project_id", "1").Add("parent_id", JsonValueText(folder["id"]))))
-      if (flows.empty()) ASSERT_TRUE(GetCaseFlowIds(JsonValueText(item["id"]), flows));
+      if (flows.empty()) {
+        ASSERT_TRUE(GetCaseFlowIds(JsonValueText(item["id"]), flows));
+      }
   ASSERT_FALSE(flows.empty()) << "the demo project has a case with a flow";
   std::vector<std::wstring> nodes;
   ASSERT_TRUE(GetFlowNodeIds(flows[0], nodes));
@@ -85,9 +87,7 @@ TEST_F(LocalServiceTest, ReportStartUpdateAndEndOpenTheReportPage) {
   // A stand-in for xdg-open that records the address it was given.
   std::filesystem::create_directories(folder_ + "/bin");
   const std::string record = folder_ + "/opened";
-  WriteWholeFile(folder_ + "/bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + record + ".tmp' && /bin/mv '" +
-                                                record + ".tmp' '" + record + "'\n");
-  chmod((folder_ + "/bin/xdg-open").c_str(), 0755);
+  WriteArgumentRecorder(folder_ + "/bin/xdg-open", record);
   const std::string oldPath = getenv("PATH");
   setenv("PATH", (folder_ + "/bin").c_str(), 1);
 
@@ -98,11 +98,11 @@ TEST_F(LocalServiceTest, ReportStartUpdateAndEndOpenTheReportPage) {
   EXPECT_TRUE(CReportCommon::ReportUpdate(1, L"run-7", 1, 1, 1));
   EXPECT_FALSE(CReportCommon::ReportUpdate(1, L"never-started", 1, 1, 1));
   EXPECT_TRUE(CReportCommon::ReportEnd(run));
-  for (int i = 0; i < 100 && !std::filesystem::exists(record); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const std::string opened = AwaitFile(record);
   setenv("PATH", oldPath.c_str(), 1);
 
-  const std::string page = ReadWholeFile(record);
+  ASSERT_EQ(0u, opened.find("1\n")) << opened;
+  const std::string page = opened.substr(2, opened.size() - 3);
   ASSERT_EQ(0u, page.find(service_.BaseUrl() + "/")) << page;
   std::wstring html;
   ASSERT_TRUE(CInterfManager::GetInstance()->GetData(Utf8ToWide(page), html));

@@ -48,7 +48,9 @@ TEST(ServerJson, ReplyCodesAreReadAsTheSendersReadThem) {
     if (!c.parses) continue;
     int code = 99;
     EXPECT_EQ(c.readable, reply.ReadCode(&code));
-    if (c.readable) EXPECT_EQ(c.code, code);
+    if (c.readable) {
+      EXPECT_EQ(c.code, code);
+    }
   }
 }
 

@@ -3,11 +3,8 @@
 #include "client/common/report/reportcommon.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "client/common/config/runconfig.h"
 #include "client/common/interfmanager/testing/rawhttpserver.h"
@@ -16,20 +13,6 @@
 
 namespace {
 
-// A program that writes its argument count and arguments, one a line, into `record`.
-void WriteRecorder(const std::string& path, const std::string& record) {
-  WriteWholeFile(path, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + record + ".tmp'\n/bin/mv '" + record + ".tmp' '" +
-                           record + "'\n");
-  chmod(path.c_str(), 0755);
-}
-
-// What a recorder wrote, once it has; "" when nothing came within a few seconds.
-std::string AwaitRecord(const std::string& record) {
-  for (int i = 0; i < 100 && !std::filesystem::exists(record); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  return ReadWholeFile(record);
-}
-
 class ReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -37,8 +20,8 @@ class ReportTest : public ::testing::Test {
     folder_ = MakeTempFolder();
     // xdg-open is looked up on PATH: the test's own stands in for it.
     std::filesystem::create_directories(folder_ + "/bin");
-    WriteRecorder(folder_ + "/bin/xdg-open", folder_ + "/xdg-open.args");
-    WriteRecorder(folder_ + "/browser", folder_ + "/browser.args");
+    WriteArgumentRecorder(folder_ + "/bin/xdg-open", folder_ + "/xdg-open.args");
+    WriteArgumentRecorder(folder_ + "/browser", folder_ + "/browser.args");
     oldPath_ = getenv("PATH") ? getenv("PATH") : "";
     setenv("PATH", (folder_ + "/bin").c_str(), 1);
   }
@@ -72,7 +55,7 @@ TEST_F(ReportTest, StartAndEndPostTheRunRequestAsItIs) {
   Serve("{\"code\":0,\"url\":\"http://127.0.0.1:1/report/r1?a=1&b=$(id);x\"}");
   EXPECT_TRUE(CReportCommon::ReportEnd(run));
   EXPECT_EQ("/report/end", server_->Requests().at(0).target);
-  EXPECT_EQ("1\nhttp://127.0.0.1:1/report/r1?a=1&b=$(id);x\n", AwaitRecord(folder_ + "/xdg-open.args"));
+  EXPECT_EQ("1\nhttp://127.0.0.1:1/report/r1?a=1&b=$(id);x\n", AwaitFile(folder_ + "/xdg-open.args"));
 }
 
 TEST_F(ReportTest, UpdateWritesEachNumberAsAString) {
@@ -109,14 +92,14 @@ TEST_F(ReportTest, OpenReportStartsOnlyWebAddresses) {
     EXPECT_EQ(5, CReportCommon::OpenReport(address, SW_SHOWNORMAL));
   }
   EXPECT_GT(CReportCommon::OpenReport(L"HTTPS://127.0.0.1/r", SW_SHOWNORMAL), 32);
-  EXPECT_EQ("1\nHTTPS://127.0.0.1/r\n", AwaitRecord(folder_ + "/xdg-open.args"));
+  EXPECT_EQ("1\nHTTPS://127.0.0.1/r\n", AwaitFile(folder_ + "/xdg-open.args"));
 }
 
 TEST_F(ReportTest, WithoutXdgOpenTheConfiguredBrowserOpensTheAddress) {
   Serve("{}");
   std::filesystem::remove(folder_ + "/bin/xdg-open");
   EXPECT_GT(CReportCommon::OpenReport(L"http://127.0.0.1/r 1", SW_SHOWNORMAL), 32);
-  EXPECT_EQ("1\nhttp://127.0.0.1/r 1\n", AwaitRecord(folder_ + "/browser.args"));
+  EXPECT_EQ("1\nhttp://127.0.0.1/r 1\n", AwaitFile(folder_ + "/browser.args"));
 
   std::filesystem::remove(folder_ + "/browser");
   EXPECT_EQ(2, CReportCommon::OpenReport(L"http://127.0.0.1/r", SW_SHOWNORMAL));

@@ -183,11 +183,7 @@ TEST_F(AccountTest, RefusalsCarryTheServicesMessage) {
 }
 
 TEST_F(AccountTest, WithoutTheServiceTimeNothingIsSent) {
-  for (int op = 0; op < HTTP_OP_COUNT; ++op) {
-    SHttpSessionOptions o = CHttpClient::GetSessionOptions(static_cast<EHttpOperation>(op));
-    o.backoffMs = 10;
-    CHttpClient::SetSessionOptions(static_cast<EHttpOperation>(op), o);
-  }
+  UseShortConnectBackoff();
   CRawHttpServer accounts([](const SRecordedRequest&) { return CRawHttpServer::Reply(200, "{\"code\":0}"); });
   // The interface address (for the time) is closed; the account addresses lead to `accounts`.
   WriteTestConfig(accounts.Url(""), "<INTERF_URL url=\"" + accounts.Url("/interf") + "\"/>",
