@@ -40,10 +40,12 @@ std::string ReadAll(const httplib::ContentReader& reader) {
   return body;
 }
 
-// The reply text becomes the body without a copy (large step lists pass here).
-void SetBody(httplib::Response& res, std::string&& text, const char* content_type) {
-  res.body = std::move(text);
-  res.set_header("Content-Type", content_type);
+// The reply text is sent as it is kept, without a copy (large step lists pass here).
+void SetBody(httplib::Response& res, CReplyCache::Text text, const char* content_type) {
+  size_t size = text->size();
+  res.set_content_provider(size, content_type, [text](size_t offset, size_t length, httplib::DataSink& sink) {
+    return sink.write(text->data() + offset, length);
+  });
 }
 
 std::string FlatError(int code, const std::string& msg) {

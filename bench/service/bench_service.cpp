@@ -141,17 +141,16 @@ int main() {
     while (!server.IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
     int64_t module = 0, other = 0;
-    {
-      CDatabase::CLease conn = db.Lease();
-      CStatement(*conn, "INSERT INTO projects (name, created_at) VALUES ('bench', 0)").Run();
-      int64_t project = conn->LastInsertId();
+    db.Write([&](CConnection& conn) {
+      CStatement(conn, "INSERT INTO projects (name, created_at) VALUES ('bench', 0)").Run();
+      int64_t project = conn.LastInsertId();
       for (int64_t* id : {&module, &other}) {
-        CStatement(*conn, "INSERT INTO modules (project_id, type, name, position) VALUES (?, 0, 'm', 1)")
+        CStatement(conn, "INSERT INTO modules (project_id, type, name, position) VALUES (?, 0, 'm', 1)")
             .Bind(project)
             .Run();
-        *id = conn->LastInsertId();
+        *id = conn.LastInsertId();
       }
-    }
+    });
     for (int i = 0; i < kSteps; ++i) {
       if (!Post(port, Envelope("ADD_STEP", RecordedStep(module, i)))) {
         std::fprintf(stderr, "setup failed\n");

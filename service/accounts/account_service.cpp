@@ -57,10 +57,9 @@ bool CodeMatches(CConnection& db, const std::string& account, const std::string&
 }
 
 void CountFailure(CDatabase& db, const std::string& account) {
-  CDatabase::CLease conn = db.Lease();
-  CTransaction transaction(db, *conn, CTransaction::Write);
-  CStatement(*conn, "UPDATE verification_codes SET failures = failures + 1 WHERE account = ?").Bind(account).Run();
-  transaction.Commit();
+  db.Write([&](CConnection& conn) {
+    CStatement(conn, "UPDATE verification_codes SET failures = failures + 1 WHERE account = ?").Bind(account).Run();
+  });
 }
 
 void EnsureAccount(CConnection& db, const std::string& account, int64_t now) {
@@ -95,62 +94,60 @@ std::string CAccountService::Handle(EAccountRequest kind, const std::string& tex
       throw CServiceError(SC_DENIED, "the request's time stamp is too old; fetch a new one");
     if (!FirstUse(body.Name("requestid"), now)) throw CServiceError(SC_DENIED, "the request id was used before");
 
-    CDatabase::CLease conn = db_.Lease();
-    CConnection& db = *conn;
-    CTransaction transaction(db_, db, CTransaction::Write);
     Json::Value result(Json::objectValue);
-    switch (kind) {
-      case EAccountRequest::SendMobileCode:
-        SendCode(db, Account(body, "mobile"), now);
-        break;
-      case EAccountRequest::SendMailCode: {
-        std::string mail = Account(body, "mail");
-        if (mail.find('@') == std::string::npos) throw CServiceError(SC_BAD_REQUEST, "not an e-mail address");
-        SendCode(db, mail, now);
-        break;
-      }
-      case EAccountRequest::Login: {
-        std::string account = Account(body, "mobile");
-        if (!CodeMatches(db, account, body.Text("vcode"), now)) {
-          wrong_code_account = account;
-          throw CServiceError(SC_DENIED, "wrong verification code");
+    db_.Write([&](CConnection& db) {
+      switch (kind) {
+        case EAccountRequest::SendMobileCode:
+          SendCode(db, Account(body, "mobile"), now);
+          break;
+        case EAccountRequest::SendMailCode: {
+          std::string mail = Account(body, "mail");
+          if (mail.find('@') == std::string::npos) throw CServiceError(SC_BAD_REQUEST, "not an e-mail address");
+          SendCode(db, mail, now);
+          break;
         }
-        EnsureAccount(db, account, now);
-        break;
-      }
-      case EAccountRequest::NewProject: {
-        std::string account = Account(body, "mobile");
-        std::string name = body.Name("project_name");
-        if (!CodeMatches(db, account, body.Text("vcode"), now)) {
-          wrong_code_account = account;
-          throw CServiceError(SC_DENIED, "wrong verification code");
+        case EAccountRequest::Login: {
+          std::string account = Account(body, "mobile");
+          if (!CodeMatches(db, account, body.Text("vcode"), now)) {
+            wrong_code_account = account;
+            throw CServiceError(SC_DENIED, "wrong verification code");
+          }
+          EnsureAccount(db, account, now);
+          break;
         }
-        EnsureAccount(db, account, now);
-        CStatement(db, "INSERT INTO projects (name, created_at) VALUES (?, ?)").Bind(name, now).Run();
-        int64_t project_id = db.LastInsertId();
-        CStatement(db, "UPDATE accounts SET project_id = ? WHERE account = ?").Bind(project_id, account).Run();
-        result["project_id"] = NumberText(project_id);
-        LogInfo("project " + std::to_string(project_id) + " created for " + account);
-        break;
+        case EAccountRequest::NewProject: {
+          std::string account = Account(body, "mobile");
+          std::string name = body.Name("project_name");
+          if (!CodeMatches(db, account, body.Text("vcode"), now)) {
+            wrong_code_account = account;
+            throw CServiceError(SC_DENIED, "wrong verification code");
+          }
+          EnsureAccount(db, account, now);
+          CStatement(db, "INSERT INTO projects (name, created_at) VALUES (?, ?)").Bind(name, now).Run();
+          int64_t project_id = db.LastInsertId();
+          CStatement(db, "UPDATE accounts SET project_id = ? WHERE account = ?").Bind(project_id, account).Run();
+          result["project_id"] = NumberText(project_id);
+          LogInfo("project " + std::to_string(project_id) + " created for " + account);
+          break;
+        }
+        case EAccountRequest::GetProject: {
+          CStatement q(db,
+                       "SELECT p.id, p.name FROM accounts a JOIN projects p ON p.id = a.project_id WHERE a.account = ?");
+          bool found = q.Bind(Account(body, "mobile")).Next();
+          result["project_id"] = found ? NumberText(q.Int(0)) : std::string("0");
+          result["project_name"] = found ? q.Text(1) : std::string();
+          break;
+        }
+        case EAccountRequest::UpdateProject: {
+          int64_t project_id = body.Id("project_id");
+          CStatement owner(db, "SELECT 1 FROM accounts WHERE account = ? AND project_id = ?");
+          if (!owner.Bind(Account(body, "mobile"), project_id).Next())
+            throw CServiceError(SC_DENIED, "the project does not belong to this account");
+          CStatement(db, "UPDATE projects SET name = ? WHERE id = ?").Bind(body.Name("project_name"), project_id).Run();
+          break;
+        }
       }
-      case EAccountRequest::GetProject: {
-        CStatement q(db,
-                     "SELECT p.id, p.name FROM accounts a JOIN projects p ON p.id = a.project_id WHERE a.account = ?");
-        bool found = q.Bind(Account(body, "mobile")).Next();
-        result["project_id"] = found ? NumberText(q.Int(0)) : std::string("0");
-        result["project_name"] = found ? q.Text(1) : std::string();
-        break;
-      }
-      case EAccountRequest::UpdateProject: {
-        int64_t project_id = body.Id("project_id");
-        CStatement owner(db, "SELECT 1 FROM accounts WHERE account = ? AND project_id = ?");
-        if (!owner.Bind(Account(body, "mobile"), project_id).Next())
-          throw CServiceError(SC_DENIED, "the project does not belong to this account");
-        CStatement(db, "UPDATE projects SET name = ? WHERE id = ?").Bind(body.Name("project_name"), project_id).Run();
-        break;
-      }
-    }
-    transaction.Commit();
+    });
     return Reply(SC_OK, "success", result);
   } catch (const CServiceError& e) {
     if (!wrong_code_account.empty()) {

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <condition_variable>
+
 #include "service/db/schema.h"
 #include "service/protocol/service_error.h"
 
@@ -139,10 +142,10 @@ bool CStatement::IsNull(int col) const { return sqlite3_column_type(stmt_, col) 
 
 int CStatement::Columns() const { return sqlite3_column_count(stmt_); }
 
-CDatabase::CDatabase(std::string path) : path_(std::move(path)) {
-  auto conn = std::make_unique<CConnection>(path_);
-  MigrateSchema(*conn);
-  idle_.push_back(std::move(conn));
+CDatabase::CDatabase(std::string path) : path_(std::move(path)), writer_(std::make_unique<CConnection>(path_)) {
+  MigrateSchema(*writer_);
+  // Savepoints of a write group keep their undo pages in memory, never in a file.
+  writer_->Exec("PRAGMA temp_store=MEMORY");
 }
 
 CDatabase::~CDatabase() = default;
@@ -156,7 +159,10 @@ CDatabase::CLease CDatabase::Lease() {
       return CLease(*this, std::move(conn));
     }
   }
-  return CLease(*this, std::make_unique<CConnection>(path_));
+  auto conn = std::make_unique<CConnection>(path_);
+  // Leased connections only read: every write goes through Write.
+  conn->Exec("PRAGMA query_only=ON");
+  return CLease(*this, std::move(conn));
 }
 
 CDatabase::CLease::~CLease() {
@@ -175,30 +181,80 @@ void CDatabase::CountChanges(const std::set<std::string>& tables) {
   for (const std::string& table : tables) ++generations_[table];
 }
 
-CTransaction::CTransaction(CDatabase& db, CConnection& conn, EKind kind) : db_(db), conn_(conn) {
-  conn_.changed_tables_.clear();
-  if (kind == Write) {
-    write_lock_ = std::unique_lock<std::mutex>(db.write_mutex_);
-    conn_.Exec("BEGIN IMMEDIATE");
-  } else {
-    conn_.Exec("BEGIN");
+struct CDatabase::SWriter {
+  const std::function<void(CConnection&)>* work = nullptr;
+  std::exception_ptr error;
+  bool done = false;
+  std::condition_variable wake;
+};
+
+namespace {
+
+// The most writes one commit takes; the rest wait for the next.
+constexpr size_t kMaxWriteGroup = 64;
+
+}  // namespace
+
+void CDatabase::Write(const std::function<void(CConnection&)>& work) {
+  SWriter self;
+  self.work = &work;
+  std::unique_lock<std::mutex> lock(queue_mutex_);
+  queue_.push_back(&self);
+  self.wake.wait(lock, [&] { return self.done || queue_.front() == &self; });
+  if (!self.done) {
+    // First in the queue: this thread writes for the group that waits behind it.
+    std::vector<SWriter*> group(queue_.begin(), queue_.begin() + std::min(queue_.size(), kMaxWriteGroup));
+    lock.unlock();
+    WriteGroup(group);
+    lock.lock();
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(group.size()));
+    for (SWriter* writer : group) {
+      writer->done = true;
+      writer->wake.notify_one();
+    }
+    if (!queue_.empty()) queue_.front()->wake.notify_one();
   }
-  open_ = true;
+  lock.unlock();
+  if (self.error) std::rethrow_exception(self.error);
 }
 
-CTransaction::~CTransaction() {
-  if (!open_) return;
+void CDatabase::WriteGroup(const std::vector<SWriter*>& group) {
+  CConnection& conn = *writer_;
+  conn.changed_tables_.clear();
   try {
-    conn_.Exec("ROLLBACK");
-  } catch (const CServiceError&) {
-    // The transaction is gone already (SQLite rolls back on some errors by itself).
+    CStatement(conn, "BEGIN IMMEDIATE").Run();
+    for (SWriter* writer : group) {
+      CStatement(conn, "SAVEPOINT request").Run();
+      try {
+        (*writer->work)(conn);
+        CStatement(conn, "RELEASE request").Run();
+      } catch (...) {
+        writer->error = std::current_exception();
+        // SQLite ends the whole transaction on some failures (a full disk, I/O).
+        if (sqlite3_get_autocommit(conn.db_))
+          throw CServiceError(SC_INTERNAL, "storage failed: the write transaction was rolled back");
+        CStatement(conn, "ROLLBACK TO request").Run();
+        CStatement(conn, "RELEASE request").Run();
+      }
+    }
+    CStatement(conn, "COMMIT").Run();
+    CountChanges(conn.changed_tables_);
+  } catch (...) {
+    // Nothing of the group is kept: each write not failed on its own fails with this.
+    std::exception_ptr error = std::current_exception();
+    for (SWriter* writer : group)
+      if (!writer->error) writer->error = error;
+    if (!sqlite3_get_autocommit(conn.db_)) sqlite3_exec(conn.db_, "ROLLBACK", nullptr, nullptr, nullptr);
   }
-  conn_.changed_tables_.clear();
+  conn.changed_tables_.clear();
 }
 
-void CTransaction::Commit() {
-  conn_.Exec("COMMIT");
-  open_ = false;
-  if (!conn_.changed_tables_.empty()) db_.CountChanges(conn_.changed_tables_);
-  conn_.changed_tables_.clear();
+CReadTransaction::CReadTransaction(CConnection& conn) : conn_(conn) { CStatement(conn_, "BEGIN").Run(); }
+
+CReadTransaction::~CReadTransaction() {
+  try {
+    CStatement(conn_, "ROLLBACK").Run();
+  } catch (const CServiceError&) {
+    // Nothing to undo: a read transaction has no changes, and ending it does not fail.
+  }
 }

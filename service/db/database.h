@@ -1,9 +1,12 @@
 #pragma once
 // Storage in one SQLite file. Each worker thread leases its own connection from a
-// pool; the file runs in WAL mode so that readers never wait for the writer, and
-// writers of this process take one lock so that they never meet SQLite's busy wait.
-// Every statement binds its values as parameters.
+// pool for reading; the file runs in WAL mode so that readers never wait for the
+// writer. Writes of this process queue for one connection of their own and are
+// committed in groups (CDatabase::Write), so that they never meet SQLite's busy wait
+// and share the cost of a commit. Every statement binds its values as parameters.
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -31,9 +34,9 @@ class CConnection {
 
  private:
   friend class CStatement;
-  friend class CTransaction;
+  friend class CDatabase;
   static void OnRowChange(void* self, int op, const char* database, const char* table, long long row);
-  // Tables with rows changed since the current transaction began.
+  // Tables with rows changed since the current write transaction began.
   std::set<std::string> changed_tables_;
   struct SCached {
     sqlite3_stmt* stmt = nullptr;
@@ -112,34 +115,42 @@ class CDatabase {
   CLease Lease();
   const std::string& Path() const { return path_; }
 
+  // Runs the work in a write transaction and returns once that has committed; throws
+  // what the work threw (its changes undone) or the failure of the commit. Writes
+  // that arrive while one runs queue in order and then run on one thread as a group,
+  // each in a savepoint of its own (one that throws leaves the others' changes),
+  // and commit together. The work must not call Write.
+  void Write(const std::function<void(CConnection&)>& work);
+
   // How many committed transactions have changed rows of the table, for caches of
-  // what is read from it. Changes count once their transaction has committed
-  // through CTransaction.
+  // what is read from it. Changes count once their transaction has committed.
   uint64_t Generation(const std::string& table);
 
  private:
-  friend class CTransaction;
+  struct SWriter;
+  // Runs the queued writes of one group and commits them; sets each one's outcome.
+  void WriteGroup(const std::vector<SWriter*>& group);
   void CountChanges(const std::set<std::string>& tables);
   std::string path_;
   std::mutex generation_mutex_;
   std::unordered_map<std::string, uint64_t> generations_;
   std::mutex pool_mutex_;
   std::vector<std::unique_ptr<CConnection>> idle_;
-  std::mutex write_mutex_;
+  // The connection that writes; used by the first writer of the queue only.
+  std::unique_ptr<CConnection> writer_;
+  std::mutex queue_mutex_;
+  std::deque<SWriter*> queue_;
 };
 
-// One transaction on a leased connection. A write transaction holds the process's
-// write lock and starts immediately; it is rolled back unless committed.
-class CTransaction {
+// A read transaction on a leased connection: one snapshot of the data for its
+// lifetime.
+class CReadTransaction {
  public:
-  enum EKind { Read, Write };
-  CTransaction(CDatabase& db, CConnection& conn, EKind kind);
-  ~CTransaction();
-  void Commit();
+  explicit CReadTransaction(CConnection& conn);
+  ~CReadTransaction();
+  CReadTransaction(const CReadTransaction&) = delete;
+  CReadTransaction& operator=(const CReadTransaction&) = delete;
 
  private:
-  CDatabase& db_;
   CConnection& conn_;
-  std::unique_lock<std::mutex> write_lock_;
-  bool open_ = false;
 };

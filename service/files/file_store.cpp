@@ -83,20 +83,20 @@ std::string CFileStore::CUpload::Finish() {
   if (!written) throw CServiceError(SC_INTERNAL, "the uploaded file could not be written");
 
   std::string safe = SafeFileName(client_name_);
-  CDatabase::CLease conn = store_.db_.Lease();
-  CTransaction transaction(store_.db_, *conn, CTransaction::Write);
-  std::string placeholder = temp_path_.substr(temp_path_.rfind('/') + 1);
-  CStatement(*conn, "INSERT INTO files (stored_name, original_name, size, uploaded_at) VALUES (?, ?, ?, ?)")
-      .Bind(placeholder, client_name_, static_cast<int64_t>(size_), NowMs())
-      .Run();
-  int64_t id = conn->LastInsertId();
-  std::string stored = std::to_string(id) + "-" + safe;
-  CStatement(*conn, "UPDATE files SET stored_name = ? WHERE id = ?").Bind(stored, id).Run();
-  std::string path = store_.settings_.files_dir + "/" + stored;
-  if (rename(temp_path_.c_str(), path.c_str()) != 0)
-    throw CServiceError(SC_INTERNAL, std::string("cannot store the uploaded file: ") + std::strerror(errno));
-  temp_path_.clear();
-  transaction.Commit();
+  std::string stored;
+  store_.db_.Write([&](CConnection& conn) {
+    std::string placeholder = temp_path_.substr(temp_path_.rfind('/') + 1);
+    CStatement(conn, "INSERT INTO files (stored_name, original_name, size, uploaded_at) VALUES (?, ?, ?, ?)")
+        .Bind(placeholder, client_name_, static_cast<int64_t>(size_), NowMs())
+        .Run();
+    int64_t id = conn.LastInsertId();
+    stored = std::to_string(id) + "-" + safe;
+    CStatement(conn, "UPDATE files SET stored_name = ? WHERE id = ?").Bind(stored, id).Run();
+    std::string path = store_.settings_.files_dir + "/" + stored;
+    if (rename(temp_path_.c_str(), path.c_str()) != 0)
+      throw CServiceError(SC_INTERNAL, std::string("cannot store the uploaded file: ") + std::strerror(errno));
+    temp_path_.clear();
+  });
   LogInfo("stored upload " + stored + " (" + std::to_string(size_) + " bytes)");
   return store_.settings_.base_url + "/files/" + stored;
 }

@@ -10,12 +10,12 @@
 
 namespace {
 
-std::string Reply(int code, const std::string& msg, const Json::Value& body) {
+CReplyCache::Text Reply(int code, const std::string& msg, const Json::Value& body) {
   Json::Value reply(Json::objectValue);
   reply["head"]["code"] = code;
   reply["head"]["msg"] = msg;
   reply["body"] = body;
-  return ToJson(reply);
+  return std::make_shared<const std::string>(ToJson(reply));
 }
 
 }  // namespace
@@ -25,7 +25,7 @@ long long NowMs() {
       .count();
 }
 
-std::string CRequestDispatcher::Handle(const std::string& request_text) {
+CReplyCache::Text CRequestDispatcher::Handle(const std::string& request_text) {
   std::string code;
   try {
     Json::Value request;
@@ -41,19 +41,23 @@ std::string CRequestDispatcher::Handle(const std::string& request_text) {
     const SRequestEntry* entry = ServiceRequestTable().Find(code);
     if (!entry) throw CServiceError(SC_UNKNOWN_CODE, "unknown request code " + code);
 
-    CDatabase::CLease conn = db_.Lease();
-    CTransaction transaction(db_, *conn, entry->access == EAccess::Write ? CTransaction::Write : CTransaction::Read);
-    CRequestContext ctx{*conn, settings_, NowMs(), nullptr, &steps_cache_};
-    Json::Value reply_body = entry->handler(ctx, CRequestBody(body));
-    transaction.Commit();
-    if (CServiceLog::Instance().Enabled(ELogLevel::Debug)) LogDebug(code + " done");
-    if (ctx.body_text) {
-      static const std::string kHead = "{\"head\":{\"code\":0,\"msg\":\"success\"},\"body\":";
-      std::string reply;
-      reply.reserve(kHead.size() + ctx.body_text->size() + 1);
-      reply.append(kHead).append(*ctx.body_text).append("}");
-      return reply;
+    const int64_t now_ms = NowMs();
+    Json::Value reply_body;
+    CReplyCache::Text reply_text;
+    auto run = [&](CConnection& conn) {
+      CRequestContext ctx{conn, settings_, now_ms, nullptr, &steps_cache_};
+      reply_body = entry->handler(ctx, CRequestBody(body));
+      reply_text = std::move(ctx.reply_text);
+    };
+    if (entry->access == EAccess::Write) {
+      db_.Write(run);
+    } else {
+      CDatabase::CLease conn = db_.Lease();
+      CReadTransaction transaction(*conn);
+      run(*conn);
     }
+    if (CServiceLog::Instance().Enabled(ELogLevel::Debug)) LogDebug(code + " done");
+    if (reply_text) return reply_text;
     return Reply(SC_OK, "success", reply_body);
   } catch (const CServiceError& e) {
     (e.Code() == SC_INTERNAL ? LogError : LogWarn)((code.empty() ? std::string("request") : code) +

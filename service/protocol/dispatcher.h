@@ -13,8 +13,9 @@ struct CServiceSettings;
 class CRequestDispatcher {
  public:
   CRequestDispatcher(CDatabase& db, const CServiceSettings& settings)
-      : db_(db), settings_(settings), steps_cache_(db, "steps") {}
-  std::string Handle(const std::string& request_text);
+      : db_(db), settings_(settings), steps_cache_(db, {"steps", "modules"}) {}
+  // The reply text; shared, as large replies may be kept in a cache.
+  CReplyCache::Text Handle(const std::string& request_text);
 
  private:
   CDatabase& db_;

@@ -3,7 +3,8 @@
 #include "service/db/database.h"
 
 CReplyCache::Text CReplyCache::Find(const std::string& key, uint64_t* generation) {
-  *generation = db_.Generation(table_);
+  *generation = 0;
+  for (const std::string& table : tables_) *generation += db_.Generation(table);
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = entries_.find(key);
   if (it == entries_.end() || it->second.generation != *generation) return nullptr;

@@ -1,19 +1,21 @@
 #pragma once
-// Reply bodies kept while the table they were read from has not changed: an entry
-// holds the table's generation (CDatabase::Generation) taken before it was read,
-// and counts only while that is still the table's generation.
+// Replies kept while the tables they were read from have not changed: an entry
+// holds the tables' generation (the sum of their CDatabase::Generation) taken
+// before anything was read, and counts only while that is still their generation.
+// Generations only grow, so an equal sum means that none of the tables changed.
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class CDatabase;
 
 class CReplyCache {
  public:
-  CReplyCache(CDatabase& db, std::string table, size_t capacity = 256)
-      : db_(db), table_(std::move(table)), capacity_(capacity) {}
+  CReplyCache(CDatabase& db, std::vector<std::string> tables, size_t capacity = 256)
+      : db_(db), tables_(std::move(tables)), capacity_(capacity) {}
 
   using Text = std::shared_ptr<const std::string>;
 
@@ -28,7 +30,7 @@ class CReplyCache {
     Text text;
   };
   CDatabase& db_;
-  const std::string table_;
+  const std::vector<std::string> tables_;
   const size_t capacity_;
   std::mutex mutex_;
   std::unordered_map<std::string, SEntry> entries_;

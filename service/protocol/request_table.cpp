@@ -4,6 +4,8 @@
 
 #include "service/requests/families.h"
 
+const char* const kSuccessReplyHead = "{\"head\":{\"code\":0,\"msg\":\"success\"},\"body\":";
+
 void CRequestTable::Add(const std::string& code, EAccess access, RequestHandler handler) {
   if (!entries_.emplace(code, SRequestEntry{handler, access}).second)
     throw std::logic_error("request code registered twice: " + code);

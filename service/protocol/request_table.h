@@ -16,14 +16,19 @@ class CConnection;
 class CReplyCache;
 struct CServiceSettings;
 
+// The start of a success reply whose body follows as JSON text, then '}'.
+extern const char* const kSuccessReplyHead;
+
 struct CRequestContext {
   CConnection& db;
   const CServiceSettings& settings;
   int64_t now_ms;  // one clock reading per request
-  // A handler of a large reply may write the body as JSON text here instead of
-  // returning it as a value; the returned value is then ignored.
-  std::shared_ptr<const std::string> body_text;
-  // The module step lists already written, while no step changed; may be null.
+  // A handler of a large reply may write the whole success reply as text here
+  // (kSuccessReplyHead, the body as JSON, then '}') instead of returning the body as
+  // a value; the returned value is then ignored.
+  std::shared_ptr<const std::string> reply_text;
+  // The GET_MODULE_STEPS replies already written, while no step or module changed;
+  // may be null.
   CReplyCache* steps_cache = nullptr;
 };
 

@@ -44,7 +44,7 @@ struct SResult {
 bool CReportService::RenderPage(int64_t report_id, std::string* html) {
   CDatabase::CLease conn = db_.Lease();
   CConnection& db = *conn;
-  CTransaction transaction(db_, db, CTransaction::Read);
+  CReadTransaction transaction(db);
   CStatement r(db,
                "SELECT run_id, project_id, user_id, browser, started_at, ended_at FROM reports WHERE id = ?");
   if (!r.Bind(report_id).Next()) return false;
@@ -128,7 +128,7 @@ bool CReportService::RenderPage(int64_t report_id, std::string* html) {
 
 std::string CReportService::RenderIndex() {
   CDatabase::CLease conn = db_.Lease();
-  CTransaction transaction(db_, *conn, CTransaction::Read);
+  CReadTransaction transaction(*conn);
   std::string out = std::string("<!DOCTYPE html><html><head><meta charset=utf-8><title>Test reports</title>") +
                     kStyle + "</head><body><h1>Test reports</h1><table><tr><th>Started</th><th>Run</th>"
                     "<th>Project</th><th>User</th><th>State</th></tr>";

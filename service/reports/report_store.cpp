@@ -31,10 +31,8 @@ std::string RunCall(CDatabase& db, const char* what, const std::string& text,
     std::string error;
     if (!ParseJson(text, &request, &error) || !request.isObject())
       throw CServiceError(SC_BAD_REQUEST, "the report request is not a JSON object " + error);
-    CDatabase::CLease conn = db.Lease();
-    CTransaction transaction(db, *conn, CTransaction::Write);
-    std::string url = call(*conn, request);
-    transaction.Commit();
+    std::string url;
+    db.Write([&](CConnection& conn) { url = call(conn, request); });
     return FlatReply(SC_OK, "success", url);
   } catch (const CServiceError& e) {
     LogWarn(std::string(what) + " refused: " + e.what());

@@ -20,21 +20,25 @@ namespace {
 Json::Value Empty() { return Json::Value(Json::objectValue); }
 
 // The one large list of the protocol (a module may hold hundreds of steps, and every
-// run and every opened module asks for it): written as text directly, and kept until
-// a step changes.
+// run and every opened module asks for it): written as reply text directly, and kept
+// until a step or a module changes. The cache is asked before anything is read, so
+// that a reply read from an older snapshot is never kept as current.
 Json::Value GetModuleSteps(CRequestContext& ctx, const CRequestBody& body) {
   int64_t module_id = body.Id("module_id");
-  LoadModule(ctx.db, module_id);
   const std::string module_text = NumberText(module_id);
   uint64_t generation = 0;
-  if (ctx.steps_cache && (ctx.body_text = ctx.steps_cache->Find(module_text, &generation))) return Json::Value();
+  if (ctx.steps_cache && (ctx.reply_text = ctx.steps_cache->Find(module_text, &generation))) return Json::Value();
+  LoadModule(ctx.db, module_id);
   CStatement q(ctx.db,
                "SELECT id, object_type, name, class, text, method_en, method_zh, params, bg_image, image, position "
                "FROM steps WHERE module_id = ? ORDER BY position, id");
   q.Bind(module_id);
-  std::string out = "[";
+  std::string out = kSuccessReplyHead;
+  out += '[';
+  bool first = true;
   while (q.Next()) {
-    if (out.size() > 1) out += ',';
+    if (!first) out += ',';
+    first = false;
     CJsonObjectWriter step(&out);
     step.Text("id", NumberText(q.Int(0)));
     step.Text("object_type", NumberText(q.Int(1)));
@@ -50,9 +54,9 @@ Json::Value GetModuleSteps(CRequestContext& ctx, const CRequestBody& body) {
     step.Text("module_id", module_text);
     step.End();
   }
-  out += ']';
-  ctx.body_text = std::make_shared<const std::string>(std::move(out));
-  if (ctx.steps_cache) ctx.steps_cache->Store(module_text, generation, ctx.body_text);
+  out += "]}";
+  ctx.reply_text = std::make_shared<const std::string>(std::move(out));
+  if (ctx.steps_cache) ctx.steps_cache->Store(module_text, generation, ctx.reply_text);
   return Json::Value();
 }
 

@@ -259,37 +259,26 @@ std::string ReadMeta(CConnection& db, const char* key) {
   return q.Bind(std::string(key)).Next() ? q.Text(0) : std::string();
 }
 
-}  // namespace
-
-SSeedResult SeedDemo(CDatabase& db, const CServiceSettings& settings, const std::string& seed_path) {
-  std::ifstream in(seed_path);
-  std::stringstream text;
-  text << in.rdbuf();
-  Json::Value seed;
-  std::string error;
-  if (!in || !ParseJson(text.str(), &seed, &error)) SeedError("cannot read " + seed_path + " " + error);
-  ReplaceBase(&seed, settings.base_url);
-
-  CDatabase::CLease conn = db.Lease();
-  CTransaction transaction(db, *conn, CTransaction::Write);
+// Adds the demo project once, in the caller's write transaction.
+SSeedResult SeedInto(CConnection& conn, const CServiceSettings& settings, const Json::Value& seed) {
   SSeedResult result;
-  std::string existing = ReadMeta(*conn, "seed.demo.project");
+  std::string existing = ReadMeta(conn, "seed.demo.project");
   if (!existing.empty()) {
-    CStatement q(*conn, "SELECT 1 FROM projects WHERE id = ?");
+    CStatement q(conn, "SELECT 1 FROM projects WHERE id = ?");
     if (q.Bind(std::stoll(existing)).Next()) {
       result.project_id = std::stoll(existing);
-      result.summary = ReadMeta(*conn, "seed.demo.summary");
+      result.summary = ReadMeta(conn, "seed.demo.summary");
       return result;
     }
   }
 
-  CRequestContext ctx{*conn, settings, NowMs(), nullptr, nullptr};
-  CStatement(*conn, "INSERT INTO projects (name, created_at) VALUES (?, ?)")
+  CRequestContext ctx{conn, settings, NowMs(), nullptr, nullptr};
+  CStatement(conn, "INSERT INTO projects (name, created_at) VALUES (?, ?)")
       .Bind(seed["project"].asString(), ctx.now_ms)
       .Run();
-  result.project_id = conn->LastInsertId();
+  result.project_id = conn.LastInsertId();
   for (const Json::Value& account : seed["accounts"]) {
-    CStatement(*conn,
+    CStatement(conn,
                "INSERT INTO accounts (account, project_id, created_at) VALUES (?, ?, ?) "
                "ON CONFLICT (account) DO UPDATE SET project_id = coalesce(project_id, excluded.project_id)")
         .Bind(account.asString(), result.project_id, ctx.now_ms)
@@ -304,12 +293,27 @@ SSeedResult SeedDemo(CDatabase& db, const CServiceSettings& settings, const std:
 
   result.created = true;
   result.summary = "project " + NumberText(result.project_id) + seeder.summary_;
-  CStatement(*conn, "INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)")
+  CStatement(conn, "INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)")
       .Bind(std::string("seed.demo.project"), NumberText(result.project_id))
       .Run();
-  CStatement(*conn, "INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)")
+  CStatement(conn, "INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)")
       .Bind(std::string("seed.demo.summary"), result.summary)
       .Run();
-  transaction.Commit();
+  return result;
+}
+
+}  // namespace
+
+SSeedResult SeedDemo(CDatabase& db, const CServiceSettings& settings, const std::string& seed_path) {
+  std::ifstream in(seed_path);
+  std::stringstream text;
+  text << in.rdbuf();
+  Json::Value seed;
+  std::string error;
+  if (!in || !ParseJson(text.str(), &seed, &error)) SeedError("cannot read " + seed_path + " " + error);
+  ReplaceBase(&seed, settings.base_url);
+
+  SSeedResult result;
+  db.Write([&](CConnection& conn) { result = SeedInto(conn, settings, seed); });
   return result;
 }

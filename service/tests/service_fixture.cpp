@@ -89,9 +89,12 @@ void CServiceFixture::TearDown() {
 }
 
 int64_t CServiceFixture::NewProject(const std::string& name) {
-  CDatabase::CLease conn = db_->Lease();
-  CStatement(*conn, "INSERT INTO projects (name, created_at) VALUES (?, 0)").Bind(name).Run();
-  return conn->LastInsertId();
+  int64_t id = 0;
+  db_->Write([&](CConnection& conn) {
+    CStatement(conn, "INSERT INTO projects (name, created_at) VALUES (?, 0)").Bind(name).Run();
+    id = conn.LastInsertId();
+  });
+  return id;
 }
 
 std::string CServiceFixture::DatabaseDump() {

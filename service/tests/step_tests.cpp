@@ -322,4 +322,9 @@ TEST_F(StepTest, TheKeptStepListFollowsEveryChange) {
   // Deleting the module takes its steps; the list is then refused, not kept.
   Client().Ok("DELETE_MODULE", Id("id", module_));
   EXPECT_EQ(Client().Refused("GET_MODULE_STEPS", list), 3);
+  // So is the kept empty list of a module that goes without any step going.
+  int64_t empty = AddModule(project_, 0, 0, "empty", 2);
+  EXPECT_EQ(Client().Ok("GET_MODULE_STEPS", Id("module_id", empty)).size(), 0u);
+  Client().Ok("DELETE_MODULE", Id("id", empty));
+  EXPECT_EQ(Client().Refused("GET_MODULE_STEPS", Id("module_id", empty)), 3);
 }

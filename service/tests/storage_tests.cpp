@@ -1,4 +1,6 @@
 // Storage: concurrent writers, the versioned schema, usage events.
+#include <atomic>
+#include <chrono>
 #include <set>
 #include <thread>
 
@@ -33,6 +35,54 @@ TEST_F(StorageTest, ConcurrentWritersNeitherFailNorCollide) {
   EXPECT_EQ(positions.size(), steps.size());
 }
 
+// Writes that queue behind a running one are committed together; one that fails
+// fails alone, with its own error, and leaves none of its changes.
+TEST(WriteGroup, AFailingWriteLeavesNoChangeAndSparesTheOthers) {
+  CTempFolder folder;
+  CDatabase db(folder.Path() + "/w.db");
+  std::atomic<bool> holding{false};
+  std::thread first([&] {
+    db.Write([&](CConnection&) {
+      holding = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the others queue meanwhile
+    });
+  });
+  while (!holding) std::this_thread::yield();
+
+  // Writer i adds its key; every third refuses afterwards, every third breaks the
+  // key's uniqueness with a second statement.
+  const int kWriters = 12;
+  std::vector<int> codes(kWriters, -1);
+  std::vector<std::thread> writers;
+  for (int i = 0; i < kWriters; ++i) {
+    writers.emplace_back([&, i] {
+      try {
+        db.Write([i](CConnection& conn) {
+          const std::string key = "writer " + std::to_string(i);
+          CStatement(conn, "INSERT INTO meta (key, value) VALUES (?, 'x')").Bind(key).Run();
+          if (i % 3 == 1) throw CServiceError(SC_BAD_REQUEST, "refused");
+          if (i % 3 == 2) CStatement(conn, "INSERT INTO meta (key, value) VALUES (?, 'again')").Bind(key).Run();
+        });
+        codes[i] = SC_OK;
+      } catch (const CServiceError& e) {
+        codes[i] = e.Code();
+      }
+    });
+  }
+  first.join();
+  for (auto& t : writers) t.join();
+
+  std::set<std::string> kept;
+  CDatabase::CLease conn = db.Lease();
+  CStatement q(*conn, "SELECT key FROM meta WHERE key LIKE 'writer %'");
+  while (q.Next()) kept.insert(q.Text(0));
+  for (int i = 0; i < kWriters; ++i) {
+    const int expected[] = {SC_OK, SC_BAD_REQUEST, SC_CONFLICT};
+    EXPECT_EQ(codes[i], expected[i % 3]) << "writer " << i;
+    EXPECT_EQ(kept.count("writer " + std::to_string(i)), i % 3 == 0 ? 1u : 0u) << "writer " << i;
+  }
+}
+
 TEST_F(StorageTest, UsageEventsAreKeptEvenWhenTheSenderDidNotEscape) {
   std::string event = R"({"vl_id":"13800000000","module_id":"IDE","event_id":"loadcase","event_info":"load case count:3","event_cost":"0","event_time":"1700000000"})";
   std::string broken = R"({"vl_id":"","module_id":"Ferrund","event_id":"ERROR","event_info":"(a.cpp(12)) ：say "hi"","event_cost":"0","event_time":"1"})";
@@ -57,8 +107,7 @@ TEST(Schema, ReopeningKeepsTheDataAndANewerSchemaIsRefused) {
   std::string path = folder.Path() + "/s.db";
   {
     CDatabase db(path);
-    CDatabase::CLease conn = db.Lease();
-    CStatement(*conn, "INSERT INTO projects (name, created_at) VALUES ('kept', 0)").Run();
+    db.Write([](CConnection& conn) { CStatement(conn, "INSERT INTO projects (name, created_at) VALUES ('kept', 0)").Run(); });
   }
   {
     CDatabase db(path);
@@ -69,9 +118,11 @@ TEST(Schema, ReopeningKeepsTheDataAndANewerSchemaIsRefused) {
     CStatement v(*conn, "SELECT value FROM meta WHERE key = 'schema_version'");
     ASSERT_TRUE(v.Next());
     EXPECT_EQ(v.Text(0), std::to_string(CurrentSchemaVersion()));
-    CStatement(*conn, "UPDATE meta SET value = ? WHERE key = 'schema_version'")
-        .Bind(std::to_string(CurrentSchemaVersion() + 1))
-        .Run();
+    db.Write([](CConnection& conn) {
+      CStatement(conn, "UPDATE meta SET value = ? WHERE key = 'schema_version'")
+          .Bind(std::to_string(CurrentSchemaVersion() + 1))
+          .Run();
+    });
   }
   EXPECT_THROW(CDatabase db(path), CServiceError);
   // The refused database is untouched.

@@ -28,15 +28,14 @@ std::string RecordUsageEvent(CDatabase& db, const std::string& body) {
   try {
     Json::Value event;
     if (!ParseJson(body, &event) || !event.isObject()) event = Json::Value(Json::objectValue);
-    CDatabase::CLease conn = db.Lease();
-    CTransaction transaction(db, *conn, CTransaction::Write);
-    CStatement(*conn,
-               "INSERT INTO usage_events (vl_id, module_id, event_id, event_info, event_time, raw, received_at) "
-               "VALUES (?, ?, ?, ?, ?, ?, ?)")
-        .Bind(Member(event, "vl_id"), Member(event, "module_id"), Member(event, "event_id"),
-              Member(event, "event_info"), Member(event, "event_time"), body, NowMs())
-        .Run();
-    transaction.Commit();
+    db.Write([&](CConnection& conn) {
+      CStatement(conn,
+                 "INSERT INTO usage_events (vl_id, module_id, event_id, event_info, event_time, raw, received_at) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?)")
+          .Bind(Member(event, "vl_id"), Member(event, "module_id"), Member(event, "event_id"),
+                Member(event, "event_info"), Member(event, "event_time"), body, NowMs())
+          .Run();
+    });
     return Reply(SC_OK, "success");
   } catch (const std::exception& e) {
     LogError(std::string("usage event not stored: ") + e.what());
