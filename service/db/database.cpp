@@ -145,7 +145,11 @@ int CStatement::Columns() const { return sqlite3_column_count(stmt_); }
 CDatabase::CDatabase(std::string path) : path_(std::move(path)), writer_(std::make_unique<CConnection>(path_)) {
   MigrateSchema(*writer_);
   // Savepoints of a write group keep their undo pages in memory, never in a file.
-  writer_->Exec("PRAGMA temp_store=MEMORY");
+  // The log is copied into the database file (with two flushes to disk) within the
+  // commit that takes it past 4000 pages, not 1000: the pages that every write
+  // changes (the ends of a table and its indexes) are copied once per 16 MB of
+  // log instead of four times, and writers wait for a copy a quarter as often.
+  writer_->Exec("PRAGMA temp_store=MEMORY; PRAGMA wal_autocheckpoint=4000");
 }
 
 CDatabase::~CDatabase() = default;

@@ -19,17 +19,11 @@ namespace {
 
 Json::Value Empty() { return Json::Value(Json::objectValue); }
 
-// The one large list of the protocol (a module may hold hundreds of steps, and every
-// run and every opened module asks for it): written as reply text directly, and kept
-// until a step or a module changes. The cache is asked before anything is read, so
-// that a reply read from an older snapshot is never kept as current.
-Json::Value GetModuleSteps(CRequestContext& ctx, const CRequestBody& body) {
-  int64_t module_id = body.Id("module_id");
+// The reply text of GET_MODULE_STEPS, read from the database.
+CReplyCache::Text ReadModuleSteps(CConnection& db, int64_t module_id) {
+  LoadModule(db, module_id);
   const std::string module_text = NumberText(module_id);
-  uint64_t generation = 0;
-  if (ctx.steps_cache && (ctx.reply_text = ctx.steps_cache->Find(module_text, &generation))) return Json::Value();
-  LoadModule(ctx.db, module_id);
-  CStatement q(ctx.db,
+  CStatement q(db,
                "SELECT id, object_type, name, class, text, method_en, method_zh, params, bg_image, image, position "
                "FROM steps WHERE module_id = ? ORDER BY position, id");
   q.Bind(module_id);
@@ -55,8 +49,16 @@ Json::Value GetModuleSteps(CRequestContext& ctx, const CRequestBody& body) {
     step.End();
   }
   out += "]}";
-  ctx.reply_text = std::make_shared<const std::string>(std::move(out));
-  if (ctx.steps_cache) ctx.steps_cache->Store(module_text, generation, ctx.reply_text);
+  return std::make_shared<const std::string>(std::move(out));
+}
+
+// The one large list of the protocol (a module may hold hundreds of steps, and every
+// run and every opened module asks for it): written as reply text directly, and kept
+// until a step or a module changes.
+Json::Value GetModuleSteps(CRequestContext& ctx, const CRequestBody& body) {
+  int64_t module_id = body.Id("module_id");
+  auto read = [&] { return ReadModuleSteps(ctx.db, module_id); };
+  ctx.reply_text = ctx.steps_cache ? ctx.steps_cache->FindOrRead(NumberText(module_id), read) : read();
   return Json::Value();
 }
 

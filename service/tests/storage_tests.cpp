@@ -6,6 +6,7 @@
 
 #include "service/db/schema.h"
 #include "service/protocol/json_text.h"
+#include "service/protocol/reply_cache.h"
 #include "service/protocol/service_error.h"
 #include "service/tests/service_fixture.h"
 
@@ -81,6 +82,51 @@ TEST(WriteGroup, AFailingWriteLeavesNoChangeAndSparesTheOthers) {
     EXPECT_EQ(codes[i], expected[i % 3]) << "writer " << i;
     EXPECT_EQ(kept.count("writer " + std::to_string(i)), i % 3 == 0 ? 1u : 0u) << "writer " << i;
   }
+}
+
+// Callers that ask for a reply that is not kept wait for the one caller that reads
+// it; a change of one of its tables has it read anew; a reading that fails leaves a
+// waiting caller to read for itself.
+TEST(ReplyCache, OneCallerReadsWhileTheOthersWait) {
+  CTempFolder folder;
+  CDatabase db(folder.Path() + "/c.db");
+  CReplyCache cache(db, {"projects", "meta"});
+  std::atomic<int> reads{0};
+  auto read = [&] {
+    int n = ++reads;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return std::make_shared<const std::string>("text " + std::to_string(n));
+  };
+  auto change = [&db](const char* key) {
+    db.Write([key](CConnection& conn) {
+      CStatement(conn, "INSERT INTO meta (key, value) VALUES (?, '')").Bind(std::string(key)).Run();
+    });
+  };
+
+  std::vector<std::string> got(8);
+  std::vector<std::thread> callers;
+  for (size_t i = 0; i < got.size(); ++i) callers.emplace_back([&, i] { got[i] = *cache.FindOrRead("k", read); });
+  for (auto& t : callers) t.join();
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(std::set<std::string>(got.begin(), got.end()), std::set<std::string>{"text 1"});
+
+  change("a");
+  EXPECT_EQ(*cache.FindOrRead("k", read), "text 2");
+  EXPECT_EQ(*cache.FindOrRead("k", read), "text 2");
+
+  change("b");
+  std::atomic<bool> failing{false};
+  std::thread failer([&] {
+    auto fail = [&]() -> CReplyCache::Text {
+      failing = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      throw CServiceError(SC_NOT_FOUND, "gone");
+    };
+    EXPECT_THROW(cache.FindOrRead("k", fail), CServiceError);
+  });
+  while (!failing) std::this_thread::yield();
+  EXPECT_EQ(*cache.FindOrRead("k", read), "text 3");
+  failer.join();
 }
 
 TEST_F(StorageTest, UsageEventsAreKeptEvenWhenTheSenderDidNotEscape) {
