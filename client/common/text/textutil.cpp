@@ -21,14 +21,14 @@ std::vector<std::wstring> SplitString(const std::wstring& text, wchar_t separato
   return pieces;
 }
 
-namespace {
-
 bool EqualsIgnoringCase(std::wstring_view a, std::wstring_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
     if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i]))) return false;
   return true;
 }
+
+namespace {
 
 // The file-name part of a path, and the long-part cut used for menu items.
 std::wstring FileNamePart(const std::wstring& path) { return path.substr(path.find_last_of(L'/') + 1); }

@@ -1,6 +1,7 @@
 #pragma once
 // Small text helpers shared by the packages: numbers, words, menu texts, recent-file items.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/types.h"
@@ -9,6 +10,8 @@ std::wstring IntToWString(int value);
 std::wstring UIntToWString(unsigned int value);
 // The non-empty pieces between separators, in order.
 std::vector<std::wstring> SplitString(const std::wstring& text, wchar_t separator);
+// Whether the two texts are equal when case is ignored.
+bool EqualsIgnoringCase(std::wstring_view a, std::wstring_view b);
 // Whether `word` equals one of the blank-separated words of `list`, ignoring case. False
 // when either is null or the word is empty.
 bool IsWordInList(const wchar_t* word, const wchar_t* list);

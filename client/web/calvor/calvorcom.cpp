@@ -1,10 +1,9 @@
 // Calvor.so: the Chrome bridge's COM object and the library's exports.
-#include <algorithm>
 #include <array>
-#include <cwctype>
 #include <string>
 
 #include "client/common/log/log.h"
+#include "client/common/text/textutil.h"
 #include "client/web/calvor/chromeproxy.h"
 #include "client/web/calvor/icalvorcom.h"
 #include "client/web/calvor/websocketmanager.h"
@@ -45,12 +44,6 @@ TemplateIndex TemplateOfKind(int32_t kind) {
     case OBJECT_TYPE_WEBTABLE: return T_WEBTABLE;
     default: return T_COUNT;
   }
-}
-
-bool SameText(std::wstring_view a, std::wstring_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
-           return std::towlower(x) == std::towlower(y);
-         });
 }
 
 HRESULT ReturnText(HRESULT hr, const std::wstring& text, BSTR* out) {
@@ -120,7 +113,8 @@ class CCalvorCom : public CComObjectRoot, public CDispatchImpl<ICalvorCom>, publ
     }
     int32_t kind = GetObjectTypeByTag(BstrView(tag), BstrView(type));
     // A file input is described as a file box, so that its own template is used.
-    if (SameText(BstrView(tag), L"input") && SameText(BstrView(type), L"file")) kind = OBJECT_TYPE_WEBFILE;
+    if (EqualsIgnoringCase(BstrView(tag), L"input") && EqualsIgnoringCase(BstrView(type), L"file"))
+      kind = OBJECT_TYPE_WEBFILE;
     VL_LOG_INFO("test object type is " + std::to_string(kind));
     TemplateIndex index = TemplateOfKind(kind);
     if (index == T_COUNT) return E_CALVOR_UNKNOWN_ELEMENT_TYPE;

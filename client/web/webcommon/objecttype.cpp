@@ -1,6 +1,6 @@
 #include "client/web/webcommon/objecttype.h"
 
-#include <cwctype>
+#include "client/common/text/textutil.h"
 
 namespace {
 
@@ -16,28 +16,21 @@ const ObjectTypeEntry kTable[kObjectTypeCount] = {
     {32, L"WebList", 1},       {33, L"WebRadio", 1},     {34, L"WebTable", 1},       {35, L"WebXML", 1},
 };
 
-bool SameText(std::wstring_view a, std::wstring_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::towlower(a[i]) != std::towlower(b[i])) return false;
-  return true;
-}
-
 bool IsOneOf(std::wstring_view text, std::initializer_list<std::wstring_view> names) {
   for (std::wstring_view name : names)
-    if (SameText(text, name)) return true;
+    if (EqualsIgnoringCase(text, name)) return true;
   return false;
 }
 
 int32_t InputKind(std::wstring_view type, ElementKindRules rules) {
   if (IsOneOf(type, {L"text", L"password"})) return OBJECT_TYPE_WEBEDIT;
-  if (SameText(type, L"checkbox")) return OBJECT_TYPE_WEBCHECKBOX;
-  if (SameText(type, L"radio")) return OBJECT_TYPE_WEBRADIO;
+  if (EqualsIgnoringCase(type, L"checkbox")) return OBJECT_TYPE_WEBCHECKBOX;
+  if (EqualsIgnoringCase(type, L"radio")) return OBJECT_TYPE_WEBRADIO;
   if (IsOneOf(type, {L"reset", L"submit", L"hidden"})) return OBJECT_TYPE_WEBBUTTON;
-  if (SameText(type, L"image")) return OBJECT_TYPE_IMAGE;
+  if (EqualsIgnoringCase(type, L"image")) return OBJECT_TYPE_IMAGE;
   if (IsOneOf(type, {L"file", L"button"}))
     return rules == ElementKindRules::ByTag ? OBJECT_TYPE_WEBBUTTON : OBJECT_TYPE_WEBELEMENT;
-  if (SameText(type, L"color")) return OBJECT_TYPE_WEBBUTTON;
+  if (EqualsIgnoringCase(type, L"color")) return OBJECT_TYPE_WEBBUTTON;
   if (IsOneOf(type, {L"search", L"url", L"date", L"range", L"month", L"week", L"time", L"datetime",
                      L"datetime-local", L"email", L"tel", L"number"}))
     return OBJECT_TYPE_WEBEDIT;
@@ -50,14 +43,14 @@ const ObjectTypeEntry* ObjectTypeTable() { return kTable; }
 
 int32_t GetObjectTypeByTag(std::wstring_view tag, std::wstring_view type, ElementKindRules rules) {
   if (IsOneOf(tag, {L"frame", L"iframe"})) return OBJECT_TYPE_FRAME;
-  if (SameText(tag, L"img")) return OBJECT_TYPE_IMAGE;
-  if (SameText(tag, L"a")) return OBJECT_TYPE_LINK;
-  if (SameText(tag, L"area")) return OBJECT_TYPE_WEBAREA;
-  if (SameText(tag, L"textarea")) return OBJECT_TYPE_WEBEDIT;
-  if (SameText(tag, L"button")) return OBJECT_TYPE_WEBBUTTON;
-  if (SameText(tag, L"select")) return OBJECT_TYPE_WEBLIST;
-  if (SameText(tag, L"table")) return OBJECT_TYPE_WEBTABLE;
-  if (!SameText(tag, L"input")) return OBJECT_TYPE_WEBELEMENT;
+  if (EqualsIgnoringCase(tag, L"img")) return OBJECT_TYPE_IMAGE;
+  if (EqualsIgnoringCase(tag, L"a")) return OBJECT_TYPE_LINK;
+  if (EqualsIgnoringCase(tag, L"area")) return OBJECT_TYPE_WEBAREA;
+  if (EqualsIgnoringCase(tag, L"textarea")) return OBJECT_TYPE_WEBEDIT;
+  if (EqualsIgnoringCase(tag, L"button")) return OBJECT_TYPE_WEBBUTTON;
+  if (EqualsIgnoringCase(tag, L"select")) return OBJECT_TYPE_WEBLIST;
+  if (EqualsIgnoringCase(tag, L"table")) return OBJECT_TYPE_WEBTABLE;
+  if (!EqualsIgnoringCase(tag, L"input")) return OBJECT_TYPE_WEBELEMENT;
   return InputKind(type, rules);
 }
 
@@ -65,32 +58,32 @@ int32_t GetObjectTypeByWin32ClassName(std::wstring_view class_name, uint32_t sty
   constexpr uint32_t kPopup = 0x80000000u;
   constexpr uint32_t kOverlappedWindow = 0x00CF0000u;
   std::wstring_view name = class_name.substr(0, 255);  // the class is read into 256 characters
-  if (SameText(name, L"Button")) {
+  if (EqualsIgnoringCase(name, L"Button")) {
     switch (style & 0xFFFFu) {
       case 0: case 1: return OBJECT_TYPE_WINBUTTON;
       case 2: case 3: return OBJECT_TYPE_WINCHECKBOX;
       case 4: case 9: return OBJECT_TYPE_WINRADIOBUTTON;
       default: break;  // other buttons are told by their style below
     }
-  } else if (SameText(name, L"Edit")) {
+  } else if (EqualsIgnoringCase(name, L"Edit")) {
     return OBJECT_TYPE_WINEDIT;
   } else if (IsOneOf(name, {L"ComboBox", L"ComboBoxEx32"})) {
     return OBJECT_TYPE_WINCOMBOBOX;
-  } else if (SameText(name, L"Static")) {
+  } else if (EqualsIgnoringCase(name, L"Static")) {
     return OBJECT_TYPE_STATIC;
-  } else if (SameText(name, L"ListBox")) {
+  } else if (EqualsIgnoringCase(name, L"ListBox")) {
     return OBJECT_TYPE_WINLIST;
-  } else if (SameText(name, L"ScrollBar")) {
+  } else if (EqualsIgnoringCase(name, L"ScrollBar")) {
     return OBJECT_TYPE_WINSCROLLBAR;
-  } else if (SameText(name, L"ToolBarWindow32")) {
+  } else if (EqualsIgnoringCase(name, L"ToolBarWindow32")) {
     return OBJECT_TYPE_WINTOOLBAR;
-  } else if (SameText(name, L"SysListView32")) {
+  } else if (EqualsIgnoringCase(name, L"SysListView32")) {
     return OBJECT_TYPE_WINLISTVIEW;
-  } else if (SameText(name, L"SysTreeView32")) {
+  } else if (EqualsIgnoringCase(name, L"SysTreeView32")) {
     return OBJECT_TYPE_WINTREEVIEW;
-  } else if (SameText(name, L"SysDateTimePick32")) {
+  } else if (EqualsIgnoringCase(name, L"SysDateTimePick32")) {
     return OBJECT_TYPE_WINCALENDAR;
-  } else if (SameText(name, L"SysTabControl32")) {
+  } else if (EqualsIgnoringCase(name, L"SysTabControl32")) {
     return OBJECT_TYPE_WINTAB;
   }
   if (style & kPopup) return OBJECT_TYPE_DIALOG;

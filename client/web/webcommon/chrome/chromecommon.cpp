@@ -1,9 +1,9 @@
 #include "client/web/webcommon/chrome/chromecommon.h"
 
 #include <cmath>
-#include <cwctype>
 
 #include "client/common/log/log.h"
+#include "client/common/text/textutil.h"
 #include "client/web/calvor/icalvorcom.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromejson.h"
@@ -88,12 +88,6 @@ void ReadLong(const Json::Value& resp, const char* name, LONG* out) {
 void ReadDouble(const Json::Value& resp, const char* name, double* out) {
   const Json::Value& value = Member(resp, name);
   if (value.isNumeric()) *out = value.asDouble();
-}
-
-bool IsTrueText(const std::wstring& text) {
-  std::wstring lower;
-  for (wchar_t c : text) lower += static_cast<wchar_t>(std::towlower(c));
-  return lower == L"true";
 }
 
 std::wstring Formatted(const LayerPath& layers) {
@@ -288,7 +282,8 @@ BOOL CChromeCommon::HandleJavaScriptDialog(CCalvorManager* loader, const std::ws
   Json::Value resp;
   return Send(loader,
               std::wstring(L"{\"call\":\"HandleJavaScriptDialog\",\"args\":{\"accept\": ") +
-                  (IsTrueText(accept) ? L"true" : L"false") + L",\"promptText\": " + JsonString(prompt_text) + L"}}",
+                  (EqualsIgnoringCase(accept, L"true") ? L"true" : L"false") + L",\"promptText\": " +
+                  JsonString(prompt_text) + L"}}",
               &resp);
 }
 
@@ -322,9 +317,7 @@ BOOL CChromeCommon::WaitDocReady(CCalvorManager* loader, DWORD timeout_ms) {
       VL_LOG_ERROR("get current tab info failed.");
       return FALSE;
     }
-    std::wstring lower;
-    for (wchar_t c : status) lower += static_cast<wchar_t>(std::towlower(c));
-    if (lower == L"complete") return TRUE;
+    if (EqualsIgnoringCase(status, L"complete")) return TRUE;
     if (GetTickCount() - start >= timeout_ms) return FALSE;
     Sleep(500);
   }
