@@ -38,15 +38,7 @@ BOOL AskElement(const std::wstring& layers, const std::wstring& attrs, Json::Val
   CWebSocketManager::GetInstance()->SendJson(request, &reply);
   std::string text = WideToUtf8(reply);
   VL_LOG_INFO(RedactForLog(text));
-  Json::Value root;
-  if (!ParseJsonObject(text, &root)) return FALSE;
-  const Json::Value& code = root["code"];
-  if (code.isNumeric() && code.asInt() != 0) {
-    VL_LOG_ERROR(root["message"].isString() ? root["message"].asString() : std::string());
-    return FALSE;
-  }
-  *resp = root["resp"];
-  return TRUE;
+  return ReadReply(text, resp) ? TRUE : FALSE;
 }
 
 // Loads a template and finds its Object and Properties; logs the Part's own lines.

@@ -16,16 +16,6 @@ namespace {
 
 enum class ReplyLog { Full, None };
 
-// "code" as the callers read it: missing 0, a boolean 0 or 1, a number truncated.
-int ReplyCode(const Json::Value& code) {
-  if (code.isBool()) return code.asBool() ? 1 : 0;
-  if (code.isNumeric()) {
-    double value = std::trunc(code.asDouble());
-    return value > 2147483647.0 || value < -2147483648.0 ? 1 : static_cast<int>(value);
-  }
-  return 0;
-}
-
 // Sends one command and judges the reply; TRUE with its resp when the code is 0.
 BOOL Send(CCalvorManager* loader, const std::wstring& command, Json::Value* resp, ReplyLog log = ReplyLog::Full) {
   ICalvorCom* bridge = loader ? loader->GetBridgeObject() : nullptr;
@@ -39,17 +29,7 @@ BOOL Send(CCalvorManager* loader, const std::wstring& command, Json::Value* resp
   }
   std::string text = reply.ToUtf8();
   if (log == ReplyLog::Full) VL_LOG_INFO(RedactForLog(text));
-  Json::Value root;
-  if (!ParseJsonObject(text, &root)) {
-    VL_LOG_ERROR("the chrome response is not JSON.");
-    return FALSE;
-  }
-  if (ReplyCode(root["code"]) != 0) {
-    VL_LOG_ERROR(root["message"].isString() ? root["message"].asString() : std::string());
-    return FALSE;
-  }
-  *resp = root["resp"];
-  return TRUE;
+  return ReadReply(text, resp) ? TRUE : FALSE;
 }
 
 // A layers text that comes from a caller is written again before it goes into a command.

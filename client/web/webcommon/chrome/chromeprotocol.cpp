@@ -2,6 +2,7 @@
 
 #include "client/web/webcommon/chrome/chromejson.h"
 
+#include <cmath>
 #include <cwchar>
 #include <memory>
 
@@ -11,6 +12,16 @@
 namespace {
 
 const char kMask[] = "******";
+
+// "code" as the callers read it: missing 0, a boolean 0 or 1, a number truncated.
+int ReplyCode(const Json::Value& code) {
+  if (code.isBool()) return code.asBool() ? 1 : 0;
+  if (code.isNumeric()) {
+    double value = std::trunc(code.asDouble());
+    return value > 2147483647.0 || value < -2147483648.0 ? 1 : static_cast<int>(value);
+  }
+  return 0;
+}
 
 bool MaskString(Json::Value& object, const char* member) {
   if (!object.isObject() || !object.isMember(member) || !object[member].isString()) return false;
@@ -27,6 +38,20 @@ bool ParseJsonObject(std::string_view text, Json::Value* root) {
   std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   std::string errors;
   return reader->parse(text.data(), text.data() + text.size(), root, &errors) && root->isObject();
+}
+
+bool ReadReply(std::string_view text, Json::Value* resp) {
+  Json::Value root;
+  if (!ParseJsonObject(text, &root)) {
+    VL_LOG_ERROR("the chrome response is not JSON.");
+    return false;
+  }
+  if (ReplyCode(root["code"]) != 0) {
+    VL_LOG_ERROR(root["message"].isString() ? root["message"].asString() : std::string());
+    return false;
+  }
+  *resp = root["resp"];
+  return true;
 }
 
 void AppendJsonString(std::wstring& out, std::wstring_view value) {
