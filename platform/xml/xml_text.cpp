@@ -343,6 +343,12 @@ void XmlTrace(std::wstring_view line) {
   fwrite(text.data(), 1, text.size(), stderr);
 }
 
+std::wstring XmlFailureText(std::wstring_view operation, HRESULT hr) {
+  return std::wstring(operation) + L" failed:" + XmlErrorText(hr) + L"\n";
+}
+
+void XmlTraceFailure(std::wstring_view operation, HRESULT hr) { XmlTrace(XmlFailureText(operation, hr)); }
+
 namespace vl_xml {
 void SetLastDetail(std::wstring detail) { t_lastDetail = std::move(detail); }
 }  // namespace vl_xml

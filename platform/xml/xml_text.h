@@ -105,3 +105,7 @@ std::wstring XmlLastErrorDetail();
 // Diagnostic lines of the XML classes (the debugger channel of the system they come
 // from): written to standard error when VL_XML_TRACE is set, else dropped.
 void XmlTrace(std::wstring_view line);
+// The line that tells an operation failed: "<operation> failed:<XmlErrorText(hr)>\n".
+std::wstring XmlFailureText(std::wstring_view operation, HRESULT hr);
+// XmlTrace of that line.
+void XmlTraceFailure(std::wstring_view operation, HRESULT hr);

@@ -6,10 +6,6 @@ namespace {
 
 CXmlNodePtr Wrap(const XmlNode& node) { return std::make_shared<CXmlNode>(node); }
 
-void Trace(const std::wstring& operation, HRESULT hr) {
-  XmlTrace(operation + L" failed:" + XmlErrorText(hr) + L"\n");
-}
-
 // The result of an operation on a wrapper: its own failure, or E_POINTER when it is empty.
 HRESULT Check(const XmlNode& node, HRESULT hr) { return node.IsNull() ? E_POINTER : hr; }
 
@@ -31,7 +27,7 @@ const CXmlNodePtr& CXmlNode::operator=(const CXmlNodePtr& node) {
 
 BOOL CXmlNode::_GetValue(std::wstring& text) const {
   if (m_pNode.IsNull()) {
-    Trace(L"CXmlNode::_GetValue", E_POINTER);
+    XmlTraceFailure(L"CXmlNode::_GetValue", E_POINTER);
     return FALSE;
   }
   text = m_pNode.Text();
@@ -40,7 +36,7 @@ BOOL CXmlNode::_GetValue(std::wstring& text) const {
 
 BOOL CXmlNode::_SetValue(const std::wstring& text) {
   HRESULT hr = m_pNode.SetText(text);
-  if (FAILED(hr)) Trace(L"CXmlNode::_SetValue", hr);
+  if (FAILED(hr)) XmlTraceFailure(L"CXmlNode::_SetValue", hr);
   return SUCCEEDED(hr) ? TRUE : FALSE;
 }
 
@@ -49,7 +45,7 @@ BOOL CXmlNode::_GetAttribute(const std::wstring& name, std::wstring& value) cons
   std::wstring text;
   HRESULT hr = m_pNode.GetAttribute(name, &text);
   if (FAILED(hr)) {
-    Trace(L"CXmlNode::_GetAttribute", hr);
+    XmlTraceFailure(L"CXmlNode::_GetAttribute", hr);
     return FALSE;
   }
   value = text;
@@ -60,7 +56,7 @@ BOOL CXmlNode::_SetAttribute(const std::wstring& name, const std::wstring& value
                              const std::wstring& namespaceUri) {
   if (m_pNode.IsNull()) return FALSE;
   HRESULT hr = m_pNode.SetAttribute(XmlQualifiedName(prefix, name), namespaceUri, value);
-  if (FAILED(hr)) Trace(L"CXmlNode::_SetAttribute", hr);
+  if (FAILED(hr)) XmlTraceFailure(L"CXmlNode::_SetAttribute", hr);
   return SUCCEEDED(hr) ? TRUE : FALSE;
 }
 
@@ -186,14 +182,14 @@ BOOL CXmlNode::SetAttribute(const std::wstring& name, DWORD value, const std::ws
 
 CXmlNodePtr CXmlNode::GetChild(const std::wstring& localName, BOOL createWhenMissing) {
   if (m_pNode.IsNull()) {
-    Trace(L"CXmlNode::GetChild", E_POINTER);
+    XmlTraceFailure(L"CXmlNode::GetChild", E_POINTER);
     return Wrap(XmlNode());
   }
   XmlNode child = m_pNode.FirstChildElement(localName);
   if (child.IsNull() && createWhenMissing) {
     HRESULT hr;
     child = m_pNode.AppendElement(localName, &hr);
-    if (FAILED(hr)) Trace(L"CXmlNode::GetChild", hr);
+    if (FAILED(hr)) XmlTraceFailure(L"CXmlNode::GetChild", hr);
   }
   return Wrap(child);
 }
@@ -201,70 +197,70 @@ CXmlNodePtr CXmlNode::GetChild(const std::wstring& localName, BOOL createWhenMis
 CXmlNodePtr CXmlNode::NewChild(const std::wstring& name) {
   HRESULT hr;
   XmlNode child = m_pNode.AppendElement(name, &hr);
-  if (FAILED(hr)) Trace(L"CXmlNode::NewChild", Check(m_pNode, hr));
+  if (FAILED(hr)) XmlTraceFailure(L"CXmlNode::NewChild", Check(m_pNode, hr));
   return Wrap(child);
 }
 
 void CXmlNode::AttachChild(const CXmlNodePtr& node) {
   if (node) AttachChild(*node);
-  else Trace(L"CXmlNode::AttachChild", E_POINTER);
+  else XmlTraceFailure(L"CXmlNode::AttachChild", E_POINTER);
 }
 
 void CXmlNode::AttachChild(const CXmlNode& node) {
   HRESULT hr = m_pNode.AppendChild(node.m_pNode);
-  if (FAILED(hr)) Trace(L"CXmlNode::AttachChild", hr);
+  if (FAILED(hr)) XmlTraceFailure(L"CXmlNode::AttachChild", hr);
 }
 
 CXmlNodePtr CXmlNode::GetParent() const {
-  if (m_pNode.IsNull()) Trace(L"CXmlNode::GetParent", E_POINTER);
+  if (m_pNode.IsNull()) XmlTraceFailure(L"CXmlNode::GetParent", E_POINTER);
   return Wrap(m_pNode.ParentNode());
 }
 
 std::wstring CXmlNode::GetName() const {
-  if (m_pNode.IsNull()) Trace(L"CXmlNode::GetName", E_POINTER);
+  if (m_pNode.IsNull()) XmlTraceFailure(L"CXmlNode::GetName", E_POINTER);
   return m_pNode.NodeName();
 }
 
 BOOL CXmlNode::RemoveAttribute(const std::wstring& name) {
   HRESULT hr = m_pNode.RemoveAttribute(name);
-  if (FAILED(hr)) Trace(L"CXmlNode::RemoveAttribute", hr);
+  if (FAILED(hr)) XmlTraceFailure(L"CXmlNode::RemoveAttribute", hr);
   return SUCCEEDED(hr) ? TRUE : FALSE;
 }
 
 BOOL CXmlNode::HasChildren() const {
-  if (m_pNode.IsNull()) Trace(L"CXmlNode::HasChildren", E_POINTER);
+  if (m_pNode.IsNull()) XmlTraceFailure(L"CXmlNode::HasChildren", E_POINTER);
   return m_pNode.HasChildNodes() ? TRUE : FALSE;
 }
 
 CXmlNode& CXmlNode::Detach() {
   XmlNode parent = m_pNode.ParentNode();
   HRESULT hr = parent.IsNull() ? E_POINTER : parent.RemoveChild(m_pNode);
-  if (FAILED(hr)) Trace(L"CXmlNode::Detach", hr);
+  if (FAILED(hr)) XmlTraceFailure(L"CXmlNode::Detach", hr);
   return *this;
 }
 
 BOOL CXmlNode::Remove() {
   HRESULT hr = m_pNode.RemoveChildren();
-  if (FAILED(hr)) Trace(L"CXmlNode::Remove", hr);
+  if (FAILED(hr)) XmlTraceFailure(L"CXmlNode::Remove", hr);
   return SUCCEEDED(hr) ? TRUE : FALSE;
 }
 
 CXmlNodesPtr CXmlNode::GetChildren() const {
-  if (m_pNode.IsNull()) Trace(L"CXmlNode::GetChildren", E_POINTER);
+  if (m_pNode.IsNull()) XmlTraceFailure(L"CXmlNode::GetChildren", E_POINTER);
   return std::make_shared<CXmlNodes>(m_pNode.ChildNodes());
 }
 
 CXmlNodePtr CXmlNode::SelectSingleNode(const std::wstring& xpath) const {
   HRESULT hr;
   XmlNode found = m_pNode.SelectSingleNode(xpath, &hr);
-  if (FAILED(hr)) Trace(L"CXmlNode::SelectSingleNode( " + xpath + L" )", hr);
+  if (FAILED(hr)) XmlTraceFailure(L"CXmlNode::SelectSingleNode( " + xpath + L" )", hr);
   return Wrap(found);
 }
 
 CXmlNodesPtr CXmlNode::SelectNodes(const std::wstring& xpath) const {
   HRESULT hr;
   XmlNodeList found = m_pNode.SelectNodes(xpath, &hr);
-  if (FAILED(hr)) Trace(L"CXmlNode::SelectNodes", hr);
+  if (FAILED(hr)) XmlTraceFailure(L"CXmlNode::SelectNodes", hr);
   return std::make_shared<CXmlNodes>(found);
 }
 

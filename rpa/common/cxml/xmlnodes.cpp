@@ -19,7 +19,7 @@ const CXmlNodesPtr& CXmlNodes::operator=(const CXmlNodesPtr& list) {
 
 LONG CXmlNodes::GetCount() const {
   if (m_pNodeList.IsNull()) {
-    XmlTrace(L"CXmlNodes::GetCount failed:" + XmlErrorText(E_POINTER) + L"\n");
+    XmlTraceFailure(L"CXmlNodes::GetCount", E_POINTER);
     return -1;
   }
   return m_pNodeList.Length();
@@ -28,6 +28,6 @@ LONG CXmlNodes::GetCount() const {
 CXmlNodePtr CXmlNodes::GetItem(LONG index) const { return std::make_shared<CXmlNode>(m_pNodeList.Item(index)); }
 
 CXmlNodePtr CXmlNodes::GetItem(const std::wstring& name) const {
-  if (m_pNodeList.IsNull()) XmlTrace(L"CXmlNodes::GetItem failed:" + XmlErrorText(E_POINTER) + L"\n");
+  if (m_pNodeList.IsNull()) XmlTraceFailure(L"CXmlNodes::GetItem", E_POINTER);
   return std::make_shared<CXmlNode>(m_pNodeList.ItemNamed(name));
 }

@@ -2,12 +2,6 @@
 
 #include "platform/xml/xml_text.h"
 
-namespace {
-void Trace(const std::wstring& operation, HRESULT hr) {
-  XmlTrace(operation + L" failed:" + XmlErrorText(hr) + L"\n");
-}
-}  // namespace
-
 std::wstring GetName(const XmlNode& node) { return node.NodeName(); }
 
 BOOL HasChildren(const XmlNode& node) { return node.HasChildNodes() ? TRUE : FALSE; }
@@ -18,7 +12,7 @@ std::wstring _GetAttribute(const XmlNode& node, const std::wstring& name) {
   std::wstring value;
   if (node.IsNull()) return value;
   HRESULT hr = node.GetAttribute(name, &value);
-  if (FAILED(hr)) Trace(L"CXmlNode::_GetAttribute", hr);
+  if (FAILED(hr)) XmlTraceFailure(L"CXmlNode::_GetAttribute", hr);
   return value;
 }
 
@@ -42,7 +36,7 @@ XmlNode CreateNode(const XmlNode& node, const std::wstring& name, const std::wst
   HRESULT hr = E_POINTER;
   XmlDocument doc = node.OwnerDocument();
   XmlNode created = doc.CreateElement(XmlQualifiedName(prefix, name), namespaceUri, &hr);
-  if (FAILED(hr)) Trace(L"CXml::CreateNode( " + name + L", " + prefix + L", " + namespaceUri + L")", hr);
+  if (FAILED(hr)) XmlTraceFailure(L"CXml::CreateNode( " + name + L", " + prefix + L", " + namespaceUri + L")", hr);
   return created;
 }
 
@@ -51,7 +45,7 @@ BOOL _SetAttribute(const XmlNode& node, const std::wstring& name, const std::wst
   if (node.IsNull()) return FALSE;
   XmlNode element = node;
   HRESULT hr = element.SetAttribute(XmlQualifiedName(prefix, name), namespaceUri, value);
-  if (FAILED(hr)) Trace(L"CXmlNode::_SetAttribute", hr);
+  if (FAILED(hr)) XmlTraceFailure(L"CXmlNode::_SetAttribute", hr);
   return SUCCEEDED(hr) ? TRUE : FALSE;
 }
 

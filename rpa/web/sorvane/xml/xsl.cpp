@@ -7,7 +7,7 @@
 namespace {
 BOOL Report(const std::wstring& operation, HRESULT hr) {
   if (SUCCEEDED(hr)) return TRUE;
-  XmlTrace(operation + L" failed:" + XmlErrorText(hr) + L"\n");
+  XmlTraceFailure(operation, hr);
   return FALSE;
 }
 }  // namespace
