@@ -1,11 +1,11 @@
 // Documents and stylesheets from outside never make the layer fetch, expand or write
-// anything: a loopback server counts the requests that would have come.
+// anything: a loopback server counts the connections that would have come.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "client/common/interfmanager/testing/rawhttpserver.h"
 #include "platform/base/wide.h"
-#include "platform/xml/tests/loopback_server.h"
 #include "platform/xml/tests/test_files.h"
 #include "platform/xml/xml_dom.h"
 #include "platform/xml/xml_text.h"
@@ -16,7 +16,9 @@ namespace {
 const char kSecret[] = "SECRET-1234";
 
 struct Hostile : ::testing::Test {
-  LoopbackServer server{std::string("<!ENTITY leak '") + kSecret + "'>"};
+  CRawHttpServer server{[](const SRecordedRequest&) {
+    return CRawHttpServer::Reply(200, std::string("<!ENTITY leak '") + kSecret + "'>", "application/xml");
+  }};
   TempFolder dir;
   std::string secretFile = dir.File("secret.txt");
 
@@ -24,9 +26,9 @@ struct Hostile : ::testing::Test {
 
   // A document that asks for a network DTD and for external entities by network and file.
   std::wstring Document() const {
-    return L"<?xml version=\"1.0\"?>\n<!DOCTYPE r SYSTEM \"" + server.WideUrl("/evil.dtd") +
-           L"\" [\n <!ENTITY net SYSTEM \"" + server.WideUrl("/entity") + L"\">\n <!ENTITY file SYSTEM \"file://" +
-           Utf8ToWide(secretFile) + L"\">\n <!ENTITY % p SYSTEM \"" + server.WideUrl("/param") +
+    return L"<?xml version=\"1.0\"?>\n<!DOCTYPE r SYSTEM \"" + server.WUrl("/evil.dtd") +
+           L"\" [\n <!ENTITY net SYSTEM \"" + server.WUrl("/entity") + L"\">\n <!ENTITY file SYSTEM \"file://" +
+           Utf8ToWide(secretFile) + L"\">\n <!ENTITY % p SYSTEM \"" + server.WUrl("/param") +
            L"\"> %p;\n]>\n<r a=\"1\">&net;&file;&leak;<c>text</c></r>";
   }
 };
@@ -40,7 +42,7 @@ TEST_F(Hostile, ParsingTextFetchesNothingAndExpandsNoExternalEntity) {
   EXPECT_EQ(root.SelectSingleNode(L"c").Text(), L"text");
   EXPECT_EQ(root.Text().find(L"SECRET"), std::wstring::npos);
   EXPECT_EQ(doc.Xml().find(L"SECRET"), std::wstring::npos);
-  EXPECT_EQ(server.Requests(), 0);
+  EXPECT_EQ(server.Connections(), 0);
 }
 
 TEST_F(Hostile, LoadingAFileFetchesNothingAndRefusesNetworkUrls) {
@@ -51,7 +53,7 @@ TEST_F(Hostile, LoadingAFileFetchesNothingAndRefusesNetworkUrls) {
   EXPECT_EQ(doc.DocumentElement().Text().find(L"SECRET"), std::wstring::npos);
   EXPECT_EQ(XmlDocument::Load(server.Url("/doc.xml"), &doc), E_ACCESSDENIED);
   ASSERT_EQ(XmlDocument::Load("file://" + file, &doc), S_OK);
-  EXPECT_EQ(server.Requests(), 0);
+  EXPECT_EQ(server.Connections(), 0);
 }
 
 TEST_F(Hostile, EntityBombIsRefused) {
@@ -99,7 +101,7 @@ TEST_F(Hostile, TransformationsNeitherReachTheNetworkNorWriteFiles) {
     EXPECT_EQ(out.find("SECRET"), std::string::npos);
   }
   EXPECT_FALSE(std::filesystem::exists(written));
-  EXPECT_EQ(server.Requests(), 0);
+  EXPECT_EQ(server.Connections(), 0);
 }
 
 TEST_F(Hostile, StylesheetsAreParsedWithoutExternalEntities) {
@@ -114,5 +116,5 @@ TEST_F(Hostile, StylesheetsAreParsedWithoutExternalEntities) {
   std::string out;
   if (SUCCEEDED(xsl.Load(sheet))) xsl.Transform(input, &out);
   EXPECT_EQ(out.find("SECRET"), std::string::npos);
-  EXPECT_EQ(server.Requests(), 0);
+  EXPECT_EQ(server.Connections(), 0);
 }
