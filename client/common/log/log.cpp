@@ -205,9 +205,18 @@ void HandOn(int level, const std::string& file, int line, std::string_view text)
   reporter(CLog::GetLevelName(level), Utf8ToWide(info));
 }
 
+// Whether a line of the level is written: at or below the threshold.
+bool IsWritten(int level) noexcept {
+  try {
+    return level <= CLog::GetLevel();
+  } catch (...) {
+    return false;
+  }
+}
+
+// Writes a line whose level IsWritten.
 void WriteLine(int level, std::string_view text, std::string_view sourceFile, int line) noexcept {
   try {
-    if (level > CLog::GetLevel()) return;
     SYSTEMTIME now;
     LogClock clock = g_clock.load();
     (clock ? clock : GetLocalTime)(&now);
@@ -243,11 +252,11 @@ void WriteLine(int level, std::string_view text, std::string_view sourceFile, in
 }  // namespace
 
 void CLog::Write(int level, std::string_view utf8Text, std::string_view sourceFile, int line) {
-  WriteLine(level, utf8Text, sourceFile, line);
+  if (IsWritten(level)) WriteLine(level, utf8Text, sourceFile, line);
 }
 
 void CLog::Write(int level, std::wstring_view text, std::string_view sourceFile, int line) {
-  if (level > GetLevel()) return;  // spare the conversion
+  if (!IsWritten(level)) return;  // spare the conversion
   std::string utf8;
   try {
     utf8 = WideToUtf8(text);
@@ -258,7 +267,7 @@ void CLog::Write(int level, std::wstring_view text, std::string_view sourceFile,
 }
 
 void CLog::Write(int level, std::wstring_view text, std::wstring_view sourceFile, int line) {
-  if (level > GetLevel()) return;
+  if (!IsWritten(level)) return;
   std::string utf8, source;
   try {
     utf8 = WideToUtf8(text);
