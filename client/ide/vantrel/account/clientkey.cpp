@@ -6,17 +6,8 @@
 #include <sstream>
 
 #include "client/common/log/log.h"
+#include "client/common/text/stringutil.h"
 #include "platform/base/module.h"
-
-namespace {
-
-std::string Trim(const std::string& text) {
-  size_t begin = text.find_first_not_of(" \t\r\n");
-  if (begin == std::string::npos) return std::string();
-  return text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
-}
-
-}  // namespace
 
 BOOL IsWellFormedClientKey(const std::string& key) {
   if (key.size() != 40 || key[7] != '-') return FALSE;
@@ -36,7 +27,7 @@ BOOL LoadClientKey(std::string& key) {
   std::string found;
   std::string source;
   if (const char* value = std::getenv("VL_CLIENT_KEY"); value && *value) {
-    found = Trim(value);
+    found = CTextUtil::Trim(value);
     source = "VL_CLIENT_KEY";
   } else {
     source = GetClientKeyFile();
@@ -47,7 +38,7 @@ BOOL LoadClientKey(std::string& key) {
     }
     std::stringstream content;
     content << in.rdbuf();
-    found = Trim(content.str());
+    found = CTextUtil::Trim(content.str());
   }
   if (!IsWellFormedClientKey(found)) {
     VL_LOG_ERROR("the client key in " + source + " is not well formed.");
