@@ -14,7 +14,10 @@
 #define WM_USER_HOOK_LBUTTONUP 1212    // for WM_LBUTTONUP; wParam: the extra information
 #define WM_USER_CTRL_LBUTTONDOWN 1213  // for WM_LBUTTONDOWN (wParam: the extra information), or itself
 #define WM_USER_CTRL_LBUTTONUP 1214    // itself; in spy mode: Ctrl released
-// 1196, 1197 and 1198 (stop, suspend and resume a run) are relayed under their own numbers.
+// The run's hot keys (Alt+F8, Alt+F9, Alt+F10), relayed under their own numbers.
+#define WM_USER_RUN_STOP 1196
+#define WM_USER_RUN_SUSPEND 1197
+#define WM_USER_RUN_RESUME 1198
 
 // Hook modes.
 #define HOOK_MODE_RECORD 0

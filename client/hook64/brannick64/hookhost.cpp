@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr UINT kRunStop = 1196, kRunSuspend = 1197, kRunResume = 1198;
 // How long a stop waits for the hook thread (closing its window every 50 ms).
 constexpr int kStopSteps = 40;
 // How long a begin waits for the hook thread to set its hooks.
@@ -72,9 +71,9 @@ BOOL CHookHost::Relay(UINT message, WPARAM wParam) {
       data = wParam;
       break;
     case WM_RBUTTONUP: sent = WM_USER_HOOK_RBUTTONUP; break;
-    case kRunStop:
-    case kRunSuspend:
-    case kRunResume:
+    case WM_USER_RUN_STOP:
+    case WM_USER_RUN_SUSPEND:
+    case WM_USER_RUN_RESUME:
     case WM_USER_CTRL_LBUTTONDOWN:
     case WM_USER_CTRL_LBUTTONUP: sent = message; break;
     default: return FALSE;
