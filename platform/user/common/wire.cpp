@@ -100,11 +100,19 @@ bool MakeAddress(const std::string& path, sockaddr_un* addr) {
   return true;
 }
 
+static bool PeerCredentials(int fd, ucred* cred) {
+  socklen_t len = sizeof *cred;
+  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, cred, &len) == 0;
+}
+
 long PeerUid(int fd) {
   ucred cred{};
-  socklen_t len = sizeof cred;
-  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) return -1;
-  return static_cast<long>(cred.uid);
+  return PeerCredentials(fd, &cred) ? static_cast<long>(cred.uid) : -1;
+}
+
+long PeerPid(int fd) {
+  ucred cred{};
+  return PeerCredentials(fd, &cred) ? static_cast<long>(cred.pid) : -1;
 }
 
 }  // namespace vl_wire

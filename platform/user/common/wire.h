@@ -107,7 +107,9 @@ bool RecvFrame(int fd, std::string* body, uint32_t max);
 
 // A Unix socket address for `path`; false when the path is too long for one.
 bool MakeAddress(const std::string& path, sockaddr_un* addr);
-// The uid of the process at the other end of a connected Unix socket (-1 unknown).
+// The uid and the process id of the process at the other end of a connected Unix
+// socket (-1 unknown).
 long PeerUid(int fd);
+long PeerPid(int fd);
 
 }  // namespace vl_wire

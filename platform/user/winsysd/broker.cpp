@@ -301,10 +301,7 @@ bool CBroker::Handle(Client* c, const std::string& body) {
       uint32_t pid = r.U32();
       uint32_t version = r.U32();
       if (!r.AtEnd()) return bad();
-      ucred cred{};
-      socklen_t len = sizeof cred;
-      getsockopt(c->fd, SOL_SOCKET, SO_PEERCRED, &cred, &len);
-      if (static_cast<uint32_t>(cred.pid) != pid) {
+      if (PeerPid(c->fd) != static_cast<long>(pid)) {
         Refuse(c, ERROR_ACCESS_DENIED, "the greeting names another process");
         return false;
       }
