@@ -6,7 +6,6 @@
 // - SendMessage to a window of the calling thread, against a direct call of its
 //   window procedure.
 // The last lines are "RATIO <name> <measured> goal <goal>".
-#include <ftw.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/socket.h>
@@ -15,10 +14,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/user/testing/private_runtime_dir.h"
 #include "platform/user/vl_winsys.h"
 #include "platform/user/winuser.h"
 
@@ -146,14 +147,11 @@ void Ratio(const char* name, double measured, double baseline, double goal) {
 }  // namespace
 
 int main() {
-  std::string ownDir;
+  // A broker of our own, so that a run never meets anyone else's.
+  std::unique_ptr<CPrivateRuntimeDir> ownDir;
   if (!getenv("VL_RUNTIME_DIR")) {
-    // A broker of our own, so that a run never meets anyone else's.
-    char tmpl[] = "/tmp/vl-bench-winsys-XXXXXX";
-    if (!mkdtemp(tmpl)) return 1;
-    ownDir = tmpl;
-    setenv("VL_RUNTIME_DIR", tmpl, 1);
-    setenv("VL_WINSYSD_IDLE_MS", "1000", 1);
+    ownDir = std::make_unique<CPrivateRuntimeDir>("vl-bench-winsys", 1000);
+    if (!ownDir->ok()) return 1;
   }
   int pair[2], handle[2];
   if (socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0 || pipe(handle) != 0) return 1;
@@ -219,8 +217,5 @@ int main() {
   Ratio("send_cross_thread", sendThread, bareThread, 2.0);
   Ratio("post_cross_process", postProcess, bareOneWay, 2.0);
   Ratio("send_same_thread_vs_direct_call", sendOwn, call, 10.0);
-  if (!ownDir.empty())
-    nftw(ownDir.c_str(), [](const char* path, const struct stat*, int, FTW*) { return remove(path); }, 16,
-         FTW_DEPTH | FTW_PHYS);
   return 0;
 }

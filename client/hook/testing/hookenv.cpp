@@ -1,10 +1,6 @@
 #include "client/hook/testing/hookenv.h"
 
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 
 #include "client/hook/hookmanager.h"
 #include "platform/base/systime.h"
@@ -86,12 +82,6 @@ void CRecordingWindow::Clear() {
 }
 
 CHookTestEnvironment::CHookTestEnvironment() {
-  runtime_dir_ = (std::filesystem::temp_directory_path() / ("vl_hooktest_" + std::to_string(getpid()))).string();
-  std::filesystem::create_directories(runtime_dir_);
-  std::filesystem::permissions(runtime_dir_, std::filesystem::perms::owner_all);
-  setenv("VL_RUNTIME_DIR", runtime_dir_.c_str(), 1);
-  // The broker holds the test's output open until it ends: let it end soon after us.
-  setenv("VL_WINSYSD_IDLE_MS", "500", 1);
   CHookManager::SetHostFolder(VL_STAGE_DIR);
   // The host ends itself when the IDE's main window is gone.
   ide_ = std::make_unique<CRecordingWindow>(L"XTPMainFrame", L"Vantrel");
@@ -100,8 +90,6 @@ CHookTestEnvironment::CHookTestEnvironment() {
 CHookTestEnvironment::~CHookTestEnvironment() {
   CloseBrannick64();
   ide_.reset();
-  std::error_code ignored;
-  std::filesystem::remove_all(runtime_dir_, ignored);
 }
 
 void InjectLeftClick(ULONG_PTR extra) {

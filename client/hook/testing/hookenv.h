@@ -13,6 +13,7 @@
 
 #include "platform/base/types.h"
 #include "platform/input/testing/private_display.h"
+#include "platform/user/testing/private_runtime_dir.h"
 
 struct ReceivedMessage {
   UINT message;
@@ -49,12 +50,13 @@ class CHookTestEnvironment {
  public:
   CHookTestEnvironment();
   ~CHookTestEnvironment();
-  bool ok() const { return display_.ok() && ide_ && ide_->hwnd(); }
+  bool ok() const { return display_.ok() && runtime_dir_.ok() && ide_ && ide_->hwnd(); }
   CRecordingWindow& ide() { return *ide_; }
 
  private:
   CPrivateDisplay display_;
-  std::string runtime_dir_;
+  // The broker holds the test's output open until it ends: it ends soon after us.
+  CPrivateRuntimeDir runtime_dir_{"vl-hooktest", 500};
   std::unique_ptr<CRecordingWindow> ide_;
 };
 

@@ -5,16 +5,14 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "platform/base/systime.h"
 #include "platform/input/testing/private_display.h"
 #include "platform/input/xwindows.h"
+#include "platform/user/testing/private_runtime_dir.h"
 #include "platform/user/vl_winsys.h"
 
 namespace {
@@ -37,19 +35,13 @@ class XWindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(display_.ok());
-    runtime_ = std::filesystem::temp_directory_path() / ("vl_xwin_" + std::to_string(getpid()));
-    std::filesystem::create_directories(runtime_);
-    std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
-    setenv("VL_RUNTIME_DIR", runtime_.c_str(), 1);
-    setenv("VL_WINSYSD_IDLE_MS", "500", 1);
+    ASSERT_TRUE(runtime_.ok());
     x_ = XOpenDisplay(nullptr);
     ASSERT_NE(x_, nullptr);
   }
   void TearDown() override {
     VlStopTrackingXWindows();
     if (x_) XCloseDisplay(x_);
-    std::error_code ignored;
-    std::filesystem::remove_all(runtime_, ignored);
   }
 
   // A top-level window as a browser would make it.
@@ -75,7 +67,7 @@ class XWindowsTest : public ::testing::Test {
   }
 
   CPrivateDisplay display_;
-  std::filesystem::path runtime_;
+  CPrivateRuntimeDir runtime_{"vl-xwin", 500};
   Display* x_ = nullptr;
 };
 
