@@ -1,11 +1,10 @@
 #include "platform/imaging/codec.h"
 
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
-#include <unistd.h>
+#include "platform/base/file_replace.h"
 
 namespace {
 const char* const kEncoders[] = {"image/jpeg", "image/png"};
@@ -44,12 +43,5 @@ BOOL EncodeImage(const CPixelBitmap& bitmap, const char* mimeType, std::vector<B
 BOOL SaveImageFile(const CPixelBitmap& bitmap, const std::string& path, const char* mimeType, int quality) {
   std::vector<BYTE> bytes;
   if (path.empty() || !EncodeImage(bitmap, mimeType, &bytes, quality)) return FALSE;
-  std::string temp = path + ".part" + std::to_string(getpid());
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return FALSE;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = (std::fclose(f) == 0) && ok;
-  if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return TRUE;
-  std::remove(temp.c_str());
-  return FALSE;
+  return WriteFileReplacing(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

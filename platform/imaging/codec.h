@@ -18,7 +18,8 @@ BOOL LoadImageFile(const std::string& path, CPixelBitmap* out);
 // Encodes with the encoder of `mimeType`; JPEG quality 0..100 (ignored for PNG).
 // Alpha is kept in PNG; JPEG drops it.
 BOOL EncodeImage(const CPixelBitmap& bitmap, const char* mimeType, std::vector<BYTE>* out, int quality = 75);
-// Writes the file through a temporary file beside it, so a reader never sees half a picture.
+// Writes the file through a temporary file beside it (WriteFileReplacing), so a reader
+// never sees half a picture.
 BOOL SaveImageFile(const CPixelBitmap& bitmap, const std::string& path, const char* mimeType, int quality = 75);
 
 BOOL EncodePng(const CPixelBitmap& bitmap, std::vector<BYTE>* out);

@@ -1,7 +1,6 @@
 #include "platform/xml/xml_text.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,8 +9,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 
+#include "platform/base/file_replace.h"
 #include "platform/base/wide.h"
 #include "platform/xml/xml_internal.h"
 
@@ -67,16 +66,6 @@ int Base64Value(wchar_t c) {
   if (c == L'+') return 62;
   if (c == L'/') return 63;
   return -1;
-}
-
-mode_t NewFileMode() {
-  // The process umask, read without changing it (umask() would race with other threads).
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.compare(0, 6, "Umask:") == 0) return 0666 & ~static_cast<mode_t>(strtoul(line.c_str() + 6, nullptr, 8));
-  }
-  return 0644;
 }
 
 HRESULT HResultFromErrno(int err) {
@@ -277,41 +266,7 @@ BOOL XmlIsReadableFile(const std::string& path) {
 
 HRESULT XmlWriteFileReplacing(const std::string& path, std::string_view bytes) {
   if (path.empty()) return E_INVALIDARG;
-  std::string target = path;
-  struct stat st;
-  if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    // Replace the file the link points to, not the link.
-    char resolved[PATH_MAX];
-    if (realpath(path.c_str(), resolved)) target = resolved;
-  }
-  mode_t mode = stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();
-  size_t slash = target.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string temp = folder + "/." + name + ".XXXXXX";
-  int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return HResultFromErrno(errno);
-  int err = 0;
-  if (fchmod(fd, mode) != 0) err = errno;
-  for (size_t done = 0; !err && done < bytes.size();) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) err = errno;
-    else done += static_cast<size_t>(n);
-  }
-  if (!err && fsync(fd) != 0) err = errno;
-  if (close(fd) != 0 && !err) err = errno;
-  if (!err && rename(temp.c_str(), target.c_str()) != 0) err = errno;
-  if (err) {
-    unlink(temp.c_str());
-    return HResultFromErrno(err);
-  }
-  int dirfd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirfd >= 0) {
-    fsync(dirfd);
-    close(dirfd);
-  }
-  return S_OK;
+  return WriteFileReplacing(path, bytes) ? S_OK : HResultFromErrno(errno);
 }
 
 std::wstring XmlErrorText(HRESULT hr) {

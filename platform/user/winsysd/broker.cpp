@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <errno.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <stdio.h>
 #include <string.h>
@@ -15,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/file_replace.h"
 #include "platform/base/hresult.h"
 #include "platform/base/systime.h"
 #include "platform/user/common/runtime_dir.h"
@@ -97,15 +97,9 @@ void CBroker::LoadState() {
 }
 
 bool CBroker::SaveState() {
-  std::string path = BrokerStatePath(dir_);
-  std::string tmp = path + ".tmp";
   std::string text = "handles " + std::to_string(reservedUpTo_) + "\n";
   for (const auto& m : messageNames_) text += "message " + std::to_string(m.first) + " " + Hex(m.second) + "\n";
-  int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  ok = close(fd) == 0 && ok;
-  return ok && rename(tmp.c_str(), path.c_str()) == 0;
+  return WriteFileReplacing(BrokerStatePath(dir_), text, 0600);
 }
 
 // ---- connections ---------------------------------------------------------------
