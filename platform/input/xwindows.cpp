@@ -367,7 +367,6 @@ class CXWindowTracker {
 
   // TRUE when the message is handled here (the default procedure is not wanted).
   bool Carry(Window w, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    const bool managed = ManagedDesktop();
     const bool top = published_.count(w) && published_[w].top == hwnd;
     switch (message) {
       case WM_SHOWWINDOW:
@@ -390,7 +389,7 @@ class CXWindowTracker {
         if (!top) return false;
         if (wParam == SIZE_MINIMIZED) {
           XIconifyWindow(display_, w, DefaultScreen(display_));
-        } else if (managed) {
+        } else if (ManagedDesktop()) {
           const long add = 1, remove = 0;
           SendWmMessage(w, atoms_[kState], wParam == SIZE_MAXIMIZED ? add : remove, long(atoms_[kMaxVert]),
                         long(atoms_[kMaxHorz]));
@@ -400,7 +399,7 @@ class CXWindowTracker {
         break;
       case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) return false;
-        if (managed) {
+        if (ManagedDesktop()) {
           SendWmMessage(w, atoms_[kActive], 2, CurrentTime, 0);
         } else {
           XRaiseWindow(display_, w);
