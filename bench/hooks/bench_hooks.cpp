@@ -86,7 +86,7 @@ int main() {
   hooks->AddListenMsg(WM_LBUTTONDOWN);
   // Until the target is known to the host (the call that names it is only posted).
   for (int i = 0; i < 50 && target.WaitFor(WM_USER_CTRL_LBUTTONDOWN, 1, 0).empty(); ++i) {
-    InjectLeftClick(911);
+    InjectLeftClick(CLICK_MARKER_PACKAGE);
     target.WaitFor(WM_USER_CTRL_LBUTTONDOWN, 1, 200);
   }
   target.Clear();
@@ -95,7 +95,7 @@ int main() {
   for (size_t i = 0; i < size_t(kClicks); ++i) {
     auto injected = Clock::now();
     long long t0 = std::chrono::duration_cast<std::chrono::nanoseconds>(injected.time_since_epoch()).count();
-    InjectLeftClick(911);
+    InjectLeftClick(CLICK_MARKER_PACKAGE);
     bool bareOk = WaitPast(g_bare_seen, t0, 1000);
     auto relayed = target.WaitFor(WM_USER_CTRL_LBUTTONDOWN, i + 1, 1000);
     if (relayed.size() != i + 1) break;  // lost in step: stop measuring

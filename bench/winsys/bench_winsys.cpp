@@ -134,14 +134,16 @@ double PostThroughput(HWND target) {
   return NsPer(start, kPosts);
 }
 
-void Ratio(const char* name, double measured, double baseline, double goal) {
-  printf("%-34s %10.1f ns   baseline %10.1f ns\n", name, measured, baseline);
-  fflush(stdout);
-  static std::string lines;
-  char line[160];
-  snprintf(line, sizeof line, "RATIO %s %.2f goal %.2f\n", name, measured / baseline, goal);
-  lines += line;
-  if (std::string(name) == "send_same_thread_vs_direct_call") fputs(lines.c_str(), stdout);
+struct Comparison {
+  const char* name;
+  double measured, baseline, goal;
+};
+
+// The measurements, then the RATIO lines last.
+void Report(const std::vector<Comparison>& comparisons) {
+  for (const Comparison& c : comparisons)
+    printf("%-34s %10.1f ns   baseline %10.1f ns\n", c.name, c.measured, c.baseline);
+  for (const Comparison& c : comparisons) printf("RATIO %s %.2f goal %.2f\n", c.name, c.measured / c.baseline, c.goal);
 }
 
 }  // namespace
@@ -213,9 +215,9 @@ int main() {
   close(pair[0]);
   waitpid(child, nullptr, 0);
 
-  Ratio("send_cross_process", sendProcess, bareProcess, 2.0);
-  Ratio("send_cross_thread", sendThread, bareThread, 2.0);
-  Ratio("post_cross_process", postProcess, bareOneWay, 2.0);
-  Ratio("send_same_thread_vs_direct_call", sendOwn, call, 10.0);
+  Report({{"send_cross_process", sendProcess, bareProcess, 2.0},
+          {"send_cross_thread", sendThread, bareThread, 2.0},
+          {"post_cross_process", postProcess, bareOneWay, 2.0},
+          {"send_same_thread_vs_direct_call", sendOwn, call, 10.0}});
   return 0;
 }
