@@ -314,9 +314,11 @@ struct Call<HRESULT (C::*)(A...)> {
   }
 
  private:
+  // With no parameters the folds below are empty and leave `result` and `badArg` unused.
   template <size_t... K>
-  static HRESULT RunWith(C* self, Method method, const DispMemberInfo& m, VARIANT* const* args, VARIANT* result,
-                         UINT* badArg, std::index_sequence<K...>) {
+  static HRESULT RunWith(C* self, Method method, const DispMemberInfo& m, VARIANT* const* args,
+                         [[maybe_unused]] VARIANT* result, [[maybe_unused]] UINT* badArg,
+                         std::index_sequence<K...>) {
     std::tuple<typename Arg<A>::Holder...> holders;
     HRESULT hr = S_OK;
     (void)((Convert<A>(args[K], m.params[K].flags, std::get<K>(holders), K, &hr, badArg)) && ...);
