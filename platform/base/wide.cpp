@@ -1,5 +1,7 @@
 #include "platform/base/wide.h"
 
+#include <cwctype>
+
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -117,4 +119,16 @@ std::wstring Utf16ToWide(std::u16string_view in) {
     out += static_cast<wchar_t>(c);
   }
   return out;
+}
+
+std::wstring ToLowerWide(std::wstring_view text) {
+  std::wstring out(text);
+  for (auto& c : out) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+  return out;
+}
+
+std::wstring_view TrimWide(std::wstring_view s) {
+  while (!s.empty() && std::iswspace(static_cast<wint_t>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::iswspace(static_cast<wint_t>(s.back()))) s.remove_suffix(1);
+  return s;
 }

@@ -11,3 +11,6 @@ std::string WideToUtf8(std::wstring_view wide);
 size_t Utf16Length(std::wstring_view wide);
 std::u16string WideToUtf16(std::wstring_view wide);
 std::wstring Utf16ToWide(std::u16string_view utf16);
+// Case and white space as the C library's wide classification sees them.
+std::wstring ToLowerWide(std::wstring_view text);
+std::wstring_view TrimWide(std::wstring_view text);

@@ -2,7 +2,6 @@
 #include <climits>
 #include <cstring>
 #include <cstdio>
-#include <cwctype>
 #include <unordered_map>
 
 #include "platform/base/wide.h"
@@ -15,26 +14,14 @@ using vl::com_internal::Fatal;
 namespace vl {
 namespace {
 
-std::wstring Lower(std::wstring_view text) {
-  std::wstring out(text);
-  for (auto& c : out) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-  return out;
-}
-
 std::string MemberText(const DispMemberInfo& m) { return "dispatch member " + WideToUtf8(m.name); }
-
-std::wstring_view Trim(std::wstring_view s) {
-  while (!s.empty() && std::iswspace(static_cast<wint_t>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::iswspace(static_cast<wint_t>(s.back()))) s.remove_suffix(1);
-  return s;
-}
 
 // The value of [defaultvalue(x)]: a quoted text, true/false, or a number.
 CComVariant ParseDefault(std::wstring_view text) {
-  text = Trim(text);
+  text = TrimWide(text);
   if (text.size() >= 2 && text.front() == L'"' && text.back() == L'"')
     return CComVariant(text.substr(1, text.size() - 2));
-  std::wstring lower = Lower(text);
+  std::wstring lower = ToLowerWide(text);
   if (lower == L"true") return CComVariant(true);
   if (lower == L"false") return CComVariant(false);
   CComVariant number(text);
@@ -47,7 +34,7 @@ CComVariant ParseDefault(std::wstring_view text) {
 }
 
 void ApplyAttribute(DispMemberInfo* m, DispParamInfo* p, bool pointer, std::wstring_view attribute) {
-  std::wstring lower = Lower(Trim(attribute));
+  std::wstring lower = ToLowerWide(TrimWide(attribute));
   if (lower == L"in") {
     if (pointer && p->vt != VT_VARIANT) Fatal(MemberText(*m) + ": only VARIANT* may be an [in] pointer");
     p->flags = (p->flags & ~unsigned(kParamOut)) | kParamIn;
@@ -57,7 +44,7 @@ void ApplyAttribute(DispMemberInfo* m, DispParamInfo* p, bool pointer, std::wstr
   } else if (lower == L"optional") {
     p->flags |= kParamOptional;
   } else if (lower.rfind(L"defaultvalue(", 0) == 0 && lower.back() == L')') {
-    std::wstring_view value = Trim(attribute);
+    std::wstring_view value = TrimWide(attribute);
     value = value.substr(13, value.size() - 14);
     auto converted = std::make_shared<CComVariant>(ParseDefault(value));
     if (converted->vt == VT_EMPTY ||
@@ -84,7 +71,7 @@ void DescribeParams(DispMemberInfo* m, std::initializer_list<const wchar_t*> tex
   for (const wchar_t* text : texts) {
     DispParamInfo& p = m->params[i++];
     const bool pointer = (p.flags & kParamOut) != 0;
-    std::wstring_view rest = Trim(text ? text : L"");
+    std::wstring_view rest = TrimWide(text ? text : L"");
     if (!rest.empty() && rest.front() == L'[') {
       size_t close = rest.find(L']');
       if (close == std::wstring_view::npos) Fatal(MemberText(*m) + ": unclosed [ in a parameter text");
@@ -95,11 +82,12 @@ void DescribeParams(DispMemberInfo* m, std::initializer_list<const wchar_t*> tex
         if (k < list.size() && list[k] == L'(') ++depth;
         if (k < list.size() && list[k] == L')') --depth;
         if (k == list.size() || (list[k] == L',' && depth == 0)) {
-          if (!Trim(list.substr(start, k - start)).empty()) ApplyAttribute(m, &p, pointer, list.substr(start, k - start));
+          std::wstring_view attribute = list.substr(start, k - start);
+          if (!TrimWide(attribute).empty()) ApplyAttribute(m, &p, pointer, attribute);
           start = k + 1;
         }
       }
-      rest = Trim(rest.substr(close + 1));
+      rest = TrimWide(rest.substr(close + 1));
     }
     p.name = std::wstring(rest);
     if (p.flags & kParamRetval) explicitRetval = true;
@@ -191,7 +179,7 @@ DispInterfaceInfo::DispInterfaceInfo(const IID& iid, const wchar_t* name,
     if (entry >= 0)
       Fatal("dispatch table " + WideToUtf8(name_) + ": " + MemberText(m) + " repeats DISPID " + std::to_string(m.id));
     entry = static_cast<int>(i);
-    index_->byName.emplace(Lower(m.name), static_cast<int>(i));
+    index_->byName.emplace(ToLowerWide(m.name), static_cast<int>(i));
   }
 }
 
@@ -212,7 +200,7 @@ const DispMemberInfo* DispInterfaceInfo::Find(DISPID id, WORD flags) const {
 }
 
 BOOL DispInterfaceInfo::FindName(std::wstring_view name, DISPID* id) const {
-  auto it = index_->byName.find(Lower(name));
+  auto it = index_->byName.find(ToLowerWide(name));
   if (it == index_->byName.end()) return FALSE;
   if (id) *id = members_[it->second].id;
   return TRUE;
@@ -222,15 +210,15 @@ HRESULT DispInterfaceInfo::GetIDsOfNames(LPOLESTR* names, UINT count, DISPID* id
   if (!names || !ids) return E_POINTER;
   if (count == 0) return S_OK;
   for (UINT i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;
-  auto it = names[0] ? index_->byName.find(Lower(names[0])) : index_->byName.end();
+  auto it = names[0] ? index_->byName.find(ToLowerWide(names[0])) : index_->byName.end();
   if (it == index_->byName.end()) return DISP_E_UNKNOWNNAME;
   const DispMemberInfo& m = members_[it->second];
   ids[0] = m.id;
   HRESULT hr = S_OK;
   for (UINT i = 1; i < count; ++i) {
-    std::wstring wanted = Lower(names[i] ? names[i] : L"");
+    std::wstring wanted = ToLowerWide(names[i] ? names[i] : L"");
     for (size_t k = 0; k < m.params.size(); ++k)
-      if (!wanted.empty() && Lower(m.params[k].name) == wanted) ids[i] = static_cast<DISPID>(k);
+      if (!wanted.empty() && ToLowerWide(m.params[k].name) == wanted) ids[i] = static_cast<DISPID>(k);
     if (ids[i] == DISPID_UNKNOWN) hr = DISP_E_UNKNOWNNAME;
   }
   return hr;

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cwctype>
 #include <limits>
 #include <string>
 
+#include "platform/base/wide.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/internal.h"
 #include "platform/com/safearray.h"
@@ -243,19 +243,11 @@ HRESULT WriteNumber(const Number& n, VARTYPE vt, VARIANT* out) {
   return S_OK;
 }
 
-std::wstring Trimmed(BSTR text) {
-  std::wstring_view s = BstrView(text);
-  while (!s.empty() && std::iswspace(static_cast<wint_t>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::iswspace(static_cast<wint_t>(s.back()))) s.remove_suffix(1);
-  return std::wstring(s);
-}
-
 // Decimal text: an integer, or a real with an optional fraction and exponent.
 HRESULT ParseNumber(BSTR text, VARTYPE target, Number* n) {
-  std::wstring s = Trimmed(text);
+  std::wstring s(TrimWide(BstrView(text)));
   if (target == VT_BOOL) {
-    std::wstring lower = s;
-    for (auto& c : lower) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    std::wstring lower = ToLowerWide(s);
     if (lower == L"true" || lower == L"#true#") { n->i = -1; return S_OK; }
     if (lower == L"false" || lower == L"#false#") { n->i = 0; return S_OK; }
   }
