@@ -32,15 +32,41 @@ inline BOOL IsEqualGUID(REFGUID a, REFGUID b) { return a == b ? TRUE : FALSE; }
 inline constexpr GUID GUID_NULL = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
 
 namespace vl_detail {
-constexpr uint32_t GuidHex(const char* s, int digits) {
+constexpr int HexDigit(char c) {
+  return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+// Reads `digits` hex digits at s[pos]; false at anything else.
+constexpr bool ReadHex(std::string_view s, size_t pos, int digits, uint32_t* out) {
   uint32_t v = 0;
   for (int i = 0; i < digits; ++i) {
-    char c = s[i];
-    int h = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-    if (h < 0) throw "MakeGuid: not a hex digit";  // stops compilation in a constant expression
+    int h = HexDigit(s[pos + i]);
+    if (h < 0) return false;
     v = (v << 4) | static_cast<uint32_t>(h);
   }
-  return v;
+  *out = v;
+  return true;
+}
+// The braced form, or the bare 36 characters; any case.
+constexpr bool ParseGuid(std::string_view text, GUID* out) {
+  if (text.size() == 38) {
+    if (text.front() != '{' || text.back() != '}') return false;
+    text = text.substr(1, 36);
+  }
+  if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') return false;
+  GUID g{};
+  uint32_t v = 0;
+  if (!ReadHex(text, 0, 8, &g.Data1)) return false;
+  if (!ReadHex(text, 9, 4, &v)) return false;
+  g.Data2 = static_cast<uint16_t>(v);
+  if (!ReadHex(text, 14, 4, &v)) return false;
+  g.Data3 = static_cast<uint16_t>(v);
+  const size_t pos[8] = {19, 21, 24, 26, 28, 30, 32, 34};
+  for (int i = 0; i < 8; ++i) {
+    if (!ReadHex(text, pos[i], 2, &v)) return false;
+    g.Data4[i] = static_cast<uint8_t>(v);
+  }
+  *out = g;
+  return true;
 }
 }  // namespace vl_detail
 
@@ -49,14 +75,9 @@ constexpr uint32_t GuidHex(const char* s, int digits) {
 template <size_t N>
 constexpr GUID MakeGuid(const char (&text)[N]) {
   static_assert(N == 39 || N == 37, "MakeGuid takes \"{8-4-4-4-12}\" or the bare 36 characters");
-  const char* s = N == 39 ? text + 1 : text;
-  if ((N == 39 && (text[0] != '{' || text[37] != '}')) || s[8] != '-' || s[13] != '-' || s[18] != '-' ||
-      s[23] != '-')
-    throw "MakeGuid: malformed GUID text";
-  GUID g{vl_detail::GuidHex(s, 8), static_cast<uint16_t>(vl_detail::GuidHex(s + 9, 4)),
-         static_cast<uint16_t>(vl_detail::GuidHex(s + 14, 4)), {}};
-  const int pos[8] = {19, 21, 24, 26, 28, 30, 32, 34};
-  for (int i = 0; i < 8; ++i) g.Data4[i] = static_cast<uint8_t>(vl_detail::GuidHex(s + pos[i], 2));
+  GUID g{};
+  if (!vl_detail::ParseGuid(std::string_view(text, N - 1), &g))
+    throw "MakeGuid: malformed GUID text";  // stops compilation in a constant expression
   return g;
 }
 
