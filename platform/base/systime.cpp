@@ -15,7 +15,12 @@ void Sleep(DWORD milliseconds) { std::this_thread::sleep_for(std::chrono::millis
 
 namespace {
 
-void Fill(SYSTEMTIME* out, const std::tm& tm, long ms) {
+// Now, broken down by `toCalendar` (localtime_r or gmtime_r).
+void FillNow(SYSTEMTIME* out, std::tm* (*toCalendar)(const time_t*, std::tm*)) {
+  timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  std::tm tm;
+  toCalendar(&ts.tv_sec, &tm);
   out->wYear = static_cast<WORD>(tm.tm_year + 1900);
   out->wMonth = static_cast<WORD>(tm.tm_mon + 1);
   out->wDayOfWeek = static_cast<WORD>(tm.tm_wday);
@@ -23,23 +28,11 @@ void Fill(SYSTEMTIME* out, const std::tm& tm, long ms) {
   out->wHour = static_cast<WORD>(tm.tm_hour);
   out->wMinute = static_cast<WORD>(tm.tm_min);
   out->wSecond = static_cast<WORD>(tm.tm_sec);
-  out->wMilliseconds = static_cast<WORD>(ms);
+  out->wMilliseconds = static_cast<WORD>(ts.tv_nsec / 1000000);
 }
 
 }  // namespace
 
-void GetLocalTime(SYSTEMTIME* out) {
-  timespec ts;
-  clock_gettime(CLOCK_REALTIME, &ts);
-  std::tm tm;
-  localtime_r(&ts.tv_sec, &tm);
-  Fill(out, tm, ts.tv_nsec / 1000000);
-}
+void GetLocalTime(SYSTEMTIME* out) { FillNow(out, localtime_r); }
 
-void GetSystemTime(SYSTEMTIME* out) {
-  timespec ts;
-  clock_gettime(CLOCK_REALTIME, &ts);
-  std::tm tm;
-  gmtime_r(&ts.tv_sec, &tm);
-  Fill(out, tm, ts.tv_nsec / 1000000);
-}
+void GetSystemTime(SYSTEMTIME* out) { FillNow(out, gmtime_r); }
