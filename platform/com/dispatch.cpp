@@ -278,14 +278,7 @@ HRESULT DispInterfaceInfo::Invoke(void* itf, DISPID id, WORD flags, DISPPARAMS* 
   if (SUCCEEDED(hr)) return hr;
   if (excepInfo) {
     *excepInfo = EXCEPINFO{};
-    excepInfo->scode = hr;
-    CComPtr<IErrorInfo> info;
-    if (GetErrorInfo(0, &info) == S_OK && info) {
-      info->GetSource(&excepInfo->bstrSource);
-      info->GetDescription(&excepInfo->bstrDescription);
-      info->GetHelpFile(&excepInfo->bstrHelpFile);
-      info->GetHelpContext(&excepInfo->dwHelpContext);
-    }
+    FillExcepInfo(hr, excepInfo);
   }
   return DISP_E_EXCEPTION;
 }
@@ -298,6 +291,17 @@ void ClearExcepInfo(EXCEPINFO* info) {
   SysFreeString(info->bstrDescription);
   SysFreeString(info->bstrHelpFile);
   *info = EXCEPINFO{};
+}
+
+void FillExcepInfo(HRESULT hr, EXCEPINFO* info) {
+  info->scode = hr;
+  CComPtr<IErrorInfo> error;
+  if (GetErrorInfo(0, &error) == S_OK && error) {
+    error->GetSource(&info->bstrSource);
+    error->GetDescription(&info->bstrDescription);
+    error->GetHelpFile(&info->bstrHelpFile);
+    error->GetHelpContext(&info->dwHelpContext);
+  }
 }
 
 HRESULT InvokeByName(IDispatch* target, LPCOLESTR name, WORD flags, const VARIANT* args, UINT count,

@@ -62,6 +62,8 @@ VL_DEFINE_IID(IDispatchEx, "{A6EF9860-C720-11D0-9337-00A0C90DCAA9}")
 
 // Clears what an EXCEPINFO owns.
 void ClearExcepInfo(EXCEPINFO* info);
+// Fills the empty `info` for a failure `hr` from the thread's error information (taken).
+void FillExcepInfo(HRESULT hr, EXCEPINFO* info);
 // A late-bound call by name from C++: `args` in call order (not reversed), any of them may be
 // a missing-argument variant. DISP_E_EXCEPTION carries the details in `excepInfo` when given.
 HRESULT InvokeByName(IDispatch* target, LPCOLESTR name, WORD flags, const VARIANT* args, UINT count,

@@ -47,25 +47,19 @@ PyObject* CreateComErrorClass() {
 }
 
 PyObject* RaiseComError(HRESULT hr, EXCEPINFO* excepInfo) {
-  CComBSTR description, source, helpFile;
-  DWORD helpContext = 0;
-  if (hr == DISP_E_EXCEPTION && excepInfo) {
-    if (excepInfo->pfnDeferredFillIn) excepInfo->pfnDeferredFillIn(excepInfo);
-    if (FAILED(excepInfo->scode)) hr = excepInfo->scode;
-    description.Attach(excepInfo->bstrDescription);
-    source.Attach(excepInfo->bstrSource);
-    helpFile.Attach(excepInfo->bstrHelpFile);
-    helpContext = excepInfo->dwHelpContext;
-    *excepInfo = EXCEPINFO{};
-  } else {
-    CComPtr<IErrorInfo> info;
-    if (GetErrorInfo(0, &info) == S_OK && info) {
-      info->GetDescription(&description);
-      info->GetSource(&source);
-      info->GetHelpFile(&helpFile);
-      info->GetHelpContext(&helpContext);
-    }
+  EXCEPINFO fromThread{};
+  if (hr != DISP_E_EXCEPTION || !excepInfo) {
+    FillExcepInfo(hr, &fromThread);
+    excepInfo = &fromThread;
   }
+  if (excepInfo->pfnDeferredFillIn) excepInfo->pfnDeferredFillIn(excepInfo);
+  if (FAILED(excepInfo->scode)) hr = excepInfo->scode;
+  CComBSTR description, source, helpFile;
+  description.Attach(excepInfo->bstrDescription);
+  source.Attach(excepInfo->bstrSource);
+  helpFile.Attach(excepInfo->bstrHelpFile);
+  const DWORD helpContext = excepInfo->dwHelpContext;
+  *excepInfo = EXCEPINFO{};
   std::wstring message;
   PyObject* text = FormatHResultMessage(hr, &message) ? PyUnicode_FromWideChar(message.c_str(), message.size())
                                                        : (Py_INCREF(Py_None), Py_None);
