@@ -13,6 +13,7 @@
 
 #include <json/json.h>
 
+#include "platform/base/file_replace.h"
 #include "platform/base/wide.h"
 #include "platform/com/errorinfo.h"
 
@@ -164,27 +165,7 @@ class CStoreFile {
     Json::StreamWriterBuilder builder;
     builder["indentation"] = "  ";
     const std::string text = Json::writeString(builder, root) + "\n";
-    const std::string temp = path_ + ".tmp." + std::to_string(getpid());
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return WriteFailure("cannot be written");
-    size_t done = 0;
-    while (done < text.size()) {
-      ssize_t n = write(fd, text.data() + done, text.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
-    const bool written = done == text.size() && fsync(fd) == 0;
-    int saved = errno;
-    close(fd);
-    if (!written || rename(temp.c_str(), path_.c_str()) != 0) {
-      saved = written ? errno : saved;
-      unlink(temp.c_str());
-      errno = saved;
-      return WriteFailure("cannot be written");
-    }
-    SyncFolder();
-    return S_OK;
+    return WriteFileReplacing(path_, text, 0600) ? S_OK : WriteFailure("cannot be written");
   }
 
   // Holds the store's lock file while it lives.
@@ -227,13 +208,6 @@ class CStoreFile {
   std::string Folder() const {
     size_t slash = path_.rfind('/');
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
-  }
-  void SyncFolder() const {
-    int fd = open(Folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-      fsync(fd);
-      close(fd);
-    }
   }
   HRESULT WriteFailure(const char* what) const {
     return Fail(REGDB_E_WRITEREGDB, "the registry file " + path_ + " " + what + ": " + std::strerror(errno));

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/base/file_replace.h"
 #include "platform/base/guid.h"
 #include "platform/base/module.h"
 #include "platform/base/systime.h"
@@ -90,4 +97,40 @@ TEST(Guid, MakeGuidParsesAtCompileTime) {
   ASSERT_TRUE(GuidFromUtf8("0123ABCD-4567-89EF-FEDC-BA9876543210", &parsed));
   EXPECT_EQ(g, parsed);
   EXPECT_EQ(MakeGuid("0123ABCD-4567-89EF-FEDC-BA9876543210"), parsed);
+}
+
+TEST(FileReplace, ReplacesContentAndLeavesNothingBehindOnFailure) {
+  namespace fs = std::filesystem;
+  char pattern[] = "/tmp/vl-base-test-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path folder = pattern;
+  const std::string file = (folder / "data.txt").string();
+  auto read = [](const std::string& path) {
+    std::stringstream text;
+    text << std::ifstream(path).rdbuf();
+    return text.str();
+  };
+  auto mode = [](const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
+  };
+
+  ASSERT_TRUE(WriteFileReplacing(file, "old content that is longer", 0600));
+  EXPECT_EQ(mode(file), 0600u);  // a new file takes the mode asked for
+  chmod(file.c_str(), 0640);
+  ASSERT_TRUE(WriteFileReplacing(file, "new", 0600));
+  EXPECT_EQ(read(file), "new");
+  EXPECT_EQ(mode(file), 0640u);  // an existing one keeps its own
+
+  // A folder cannot be replaced by a file; neither a temporary file nor a change remains.
+  fs::create_directory(folder / "sub");
+  EXPECT_FALSE(WriteFileReplacing((folder / "sub").string(), "x", 0600));
+  EXPECT_EQ(errno, EISDIR);
+  EXPECT_FALSE(WriteFileReplacing((folder / "missing" / "f").string(), "x", 0600));
+  EXPECT_EQ(errno, ENOENT);
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"data.txt", "sub"}));
+  EXPECT_TRUE(fs::is_empty(folder / "sub"));
+  fs::remove_all(folder);
 }
