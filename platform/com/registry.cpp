@@ -216,13 +216,12 @@ class CStoreFile {
   std::string path_;
 };
 
-// Reads go through a cache that is refreshed when the file changes.
+// Reads share one parsed copy of the store until the file changes.
 struct ReadCache {
   std::mutex mutex;
   std::string path;
   struct stat stamp {};
-  bool valid = false;
-  Json::Value root;
+  std::shared_ptr<const Json::Value> root;  // null: nothing kept
 };
 
 bool SameStamp(const struct stat& a, const struct stat& b) {
@@ -230,24 +229,27 @@ bool SameStamp(const struct stat& a, const struct stat& b) {
          a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
-HRESULT ReadRoot(Json::Value* root) {
+HRESULT ReadRoot(std::shared_ptr<const Json::Value>* root) {
   static ReadCache cache;
   std::lock_guard<std::mutex> lock(cache.mutex);
   const std::string path = RegistryStorePath();
   struct stat stamp {};
   const bool exists = stat(path.c_str(), &stamp) == 0;
-  if (exists && cache.valid && cache.path == path && SameStamp(stamp, cache.stamp)) {
+  if (exists && cache.root && cache.path == path && SameStamp(stamp, cache.stamp)) {
     *root = cache.root;
     return S_OK;
   }
-  HRESULT hr = CStoreFile(path).Load(root);
-  cache.valid = SUCCEEDED(hr) && exists;
-  if (cache.valid) {
+  cache.root.reset();
+  auto fresh = std::make_shared<Json::Value>();
+  HRESULT hr = CStoreFile(path).Load(fresh.get());
+  if (FAILED(hr)) return hr;
+  if (exists) {
     cache.path = path;
     cache.stamp = stamp;
-    cache.root = *root;
+    cache.root = fresh;
   }
-  return hr;
+  *root = std::move(fresh);
+  return S_OK;
 }
 
 HRESULT Apply(Json::Value& root, const CRegistryEdit::Op& op, const std::string& file) {
@@ -321,10 +323,10 @@ namespace {
 
 // A copy of the value `name` of `key`; REGDB_E_KEYMISSING when there is none.
 HRESULT ReadValue(std::wstring_view key, std::wstring_view name, Json::Value* value) {
-  Json::Value root;
+  std::shared_ptr<const Json::Value> root;
   HRESULT hr = ReadRoot(&root);
   if (FAILED(hr)) return hr;
-  const Json::Value* node = Find(root, key);
+  const Json::Value* node = Find(*root, key);
   const Json::Value* v = node ? Member(const_cast<Json::Value&>(*node), WideToUtf8(name)) : nullptr;
   if (!v || v->isObject()) return REGDB_E_KEYMISSING;
   *value = *v;
@@ -354,10 +356,10 @@ HRESULT RegistryGetDword(std::wstring_view key, std::wstring_view name, DWORD* v
 HRESULT RegistryEnumKeys(std::wstring_view key, std::vector<std::wstring>* subkeys) {
   if (!subkeys) return E_POINTER;
   subkeys->clear();
-  Json::Value root;
+  std::shared_ptr<const Json::Value> root;
   HRESULT hr = ReadRoot(&root);
   if (FAILED(hr)) return hr;
-  const Json::Value* node = Find(root, key);
+  const Json::Value* node = Find(*root, key);
   if (!node) return REGDB_E_KEYMISSING;
   for (auto it = node->begin(); it != node->end(); ++it)
     if (it->isObject()) subkeys->push_back(Utf8ToWide(it.name()));
