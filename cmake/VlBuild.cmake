@@ -25,8 +25,7 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${VL_STAGE_DIR})
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${VL_STAGE_DIR})
 set(CMAKE_BUILD_RPATH "${VL_STAGE_DIR}")
 
-if(NOT CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
-else()
+if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
   set(CMAKE_INSTALL_PREFIX ${CMAKE_SOURCE_DIR}/dist CACHE PATH "install folder" FORCE)
 endif()
 
@@ -114,4 +113,16 @@ function(vl_data_dir src folder)
     configure_file(${src}/${f} ${VL_STAGE_DIR}/${folder}/${f} COPYONLY)
   endforeach()
   install(DIRECTORY ${src}/ DESTINATION ${folder})
+endfunction()
+
+# Adds every folder beside the calling CMakeLists.txt that has a CMakeLists.txt of its own,
+# in name order.
+function(vl_add_child_folders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
 endfunction()
