@@ -28,6 +28,11 @@ BOOL GuidFromString(std::wstring_view text, GUID* out) {
   return GuidFromUtf8(WideToUtf8(text), out);
 }
 
+std::wstring CreateGuidString() {
+  GUID guid;
+  return SUCCEEDED(CoCreateGuid(&guid)) ? GuidToString(guid) : std::wstring();
+}
+
 HRESULT CoCreateGuid(GUID* out) {
   if (!out) return E_POINTER;
   thread_local std::mt19937_64 gen{std::random_device{}()};

@@ -89,3 +89,5 @@ BOOL GuidFromString(std::wstring_view text, GUID* out);
 BOOL GuidFromUtf8(std::string_view text, GUID* out);
 // A random (version 4) GUID.
 HRESULT CoCreateGuid(GUID* out);
+// A new random GUID in its braced text form; empty when none could be made.
+std::wstring CreateGuidString();

@@ -102,9 +102,8 @@ void CTextUtil::Split(const std::wstring& text, const std::wstring& delimiter, s
 }
 
 std::wstring CTextUtil::NewGuidText() {
-  GUID g;
-  if (FAILED(CoCreateGuid(&g))) return {};
-  std::wstring text = GuidToString(g);
+  std::wstring text = CreateGuidString();
+  if (text.empty()) return {};
   std::wstring out;
   for (wchar_t c : text.substr(1, text.size() - 2)) out += static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
   return out;

@@ -99,11 +99,7 @@ HRESULT EmptyDescription(const std::wstring& identification, const wchar_t* clas
 
 }  // namespace
 
-std::wstring GUID_Generator() {
-  GUID guid;
-  if (FAILED(CoCreateGuid(&guid))) return std::wstring();
-  return GuidToString(guid);
-}
+std::wstring GUID_Generator() { return CreateGuidString(); }
 
 BOOL CChromeElementProxy::GetElementAttr(const std::wstring& layers, const std::wstring& name, std::wstring* value) {
   VL_LOG_TRACE("Entering CChromeElementProxy::GetElementAttr");

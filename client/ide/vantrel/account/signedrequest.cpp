@@ -106,10 +106,7 @@ BOOL GetServerTimestamp(std::wstring& timestamp) {
   return TRUE;
 }
 
-std::wstring NewGuidString() {
-  GUID guid;
-  return SUCCEEDED(CoCreateGuid(&guid)) ? GuidToString(guid) : std::wstring();
-}
+std::wstring NewGuidString() { return CreateGuidString(); }
 
 BOOL CAccountRequests::SendVerifyCode(const std::wstring& mobile, SAccountReply* reply) {
   return SendSigned(CConfig::GetInstance()->GetVerifyCodeUrl(), {"mobile", "from", "timestamp", "requestid"},
