@@ -35,6 +35,9 @@ struct CRequestContext {
 // A handler returns the reply's body or throws CServiceError.
 using RequestHandler = Json::Value (*)(CRequestContext& ctx, const CRequestBody& body);
 
+// The body of a reply that carries nothing but its success.
+inline Json::Value EmptyReplyBody() { return Json::Value(Json::objectValue); }
+
 enum class EAccess { Read, Write };
 
 struct SRequestEntry {

@@ -19,8 +19,6 @@ namespace {
 // Kinds of value source that the run-time requests resolve.
 enum { kSourceDataTable = 1, kSourceRandomRule = 3 };
 
-Json::Value Empty() { return Json::Value(Json::objectValue); }
-
 int64_t AppendColumn(CConnection& db, int64_t flow_id, const std::string& key, const std::string& value) {
   CStatement(db,
              "INSERT INTO flow_data (flow_id, key, value, pos) VALUES (?, ?, ?, "
@@ -65,14 +63,14 @@ Json::Value UpdateColumnName(CRequestContext& ctx, const CRequestBody& body) {
   LoadFlow(ctx.db, flow_id);
   std::string old_name = body.Text("old_name");
   std::string new_name = body.Name("new_name");
-  if (old_name == new_name) return Empty();
+  if (old_name == new_name) return EmptyReplyBody();
   if (FindDataItemByKey(ctx.db, flow_id, new_name))
     throw CServiceError(SC_CONFLICT, "the flow has a column " + new_name);
   if (auto item = FindDataItemByKey(ctx.db, flow_id, old_name))
     CStatement(ctx.db, "UPDATE flow_data SET key = ? WHERE id = ?").Bind(new_name, item->id).Run();
   else
     AppendColumn(ctx.db, flow_id, new_name, "");
-  return Empty();
+  return EmptyReplyBody();
 }
 
 Json::Value UpdateColumnValue(CRequestContext& ctx, const CRequestBody& body) {
@@ -84,14 +82,14 @@ Json::Value UpdateColumnValue(CRequestContext& ctx, const CRequestBody& body) {
     CStatement(ctx.db, "UPDATE flow_data SET value = ? WHERE id = ?").Bind(value, item->id).Run();
   else
     AppendColumn(ctx.db, flow_id, name, value);
-  return Empty();
+  return EmptyReplyBody();
 }
 
 Json::Value DeleteFlowData(CRequestContext& ctx, const CRequestBody& body) {
   int64_t flow_id = body.Id("flow_id");
   LoadFlow(ctx.db, flow_id);
   CStatement(ctx.db, "DELETE FROM flow_data WHERE flow_id = ?").Bind(flow_id).Run();
-  return Empty();
+  return EmptyReplyBody();
 }
 
 // The value that a (type, source) pair of a step setting stands for: a data-table
@@ -128,7 +126,7 @@ Json::Value SetOutputValue(CRequestContext& ctx, const CRequestBody& body) {
   CStatement(ctx.db, "INSERT INTO output_values (item_id, output_type, value, recorded_at) VALUES (?, ?, ?, ?)")
       .Bind(item_id, type, value, ctx.now_ms)
       .Run();
-  return Empty();
+  return EmptyReplyBody();
 }
 
 }  // namespace

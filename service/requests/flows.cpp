@@ -12,8 +12,6 @@
 
 namespace {
 
-Json::Value Empty() { return Json::Value(Json::objectValue); }
-
 Json::Value FlowsOfCase(CConnection& db, int64_t case_id) {
   CStatement q(db,
                "SELECT f.id, f.name, f.desp, f.position, c.project_id FROM flows f JOIN cases c ON c.id = f.case_id "
@@ -60,21 +58,21 @@ Json::Value DeleteFlow(CRequestContext& ctx, const CRequestBody& body) {
   int64_t id = body.Id("flow_id");
   LoadFlow(ctx.db, id);
   CStatement(ctx.db, "DELETE FROM flows WHERE id = ?").Bind(id).Run();
-  return Empty();
+  return EmptyReplyBody();
 }
 
 Json::Value UpdateCaseFlowName(CRequestContext& ctx, const CRequestBody& body) {
   int64_t id = body.Id("id");
   LoadFlow(ctx.db, id);
   CStatement(ctx.db, "UPDATE flows SET name = ? WHERE id = ?").Bind(body.Name("name"), id).Run();
-  return Empty();
+  return EmptyReplyBody();
 }
 
 Json::Value UpdateCaseFlowPosition(CRequestContext& ctx, const CRequestBody& body) {
   int64_t id = body.Id("id");
   LoadFlow(ctx.db, id);
   CStatement(ctx.db, "UPDATE flows SET position = ? WHERE id = ?").Bind(body.Real("position"), id).Run();
-  return Empty();
+  return EmptyReplyBody();
 }
 
 Json::Value GetFlowNodes(CRequestContext& ctx, const CRequestBody& body) {
@@ -119,21 +117,21 @@ Json::Value UpdateFlowModule(CRequestContext& ctx, const CRequestBody& body) {
   CStatement(ctx.db, "UPDATE nodes SET pos_x = ?, pos_y = ?, color = ? WHERE id = ?")
       .Bind(body.Int("pos_x"), body.Int("pos_y"), body.Int("color"), id)
       .Run();
-  return Empty();
+  return EmptyReplyBody();
 }
 
 Json::Value DeleteNode(CRequestContext& ctx, const CRequestBody& body) {
   int64_t id = body.Id("node_id");
   LoadNode(ctx.db, id);
   CStatement(ctx.db, "DELETE FROM nodes WHERE id = ?").Bind(id).Run();
-  return Empty();
+  return EmptyReplyBody();
 }
 
 Json::Value DeleteFlowNodes(CRequestContext& ctx, const CRequestBody& body) {
   int64_t flow_id = body.Id("flow_id");
   LoadFlow(ctx.db, flow_id);
   CStatement(ctx.db, "DELETE FROM nodes WHERE flow_id = ?").Bind(flow_id).Run();
-  return Empty();
+  return EmptyReplyBody();
 }
 
 Json::Value GetNodeParents(CRequestContext& ctx, const CRequestBody& body) {

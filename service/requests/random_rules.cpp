@@ -91,7 +91,7 @@ Json::Value UpdateRandomRule(CRequestContext& ctx, const CRequestBody& body) {
              "suffix = ?, length = ? WHERE id = ?")
       .Bind(r.number, r.uppercase, r.lowercase, r.specialchar, r.prefix, r.suffix, r.length, id)
       .Run();
-  return Json::Value(Json::objectValue);
+  return EmptyReplyBody();
 }
 
 Json::Value GetRandomValue(CRequestContext&, const CRequestBody& body) {

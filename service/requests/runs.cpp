@@ -47,7 +47,7 @@ Json::Value UpdateRunConfig(CRequestContext& ctx, const CRequestBody& body) {
              "require_window_focus, scroll_behavior, boot_up) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
       .Bind(project_id, v[0], v[1], v[2], v[3], v[4], v[5], v[6])
       .Run();
-  return Json::Value(Json::objectValue);
+  return EmptyReplyBody();
 }
 
 // The signed account requests carry this stamp back; it is a bare decimal number.
@@ -62,7 +62,7 @@ Json::Value GetServerTimestamp(CRequestContext& ctx, const CRequestBody&) {
 Json::Value UpdateNodeStepStatus(CRequestContext& ctx, const CRequestBody& body) {
   int64_t node_id = body.Id("node_id");
   LoadNode(ctx.db, node_id);
-  if (body.Text("step_id").empty()) return Json::Value(Json::objectValue);
+  if (body.Text("step_id").empty()) return EmptyReplyBody();
   int64_t step_id = body.Id("step_id");
   LoadStep(ctx.db, step_id);
   CStatement(ctx.db,
@@ -71,7 +71,7 @@ Json::Value UpdateNodeStepStatus(CRequestContext& ctx, const CRequestBody& body)
       .Bind(node_id, step_id, body.TextOr("user_id", ""), body.Int("runtime_status"), body.Decoded("runtime_shot"),
             ctx.now_ms)
       .Run();
-  return Json::Value(Json::objectValue);
+  return EmptyReplyBody();
 }
 
 // Sent with and without the user id.
@@ -84,7 +84,7 @@ Json::Value SetCheckActureValue(CRequestContext& ctx, const CRequestBody& body) 
              "INSERT INTO check_values (node_id, step_id, user_id, value, recorded_at) VALUES (?, ?, ?, ?, ?)")
       .Bind(node_id, step_id, body.TextOr("user_id", ""), body.Text("acture_value"), ctx.now_ms)
       .Run();
-  return Json::Value(Json::objectValue);
+  return EmptyReplyBody();
 }
 
 Json::Value GetTestReports(CRequestContext& ctx, const CRequestBody& body) {

@@ -151,8 +151,6 @@ void DescribeItem(CConnection& db, int64_t id, Json::Value* reply) {
   }
 }
 
-Json::Value Empty() { return Json::Value(Json::objectValue); }
-
 Json::Value AddNodeParams(CRequestContext& ctx, const CRequestBody& body) {
   SNode node = LoadNode(ctx.db, body.Id("node_id"));
   int64_t module_id = body.Id("module_id");
@@ -163,13 +161,13 @@ Json::Value AddNodeParams(CRequestContext& ctx, const CRequestBody& body) {
              "ON CONFLICT DO NOTHING")
       .Bind(node.id, module_id)
       .Run();
-  return Empty();
+  return EmptyReplyBody();
 }
 
 Json::Value DeleteNodeParams(CRequestContext& ctx, const CRequestBody& body) {
   SNode node = LoadNode(ctx.db, body.Id("node_id"));
   CStatement(ctx.db, "DELETE FROM step_settings WHERE node_id = ?").Bind(node.id).Run();
-  return Empty();
+  return EmptyReplyBody();
 }
 
 Json::Value GetStepInputConfig(CRequestContext& ctx, const CRequestBody& body) {
@@ -194,7 +192,7 @@ Json::Value UpdateStepInputConfig(CRequestContext& ctx, const CRequestBody& body
                 "UPDATE step_settings SET input_type = ?, input_constant = ?, input_from = ? "
                 "WHERE node_id = ? AND step_id = ?",
                 type, body.Text("constant"), from);
-  return Empty();
+  return EmptyReplyBody();
 }
 
 Json::Value GetStepOutputConfig(CRequestContext& ctx, const CRequestBody& body) {
@@ -220,7 +218,7 @@ Json::Value UpdateStepOutputConfig(CRequestContext& ctx, const CRequestBody& bod
   StoreSettings(ctx.db, ns,
                 "UPDATE step_settings SET output_type = ?, output_key = ? WHERE node_id = ? AND step_id = ?",
                 body.Int("output_type"), body.Text("key"));
-  return Empty();
+  return EmptyReplyBody();
 }
 
 Json::Value GetStepCheckConfig(CRequestContext& ctx, const CRequestBody& body) {
@@ -245,7 +243,7 @@ Json::Value UpdateStepCheckConfig(CRequestContext& ctx, const CRequestBody& body
                 "UPDATE step_settings SET check_constant = ?, check_type = ?, check_matching = ?, check_to = ? "
                 "WHERE node_id = ? AND step_id = ?",
                 body.Text("check_constant_value"), type, body.Int("check_matching"), to);
-  return Empty();
+  return EmptyReplyBody();
 }
 
 Json::Value GetStepCloseConfig(CRequestContext& ctx, const CRequestBody& body) {
@@ -274,7 +272,7 @@ Json::Value UpdateStepCloseConfig(CRequestContext& ctx, const CRequestBody& body
                 "close_from = ?, close_property = ? WHERE node_id = ? AND step_id = ?",
                 type, body.Int("close_matching"), body.Text("close_constant_value"), flow_id, from,
                 body.Decoded("close_property"));
-  return Empty();
+  return EmptyReplyBody();
 }
 
 Json::Value GetStepIdentifInfo(CRequestContext& ctx, const CRequestBody& body) {
@@ -296,7 +294,7 @@ Json::Value UpdateStepIdentConfig(CRequestContext& ctx, const CRequestBody& body
   StoreSettings(ctx.db, ns,
                 "UPDATE step_settings SET identif_from = ?, identif_smart = ? WHERE node_id = ? AND step_id = ?", from,
                 body.Int("identif_smart"));
-  return Empty();
+  return EmptyReplyBody();
 }
 
 Json::Value GetStepCheckSuccessJump(CRequestContext& ctx, const CRequestBody& body) {
@@ -323,14 +321,14 @@ Json::Value UpdateStepCheckSuccessJump(CRequestContext& ctx, const CRequestBody&
   SNodeStep ns = LoadNodeStep(ctx.db, body);
   StoreSettings(ctx.db, ns, "UPDATE step_settings SET check_success_jump = ? WHERE node_id = ? AND step_id = ?",
                 JumpTarget(ctx.db, body, "check_success_jump"));
-  return Empty();
+  return EmptyReplyBody();
 }
 
 Json::Value UpdateStepCheckFailedJump(CRequestContext& ctx, const CRequestBody& body) {
   SNodeStep ns = LoadNodeStep(ctx.db, body);
   StoreSettings(ctx.db, ns, "UPDATE step_settings SET check_failed_jump = ? WHERE node_id = ? AND step_id = ?",
                 JumpTarget(ctx.db, body, "check_failed_jump"));
-  return Empty();
+  return EmptyReplyBody();
 }
 
 }  // namespace

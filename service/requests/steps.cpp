@@ -17,8 +17,6 @@
 
 namespace {
 
-Json::Value Empty() { return Json::Value(Json::objectValue); }
-
 // The reply text of GET_MODULE_STEPS, read from the database.
 CReplyCache::Text ReadModuleSteps(CConnection& db, int64_t module_id) {
   LoadModule(db, module_id);
@@ -135,24 +133,24 @@ void UpdateStepColumn(CConnection& db, int64_t id, const char* sql, const std::s
 
 Json::Value UpdateStepScript(CRequestContext& ctx, const CRequestBody& body) {
   UpdateStepColumn(ctx.db, body.Id("id"), "UPDATE steps SET object = ? WHERE id = ?", body.Decoded("script"));
-  return Empty();
+  return EmptyReplyBody();
 }
 
 Json::Value UpdateStepMethodZh(CRequestContext& ctx, const CRequestBody& body) {
   UpdateStepColumn(ctx.db, body.Id("id"), "UPDATE steps SET method_zh = ? WHERE id = ?", body.Text("method_zh"));
-  return Empty();
+  return EmptyReplyBody();
 }
 
 Json::Value UpdateStepMethodEn(CRequestContext& ctx, const CRequestBody& body) {
   UpdateStepColumn(ctx.db, body.Id("id"), "UPDATE steps SET method_en = ? WHERE id = ?", body.Text("method_en"));
-  return Empty();
+  return EmptyReplyBody();
 }
 
 Json::Value UpdateStepPosition(CRequestContext& ctx, const CRequestBody& body) {
   int64_t id = body.Id("id");
   LoadStep(ctx.db, id);
   CStatement(ctx.db, "UPDATE steps SET position = ? WHERE id = ?").Bind(body.Int("position"), id).Run();
-  return Empty();
+  return EmptyReplyBody();
 }
 
 // A repaired object description. A picture whose upload gave no reference keeps
@@ -165,14 +163,14 @@ Json::Value UpdateObjectStep(CRequestContext& ctx, const CRequestBody& body) {
       .Bind(body.Decoded("xml"), body.Decoded("object"), image.empty() ? step.image : image,
             bg_image.empty() ? step.bg_image : bg_image, step.id)
       .Run();
-  return Empty();
+  return EmptyReplyBody();
 }
 
 Json::Value DeleteStep(CRequestContext& ctx, const CRequestBody& body) {
   int64_t id = body.Id("id");
   LoadStep(ctx.db, id);
   CStatement(ctx.db, "DELETE FROM steps WHERE id = ?").Bind(id).Run();
-  return Empty();
+  return EmptyReplyBody();
 }
 
 }  // namespace

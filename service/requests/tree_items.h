@@ -50,17 +50,17 @@ Json::Value AddTreeItemRequest(CRequestContext& ctx, const CRequestBody& body) {
 template <const STreeKind& kind>
 Json::Value DeleteTreeItemRequest(CRequestContext& ctx, const CRequestBody& body) {
   DeleteTreeItem(ctx.db, kind, body.Id("id"));
-  return Json::Value(Json::objectValue);
+  return EmptyReplyBody();
 }
 
 template <const STreeKind& kind>
 Json::Value RenameTreeItemRequest(CRequestContext& ctx, const CRequestBody& body) {
   RenameTreeItem(ctx.db, kind, body.Id("id"), body.Name("name"));
-  return Json::Value(Json::objectValue);
+  return EmptyReplyBody();
 }
 
 template <const STreeKind& kind>
 Json::Value MoveTreeItemRequest(CRequestContext& ctx, const CRequestBody& body) {
   MoveTreeItem(ctx.db, kind, body.Id("id"), body.Real("position"));
-  return Json::Value(Json::objectValue);
+  return EmptyReplyBody();
 }
