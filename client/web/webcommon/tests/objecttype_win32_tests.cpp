@@ -1,10 +1,8 @@
 // The kind of windows of the window table, through a broker of the test's own.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <filesystem>
 
 #include "client/web/webcommon/objecttype.h"
+#include "platform/user/testing/private_runtime_dir.h"
 #include "platform/user/winuser.h"
 
 namespace {
@@ -20,10 +18,8 @@ HWND Make(const wchar_t* class_name, DWORD style) {
 }
 
 TEST(ObjectTypeOfWindow, ReadsClassAndStyleOfTheWindow) {
-  char folder[] = "/tmp/vl-objecttype-XXXXXX";
-  ASSERT_NE(::mkdtemp(folder), nullptr);
-  ::setenv("VL_RUNTIME_DIR", folder, 1);
-  ::setenv("VL_WINSYSD_IDLE_MS", "3000", 1);  // the private broker ends soon after the test
+  CPrivateRuntimeDir runtime("vl-objecttype", 3000);  // the private broker ends soon after the test
+  ASSERT_TRUE(runtime.ok());
   struct Case {
     const wchar_t* class_name;
     DWORD style;
@@ -42,7 +38,6 @@ TEST(ObjectTypeOfWindow, ReadsClassAndStyleOfTheWindow) {
     DestroyWindow(window);
     EXPECT_EQ(GetObjectTypeByWin32Class(window), OBJECT_TYPE_OSPREL);  // no longer a window
   }
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
