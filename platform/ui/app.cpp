@@ -90,7 +90,13 @@ BOOL UiHasDisplay() {
   typedef int (*CloseDisplay)(void*);
   auto open = reinterpret_cast<OpenDisplay>(dlsym(x11, "XOpenDisplay"));
   auto close = reinterpret_cast<CloseDisplay>(dlsym(x11, "XCloseDisplay"));
-  void* connection = open && close ? open(display) : nullptr;
+  // A server that resets as its last client leaves refuses connections for a moment;
+  // a display that is really absent fails every try.
+  void* connection = nullptr;
+  for (int attempt = 0; open && close && !connection && attempt < 5; ++attempt) {
+    if (attempt) wxMilliSleep(100);
+    connection = open(display);
+  }
   if (connection) close(connection);
   dlclose(x11);
   return connection ? TRUE : FALSE;

@@ -38,7 +38,9 @@ class PictureControl : public ::testing::Test {
     frame->SetClientSize(240, 240);
     frame->Show();
   }
-  void TearDown() override { frame->Destroy(); }
+  void TearDown() override {
+    if (frame) frame->Destroy();
+  }
   // The colour the control shows at (x, y) of its client area.
   std::string Shown(wxWindow* control, int x, int y) {
     std::string path = UiTestScreenshotPath("imagestatic");
