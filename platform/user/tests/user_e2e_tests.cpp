@@ -135,7 +135,8 @@ int ConnectBroker() {
 }
 
 // The broker's answer: the code of its kError refusal (0 for any other answer),
-// and whether it closed the connection afterwards.
+// and whether it closed the connection afterwards. A close that finds bytes the broker
+// had not read yet arrives as a reset, after the answer: that is closed too.
 uint32_t RefusalOf(int fd, bool* closed) {
   std::string body;
   uint32_t code = 0;
@@ -144,7 +145,8 @@ uint32_t RefusalOf(int fd, bool* closed) {
     if (r.U16() == vl_wire::kError) code = r.U32();
   }
   char byte;
-  *closed = recv(fd, &byte, 1, 0) == 0;
+  ssize_t n = recv(fd, &byte, 1, 0);
+  *closed = n == 0 || (n < 0 && errno == ECONNRESET);
   return code;
 }
 
