@@ -55,16 +55,23 @@ void LogAssertion(const wxString& file, int line, const wxString& func, const wx
         file.utf8_str(), line);
 }
 
+// Calls tryOnce until it succeeds, at most `attempts` times, pausing between tries.
+template <class F>
+bool TryRepeatedly(int attempts, int pauseMs, F tryOnce) {
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    if (attempt) wxMilliSleep(pauseMs);
+    if (tryOnce()) return true;
+  }
+  return false;
+}
+
 // GTK sometimes refuses a display that is busy starting or serving many clients at
 // once; it is given a few tries before the toolkit is started on it.
 bool WaitForGtk() {
   void* gtk = dlopen("libgtk-3.so.0", RTLD_NOW | RTLD_NOLOAD);
   auto initCheck = gtk ? reinterpret_cast<int (*)(int*, char***)>(dlsym(gtk, "gtk_init_check")) : nullptr;
-  bool ready = !initCheck;  // without it, wx itself decides
-  for (int attempt = 0; !ready && attempt < 20; ++attempt) {
-    if (attempt) wxMilliSleep(250);
-    ready = initCheck(nullptr, nullptr) != 0;
-  }
+  bool ready = !initCheck ||  // without it, wx itself decides
+               TryRepeatedly(20, 250, [&] { return initCheck(nullptr, nullptr) != 0; });
   if (gtk) dlclose(gtk);
   return ready;
 }
@@ -93,10 +100,7 @@ BOOL UiHasDisplay() {
   // A server that resets as its last client leaves refuses connections for a moment;
   // a display that is really absent fails every try.
   void* connection = nullptr;
-  for (int attempt = 0; open && close && !connection && attempt < 5; ++attempt) {
-    if (attempt) wxMilliSleep(100);
-    connection = open(display);
-  }
+  if (open && close) TryRepeatedly(5, 100, [&] { return (connection = open(display)) != nullptr; });
   if (connection) close(connection);
   dlclose(x11);
   return connection ? TRUE : FALSE;
