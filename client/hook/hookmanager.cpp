@@ -147,7 +147,7 @@ int CHookManager::StartHook(int mode) {
 }
 
 int CHookManager::StopHook() {
-  VL_LOG_TRACE(L"Entering CHookManager::StopHook");
+  VL_LOG_ENTER();
   if (m_hostWnd) PostMessage(m_hostWnd, WM_HOOK_STOP, 0, 0);
   m_hostWnd = nullptr;
   m_hooking = 0;
@@ -155,17 +155,17 @@ int CHookManager::StopHook() {
 }
 
 int CHookManager::IsHooking() {
-  VL_LOG_TRACE(L"Entering CHookManager::IsHooking");
+  VL_LOG_ENTER();
   return m_hooking;
 }
 
 void CHookManager::SetCallBackWnd(HWND window) {
-  VL_LOG_TRACE(L"Entering CHookManager::SetCallBackWnd");
+  VL_LOG_ENTER();
   if (m_hostWnd) PostMessage(m_hostWnd, WM_HOOK_SET_TARGET, WPARAM(uint32_t(HandleToLong(window))), 0);
 }
 
 void CHookManager::AddListenMsg(UINT message) {
-  VL_LOG_TRACE(L"Entering CHookManager::AddListenMsg");
+  VL_LOG_ENTER();
   DWORD_PTR answer = 0;
   if (m_hostWnd) SendMessageTimeout(m_hostWnd, WM_HOOK_ADD_LISTEN, message, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &answer);
 }

@@ -109,7 +109,7 @@ void CConfig::GetWebElements(std::vector<std::wstring>& names) const {
 void CConfig::Load() {
   // The usage-event reporter reads this store: lines logged while it loads stay in the log.
   CLogReportGuard noReports;
-  VL_LOG_TRACE(L"Entering CConfig::Load");
+  VL_LOG_ENTER();
   if (!CXml::IsFileExist(m_file)) {
     VL_LOG_ERROR(L"can not find xml file,path = " + m_file);
     return;

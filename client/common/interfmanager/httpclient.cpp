@@ -143,7 +143,7 @@ BOOL CHttpClient::ReadText(EHttpOperation op, const char* method, const std::wst
 }
 
 BOOL CHttpClient::GetResponse(std::wstring url, std::wstring request, std::wstring& response) {
-  VL_LOG_INFO(L"Entering CHttpClient::GetResponse");
+  VL_LOG_ENTER_AT(LOG_LEVEL_INFO);
   VL_LOG_INFO(L"send data:");
   BOOL ok = ReadText(HTTP_OP_FORM_POST, "POST", url, request, kFormType, true, response);
   if (m_lastOutcome == HTTP_OUTCOME_REPLIED) VL_LOG_INFO(L"receiver data:");
@@ -152,7 +152,7 @@ BOOL CHttpClient::GetResponse(std::wstring url, std::wstring request, std::wstri
 }
 
 BOOL CHttpClient::GetResponseWithJson(std::wstring url, std::wstring json, std::wstring& response) {
-  VL_LOG_INFO(L"Entering CHttpClient::GetResponseWithJson");
+  VL_LOG_ENTER_AT(LOG_LEVEL_INFO);
   return ReadText(HTTP_OP_JSON_POST, "POST", url, json, kJsonType, false, response);
 }
 
@@ -247,7 +247,7 @@ BOOL CHttpClient::UploadFile(std::wstring url, std::wstring filePath, std::wstri
 BOOL CHttpClient::Download(std::wstring url, std::wstring localPath) {
   m_lastOutcome = HTTP_OUTCOME_NOT_SENT;
   m_lastConnectAttempts = 0;
-  VL_LOG_TRACE(L"Entering CHttpClient::Download");
+  VL_LOG_ENTER();
   VL_LOG_INFO(L"url:");
   VL_LOG_INFO(url);
   VL_LOG_INFO(L"local");

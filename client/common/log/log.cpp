@@ -344,3 +344,26 @@ std::string CLog::DayFilePath(const SYSTEMTIME& day) { return DayFile(GetFolder(
 CLogReportGuard::CLogReportGuard() { ++t_reportGuards; }
 CLogReportGuard::~CLogReportGuard() { --t_reportGuards; }
 bool CLogReportGuard::IsActive() { return t_reportGuards > 0; }
+
+std::string_view LogFunctionName(std::string_view prettyFunction) {
+  // The parameter list opens at the first "(" outside template brackets; the name is the
+  // last space-separated word before it ("operator()" and the like are not logged this way).
+  int depth = 0;
+  size_t open = prettyFunction.size();
+  for (size_t i = 0; i < prettyFunction.size(); ++i) {
+    char c = prettyFunction[i];
+    if (c == '<') ++depth;
+    else if (c == '>' && depth > 0) --depth;
+    else if (c == '(' && depth == 0) { open = i; break; }
+  }
+  std::string_view head = prettyFunction.substr(0, open);
+  depth = 0;
+  size_t start = 0;
+  for (size_t i = head.size(); i-- > 0;) {
+    char c = head[i];
+    if (c == '>') ++depth;
+    else if (c == '<' && depth > 0) --depth;
+    else if ((c == ' ' || c == '*' || c == '&') && depth == 0) { start = i + 1; break; }
+  }
+  return head.substr(start);
+}

@@ -3,6 +3,7 @@
 //
 //   CLog().Write(LOG_LEVEL_TRACE, L"Entering CInterfManager::PostData", __FILE__, __LINE__);
 //   VL_LOG_ERROR(L"GetChromeWnd Failed.");
+//   VL_LOG_ENTER();   // "Entering CInterfManager::PostData", the name taken from the compiler
 //
 // The line goes to "<module folder>/log/logYYYYMMDD.log" beside the module (program or
 // deliverable .so) this code is linked into, when its level is at or below the threshold
@@ -106,3 +107,14 @@ class CLogReportGuard {
 #define VL_LOG_INFO(text) VL_LOG(LOG_LEVEL_INFO, text)
 #define VL_LOG_DEBUG(text) VL_LOG(LOG_LEVEL_DEBUG, text)
 #define VL_LOG_TRACE(text) VL_LOG(LOG_LEVEL_TRACE, text)
+
+// "Class::Method" (or "Function") out of a signature as GCC's __PRETTY_FUNCTION__ spells it:
+// the return type, the parameter list and anything after it are dropped.
+std::string_view LogFunctionName(std::string_view prettyFunction);
+// Logs "Entering <Class::Method>" for the enclosing function, so the name can never be mistyped.
+#define VL_LOG_ENTER_AT(level)                                                                   \
+  do {                                                                                           \
+    if ((level) <= CLog::GetLevel())                                                             \
+      VL_LOG((level), std::string("Entering ").append(LogFunctionName(__PRETTY_FUNCTION__)));    \
+  } while (0)
+#define VL_LOG_ENTER() VL_LOG_ENTER_AT(LOG_LEVEL_TRACE)

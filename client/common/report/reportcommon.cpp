@@ -41,14 +41,14 @@ bool IsWebAddress(const std::string& url) {
 }  // namespace
 
 BOOL CReportCommon::ReportStart(const std::wstring& runRequest) {
-  VL_LOG_TRACE(L"Entering CRunThread::ReportStart");
+  VL_LOG_ENTER();
   VL_LOG_INFO(runRequest);
   Json::Value root;
   return PostReport(CConfig::GetInstance()->GetStartReportUrl(), runRequest, L"测试报告生成失败。", &root);
 }
 
 BOOL CReportCommon::ReportUpdate(int projectId, const std::wstring& runId, int caseId, int flowId, int nodeId) {
-  VL_LOG_TRACE(L"Entering CRunThread::ReportUpdate");
+  VL_LOG_ENTER();
   std::string body = "{\"project_id\": \"" + std::to_string(projectId) + "\",\"run_id\": " + JsonQuote(runId) +
                      ",\"user_id\":" + JsonQuote(CRunConfig::GetInstance()->GetUserId()) + ",\"case_id\":\"" +
                      std::to_string(caseId) + "\",\"flow_id\":\"" + std::to_string(flowId) + "\",\"node_id\":\"" +
@@ -58,7 +58,7 @@ BOOL CReportCommon::ReportUpdate(int projectId, const std::wstring& runId, int c
 }
 
 BOOL CReportCommon::ReportEnd(const std::wstring& runRequest) {
-  VL_LOG_TRACE(L"Entering CReportCommon::ReportEnd");
+  VL_LOG_ENTER();
   VL_LOG_INFO(runRequest);
   Json::Value root;
   if (!PostReport(CConfig::GetInstance()->GetStopReportUrl(), runRequest, L"测试报告生成失败。", &root)) return FALSE;
@@ -70,7 +70,7 @@ BOOL CReportCommon::ReportEnd(const std::wstring& runRequest) {
 }
 
 int CReportCommon::OpenReport(const std::wstring& fileOrUrl, int showCommand) {
-  VL_LOG_TRACE(L"Entering CRunThread::OpenReport");
+  VL_LOG_ENTER();
   const std::string url = WideToUtf8(fileOrUrl);
   if (!IsWebAddress(url)) {
     VL_LOG_ERROR(L"only http and https addresses are opened: " + fileOrUrl);

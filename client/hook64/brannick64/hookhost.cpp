@@ -93,7 +93,7 @@ BOOL CHookHost::Relay(UINT message, WPARAM wParam) {
 }
 
 HRESULT CHookHost::Begin(int mode) {
-  HOST_LOG("Entering CreateHookThread");
+  HOST_LOG_ENTER();
   // A second begin replaces the hooks of the first.
   if (thread_.joinable()) Stop();
   static bool registered = false;
@@ -142,7 +142,7 @@ bool CHookHost::Stop() {
 }
 
 void CHookHost::HookMain() {
-  HOST_LOG("Entering HookMain");
+  HOST_LOG_ENTER();
   HWND relay = CreateWindow(SPY_HOOK_CLASS, SPY_HOOK_TITLE, WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr, nullptr,
                             nullptr);
   if (!relay) {
@@ -152,7 +152,7 @@ void CHookHost::HookMain() {
     return;
   }
   relay_ = relay;
-  HOST_LOG("Entering SetWindowToSpyOn");
+  HOST_LOG_ENTER();
   const bool installed = InstallHooks();
   install_result_ = installed ? kInstallDone : kInstallFailed;
   if (!installed) {
@@ -179,7 +179,7 @@ void CHookHost::HookMain() {
 }
 
 BOOL CHookHost::InstallHooks() {
-  HOST_LOG("Entering SetSpyHook");
+  HOST_LOG_ENTER();
   const int mode = mode_;
   const char* name = LibraryOf(mode);
   if (!name) return TRUE;  // another mode installs nothing
@@ -212,7 +212,7 @@ BOOL CHookHost::InstallHooks() {
 }
 
 void CHookHost::RemoveHooks() {
-  HOST_LOG("Entering SetSpyHook");
+  HOST_LOG_ENTER();
   if (keyboard_hook_) UnhookWindowsHookEx(static_cast<HHOOK>(keyboard_hook_));
   if (mouse_hook_) UnhookWindowsHookEx(static_cast<HHOOK>(mouse_hook_));
   keyboard_hook_ = mouse_hook_ = nullptr;

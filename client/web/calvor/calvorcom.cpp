@@ -83,18 +83,18 @@ class CCalvorCom : public CComObjectRoot, public CDispatchImpl<ICalvorCom>, publ
   }
 
   STDMETHODIMP StartServer(LONG) override {
-    VL_LOG_TRACE("Entering CCalvorCom::StartServer");
+    VL_LOG_ENTER();
     return CWebSocketManager::GetInstance()->StartServer() ? S_OK : E_FAIL;
   }
 
   STDMETHODIMP StopServer() override {
-    VL_LOG_TRACE("Entering CCalvorCom::StopServer");
+    VL_LOG_ENTER();
     CWebSocketManager::GetInstance()->StopServer();
     return S_OK;
   }
 
   STDMETHODIMP SendJson(BSTR request, BSTR* reply) override {
-    VL_LOG_TRACE("Entering CCalvorCom::SendJson");
+    VL_LOG_ENTER();
     if (!request || !reply) {
       VL_LOG_ERROR("invalid input params.");
       return E_FAIL;
@@ -106,7 +106,7 @@ class CCalvorCom : public CComObjectRoot, public CDispatchImpl<ICalvorCom>, publ
   }
 
   STDMETHODIMP GetElementXml(BSTR tag, BSTR type, BSTR layers, BSTR* xml) override {
-    VL_LOG_TRACE("Entering CCalvorCom::GetElementXml");
+    VL_LOG_ENTER();
     if (!tag || !type || !layers || !xml) {
       VL_LOG_ERROR("invalid input params.");
       return E_FAIL;
@@ -125,21 +125,21 @@ class CCalvorCom : public CComObjectRoot, public CDispatchImpl<ICalvorCom>, publ
   }
 
   STDMETHODIMP GetBrowserXml(BSTR, BSTR* xml) override {
-    VL_LOG_TRACE("Entering CCalvorCom::GetBrowserXml");
+    VL_LOG_ENTER();
     if (!xml) return E_POINTER;
     std::wstring text;
     return ReturnText(CChromeBrowserProxy::GetBrowserXml(templates_[T_BROWSER], &text), text, xml);
   }
 
   STDMETHODIMP GetPageXml(BSTR, BSTR* xml) override {
-    VL_LOG_TRACE("Entering CCalvorCom::GetPageXml");
+    VL_LOG_ENTER();
     if (!xml) return E_POINTER;
     std::wstring text;
     return ReturnText(CChromePageProxy::GetPageXml(templates_[T_PAGE], &text), text, xml);
   }
 
   STDMETHODIMP GetWebDialogXml(BSTR prompt_text, BSTR accept, BSTR* xml) override {
-    VL_LOG_TRACE("Entering CCalvorCom::GetWebDialogXml");
+    VL_LOG_ENTER();
     if (!xml) return E_POINTER;
     std::wstring text;
     HRESULT hr = CChromeDialogProxy::GetWebDialogXml(templates_[T_WEBDIALOG], std::wstring(BstrView(prompt_text)),
@@ -149,7 +149,7 @@ class CCalvorCom : public CComObjectRoot, public CDispatchImpl<ICalvorCom>, publ
 
   // The listener replaces (and releases) any earlier one; null removes it.
   STDMETHODIMP AddEventListener(IDispatch* listener) override {
-    VL_LOG_TRACE("Entering CCalvorCom::AddEventListener");
+    VL_LOG_ENTER();
     CWebSocketManager::Listener relay;
     if (listener) {
       CComPtr<IDispatch> held(listener);

@@ -102,7 +102,7 @@ HRESULT EmptyDescription(const std::wstring& identification, const wchar_t* clas
 std::wstring GUID_Generator() { return CreateGuidString(); }
 
 BOOL CChromeElementProxy::GetElementAttr(const std::wstring& layers, const std::wstring& name, std::wstring* value) {
-  VL_LOG_TRACE("Entering CChromeElementProxy::GetElementAttr");
+  VL_LOG_ENTER();
   Json::Value resp;
   if (!AskElement(layers, JsonString(name), &resp)) return FALSE;
   std::string member = WideToUtf8(name);
@@ -111,7 +111,7 @@ BOOL CChromeElementProxy::GetElementAttr(const std::wstring& layers, const std::
 }
 
 BOOL CChromeElementProxy::GetElementAttrs(const std::wstring& layers, CHashMap* attrs) {
-  VL_LOG_TRACE("Entering CChromeElementProxy::GetElementAttrs");
+  VL_LOG_ENTER();
   std::wstring names;
   for (const CHashMap::Entry& entry : attrs->GetEntries()) {
     if (!names.empty()) names += L',';
@@ -138,7 +138,7 @@ BOOL CChromeElementProxy::GetElementAttrs(const std::wstring& layers, CHashMap* 
 
 HRESULT CChromeElementProxy::GetElementXml(const std::wstring& layers, const std::wstring& identification,
                                            const std::wstring& className, std::wstring* xml) {
-  VL_LOG_TRACE("Entering CChromeElementProxy::GetElementXml");
+  VL_LOG_ENTER();
   Template description;
   if (!LoadTemplate(identification, L"/Object/Properties",
                     {"CChromeElementProxy::LoadXml fail3", "CChromeElementProxy::ToXml fail3", "CWebFrameProxy::ToXml fail4"},
@@ -192,13 +192,13 @@ HRESULT CChromeElementProxy::GetElementXml(const std::wstring& layers, const std
 }
 
 HRESULT CChromeBrowserProxy::GetBrowserXml(const std::wstring& identification, std::wstring* xml) {
-  VL_LOG_TRACE("Entering CChromeBrowserProxy::GetBrowserXml");
+  VL_LOG_ENTER();
   return EmptyDescription(identification, L"Browser", L"/Object/Properties",
                           {"GetBrowserAttrs::LoadXml Failed", "GetRoot Failed", "SelectSingleNode Failed"}, xml);
 }
 
 HRESULT CChromePageProxy::GetPageXml(const std::wstring& identification, std::wstring* xml) {
-  VL_LOG_TRACE("Entering CChromePageProxy::GetPageXml");
+  VL_LOG_ENTER();
   return EmptyDescription(identification, L"Page", L"//Object/Properties",
                           {"CChromePageProxy::LoadXml fail3", "CChromePageProxy::ToXml fail3", "CChromePageProxy::ToXml fail4"},
                           xml);
@@ -206,7 +206,7 @@ HRESULT CChromePageProxy::GetPageXml(const std::wstring& identification, std::ws
 
 HRESULT CChromeDialogProxy::GetWebDialogXml(const std::wstring& identification, const std::wstring& prompt_text,
                                             const std::wstring& accept, std::wstring* xml) {
-  VL_LOG_TRACE("Entering CChromeDialogProxy::GetWebDialogXml");
+  VL_LOG_ENTER();
   Template description;
   if (!LoadTemplate(identification, L"/Object/Properties",
                     {"GetBrowserAttrs::LoadXml Failed", "GetRoot Failed", "SelectSingleNode Failed"}, &description))

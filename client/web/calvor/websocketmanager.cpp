@@ -29,13 +29,13 @@ void CWebSocketManager::DestroyInstance() {
 }
 
 CWebSocketManager::CWebSocketManager(uint16_t port) : server_(port) {
-  VL_LOG_TRACE("Entering CWebSocketManager::CWebSocketManager");
+  VL_LOG_ENTER();
   server_.Init(port);
   server_.SetEventHandler([this](const std::string& event, const std::string& text) { OnEvent(event, text); });
 }
 
 CWebSocketManager::~CWebSocketManager() {
-  VL_LOG_TRACE("Entering CWebSocketManager::~CWebSocketManager");
+  VL_LOG_ENTER();
   server_.StopWork();
   server_.SetEventHandler(nullptr);
   {
@@ -47,7 +47,7 @@ CWebSocketManager::~CWebSocketManager() {
 }
 
 HRESULT CWebSocketManager::SendJson(std::wstring_view request, std::wstring* reply) {
-  VL_LOG_TRACE("Entering CWebSocketManager::SendJson");
+  VL_LOG_ENTER();
   std::string payload = WideToUtf8(request);
   VL_LOG_INFO(RedactForLog(payload));
   auto start = std::chrono::steady_clock::now();
@@ -60,7 +60,7 @@ HRESULT CWebSocketManager::SendJson(std::wstring_view request, std::wstring* rep
 }
 
 BOOL CWebSocketManager::AddEventListener(Listener listener) {
-  VL_LOG_TRACE("Entering CWebSocketManager::AddEventListener");
+  VL_LOG_ENTER();
   std::lock_guard<std::mutex> hold(lock_);
   listener_ = std::move(listener);
   if (listener_ && !event_thread_.joinable()) event_thread_ = std::thread([this] { RunEvents(); });
@@ -68,7 +68,7 @@ BOOL CWebSocketManager::AddEventListener(Listener listener) {
 }
 
 BOOL CWebSocketManager::DialogClose(const std::wstring& event_text) {
-  VL_LOG_TRACE("Entering CWebSocketManager::DialogClose");
+  VL_LOG_ENTER();
   Listener listener;
   {
     std::lock_guard<std::mutex> hold(lock_);
@@ -79,12 +79,12 @@ BOOL CWebSocketManager::DialogClose(const std::wstring& event_text) {
 }
 
 BOOL CWebSocketManager::StartServer() {
-  VL_LOG_TRACE("Entering CWebSocketManager::StartServer");
+  VL_LOG_ENTER();
   return server_.StartWork() == 0 ? TRUE : FALSE;
 }
 
 BOOL CWebSocketManager::StopServer() {
-  VL_LOG_TRACE("Entering CWebSocketManager::StopServer");
+  VL_LOG_ENTER();
   server_.StopWork();
   server_.Uninit();
   return TRUE;

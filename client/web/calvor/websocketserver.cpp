@@ -92,7 +92,7 @@ struct WebSocketServerOpreate::Impl {
 
   // Only the system's extension may connect: any other page or local program is refused.
   bool Validate(Server& server, websocketpp::connection_hdl hdl) {
-    VL_LOG_TRACE("Entering WebSocketServerOpreate::validate");
+    VL_LOG_ENTER();
     ConnectionPtr con = server.get_con_from_hdl(hdl);
     boost::system::error_code ec;
     asio::ip::address remote = con->get_raw_socket().remote_endpoint(ec).address();
@@ -107,7 +107,7 @@ struct WebSocketServerOpreate::Impl {
   }
 
   void OnOpen(Server& server, websocketpp::connection_hdl hdl) {
-    VL_LOG_TRACE("Entering WebSocketServerOpreate::on_open");
+    VL_LOG_ENTER();
     ConnectionPtr con = server.get_con_from_hdl(hdl);
     std::lock_guard<std::mutex> hold(lock);
     open.push_back(con);
@@ -116,7 +116,7 @@ struct WebSocketServerOpreate::Impl {
 
   // A closing older connection leaves the newest one in place.
   void OnClose(Server& server, websocketpp::connection_hdl hdl) {
-    VL_LOG_TRACE("Entering WebSocketServerOpreate::on_close");
+    VL_LOG_ENTER();
     ConnectionPtr con = server.get_con_from_hdl(hdl);
     std::lock_guard<std::mutex> hold(lock);
     open.erase(std::remove(open.begin(), open.end(), con), open.end());
@@ -181,12 +181,12 @@ WebSocketServerOpreate::WebSocketServerOpreate(uint16_t port) : impl_(std::make_
 WebSocketServerOpreate::~WebSocketServerOpreate() { StopWork(); }
 
 int WebSocketServerOpreate::Init(int) {
-  VL_LOG_TRACE("Entering WebSocketServerOpreate::Init");
+  VL_LOG_ENTER();
   return 0;
 }
 
 int WebSocketServerOpreate::Uninit() {
-  VL_LOG_TRACE("Entering WebSocketServerOpreate::Uninit");
+  VL_LOG_ENTER();
   return 0;
 }
 
@@ -197,7 +197,7 @@ bool WebSocketServerOpreate::IsPortUsed(uint16_t port) {
 }
 
 int WebSocketServerOpreate::StartWork() {
-  VL_LOG_TRACE("Entering WebSocketServerOpreate::StartWork");
+  VL_LOG_ENTER();
   if (impl_->session) return 0;  // already serving
   if (IsPortUsed(impl_->port)) {
     VL_LOG_ERROR("StartWork Faled. Please check port if exist in use.");
@@ -228,7 +228,7 @@ int WebSocketServerOpreate::StartWork() {
 }
 
 int WebSocketServerOpreate::StopWork() {
-  VL_LOG_TRACE("Entering WebSocketServerOpreate::StopWork");
+  VL_LOG_ENTER();
   std::lock_guard<std::mutex> no_exchange(impl_->exchange_lock);  // a send in progress ends first
   std::unique_ptr<ServingSession> session = std::move(impl_->session);
   if (!session) return 0;
@@ -270,7 +270,7 @@ void WebSocketServerOpreate::SetEventHandler(EventHandler handler) {
 
 WebSocketServerOpreate::SendResult WebSocketServerOpreate::SyncSendMessage(const std::string& payload,
                                                                           std::string* reply, unsigned wait_ms) {
-  VL_LOG_TRACE("Entering WebSocketServerOpreate::SyncSendMessage");
+  VL_LOG_ENTER();
   std::lock_guard<std::mutex> one_at_a_time(impl_->exchange_lock);
   std::unique_lock<std::mutex> hold(impl_->lock);
   ConnectionPtr con = impl_->newest;

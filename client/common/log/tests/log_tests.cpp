@@ -103,6 +103,34 @@ TEST_F(LogTest, WritesTheLineFormatInUtf8) {
             "I-2024-03-07 09:05:01:042(Ferrund-b.cpp(7)) \xEF\xBC\x9A" "中文 100%s %d\r\n");
 }
 
+struct CEnterProbe {
+  void Method() { VL_LOG_ENTER(); }
+  ~CEnterProbe() { VL_LOG_ENTER(); }
+};
+
+// The entry line names the function the compiler sees, class included, and obeys the threshold.
+TEST_F(LogTest, EntryLinesNameTheEnclosingFunction) {
+  struct { const char* pretty; const char* name; } names[] = {
+      {"HRESULT CInterfManager::PostData(const wstring&, int)", "CInterfManager::PostData"},
+      {"CCalvorManager::CCalvorManager()", "CCalvorManager::CCalvorManager"},
+      {"virtual CCalvorManager::~CCalvorManager()", "CCalvorManager::~CCalvorManager"},
+      {"const std::map<int, std::pair<int, int> >& a::B<C>::Get(std::function<void(int)>)", "a::B<C>::Get"},
+      {"DWORD ThreadProc(void*)", "ThreadProc"},
+      {"char* Name()", "Name"},
+      {"main", "main"}};
+  for (auto& c : names) EXPECT_EQ(LogFunctionName(c.pretty), c.name) << c.pretty;
+
+  setenv("VANTREL_LOG_LEVEL", "DEBUG", 1);
+  { CEnterProbe probe; probe.Method(); }
+  EXPECT_EQ(Today(), "");
+  setenv("VANTREL_LOG_LEVEL", "TRACE", 1);
+  { CEnterProbe probe; probe.Method(); }
+  std::vector<std::string> lines = Lines(Today());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("Entering {anonymous}::CEnterProbe::Method"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("Entering {anonymous}::CEnterProbe::~CEnterProbe"), std::string::npos) << lines[1];
+}
+
 // Which lines are written and which are handed on, for each threshold text.
 TEST_F(LogTest, ThresholdDecidesWhatIsWrittenAndHandedOn) {
   struct Case { const char* env; int threshold; } cases[] = {

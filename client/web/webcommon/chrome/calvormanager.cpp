@@ -28,7 +28,7 @@ CCalvorManager* CCalvorManager::GetInstance() {
 }
 
 CCalvorManager::CCalvorManager(const std::string& library_path) {
-  VL_LOG_TRACE("Entering CCalvorManager::CCalvorManager");
+  VL_LOG_ENTER();
   module_ = LoadLibraryA(library_path.c_str());
   if (!module_) {
     VL_LOG_ERROR(GetLoaderErrorText());
@@ -53,7 +53,7 @@ CCalvorManager::CCalvorManager(const std::string& library_path) {
 }
 
 CCalvorManager::~CCalvorManager() {
-  VL_LOG_TRACE("Entering CCalvorManager::~CCalvorManager");
+  VL_LOG_ENTER();
   if (bridge_) bridge_->Release();
   if (factory_) factory_->Release();
   if (module_) FreeLibrary(module_);

@@ -156,7 +156,7 @@ BOOL CChromeCommon::GetElementRect(CCalvorManager* loader, const std::wstring& l
 
 BOOL CChromeCommon::GetChromeElementInfo(CCalvorManager* loader, const LayerPath& layers, std::wstring* tag,
                                          std::wstring* type, LONG* x, LONG* y, LONG* width, LONG* height) {
-  VL_LOG_TRACE("Entering CChromeCommon::GetChromeElementInfo");
+  VL_LOG_ENTER();
   Json::Value resp;
   if (!ElementCommand(loader, L"GetElementInfoByLayer", Formatted(layers),
                       InfoAttrs(L"\"html tag\",\"type\",\"abs_x\",\"abs_y\",\"width\",\"height\""), &resp))
@@ -188,12 +188,12 @@ BOOL CChromeCommon::QueryElementAttr(CCalvorManager* loader, const std::wstring&
 
 BOOL CChromeCommon::GetChromeElementAttr(CCalvorManager* loader, const LayerPath& layers, const std::wstring& name,
                                          std::wstring* value, CheckedReading checked) {
-  VL_LOG_TRACE("Entering CChromeCommon::GetChromeElementAttr");
+  VL_LOG_ENTER();
   return QueryElementAttr(loader, Formatted(layers), name, value, checked);
 }
 
 BOOL CChromeCommon::GetChromeElementLayers(CCalvorManager* loader, LONG x, LONG y, LayerPath* layers) {
-  VL_LOG_TRACE("Entering CSpyPage::GetChromeElementLayers");
+  VL_LOG_ENTER();
   Json::Value resp;
   if (!Send(loader, L"{\"call\":\"GetElementLayerByPos\",\"args\":{\"posX\":" + std::to_wstring(x) + L",\"posY\":" +
                         std::to_wstring(y) + L"}}",
@@ -208,7 +208,7 @@ BOOL CChromeCommon::GetChromeElementLayers(CCalvorManager* loader, LONG x, LONG 
 }
 
 BOOL CChromeCommon::GetChromeBg(CCalvorManager* loader, std::string* image) {
-  VL_LOG_TRACE("Entering CChromeCommon::GetChromeBg");
+  VL_LOG_ENTER();
   Json::Value resp;
   if (!Send(loader, L"{\"call\":\"CreateScreenshot\",\"args\":{\"layers\":[]}}", &resp, ReplyLog::None)) return FALSE;
   const Json::Value& img = Member(resp, "img");
@@ -219,7 +219,7 @@ BOOL CChromeCommon::GetChromeBg(CCalvorManager* loader, std::string* image) {
 }
 
 BOOL CChromeCommon::CloseTab(CCalvorManager* loader, const std::wstring& kind, const std::wstring& value, LONG match) {
-  VL_LOG_TRACE("Entering CChromeCommon::CloseTab");
+  VL_LOG_ENTER();
   std::wstring args;
   if (kind == L"title") {
     args = L"\"title\":" + JsonString(value) + L",\"url\":\"\"";
@@ -234,20 +234,20 @@ BOOL CChromeCommon::CloseTab(CCalvorManager* loader, const std::wstring& kind, c
 }
 
 BOOL CChromeCommon::RestoreZoom(CCalvorManager* loader) {
-  VL_LOG_TRACE("Entering CChromeCommon::RestoreZoom");
+  VL_LOG_ENTER();
   Json::Value resp;
   return Send(loader, L"{\"call\":\"SetZoom\",\"args\":{\"zoomFactor\":1.0}}", &resp);
 }
 
 BOOL CChromeCommon::MaxWindow(CCalvorManager* loader) {
-  VL_LOG_TRACE("Entering CChromeCommon::MaxWindow");
+  VL_LOG_ENTER();
   Json::Value resp;
   return Send(loader, L"{\"call\":\"SetWindowState\",\"args\":{\"windowState\":\"maximized\"}}", &resp);
 }
 
 BOOL CChromeCommon::GetCurrentTabInfo(CCalvorManager* loader, std::wstring* title, std::wstring* url,
                                       std::wstring* status) {
-  VL_LOG_TRACE("Entering CChromeCommon::GetCurrentTabInfo");
+  VL_LOG_ENTER();
   Json::Value resp;
   if (!Send(loader, L"{\"call\":\"GetCurrentTabInfo\",\"args\":{}}", &resp)) return FALSE;
   ReadText(resp, "title", title);
@@ -258,7 +258,7 @@ BOOL CChromeCommon::GetCurrentTabInfo(CCalvorManager* loader, std::wstring* titl
 
 BOOL CChromeCommon::HandleJavaScriptDialog(CCalvorManager* loader, const std::wstring& prompt_text,
                                            const std::wstring& accept) {
-  VL_LOG_TRACE("Entering CChromeCommon::HandleJavaScriptDialog");
+  VL_LOG_ENTER();
   Json::Value resp;
   return Send(loader,
               std::wstring(L"{\"call\":\"HandleJavaScriptDialog\",\"args\":{\"accept\": ") +
@@ -268,7 +268,7 @@ BOOL CChromeCommon::HandleJavaScriptDialog(CCalvorManager* loader, const std::ws
 }
 
 BOOL CChromeCommon::GetViewportInfo(CCalvorManager* loader, ChromeViewportInfo* info) {
-  VL_LOG_TRACE("Entering CChromeCommon::GetViewportInfo");
+  VL_LOG_ENTER();
   Json::Value resp;
   if (!Send(loader, L"{\"call\":\"GetViewportInfo\",\"args\":{}}", &resp)) return FALSE;
   ReadDouble(resp, "viewportX", &info->viewportX);
@@ -282,14 +282,14 @@ BOOL CChromeCommon::GetViewportInfo(CCalvorManager* loader, ChromeViewportInfo* 
 }
 
 BOOL CChromeCommon::WaitConnected(CCalvorManager* loader) {
-  VL_LOG_TRACE("Entering CChromeCommon::WaitConnected");
+  VL_LOG_ENTER();
   ICalvorCom* bridge = loader ? loader->GetBridgeObject() : nullptr;
   VARIANT_BOOL connected = VARIANT_FALSE;
   return bridge && SUCCEEDED(bridge->IsConnected(&connected)) && connected == VARIANT_TRUE ? TRUE : FALSE;
 }
 
 BOOL CChromeCommon::WaitDocReady(CCalvorManager* loader, DWORD timeout_ms) {
-  VL_LOG_TRACE("Entering CChromeCommon::WaitDocReady");
+  VL_LOG_ENTER();
   DWORD start = GetTickCount();
   for (;;) {
     std::wstring title, url, status;
@@ -305,7 +305,7 @@ BOOL CChromeCommon::WaitDocReady(CCalvorManager* loader, DWORD timeout_ms) {
 
 std::wstring CChromeCommon::GetWebEleXmlTree(CCalvorManager* loader, const LayerPath& layers, std::wstring tag,
                                              std::wstring type) {
-  VL_LOG_TRACE("Entering CChromeCommon::GetWebEleXmlTree");
+  VL_LOG_ENTER();
   ICalvorCom* bridge = loader ? loader->GetBridgeObject() : nullptr;
   if (!bridge) return std::wstring();
   CComBSTR layers_text(Formatted(layers));
@@ -341,7 +341,7 @@ std::wstring CChromeCommon::GetWebEleXmlTree(CCalvorManager* loader, const Layer
 BOOL CChromeCommon::GetChromeEleXML(CCalvorManager* loader, const LayerPath& layers, std::wstring tag,
                                     std::wstring type, RECT rect, std::wstring* xml, const std::wstring& object_image,
                                     const std::wstring& background_image) {
-  VL_LOG_TRACE("Entering CStepCommon::GetChromeEleXML");
+  VL_LOG_ENTER();
   VL_LOG_INFO(L"html tag:" + tag + L" type:" + type + L" rect(" + std::to_wstring(rect.left) + L"-" +
               std::to_wstring(rect.top) + L"-" + std::to_wstring(rect.right - rect.left) + L"-" +
               std::to_wstring(rect.bottom - rect.top) + L")");

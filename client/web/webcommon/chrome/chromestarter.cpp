@@ -83,7 +83,7 @@ BOOL OpenChrome(const std::wstring& browser, const std::wstring& url, const std:
 
 BOOL OpenChrome(const std::wstring& browser, const std::wstring& url, const std::wstring& extension_parent,
                 const ChromeStartOptions& options, pid_t* pid) {
-  VL_LOG_TRACE("Entering CIEBrowserCommon::OpenChrome");
+  VL_LOG_ENTER();
   std::string path = WideToUtf8(browser);
   if (!IsRegularFile(path)) {
     VL_LOG_ERROR("Browser file is not exist ：" + path);

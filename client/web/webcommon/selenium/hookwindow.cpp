@@ -60,7 +60,7 @@ void CHookWindow::FreeInstance() {
 CHookWindow::~CHookWindow() { DestroyHookWin(); }
 
 BOOL CHookWindow::CreateHookWin() {
-  VL_LOG_TRACE(L"Entering CHookWindow::CreateHookWin");
+  VL_LOG_ENTER();
   if (m_thread.joinable()) DestroyHookWin();  // one window thread at a time
   m_stopRequested = false;
   try {
@@ -94,7 +94,7 @@ HWND CHookWindow::GetHwnd() {
 }
 
 void CHookWindow::ThreadProc(CHookWindow* self) {
-  VL_LOG_TRACE(L"Entering ThreadProc");
+  VL_LOG_ENTER();
   WNDCLASS wc{};
   wc.style = CS_HREDRAW | CS_VREDRAW;
   wc.lpfnWndProc = HookWndProc;
