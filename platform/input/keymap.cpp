@@ -154,10 +154,12 @@ UINT CKeyboardMap::VirtualKeyOf(KeyCode code) const {
 }
 
 namespace {
-constexpr size_t kMaxSpareKeys = 4;
+// Many keys, so that a key is seldom lent again while a text is typed: a client reads the
+// mapping only when it handles the key event, which a busy machine can delay.
+constexpr size_t kMaxSpareKeys = 32;
 // A key lent to one character is not lent to another sooner than this, so that
 // clients have read the first mapping before it changes.
-constexpr auto kMinLendTime = std::chrono::milliseconds(150);
+constexpr auto kMinLendTime = std::chrono::milliseconds(500);
 }  // namespace
 
 BOOL CSpareKeys::KeyFor(Display* display, const CKeyboardMap& map, DWORD codepoint, KeyPosition* out) {
