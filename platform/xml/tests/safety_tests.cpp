@@ -76,15 +76,26 @@ TEST_F(Hostile, TransformationsNeitherReachTheNetworkNorWriteFiles) {
   XmlDocument input;
   ASSERT_EQ(XmlDocument::LoadXml(L"<r><c>x</c></r>", &input), S_OK);
   std::string written = dir.File("written.xml");
+  // A local document whose DTD asks for the secret file: document() must not expand it.
+  std::string local = dir.File("local.xml");
+  WriteBytes(local, "<!DOCTYPE d [<!ENTITY file SYSTEM 'file://" + secretFile + "'>]><d>&file;</d>");
   struct Case {
     const char* name;
     std::string body;
+    bool loads;       // a stylesheet that imports from the network does not load
+    bool transforms;  // a refused document() or xsl:document fails the transformation
   } cases[] = {
-      {"document()", "<xsl:template match='/'><o><xsl:copy-of select=\"document('" + server.Url("/d.xml") +
-                         "')\"/></o></xsl:template>"},
-      {"import", "<xsl:import href='" + server.Url("/i.xsl") + "'/><xsl:template match='/'><o/></xsl:template>"},
-      {"xsl:document", "<xsl:template match='/'><xsl:document href='" + written +
-                           "'><o/></xsl:document></xsl:template>"},
+      {"document()",
+       "<xsl:template match='/'><o><xsl:copy-of select=\"document('" + server.Url("/d.xml") + "')\"/></o></xsl:template>",
+       true, false},
+      {"document() of a local file",
+       "<xsl:template match='/'><o><xsl:value-of select=\"document('" + local + "')\"/><xsl:copy-of select=\"document('" +
+           local + "')\"/></o></xsl:template>",
+       true, true},
+      {"import", "<xsl:import href='" + server.Url("/i.xsl") + "'/><xsl:template match='/'><o/></xsl:template>", false,
+       false},
+      {"xsl:document",
+       "<xsl:template match='/'><xsl:document href='" + written + "'><o/></xsl:document></xsl:template>", true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,14 +103,14 @@ TEST_F(Hostile, TransformationsNeitherReachTheNetworkNorWriteFiles) {
     WriteBytes(sheet, "<xsl:stylesheet version='1.1' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>" + c.body +
                           "</xsl:stylesheet>");
     XslTransform xsl;
+    ASSERT_EQ(SUCCEEDED(xsl.Load(sheet)), c.loads);
+    if (!c.loads) continue;
     std::string out;
-    if (SUCCEEDED(xsl.Load(sheet))) {
-      HRESULT hr = xsl.Transform(input, &out);
-      if (std::string(c.name) == "xsl:document") {
-        EXPECT_TRUE(FAILED(hr));
-      }
+    ASSERT_EQ(SUCCEEDED(xsl.Transform(input, &out)), c.transforms);
+    if (c.transforms) {
+      EXPECT_NE(out.find("<o"), std::string::npos) << out;
     }
-    EXPECT_EQ(out.find("SECRET"), std::string::npos);
+    EXPECT_EQ(out.find("SECRET"), std::string::npos) << out;
   }
   EXPECT_FALSE(std::filesystem::exists(written));
   EXPECT_EQ(server.Connections(), 0);
@@ -115,8 +126,10 @@ TEST_F(Hostile, StylesheetsAreParsedWithoutExternalEntities) {
   ASSERT_EQ(XmlDocument::LoadXml(L"<r/>", &input), S_OK);
   XslTransform xsl;
   std::string out;
-  if (SUCCEEDED(xsl.Load(sheet))) xsl.Transform(input, &out);
-  EXPECT_EQ(out.find("SECRET"), std::string::npos);
+  ASSERT_EQ(xsl.Load(sheet), S_OK);
+  ASSERT_EQ(xsl.Transform(input, &out), S_OK);
+  EXPECT_NE(out.find("<o"), std::string::npos) << out;
+  EXPECT_EQ(out.find("SECRET"), std::string::npos) << out;
   EXPECT_EQ(server.Connections(), 0);
 }
 
