@@ -230,6 +230,11 @@ HRESULT ParseSafely(std::string_view bytes, const char* url, const char* encodin
   }
   xmlFreeParserCtxt(ctxt);
   if (FAILED(hr)) return hr;
+  if (!EntityExpansionWithinBound(doc)) {
+    SetLastDetail(L"entity references expand beyond the limit of the XML layer");
+    xmlFreeDoc(doc);
+    return E_FAIL;
+  }
   if (!keepBlanks) StripBlankText(reinterpret_cast<xmlNodePtr>(doc));
   *out = doc;
   return S_OK;

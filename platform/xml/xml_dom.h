@@ -3,6 +3,8 @@
 // attributes and XPath 1.0 selection, in the vocabulary of the DOM it stands in for.
 //
 // Parsing never reaches the network, loads no DTD and expands no external entity.
+// Internal entities stay references that every read expands: a document whose references
+// would expand to more than 8 MiB in all is refused like one that is not well-formed.
 // Blank text between elements is not kept (outside xml:space="preserve").
 // Texts are wide strings; files are written in the document's encoding (UTF-8
 // unless it names another), always to a temporary file that then replaces the target.

@@ -66,24 +66,6 @@ HRESULT XmlFileDocument::SaveFormatted(const std::wstring* path, std::string_vie
 
 std::wstring XmlFileDocument::Xml() const { return Root().IsNull() ? std::wstring() : m_doc.Xml(); }
 
-XmlNode XmlFileDocument::SelectSingleNode(std::wstring_view xpath, HRESULT* hr) const {
-  XmlNode root = Root();
-  if (root.IsNull()) {
-    if (hr) *hr = E_POINTER;
-    return XmlNode();
-  }
-  return root.SelectSingleNode(xpath, hr);
-}
-
-XmlNodeList XmlFileDocument::SelectNodes(std::wstring_view xpath, HRESULT* hr) const {
-  XmlNode root = Root();
-  if (root.IsNull()) {
-    if (hr) *hr = E_POINTER;
-    return XmlNodeList();
-  }
-  return root.SelectNodes(xpath, hr);
-}
-
 XmlNode XmlFileDocument::CreateElement(const std::wstring& name, const std::wstring& prefix,
                                        const std::wstring& namespaceUri, HRESULT* hr) const {
   return m_doc.CreateElement(XmlQualifiedName(prefix, name), namespaceUri, hr);

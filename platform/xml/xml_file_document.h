@@ -1,8 +1,8 @@
 #pragma once
 // A document bound to the file it was opened from or saved to, with the XPath namespace
-// prefixes registered for it: the state that the CXml document classes keep. Every
-// Open, Create and LoadXml first drops the current document, path and prefixes (Open of a
-// missing file changes nothing); a document that fails to parse leaves an empty one.
+// prefixes registered for it: the state that CXml keeps. Every Open, Create and LoadXml
+// first drops the current document, path and prefixes (Open of a missing file changes
+// nothing); a document that fails to parse leaves an empty one.
 #include <map>
 #include <string>
 #include <string_view>
@@ -32,9 +32,6 @@ class XmlFileDocument {
   // "" when the document has no root element.
   std::wstring Xml() const;
   XmlNode Root() const { return m_doc.DocumentElement(); }
-  // Evaluated with the root element as context; null (hr E_POINTER) without one.
-  XmlNode SelectSingleNode(std::wstring_view xpath, HRESULT* hr = nullptr) const;
-  XmlNodeList SelectNodes(std::wstring_view xpath, HRESULT* hr = nullptr) const;
   XmlNode CreateElement(const std::wstring& name, const std::wstring& prefix, const std::wstring& namespaceUri,
                         HRESULT* hr = nullptr) const;
   // Registers (or re-registers) a prefix; the table is listed in prefix order.

@@ -79,8 +79,13 @@ inline const xmlChar* X(const std::string& s) { return reinterpret_cast<const xm
 // Reads a whole regular file.
 HRESULT ReadWholeFile(const std::string& path, std::string* bytes);
 // Parses a document with the layer's safe settings: no network, no DTD loading, no
-// external entity; blank text between elements removed unless `keepBlanks`.
+// external entity, internal entities within the bound on their expansion; blank text
+// between elements removed unless `keepBlanks`.
 HRESULT ParseSafely(std::string_view bytes, const char* url, const char* encoding, bool keepBlanks, xmlDocPtr* out);
+// What the references to internal entities of a document may expand to, in bytes, in all.
+constexpr size_t kMaxEntityExpansion = 8u << 20;
+// Whether expanding every entity reference of the document stays within that bound.
+bool EntityExpansionWithinBound(xmlDocPtr doc);
 // Serialises a node or document; `indent` only for documents.
 std::string Serialize(xmlDocPtr doc, xmlNodePtr node, bool indent, const char* encoding, bool declaration, HRESULT* hr);
 

@@ -45,13 +45,19 @@ bool IsLocal(const xmlChar* uri) {
   return !colon || strncmp(s, "file://", 7) == 0;
 }
 
-// Documents and stylesheets that a transformation loads: local only, and parsed without
-// entity substitution or DTD loading whatever the engine asks for.
+// Documents and stylesheets that a transformation loads: local only, parsed without
+// entity substitution or DTD loading whatever the engine asks for, and within the bound
+// on entity expansion.
 xmlDocPtr SafeLoader(const xmlChar* uri, xmlDictPtr dict, int options, void* ctxt, xsltLoadType type) {
   if (!IsLocal(uri)) return nullptr;
   options &= ~(XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID | XML_PARSE_XINCLUDE);
   options |= XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-  return g_libraryLoader(uri, dict, options, ctxt, type);
+  xmlDocPtr doc = g_libraryLoader(uri, dict, options, ctxt, type);
+  if (doc && !EntityExpansionWithinBound(doc)) {
+    xmlFreeDoc(doc);
+    return nullptr;
+  }
+  return doc;
 }
 
 void InitXslt() {

@@ -1,12 +1,18 @@
 #pragma once
-// CXml: one XML document as the common library and the web modules read and write it
-// (configuration files, the object library, object descriptions from the service and
-// from web pages). CXsl applies a stylesheet to a CXml document.
+// CXml: one XML document with the path of its file, as the common library, the web modules
+// and the process-automation edition read and write it (configuration files, the object
+// library, ObjectIdentification.xml, object descriptions from the service and from web
+// pages). CXsl applies a stylesheet to a CXml document.
 //
 // Usual sequence: Open / LoadXml / Create, then queries and edits through SelectSingleNode,
 // SelectNodes, GetRoot and the CXmlNode operations, then Save / SaveWithFormatted (or GetXml
 // for documents that travel as text), then Close. Nothing throws; failures give FALSE, "",
 // a null node or an empty list. Nodes handed out stay valid after Close.
+//
+// The common library uses the silent mode; the process-automation edition constructs its
+// documents and stylesheets with XmlDiagnostics::kTrace, so that failures also write their
+// diagnostic line (a file that does not parse writes none). In either mode
+// SaveWithFormatted logs its failure at ERROR.
 //
 // Parsing never reaches the network, expands no external entity and loads no DTD. Saving
 // writes a temporary file and renames it over the target, so a failed save leaves the old
@@ -21,7 +27,7 @@
 
 class CXml {
  public:
-  CXml() = default;
+  explicit CXml(XmlDiagnostics diagnostics = XmlDiagnostics::kSilent) : m_diagnostics(diagnostics) {}
   ~CXml() { Close(); }
   CXml(const CXml&) = delete;
   CXml& operator=(const CXml&) = delete;
@@ -42,6 +48,8 @@ class CXml {
   BOOL Save(LPCWSTR path = nullptr);
   // Saves indented, with a declaration that names `encoding` (callers pass "UTF-8").
   BOOL SaveWithFormatted(LPCWSTR path = nullptr, LPCWSTR encoding = L"UTF-8");
+  // Writes the bytes to the file (replacing it whole).
+  static BOOL SaveStreamToFile(const std::string& bytes, const std::wstring& path);
 
   // The whole document as text; "" when it has no root element.
   std::wstring GetXml() const;
@@ -64,15 +72,19 @@ class CXml {
 
   LONG GetVersion() const { return m_doc.Version(); }
   std::wstring GetPath() const { return m_doc.Path(); }
+  std::wstring GetFilePath() const { return m_doc.Path(); }
   XmlDocument GetDocument() const { return m_doc.Document(); }
 
  private:
+  BOOL Report(std::wstring_view operation, HRESULT hr) const { return XmlReport(m_diagnostics, operation, hr); }
+
   XmlFileDocument m_doc;
+  XmlDiagnostics m_diagnostics;
 };
 
 class CXsl {
  public:
-  CXsl() = default;
+  explicit CXsl(XmlDiagnostics diagnostics = XmlDiagnostics::kSilent) : m_diagnostics(diagnostics) {}
   ~CXsl() { Close(); }
   CXsl(const CXsl&) = delete;
   CXsl& operator=(const CXsl&) = delete;
@@ -87,4 +99,5 @@ class CXsl {
 
  private:
   XslTransform m_transform;
+  XmlDiagnostics m_diagnostics;
 };

@@ -1,10 +1,11 @@
 #include "client/common/cxml/xmldomcommon.h"
 
+#include "client/common/cxml/xmlnode.h"
 #include "platform/xml/xml_text.h"
 
-std::wstring GetNodeName(const XmlNode& node) { return node.NodeName(); }
+std::wstring GetNodeName(const XmlNode& node) { return CXmlNode(node).GetName(); }
 
-bool HasChildNodes(const XmlNode& node) { return node.HasChildNodes(); }
+bool HasChildNodes(const XmlNode& node) { return CXmlNode(node).HasChildren() != FALSE; }
 
 XmlNodeList GetChildNodes(const XmlNode& node) { return node.ChildNodes(); }
 
@@ -12,41 +13,45 @@ std::wstring GetNodeXml(const XmlNode& node) { return node.Xml(); }
 
 XmlNode CreateElementNode(const XmlNode& node, const std::wstring& name, const std::wstring& prefix,
                           const std::wstring& namespaceUri) {
-  return node.OwnerDocument().CreateElement(XmlQualifiedName(prefix, name), namespaceUri);
+  return CreateElementIn(node.OwnerDocument(), name, prefix, namespaceUri, XmlDiagnostics::kSilent);
+}
+
+XmlNode CreateElementIn(const XmlDocument& doc, const std::wstring& name, const std::wstring& prefix,
+                        const std::wstring& namespaceUri, XmlDiagnostics diagnostics) {
+  HRESULT hr;
+  XmlNode created = doc.CreateElement(XmlQualifiedName(prefix, name), namespaceUri, &hr);
+  if (FAILED(hr))
+    XmlReport(diagnostics, L"CXml::CreateNode( " + name + L", " + prefix + L", " + namespaceUri + L")", hr);
+  return created;
 }
 
 BOOL SetNodeAttribute(const XmlNode& node, const std::wstring& name, const std::wstring& value,
                       const std::wstring& prefix, const std::wstring& namespaceUri) {
-  XmlNode element = node;
-  return SUCCEEDED(element.SetAttribute(XmlQualifiedName(prefix, name), namespaceUri, value)) ? TRUE : FALSE;
+  return CXmlNode(node).SetAttribute(name, value, prefix, namespaceUri);
 }
 
 BOOL SetNodeAttribute(const XmlNode& node, const std::wstring& name, LPCWSTR value, const std::wstring& prefix,
                       const std::wstring& namespaceUri) {
-  return SetNodeAttribute(node, name, std::wstring(value ? value : L""), prefix, namespaceUri);
+  return CXmlNode(node).SetAttribute(name, value, prefix, namespaceUri);
 }
 
 BOOL SetNodeAttribute(const XmlNode& node, const std::wstring& name, LONG value, const std::wstring& prefix,
                       const std::wstring& namespaceUri) {
-  return SetNodeAttribute(node, name, XmlFormatInt32(value), prefix, namespaceUri);
+  return CXmlNode(node).SetAttributeLong(name, value, prefix, namespaceUri);
 }
 
 std::wstring ReadNodeAttribute(const XmlNode& node, const std::wstring& name) {
-  std::wstring value;
-  node.GetAttribute(name, &value);
-  return value;
+  return CXmlNode(node).GetAttribute(name);
 }
 
 std::wstring GetNodeAttribute(const XmlNode& node, const std::wstring& name, LPCWSTR defaultValue) {
-  std::wstring value = ReadNodeAttribute(node, name);
-  return value.empty() && defaultValue ? std::wstring(defaultValue) : value;
+  return CXmlNode(node).GetAttribute(name, defaultValue);
 }
 
 bool GetNodeAttributeBool(const XmlNode& node, const std::wstring& name, bool defaultValue) {
-  bool value;
-  return XmlTextToFlag(ReadNodeAttribute(node, name), &value) ? value : defaultValue;
+  return CXmlNode(node).GetAttributeBool(name, defaultValue);
 }
 
 LONG GetNodeAttributeInt(const XmlNode& node, const std::wstring& name, LONG defaultValue) {
-  return XmlReadTyped<int32_t>(ReadNodeAttribute(node, name), defaultValue);
+  return CXmlNode(node).GetAttributeLong(name, defaultValue);
 }

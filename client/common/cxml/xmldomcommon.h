@@ -1,9 +1,11 @@
 #pragma once
 // Free functions over one node of the document object model, for code that holds nodes
 // rather than CXmlNode wrappers (the web package's object data writes "micclass", "name",
-// "value" and "match" and reads "BgImage" with them). None of them throws.
+// "value" and "match" and reads "BgImage" with them). They are CXmlNode's operations, in its
+// silent mode; none of them throws.
 #include <string>
 
+#include "client/common/cxml/xmldiagnostics.h"
 #include "platform/base/types.h"
 #include "platform/xml/xml_dom.h"
 
@@ -19,6 +21,9 @@ std::wstring GetNodeXml(const XmlNode& node);
 // a null node when the node has no document or the name is not valid.
 XmlNode CreateElementNode(const XmlNode& node, const std::wstring& name, const std::wstring& prefix,
                           const std::wstring& namespaceUri);
+// The same for a document; a failure is reported as CXml::CreateNode's.
+XmlNode CreateElementIn(const XmlDocument& doc, const std::wstring& name, const std::wstring& prefix,
+                        const std::wstring& namespaceUri, XmlDiagnostics diagnostics);
 
 // Sets or replaces the attribute "prefix:name" (the name alone with an empty prefix);
 // FALSE for a null node or one that is not an element. The number is written as "%ld".

@@ -1,18 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "client/common/cxml/xml.h"
+#include "client/common/cxml/tests/xml_fixture.h"
 
-namespace {
-
-struct NodeTest : ::testing::Test {
-  CXml xml;
-  CXmlNodePtr Load(const std::wstring& text) {
-    EXPECT_TRUE(xml.LoadXml(text));
-    return xml.GetRoot();
-  }
-};
-
-}  // namespace
+using NodeTest = XmlFixture<XmlDiagnostics::kSilent>;
 
 TEST_F(NodeTest, AttributeGettersFallBackToTheDefaultAndNeverWrite) {
   CXmlNodePtr r = Load(L"<r e='' abc='abc' n=' 12x' t='true' one='1' zero='0' f='2.5' big='-1'/>");

@@ -1,22 +1,15 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <algorithm>
+#include <functional>
+
+#include "client/common/cxml/tests/xml_fixture.h"
 #include "platform/base/wide.h"
 #include "platform/xml/tests/test_files.h"
 #include "rpa/common/cxml/xml.h"
 
-namespace {
-
-struct RpaXml : ::testing::Test {
-  TempFolder dir;
-  CXml xml;
-  std::wstring File(const std::string& name) const { return Utf8ToWide(dir.File(name)); }
-  CXmlNodePtr Load(const std::wstring& text) {
-    EXPECT_TRUE(xml.LoadXml(text));
-    return xml.GetRoot();
-  }
-};
-
-}  // namespace
+using RpaXml = XmlFixture<XmlDiagnostics::kTrace>;
 
 TEST_F(RpaXml, TypedOverloadsReadWriteAndFallBack) {
   CXmlNodePtr r = Load(L"<r a='12px' t='true' one='1'><i/><b>true</b><c>1</c><l/><f/><d/><u/><s/></r>");
@@ -129,4 +122,64 @@ TEST_F(RpaXml, DocumentFileAndBase64) {
   EXPECT_FALSE(xml.Base64Decode(L"eHl6", two, &length));
   EXPECT_EQ(two[0], 0);
   EXPECT_FALSE(xml.Base64Decode(L"%%", nullptr, &length));
+}
+
+namespace {
+
+// The diagnostic lines go to standard error once VL_XML_TRACE is set, which is read once:
+// set it before any test runs.
+const bool kTraceOn = setenv("VL_XML_TRACE", "1", 1) == 0;
+
+// What one operation writes to standard error.
+template <class Operation>
+std::string TraceOf(Operation operation) {
+  testing::internal::CaptureStderr();
+  operation();
+  return testing::internal::GetCapturedStderr();
+}
+
+}  // namespace
+
+// One class serves the common library (silent) and the edition (tracing): the same failures
+// write their line only in the tracing mode, and the nodes and lists a document hands out
+// trace as it does.
+TEST(RpaXmlTrace, FailuresWriteTheirLineOnlyInTheTracingMode) {
+  ASSERT_TRUE(kTraceOn);
+  TempFolder dir;
+  WriteBytes(dir.File("bad.xml"), "<r>");
+  const std::wstring bad = Utf8ToWide(dir.File("bad.xml"));
+  struct Case {
+    const char* line;  // the start of the line written in the tracing mode; "" for none
+    std::function<void(CXml&)> operation;
+  } cases[] = {
+      {"CXml::Create( bad name, , ) failed:", [](CXml& x) { x.Create(L"bad name"); }},
+      {"CXml::CreateNode( bad name, , ) failed:", [](CXml& x) { x.CreateNode(L"bad name"); }},
+      {"CXml::Save(  ) failed:", [](CXml& x) { x.Save(); }},
+      {"CXml::Base64Decode failed:", [](CXml& x) { LONG n = 0; x.Base64Decode(L"%%", nullptr, &n); }},
+      {"CXmlNode::SelectSingleNode( [ ) failed:", [](CXml& x) { x.SelectSingleNode(L"["); }},
+      {"CXmlNode::SelectNodes failed:", [](CXml& x) { x.GetRoot()->SelectNodes(L"["); }},
+      {"CXmlNodes::GetCount failed:", [](CXml& x) { x.Close(); x.SelectNodes(L"a")->GetCount(); }},
+      {"CXmlNode::Detach failed:", [](CXml& x) { x.CreateNode(L"loose")->Detach(); }},
+      {"CXmlNode::GetName failed:", [](CXml& x) { x.GetRoot()->GetChild(L"none", FALSE)->GetName(); }},
+      {"CXmlNode::_SetAttribute failed:",
+       [](CXml& x) { x.GetRoot()->GetChild(L"c", FALSE)->GetChildren()->GetItem(0)->SetAttribute(L"a", L"v"); }},
+      // Not failures worth a line: a null node's attributes, a file that does not parse.
+      {"", [](CXml& x) { x.GetRoot()->GetChild(L"none", FALSE)->GetAttribute(L"a"); }},
+      {"", [&](CXml& x) { x.Open(bad); }},
+      {"", [](CXml& x) { x.LoadXml(L"<r>"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    for (XmlDiagnostics mode : {XmlDiagnostics::kTrace, XmlDiagnostics::kSilent}) {
+      CXml xml(mode);
+      ASSERT_TRUE(xml.LoadXml(L"<r><c>text</c></r>"));
+      std::string written = TraceOf([&] { c.operation(xml); });
+      if (mode == XmlDiagnostics::kSilent || !*c.line) {
+        EXPECT_EQ(written, "");
+      } else {
+        EXPECT_EQ(written.rfind(c.line, 0), 0u) << written;
+        EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1) << written;
+      }
+    }
+  }
 }

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <algorithm>
+#include <filesystem>
+
+#include "client/common/config/config.h"
+#include "client/common/cxml/xmldomcommon.h"
+#include "client/common/log/log.h"
 #include "platform/base/wide.h"
 #include "platform/xml/tests/test_files.h"
 #include "rpa/common/cxml/xml.h"
 #include "rpa/web/sorvane/xml/xmldomcommon.h"
-#include "rpa/web/sorvane/xml/xsl.h"
 
 TEST(SorvaneDom, AttributesOfObjectNodes) {
-  CXml xml;
+  CXml xml(XmlDiagnostics::kTrace);
   ASSERT_TRUE(xml.LoadXml(L"<Object micclass='WebEdit' BgImage='' n='12abc' t='true' one='1'><Properties/></Object>"));
   XmlNode object = xml.GetRoot()->GetDomNode();
   EXPECT_EQ(GetAttribute(object, L"missing", L"d"), L"d");
@@ -47,9 +53,9 @@ TEST(SorvaneXsl, TransformsIntoAFileAndReportsEveryFailure) {
              "<xsl:template match='/'><xsl:value-of select='$p'/>:<xsl:value-of select='/r/@v'/></xsl:template>"
              "</xsl:stylesheet>");
   WriteBytes(dir.File("plain.xml"), "<r/>");
-  CXml source;
+  CXml source(XmlDiagnostics::kTrace);
   ASSERT_TRUE(source.LoadXml(L"<r v='1'/>"));
-  CXsl xsl;
+  CXsl xsl(XmlDiagnostics::kTrace);
   EXPECT_FALSE(xsl.Transform(source, Utf8ToWide(dir.File("out.txt"))));
   EXPECT_FALSE(xsl.AddParameter(L"p", L"x"));
   EXPECT_FALSE(xsl.Open(Utf8ToWide(dir.File("plain.xml"))));
@@ -59,4 +65,46 @@ TEST(SorvaneXsl, TransformsIntoAFileAndReportsEveryFailure) {
   EXPECT_EQ(ReadBytes(dir.File("out.txt")), "x:1");
   // A folder that does not exist: nothing is written, and that is a failure.
   EXPECT_FALSE(xsl.Transform(source, Utf8ToWide(dir.File("missing/out.txt"))));
+}
+
+namespace {
+
+// The diagnostic lines go to standard error once VL_XML_TRACE is set, which is read once:
+// set it before any test runs.
+const bool kTraceOn = setenv("VL_XML_TRACE", "1", 1) == 0;
+
+}  // namespace
+
+// The package links the common library (its configuration store and DOM functions, silent)
+// beside its own helpers (tracing): one set of XML classes serves both in one process.
+TEST(SorvaneXml, LinksBesideTheCommonLibraryAndOnlyItsOwnHelpersTrace) {
+  ASSERT_TRUE(kTraceOn);
+  TempFolder dir;
+  std::filesystem::create_directory(dir.File("log"));
+  CLog::SetFolder(dir.File("log"));
+  WriteBytes(dir.File("Config.xml"), "<root><RC language='en'/></root>");
+  CConfig config(Utf8ToWide(dir.File("Config.xml")));
+  std::wstring language;
+  ASSERT_TRUE(config.GetLanguage(language));
+  EXPECT_EQ(language, L"en");
+
+  CXml common;
+  ASSERT_TRUE(common.LoadXml(L"<Object>text</Object>"));
+  XmlNode text = common.GetRoot()->GetDomNode().FirstChild();
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(SetNodeAttribute(text, L"micclass", L"WebEdit"));
+  EXPECT_TRUE(CreateElementNode(text, L"bad name", L"", L"").IsNull());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(SetAttribute(text, L"micclass", L"WebEdit"));
+  EXPECT_TRUE(CreateNode(text, L"bad name", L"", L"").IsNull());
+  EXPECT_EQ(GetAttribute(XmlNode(), L"BgImage", L"d"), L"d");  // no node: no line
+  EXPECT_FALSE(CXsl(XmlDiagnostics::kTrace).Transform(common, Utf8ToWide(dir.File("out.txt"))));
+  std::string written = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(written.rfind("CXmlNode::_SetAttribute failed:", 0), 0u) << written;
+  EXPECT_NE(written.find("\nCXml::CreateNode( bad name, , ) failed:"), std::string::npos) << written;
+  EXPECT_NE(written.find("\nCXsl::Transform failed:"), std::string::npos) << written;
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 3) << written;
+  CLog::SetFolder("");
 }
