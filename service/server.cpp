@@ -1,12 +1,8 @@
 #include "service/server.h"
 
-#include <dirent.h>
 #include <malloc.h>
 #include <httplib.h>
-#include <netdb.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -55,44 +51,14 @@ std::string FlatError(int code, const std::string& msg) {
   return ToJson(reply);
 }
 
-// The library listens with a backlog of five connections; clients that connect anew
-// for every request overflow that under load, so the backlog of our listening
-// socket is raised to the system's limit.
-void WidenListenBacklog(int port) {
-  DIR* dir = opendir("/proc/self/fd");
-  if (!dir) return;
-  while (dirent* entry = readdir(dir)) {
-    int fd = std::atoi(entry->d_name);
-    if (fd <= 2 || fd == dirfd(dir)) continue;
-    int listening = 0;
-    socklen_t len = sizeof listening;
-    if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &len) != 0 || !listening) continue;
-    sockaddr_storage addr{};
-    socklen_t addr_len = sizeof addr;
-    if (getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &addr_len) != 0) continue;
-    int bound = addr.ss_family == AF_INET    ? ntohs(reinterpret_cast<sockaddr_in*>(&addr)->sin_port)
-                : addr.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&addr)->sin6_port)
-                                             : -1;
-    if (bound == port) listen(fd, SOMAXCONN);
-  }
-  closedir(dir);
-}
-
-// The library binds with SO_REUSEPORT, which would let a second service share a port
-// that one already listens on (and split the clients between two databases). A
-// plain bind first tells whether the port is free.
-bool PortIsFree(const std::string& address, int port) {
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_NUMERICHOST | AI_PASSIVE;
-  addrinfo* found = nullptr;
-  if (getaddrinfo(address.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 || !found) return false;
-  int fd = socket(found->ai_family, found->ai_socktype, found->ai_protocol);
-  bool free = fd >= 0 && bind(fd, found->ai_addr, found->ai_addrlen) == 0;
-  if (fd >= 0) close(fd);
-  freeaddrinfo(found);
-  return free;
+// The listening socket as the library creates it, before it binds: address reuse
+// only, so that a restart binds at once while connections of the last run linger
+// in TIME_WAIT, yet a port that another process listens on stays refused (the
+// library's default, port reuse, would let two services share one port).
+void SetListenOptions(int fd, int* listening) {
+  int yes = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  *listening = fd;
 }
 
 // Streams a file as the reply body, so that large files never sit in memory whole.
@@ -162,6 +128,7 @@ struct CServiceServer::SImpl {
   CDatabase& db;
   httplib::Server server;
   int port = -1;
+  int listen_fd = -1;
 };
 
 void CServiceServer::SImpl::HandleUpload(const httplib::Request& req, httplib::Response& res,
@@ -308,6 +275,7 @@ CServiceServer::CServiceServer(CDatabase& db, CServiceSettings& settings, const 
   impl_->server.set_payload_max_length(settings.max_body);
   impl_->server.set_keep_alive_max_count(1000);
   impl_->server.set_tcp_nodelay(true);
+  impl_->server.set_socket_options([impl = impl_.get()](socket_t fd) { SetListenOptions(fd, &impl->listen_fd); });
   impl_->Routes();
 }
 
@@ -318,12 +286,12 @@ int CServiceServer::Bind() {
   if (config.port == 0) {
     impl_->port = impl_->server.bind_to_any_port(config.bind_address);
   } else {
-    bool bound = PortIsFree(config.bind_address, config.port) &&
-                 impl_->server.bind_to_port(config.bind_address, config.port);
-    impl_->port = bound ? config.port : -1;
+    impl_->port = impl_->server.bind_to_port(config.bind_address, config.port) ? config.port : -1;
   }
   if (impl_->port <= 0) return -1;
-  WidenListenBacklog(impl_->port);
+  // The library listens with a backlog of five connections; clients that connect
+  // anew for every request overflow that under load.
+  listen(impl_->listen_fd, SOMAXCONN);
   if (impl_->settings.base_url.empty()) {
     std::string host = config.bind_address == "0.0.0.0" || config.bind_address.empty() ? "127.0.0.1"
                                                                                        : config.bind_address;

@@ -190,3 +190,22 @@ TEST(Program, RefusesWrongCommandLinesAndTakenPorts) {
             1);
   EXPECT_EQ(first.Stop(), 0);
 }
+
+// A service that served a request leaves connections in TIME_WAIT; started again on
+// the same port, it binds at once.
+TEST(Program, RestartsOnTheSamePortAtOnce) {
+  CTempFolder folder;
+  std::vector<std::string> args = {"--port", "0", "--db", folder.Path() + "/r.db", "--key-file",
+                                   folder.Path() + "/k"};
+  CServiceProcess first;
+  ASSERT_TRUE(first.Start(args));
+  const int port = first.Port();
+  EXPECT_EQ(CServiceClient(port).Get("/version").status, 200);
+  EXPECT_EQ(first.Stop(), 0);
+  args[1] = std::to_string(port);
+  CServiceProcess second;
+  ASSERT_TRUE(second.Start(args));
+  EXPECT_EQ(second.Port(), port);
+  EXPECT_EQ(CServiceClient(port).Get("/version").status, 200);
+  EXPECT_EQ(second.Stop(), 0);
+}
