@@ -12,6 +12,8 @@
 #include "service/accounts/account_service.h"
 #include "service/endpoints.h"
 #include "service/files/file_store.h"
+#include "service/http/connection_pool.h"
+#include "service/http/guarded_server.h"
 #include "service/log.h"
 #include "service/protocol/dispatcher.h"
 #include "service/protocol/json_text.h"
@@ -27,13 +29,33 @@ const char* const kJson = "application/json; charset=utf-8";
 const char* const kHtml = "text/html; charset=utf-8";
 const char* const kServiceVersion = "1.0.0";
 
-std::string ReadAll(const httplib::ContentReader& reader) {
-  std::string body;
-  reader([&body](const char* data, size_t size) {
-    body.append(data, size);
-    return true;
+// Connections kept open at once, each on a thread of its own; slow clients hold a
+// thread only up to the request deadlines.
+constexpr size_t kMaxConnections = 512;
+
+// Ends a request whose body did not arrive whole or passed the limit: nothing of it
+// is carried out, and its connection closes (the rest of the body is never read).
+void RefuseBody(bool over_limit, httplib::Response& res) {
+  CConnectionStream* connection = CurrentConnection();
+  connection->Abandon();
+  // The library refuses a declared length over the limit itself, with 413.
+  over_limit = over_limit || connection->OverLimit() || res.status == 413;
+  res.status = over_limit ? 413 : 400;
+  res.set_content(over_limit ? "the request body is larger than the service takes" : "the request body is incomplete",
+                  "text/plain; charset=utf-8");
+}
+
+// The whole body, counted while it is read; false (the reply set) when it did not
+// arrive whole or passed the limit.
+bool ReadWholeBody(const httplib::ContentReader& reader, size_t limit, httplib::Response& res, std::string* body) {
+  bool over_limit = false;
+  bool whole = reader([&](const char* data, size_t size) {
+    over_limit = size > limit - body->size();
+    if (!over_limit) body->append(data, size);
+    return !over_limit;
   });
-  return body;
+  if (!whole) RefuseBody(over_limit, res);
+  return whole;
 }
 
 // The reply text is sent as it is kept, without a copy (large step lists pass here).
@@ -114,9 +136,22 @@ struct CServiceServer::SImpl {
         reports(db, settings),
         accounts(db, client_key),
         files(db, settings),
-        db(db) {}
+        db(db),
+        server(Limits(settings.max_body, this->config)) {}
 
+  static SConnectionLimits Limits(size_t max_body, const SServerConfig& config) {
+    SConnectionLimits limits;
+    // Chunk framing may add to a body at the limit; it may not double it.
+    limits.body_bytes = 2 * max_body + (64 << 10);
+    limits.head_time = std::chrono::seconds(config.head_seconds);
+    limits.body_time = std::chrono::seconds(config.body_seconds);
+    return limits;
+  }
   void Routes();
+  // The body of a request as text; false (the reply set) when it is refused.
+  bool Body(const httplib::ContentReader& reader, httplib::Response& res, std::string* body) {
+    return ReadWholeBody(reader, settings.max_body, res, body);
+  }
   void HandleUpload(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader);
 
   CServiceSettings& settings;
@@ -126,7 +161,7 @@ struct CServiceServer::SImpl {
   CAccountService accounts;
   CFileStore files;
   CDatabase& db;
-  httplib::Server server;
+  CGuardedServer server;
   int port = -1;
   int listen_fd = -1;
 };
@@ -134,27 +169,34 @@ struct CServiceServer::SImpl {
 void CServiceServer::SImpl::HandleUpload(const httplib::Request& req, httplib::Response& res,
                                          const httplib::ContentReader& reader) {
   if (!req.is_multipart_form_data()) {
-    ReadAll(reader);
-    res.set_content(FlatError(SC_BAD_REQUEST, "the upload is not a multipart form"), kJson);
+    std::string ignored;
+    if (Body(reader, res, &ignored)) res.set_content(FlatError(SC_BAD_REQUEST, "the upload is not a multipart form"), kJson);
     return;
   }
   std::unique_ptr<CFileStore::CUpload> upload;
   bool in_file = false;
+  bool over_limit = false;
+  size_t received = 0;
   std::string error;
   try {
-    reader(
+    bool whole = reader(
         [&](const httplib::MultipartFormData& part) {
           in_file = part.name == "upfile" && !upload;
           if (in_file) upload = files.Begin(part.filename);
           return true;
         },
         [&](const char* data, size_t size) {
+          received += size;
+          over_limit = received > settings.max_body;
+          if (over_limit) return false;
           if (in_file && !upload->Write(data, size)) {
             error = "the uploaded file could not be written";
             return false;
           }
           return true;
         });
+    // A file cut short is dropped with its upload; nothing is stored.
+    if (!whole && error.empty()) return RefuseBody(over_limit, res);
     if (error.empty() && !upload) error = "the upload holds no field upfile";
     if (error.empty()) {
       Json::Value reply(Json::objectValue);
@@ -163,8 +205,10 @@ void CServiceServer::SImpl::HandleUpload(const httplib::Request& req, httplib::R
       res.set_content(ToJson(reply), kJson);
       return;
     }
+    if (!whole) CurrentConnection()->Abandon();
   } catch (const CServiceError& e) {
     error = e.what();
+    CurrentConnection()->Abandon();
   }
   LogWarn("upload refused: " + error);
   res.set_content(FlatError(SC_BAD_REQUEST, error), kJson);
@@ -177,7 +221,8 @@ void CServiceServer::SImpl::Routes() {
   using httplib::Response;
 
   server.Post(kInterf, [this](const Request&, Response& res, const ContentReader& reader) {
-    SetBody(res, dispatcher.Handle(ReadAll(reader)), kJson);
+    std::string body;
+    if (Body(reader, res, &body)) SetBody(res, dispatcher.Handle(body), kJson);
   });
   server.Post(kUpload, [this](const Request& req, Response& res, const ContentReader& reader) {
     HandleUpload(req, res, reader);
@@ -199,7 +244,8 @@ void CServiceServer::SImpl::Routes() {
   for (const auto& call : report_calls) {
     auto method = call.second;
     server.Post(call.first, [this, method](const Request&, Response& res, const ContentReader& reader) {
-      res.set_content((reports.*method)(ReadAll(reader)), kJson);
+      std::string body;
+      if (Body(reader, res, &body)) res.set_content((reports.*method)(body), kJson);
     });
   }
   server.Get(R"(/report/?)", [this](const Request&, Response& res) { res.set_content(reports.RenderIndex(), kHtml); });
@@ -220,12 +266,14 @@ void CServiceServer::SImpl::Routes() {
   for (const auto& call : account_calls) {
     EAccountRequest kind = call.second;
     server.Post(call.first, [this, kind](const Request&, Response& res, const ContentReader& reader) {
-      res.set_content(accounts.Handle(kind, ReadAll(reader)), kJson);
+      std::string body;
+      if (Body(reader, res, &body)) res.set_content(accounts.Handle(kind, body), kJson);
     });
   }
 
   server.Post(kStatistics, [this](const Request&, Response& res, const ContentReader& reader) {
-    res.set_content(RecordUsageEvent(db, ReadAll(reader)), kJson);
+    std::string body;
+    if (Body(reader, res, &body)) res.set_content(RecordUsageEvent(db, body), kJson);
   });
   server.Get(kVersion, [](const Request&, Response& res) {
     Json::Value reply(Json::objectValue);
@@ -243,10 +291,18 @@ void CServiceServer::SImpl::Routes() {
   // Replies are not compressed: on loopback compressing costs more than it saves (the
   // library would answer a client that accepts brotli at its slowest quality).
   server.set_pre_routing_handler([](const Request& req, Response&) {
+    // The head has been read; the body's limits hold from here.
+    CurrentConnection()->BeginBody();
     // The library hands the request it owns as const; dropping the header is safe.
     const_cast<Request&>(req).headers.erase("Accept-Encoding");
     return httplib::Server::HandlerResponse::Unhandled;
   });
+
+  // The library answers a body it gave up on with 400 where the limit stopped it.
+  server.set_error_handler(httplib::Server::HandlerWithResponse([](const Request&, Response& res) {
+    if (CurrentConnection()->OverLimit()) res.status = 413;
+    return httplib::Server::HandlerResponse::Unhandled;
+  }));
 
   server.set_exception_handler([](const Request& req, Response& res, std::exception_ptr ep) {
     std::string what = "unknown error";
@@ -271,7 +327,7 @@ CServiceServer::CServiceServer(CDatabase& db, CServiceSettings& settings, const 
                                SServerConfig config)
     : impl_(new SImpl(db, settings, client_key, std::move(config))) {
   int threads = impl_->config.threads;
-  impl_->server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+  impl_->server.new_task_queue = [threads] { return new CConnectionPool(static_cast<size_t>(threads), kMaxConnections); };
   impl_->server.set_payload_max_length(settings.max_body);
   impl_->server.set_keep_alive_max_count(1000);
   impl_->server.set_tcp_nodelay(true);
@@ -305,5 +361,5 @@ bool CServiceServer::Serve() { return impl_->server.listen_after_bind(); }
 bool CServiceServer::IsRunning() const { return impl_->server.is_running(); }
 
 void CServiceServer::Stop() {
-  if (impl_->server.is_running()) impl_->server.stop();
+  if (impl_->server.is_running()) impl_->server.Stop();
 }
