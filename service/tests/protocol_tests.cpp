@@ -113,6 +113,17 @@ TEST_F(ProtocolTest, ARefusedWriteIsRolledBackWhole) {
   rename["new_name"] = "B";
   EXPECT_EQ(Client().Refused("UPDATE_DATATABLE_COLUMN_NAME", rename), 4);
   EXPECT_EQ(DatabaseDump(), before);
+
+  // A run whose report row and first nodes are written before a later node is found
+  // malformed: the rows already written go with the refusal.
+  const std::string run = R"({"run_id":"9","project_id":")" + Str(project) +
+                          R"(","runcases":[{"testcase":"1","testflows":[{"testflow":"1","testnodes":["1","2"]}]},)"
+                          R"({"testcase":"2","testflows":[{"testflow":"2","testnodes":["3","x"]}]}]})";
+  SHttpReply reply = Client().Post("/report/start", run, "application/json");
+  Json::Value parsed;
+  ASSERT_TRUE(ParseJson(reply.body, &parsed)) << reply.body;
+  EXPECT_EQ(parsed["code"].asInt(), 1) << reply.body;
+  EXPECT_EQ(DatabaseDump(), before);
 }
 
 TEST_F(ProtocolTest, TextsTravelEscapedAndArriveAsSent) {
