@@ -170,7 +170,8 @@ void CServiceServer::SImpl::HandleUpload(const httplib::Request& req, httplib::R
                                          const httplib::ContentReader& reader) {
   if (!req.is_multipart_form_data()) {
     std::string ignored;
-    if (Body(reader, res, &ignored)) res.set_content(FlatError(SC_BAD_REQUEST, "the upload is not a multipart form"), kJson);
+    if (!Body(reader, res, &ignored)) return;
+    res.set_content(FlatError(SC_BAD_REQUEST, "the upload is not a multipart form"), kJson);
     return;
   }
   std::unique_ptr<CFileStore::CUpload> upload;
@@ -208,7 +209,7 @@ void CServiceServer::SImpl::HandleUpload(const httplib::Request& req, httplib::R
     if (!whole) CurrentConnection()->Abandon();
   } catch (const CServiceError& e) {
     error = e.what();
-    CurrentConnection()->Abandon();
+    CurrentConnection()->Abandon();  // the rest of the body may be unread
   }
   LogWarn("upload refused: " + error);
   res.set_content(FlatError(SC_BAD_REQUEST, error), kJson);
@@ -327,7 +328,9 @@ CServiceServer::CServiceServer(CDatabase& db, CServiceSettings& settings, const 
                                SServerConfig config)
     : impl_(new SImpl(db, settings, client_key, std::move(config))) {
   int threads = impl_->config.threads;
-  impl_->server.new_task_queue = [threads] { return new CConnectionPool(static_cast<size_t>(threads), kMaxConnections); };
+  impl_->server.new_task_queue = [threads] {
+    return new CConnectionPool(static_cast<size_t>(threads), kMaxConnections);
+  };
   impl_->server.set_payload_max_length(settings.max_body);
   impl_->server.set_keep_alive_max_count(1000);
   impl_->server.set_tcp_nodelay(true);

@@ -58,8 +58,8 @@ const char* UseColumn(ECodeUse use) { return use == ECodeUse::SignIn ? "signed_i
 // served this use yet; a match uses it up for that use. False for a wrong code; the
 // caller counts the try once the request is rolled back.
 bool UseCode(CConnection& db, const std::string& account, const std::string& code, ECodeUse use, int64_t now) {
-  const std::string select =
-      std::string("SELECT code, expires_at, failures, ") + UseColumn(use) + " FROM verification_codes WHERE account = ?";
+  const std::string select = std::string("SELECT code, expires_at, failures, ") + UseColumn(use) +
+                             " FROM verification_codes WHERE account = ?";
   CStatement q(db, select.c_str());
   if (!q.Bind(account).Next() || q.Int(1) < now || q.Int(2) >= CAccountService::kMaxCodeFailures || q.Int(3) != 0)
     throw CServiceError(SC_DENIED, "no valid verification code for this account; ask for a new one");

@@ -18,6 +18,8 @@ std::string Head(const std::string& path, const std::string& fields) {
 }
 
 const std::string kBoundary = "b0undary";
+const std::string kUploadType = "Content-Type: multipart/form-data; boundary=" + kBoundary + "\r\n";
+const std::string kChunked = "Transfer-Encoding: chunked\r\n";
 
 std::string Chunk(const std::string& data) {
   char size[32];
@@ -50,18 +52,14 @@ TEST_F(ConnectionTest, RequestsCutShortChangeNothing) {
   const std::string part = "--" + kBoundary +
                            "\r\nContent-Disposition: form-data; name=\"upfile\"; filename=\"cut.png\"\r\n\r\n" +
                            std::string(300000, 'p');
-  const std::string chunked = "Transfer-Encoding: chunked\r\n";
   const struct {
     const char* what;
     std::string text;
   } cases[] = {
       {"declared length", Head("/interf", "Content-Length: " + std::to_string(add.size() + 100) + "\r\n") + add},
-      {"chunked without its end", Head("/interf", chunked) + Chunk(add)},
-      {"upload", Head("/upload", "Content-Type: multipart/form-data; boundary=" + kBoundary +
-                                     "\r\nContent-Length: 900000\r\n") +
-                     part},
-      {"chunked upload", Head("/upload", "Content-Type: multipart/form-data; boundary=" + kBoundary + "\r\n" + chunked) +
-                             Chunk(part)},
+      {"chunked without its end", Head("/interf", kChunked) + Chunk(add)},
+      {"upload", Head("/upload", kUploadType + "Content-Length: 900000\r\n") + part},
+      {"chunked upload", Head("/upload", kUploadType + kChunked) + Chunk(part)},
       {"account request", Head("/statistics", "Content-Length: 500\r\n") + R"({"vl_id":"1","event_id":"cut"})"},
   };
   for (const auto& c : cases) {
@@ -78,10 +76,8 @@ TEST_F(ConnectionTest, RequestsCutShortChangeNothing) {
 // service stops reading at the limit and answers 413.
 TEST_F(ConnectionTest, BodiesOverTheLimitAreRefusedWhileTheyArrive) {
   const std::string before = DatabaseDump();
-  const std::string upload_type = "Content-Type: multipart/form-data; boundary=" + kBoundary + "\r\n";
   const std::string upload_start =
       "--" + kBoundary + "\r\nContent-Disposition: form-data; name=\"upfile\"; filename=\"big.png\"\r\n\r\n";
-  const std::string chunked = "Transfer-Encoding: chunked\r\n";
   const std::string filler = Chunk(std::string(60000, 'x'));
   const struct {
     const char* what;
@@ -89,19 +85,19 @@ TEST_F(ConnectionTest, BodiesOverTheLimitAreRefusedWhileTheyArrive) {
     std::string start;
     std::string repeated;
   } cases[] = {
-      {"interface, chunked", Head("/interf", chunked), "", filler},
-      {"interface, tiny chunks", Head("/interf", chunked), "", [] {
+      {"interface, chunked", Head("/interf", kChunked), "", filler},
+      {"interface, tiny chunks", Head("/interf", kChunked), "", [] {
          std::string chunks;
          for (int i = 0; i < 10000; ++i) chunks += Chunk("x");
          return chunks;
        }()},
-      {"usage events, chunked", Head("/statistics", chunked), "", filler},
-      {"report start, chunked", Head("/report/start", chunked), "", filler},
-      {"upload, chunked", Head("/upload", upload_type + chunked), Chunk(upload_start), filler},
-      {"upload, declared length", Head("/upload", upload_type + "Content-Length: 900000000\r\n"), upload_start,
+      {"usage events, chunked", Head("/statistics", kChunked), "", filler},
+      {"report start, chunked", Head("/report/start", kChunked), "", filler},
+      {"upload, chunked", Head("/upload", kUploadType + kChunked), Chunk(upload_start), filler},
+      {"upload, declared length", Head("/upload", kUploadType + "Content-Length: 900000000\r\n"), upload_start,
        std::string(60000, 'y')},
-      {"an unknown address", Head("/nowhere", chunked), "", filler},
-      {"endless chunk size line", Head("/interf", chunked), "", "fffffffffffffffffffffff"},
+      {"an unknown address", Head("/nowhere", kChunked), "", filler},
+      {"endless chunk size line", Head("/interf", kChunked), "", "fffffffffffffffffffffff"},
   };
   for (const auto& c : cases) {
     CRawConnection connection(Client().Port());
