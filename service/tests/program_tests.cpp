@@ -272,12 +272,13 @@ TEST(Program, AChunkedFloodStopsAtTheBodyLimit) {
   CServiceProcess service;
   ASSERT_TRUE(service.Start({"--port", "0", "--db", folder.Path() + "/f.db", "--key-file", folder.Path() + "/k",
                              "--max-body", "1048576"}));
+  const long peak_before = service.PeakMemoryKb();
   CRawConnection connection(service.Port());
   ASSERT_TRUE(connection.Send("POST /interf HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"));
   const std::string chunk = "100000\r\n" + std::string(0x100000, 'x') + "\r\n";
   size_t sent = connection.Flood(chunk, 256u << 20);
   EXPECT_EQ(connection.Reply(std::chrono::milliseconds(5000)), 413);
   EXPECT_LT(sent, 64u << 20);
-  EXPECT_LT(service.PeakMemoryKb(), 64 * 1024);
+  EXPECT_LT(service.PeakMemoryKb() - peak_before, 32 * 1024);
   EXPECT_EQ(service.Stop(), 0);
 }
