@@ -60,7 +60,7 @@ TEST_F(ConnectionTest, RequestsCutShortChangeNothing) {
       {"chunked without its end", Head("/interf", kChunked) + Chunk(add)},
       {"upload", Head("/upload", kUploadType + "Content-Length: 900000\r\n") + part},
       {"chunked upload", Head("/upload", kUploadType + kChunked) + Chunk(part)},
-      {"account request", Head("/statistics", "Content-Length: 500\r\n") + R"({"vl_id":"1","event_id":"cut"})"},
+      {"usage event", Head("/statistics", "Content-Length: 500\r\n") + R"({"vl_id":"1","event_id":"cut"})"},
   };
   for (const auto& c : cases) {
     CRawConnection connection(Client().Port());
