@@ -2,9 +2,12 @@
 // over the body limit in any transfer encoding, with endless heads, or so slowly
 // that they would hold the service's threads.
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <vector>
 
+#include "service/http/connection_pool.h"
 #include "service/protocol/json_text.h"
 #include "service/tests/raw_connection.h"
 #include "service/tests/service_fixture.h"
@@ -146,4 +149,35 @@ TEST_F(ConnectionTest, SlowClientsNeitherStarveOthersNorStayForEver) {
   EXPECT_TRUE(dropped);
   EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(4000));
   for (auto& connection : slow) EXPECT_TRUE(connection->ClosedWithin(milliseconds(3000)));
+}
+
+// Threads start while all are busy, up to the ceiling, and those above the ready
+// number end once idle.
+TEST(ConnectionPool, GrowsWhileBusyAndShrinksWhenIdle) {
+  CConnectionPool pool(2, 6, milliseconds(200));
+  std::mutex mutex;
+  std::condition_variable changed;
+  int running = 0;
+  bool release = false;
+  for (int i = 0; i < 8; ++i) {
+    pool.enqueue([&] {
+      std::unique_lock<std::mutex> lock(mutex);
+      ++running;
+      changed.notify_all();
+      changed.wait(lock, [&] { return release; });
+    });
+  }
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(5), [&] { return running == 6; }));
+    std::this_thread::sleep_for(milliseconds(100));
+    EXPECT_EQ(running, 6);  // the ceiling
+    release = true;
+    changed.notify_all();
+    EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(5), [&] { return running == 8; }));
+  }
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (pool.Threads() > 2 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(milliseconds(50));
+  EXPECT_EQ(pool.Threads(), 2u);
 }
