@@ -1,12 +1,8 @@
 #include "service/server.h"
 
-#include <dirent.h>
 #include <malloc.h>
 #include <httplib.h>
-#include <netdb.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,6 +12,8 @@
 #include "service/accounts/account_service.h"
 #include "service/endpoints.h"
 #include "service/files/file_store.h"
+#include "service/http/connection_pool.h"
+#include "service/http/guarded_server.h"
 #include "service/log.h"
 #include "service/protocol/dispatcher.h"
 #include "service/protocol/json_text.h"
@@ -31,13 +29,33 @@ const char* const kJson = "application/json; charset=utf-8";
 const char* const kHtml = "text/html; charset=utf-8";
 const char* const kServiceVersion = "1.0.0";
 
-std::string ReadAll(const httplib::ContentReader& reader) {
-  std::string body;
-  reader([&body](const char* data, size_t size) {
-    body.append(data, size);
-    return true;
+// Connections kept open at once, each on a thread of its own; slow clients hold a
+// thread only up to the request deadlines.
+constexpr size_t kMaxConnections = 512;
+
+// Ends a request whose body did not arrive whole or passed the limit: nothing of it
+// is carried out, and its connection closes (the rest of the body is never read).
+void RefuseBody(bool over_limit, httplib::Response& res) {
+  CConnectionStream* connection = CurrentConnection();
+  connection->Abandon();
+  // The library refuses a declared length over the limit itself, with 413.
+  over_limit = over_limit || connection->OverLimit() || res.status == 413;
+  res.status = over_limit ? 413 : 400;
+  res.set_content(over_limit ? "the request body is larger than the service takes" : "the request body is incomplete",
+                  "text/plain; charset=utf-8");
+}
+
+// The whole body, counted while it is read; false (the reply set) when it did not
+// arrive whole or passed the limit.
+bool ReadWholeBody(const httplib::ContentReader& reader, size_t limit, httplib::Response& res, std::string* body) {
+  bool over_limit = false;
+  bool whole = reader([&](const char* data, size_t size) {
+    over_limit = size > limit - body->size();
+    if (!over_limit) body->append(data, size);
+    return !over_limit;
   });
-  return body;
+  if (!whole) RefuseBody(over_limit, res);
+  return whole;
 }
 
 // The reply text is sent as it is kept, without a copy (large step lists pass here).
@@ -55,44 +73,14 @@ std::string FlatError(int code, const std::string& msg) {
   return ToJson(reply);
 }
 
-// The library listens with a backlog of five connections; clients that connect anew
-// for every request overflow that under load, so the backlog of our listening
-// socket is raised to the system's limit.
-void WidenListenBacklog(int port) {
-  DIR* dir = opendir("/proc/self/fd");
-  if (!dir) return;
-  while (dirent* entry = readdir(dir)) {
-    int fd = std::atoi(entry->d_name);
-    if (fd <= 2 || fd == dirfd(dir)) continue;
-    int listening = 0;
-    socklen_t len = sizeof listening;
-    if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &len) != 0 || !listening) continue;
-    sockaddr_storage addr{};
-    socklen_t addr_len = sizeof addr;
-    if (getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &addr_len) != 0) continue;
-    int bound = addr.ss_family == AF_INET    ? ntohs(reinterpret_cast<sockaddr_in*>(&addr)->sin_port)
-                : addr.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&addr)->sin6_port)
-                                             : -1;
-    if (bound == port) listen(fd, SOMAXCONN);
-  }
-  closedir(dir);
-}
-
-// The library binds with SO_REUSEPORT, which would let a second service share a port
-// that one already listens on (and split the clients between two databases). A
-// plain bind first tells whether the port is free.
-bool PortIsFree(const std::string& address, int port) {
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_NUMERICHOST | AI_PASSIVE;
-  addrinfo* found = nullptr;
-  if (getaddrinfo(address.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 || !found) return false;
-  int fd = socket(found->ai_family, found->ai_socktype, found->ai_protocol);
-  bool free = fd >= 0 && bind(fd, found->ai_addr, found->ai_addrlen) == 0;
-  if (fd >= 0) close(fd);
-  freeaddrinfo(found);
-  return free;
+// The listening socket as the library creates it, before it binds: address reuse
+// only, so that a restart binds at once while connections of the last run linger
+// in TIME_WAIT, yet a port that another process listens on stays refused (the
+// library's default, port reuse, would let two services share one port).
+void SetListenOptions(int fd, int* listening) {
+  int yes = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  *listening = fd;
 }
 
 // Streams a file as the reply body, so that large files never sit in memory whole.
@@ -148,9 +136,22 @@ struct CServiceServer::SImpl {
         reports(db, settings),
         accounts(db, client_key),
         files(db, settings),
-        db(db) {}
+        db(db),
+        server(Limits(settings.max_body, this->config)) {}
 
+  static SConnectionLimits Limits(size_t max_body, const SServerConfig& config) {
+    SConnectionLimits limits;
+    // Chunk framing may add to a body at the limit; it may not double it.
+    limits.body_bytes = 2 * max_body + (64 << 10);
+    limits.head_time = std::chrono::seconds(config.head_seconds);
+    limits.body_time = std::chrono::seconds(config.body_seconds);
+    return limits;
+  }
   void Routes();
+  // The body of a request as text; false (the reply set) when it is refused.
+  bool Body(const httplib::ContentReader& reader, httplib::Response& res, std::string* body) {
+    return ReadWholeBody(reader, settings.max_body, res, body);
+  }
   void HandleUpload(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader);
 
   CServiceSettings& settings;
@@ -160,34 +161,43 @@ struct CServiceServer::SImpl {
   CAccountService accounts;
   CFileStore files;
   CDatabase& db;
-  httplib::Server server;
+  CGuardedServer server;
   int port = -1;
+  int listen_fd = -1;
 };
 
 void CServiceServer::SImpl::HandleUpload(const httplib::Request& req, httplib::Response& res,
                                          const httplib::ContentReader& reader) {
   if (!req.is_multipart_form_data()) {
-    ReadAll(reader);
+    std::string ignored;
+    if (!Body(reader, res, &ignored)) return;
     res.set_content(FlatError(SC_BAD_REQUEST, "the upload is not a multipart form"), kJson);
     return;
   }
   std::unique_ptr<CFileStore::CUpload> upload;
   bool in_file = false;
+  bool over_limit = false;
+  size_t received = 0;
   std::string error;
   try {
-    reader(
+    bool whole = reader(
         [&](const httplib::MultipartFormData& part) {
           in_file = part.name == "upfile" && !upload;
           if (in_file) upload = files.Begin(part.filename);
           return true;
         },
         [&](const char* data, size_t size) {
+          received += size;
+          over_limit = received > settings.max_body;
+          if (over_limit) return false;
           if (in_file && !upload->Write(data, size)) {
             error = "the uploaded file could not be written";
             return false;
           }
           return true;
         });
+    // A file cut short is dropped with its upload; nothing is stored.
+    if (!whole && error.empty()) return RefuseBody(over_limit, res);
     if (error.empty() && !upload) error = "the upload holds no field upfile";
     if (error.empty()) {
       Json::Value reply(Json::objectValue);
@@ -196,8 +206,10 @@ void CServiceServer::SImpl::HandleUpload(const httplib::Request& req, httplib::R
       res.set_content(ToJson(reply), kJson);
       return;
     }
+    if (!whole) CurrentConnection()->Abandon();
   } catch (const CServiceError& e) {
     error = e.what();
+    CurrentConnection()->Abandon();  // the rest of the body may be unread
   }
   LogWarn("upload refused: " + error);
   res.set_content(FlatError(SC_BAD_REQUEST, error), kJson);
@@ -210,7 +222,8 @@ void CServiceServer::SImpl::Routes() {
   using httplib::Response;
 
   server.Post(kInterf, [this](const Request&, Response& res, const ContentReader& reader) {
-    SetBody(res, dispatcher.Handle(ReadAll(reader)), kJson);
+    std::string body;
+    if (Body(reader, res, &body)) SetBody(res, dispatcher.Handle(body), kJson);
   });
   server.Post(kUpload, [this](const Request& req, Response& res, const ContentReader& reader) {
     HandleUpload(req, res, reader);
@@ -232,7 +245,8 @@ void CServiceServer::SImpl::Routes() {
   for (const auto& call : report_calls) {
     auto method = call.second;
     server.Post(call.first, [this, method](const Request&, Response& res, const ContentReader& reader) {
-      res.set_content((reports.*method)(ReadAll(reader)), kJson);
+      std::string body;
+      if (Body(reader, res, &body)) res.set_content((reports.*method)(body), kJson);
     });
   }
   server.Get(R"(/report/?)", [this](const Request&, Response& res) { res.set_content(reports.RenderIndex(), kHtml); });
@@ -253,12 +267,14 @@ void CServiceServer::SImpl::Routes() {
   for (const auto& call : account_calls) {
     EAccountRequest kind = call.second;
     server.Post(call.first, [this, kind](const Request&, Response& res, const ContentReader& reader) {
-      res.set_content(accounts.Handle(kind, ReadAll(reader)), kJson);
+      std::string body;
+      if (Body(reader, res, &body)) res.set_content(accounts.Handle(kind, body), kJson);
     });
   }
 
   server.Post(kStatistics, [this](const Request&, Response& res, const ContentReader& reader) {
-    res.set_content(RecordUsageEvent(db, ReadAll(reader)), kJson);
+    std::string body;
+    if (Body(reader, res, &body)) res.set_content(RecordUsageEvent(db, body), kJson);
   });
   server.Get(kVersion, [](const Request&, Response& res) {
     Json::Value reply(Json::objectValue);
@@ -276,10 +292,18 @@ void CServiceServer::SImpl::Routes() {
   // Replies are not compressed: on loopback compressing costs more than it saves (the
   // library would answer a client that accepts brotli at its slowest quality).
   server.set_pre_routing_handler([](const Request& req, Response&) {
+    // The head has been read; the body's limits hold from here.
+    CurrentConnection()->BeginBody();
     // The library hands the request it owns as const; dropping the header is safe.
     const_cast<Request&>(req).headers.erase("Accept-Encoding");
     return httplib::Server::HandlerResponse::Unhandled;
   });
+
+  // The library answers a body it gave up on with 400 where the limit stopped it.
+  server.set_error_handler(httplib::Server::HandlerWithResponse([](const Request&, Response& res) {
+    if (CurrentConnection()->OverLimit()) res.status = 413;
+    return httplib::Server::HandlerResponse::Unhandled;
+  }));
 
   server.set_exception_handler([](const Request& req, Response& res, std::exception_ptr ep) {
     std::string what = "unknown error";
@@ -304,10 +328,13 @@ CServiceServer::CServiceServer(CDatabase& db, CServiceSettings& settings, const 
                                SServerConfig config)
     : impl_(new SImpl(db, settings, client_key, std::move(config))) {
   int threads = impl_->config.threads;
-  impl_->server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+  impl_->server.new_task_queue = [threads] {
+    return new CConnectionPool(static_cast<size_t>(threads), kMaxConnections);
+  };
   impl_->server.set_payload_max_length(settings.max_body);
   impl_->server.set_keep_alive_max_count(1000);
   impl_->server.set_tcp_nodelay(true);
+  impl_->server.set_socket_options([impl = impl_.get()](socket_t fd) { SetListenOptions(fd, &impl->listen_fd); });
   impl_->Routes();
 }
 
@@ -318,12 +345,12 @@ int CServiceServer::Bind() {
   if (config.port == 0) {
     impl_->port = impl_->server.bind_to_any_port(config.bind_address);
   } else {
-    bool bound = PortIsFree(config.bind_address, config.port) &&
-                 impl_->server.bind_to_port(config.bind_address, config.port);
-    impl_->port = bound ? config.port : -1;
+    impl_->port = impl_->server.bind_to_port(config.bind_address, config.port) ? config.port : -1;
   }
   if (impl_->port <= 0) return -1;
-  WidenListenBacklog(impl_->port);
+  // The library listens with a backlog of five connections; clients that connect
+  // anew for every request overflow that under load.
+  listen(impl_->listen_fd, SOMAXCONN);
   if (impl_->settings.base_url.empty()) {
     std::string host = config.bind_address == "0.0.0.0" || config.bind_address.empty() ? "127.0.0.1"
                                                                                        : config.bind_address;
@@ -337,5 +364,5 @@ bool CServiceServer::Serve() { return impl_->server.listen_after_bind(); }
 bool CServiceServer::IsRunning() const { return impl_->server.is_running(); }
 
 void CServiceServer::Stop() {
-  if (impl_->server.is_running()) impl_->server.stop();
+  if (impl_->server.is_running()) impl_->server.Stop();
 }

@@ -11,7 +11,10 @@ struct CServiceSettings;
 struct SServerConfig {
   std::string bind_address = "127.0.0.1";
   int port = 18765;  // 0: any free port
-  int threads = 32;
+  int threads = 32;  // connection threads kept ready; more start while all are busy
+  // How long the head of a request and its body may take to arrive.
+  int head_seconds = 10;
+  int body_seconds = 60;
   std::string demo_dir;  // empty: no demo site
 };
 

@@ -39,21 +39,35 @@ std::string Account(const CRequestBody& body, const char* field) {
 
 void SendCode(CConnection& db, const std::string& account, int64_t now) {
   std::string code = NewVerificationCode();
-  CStatement(db, "INSERT OR REPLACE INTO verification_codes (account, code, expires_at, failures) VALUES (?, ?, ?, 0)")
+  CStatement(db,
+             "INSERT OR REPLACE INTO verification_codes (account, code, expires_at, failures, signed_in, made_project) "
+             "VALUES (?, ?, ?, 0, 0, 0)")
       .Bind(account, code, now + CAccountService::kCodeLifetimeMs)
       .Run();
   // The log is the message channel of this local service.
   LogInfo("verification code for " + account + ": " + code);
 }
 
-// A code counts while it is fresh and has not met too many wrong tries. False for a
-// wrong code; the caller counts the try once the request is rolled back.
-bool CodeMatches(CConnection& db, const std::string& account, const std::string& code, int64_t now) {
-  CStatement q(db, "SELECT code, expires_at, failures FROM verification_codes WHERE account = ?");
-  if (!q.Bind(account).Next() || q.Int(1) < now || q.Int(2) >= CAccountService::kMaxCodeFailures)
+// What a code is used for; each use is allowed once per code. The columns are fixed
+// names, never outside text.
+enum class ECodeUse { SignIn, NewProject };
+
+const char* UseColumn(ECodeUse use) { return use == ECodeUse::SignIn ? "signed_in" : "made_project"; }
+
+// A code counts while it is fresh, has not met too many wrong tries and has not
+// served this use yet; a match uses it up for that use. False for a wrong code; the
+// caller counts the try once the request is rolled back.
+bool UseCode(CConnection& db, const std::string& account, const std::string& code, ECodeUse use, int64_t now) {
+  const std::string select = std::string("SELECT code, expires_at, failures, ") + UseColumn(use) +
+                             " FROM verification_codes WHERE account = ?";
+  CStatement q(db, select.c_str());
+  if (!q.Bind(account).Next() || q.Int(1) < now || q.Int(2) >= CAccountService::kMaxCodeFailures || q.Int(3) != 0)
     throw CServiceError(SC_DENIED, "no valid verification code for this account; ask for a new one");
   std::string expected = q.Text(0);
-  return expected.size() == code.size() && CRYPTO_memcmp(expected.data(), code.data(), code.size()) == 0;
+  if (expected.size() != code.size() || CRYPTO_memcmp(expected.data(), code.data(), code.size()) != 0) return false;
+  const std::string mark = std::string("UPDATE verification_codes SET ") + UseColumn(use) + " = 1 WHERE account = ?";
+  CStatement(db, mark.c_str()).Bind(account).Run();
+  return true;
 }
 
 void CountFailure(CDatabase& db, const std::string& account) {
@@ -71,9 +85,15 @@ void EnsureAccount(CConnection& db, const std::string& account, int64_t now) {
 }  // namespace
 
 bool CAccountService::FirstUse(const std::string& request_id, int64_t now) {
-  std::lock_guard<std::mutex> lock(seen_mutex_);
-  for (auto it = seen_requests_.begin(); it != seen_requests_.end();) it = it->second < now ? seen_requests_.erase(it) : ++it;
-  return seen_requests_.emplace(request_id, now + 2 * kStampToleranceMs).second;
+  bool first = false;
+  db_.Write([&](CConnection& db) {
+    CStatement(db, "DELETE FROM seen_requests WHERE forget_at < ?").Bind(now).Run();
+    CStatement(db, "INSERT INTO seen_requests (request_id, forget_at) VALUES (?, ?) ON CONFLICT DO NOTHING")
+        .Bind(request_id, now + 2 * kStampToleranceMs)
+        .Run();
+    first = db.Changes() == 1;
+  });
+  return first;
 }
 
 std::string CAccountService::Handle(EAccountRequest kind, const std::string& text) {
@@ -108,7 +128,7 @@ std::string CAccountService::Handle(EAccountRequest kind, const std::string& tex
         }
         case EAccountRequest::Login: {
           std::string account = Account(body, "mobile");
-          if (!CodeMatches(db, account, body.Text("vcode"), now)) {
+          if (!UseCode(db, account, body.Text("vcode"), ECodeUse::SignIn, now)) {
             wrong_code_account = account;
             throw CServiceError(SC_DENIED, "wrong verification code");
           }
@@ -118,7 +138,7 @@ std::string CAccountService::Handle(EAccountRequest kind, const std::string& tex
         case EAccountRequest::NewProject: {
           std::string account = Account(body, "mobile");
           std::string name = body.Name("project_name");
-          if (!CodeMatches(db, account, body.Text("vcode"), now)) {
+          if (!UseCode(db, account, body.Text("vcode"), ECodeUse::NewProject, now)) {
             wrong_code_account = account;
             throw CServiceError(SC_DENIED, "wrong verification code");
           }

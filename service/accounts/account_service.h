@@ -4,11 +4,10 @@
 // rename it. Each is a flat JSON object whose "sign" must be the signature made with
 // the installation's client key over its other members; its "timestamp" must be a
 // recent stamp of this service and its "requestid" new. No message can be sent from
-// here, so a verification code is written to the service's log.
+// here, so a verification code is written to the service's log. A code signs in
+// once and creates one project once (the new-project window sends the sign-in code).
 // Replies are flat: "code" (0 on success), "message", and the result members.
 #include <cstdint>
-#include <map>
-#include <mutex>
 #include <string>
 
 class CDatabase;
@@ -27,11 +26,10 @@ class CAccountService {
   static const int kMaxCodeFailures = 5;
 
  private:
-  // False when the request id was seen within the stamp tolerance.
+  // False when the request id was seen within the stamp tolerance; the ids are kept
+  // in the database, so a restart does not forget them.
   bool FirstUse(const std::string& request_id, int64_t now);
 
   CDatabase& db_;
   std::string client_key_;
-  std::mutex seen_mutex_;
-  std::map<std::string, int64_t> seen_requests_;  // request id -> when it may be forgotten
 };

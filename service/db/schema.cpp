@@ -196,7 +196,20 @@ CREATE TABLE usage_events (
 );
 )SQL";
 
-const char* const kMigrations[] = {kVersion1};
+// Version 2: what keeps a signed account request from being played again, across
+// restarts: the request ids seen within the stamp window, and what each
+// verification code has been used for (one sign-in, one new project).
+const char* const kVersion2 = R"SQL(
+CREATE TABLE seen_requests (
+  request_id TEXT PRIMARY KEY,
+  forget_at INTEGER NOT NULL
+);
+CREATE INDEX seen_requests_by_age ON seen_requests(forget_at);
+ALTER TABLE verification_codes ADD COLUMN signed_in INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE verification_codes ADD COLUMN made_project INTEGER NOT NULL DEFAULT 0;
+)SQL";
+
+const char* const kMigrations[] = {kVersion1, kVersion2};
 
 int ReadVersion(CConnection& conn) {
   CStatement has(conn, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='meta'");

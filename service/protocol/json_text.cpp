@@ -4,6 +4,7 @@
 #include <json/writer.h>
 
 #include <cstdio>
+#include <exception>
 #include <memory>
 
 std::string ToJson(const Json::Value& value) {
@@ -27,7 +28,13 @@ bool ParseJson(const std::string& text, Json::Value* value, std::string* error) 
     return std::unique_ptr<Json::CharReader>(builder.newCharReader());
   }();
   std::string message;
-  bool ok = reader->parse(text.data(), text.data() + text.size(), value, &message);
+  bool ok = false;
+  try {
+    ok = reader->parse(text.data(), text.data() + text.size(), value, &message);
+  } catch (const std::exception& e) {
+    // The reader throws where a text nests deeper than its stack limit.
+    message = e.what();
+  }
   if (!ok && error) {
     for (char& c : message)
       if (c == '\n') c = ' ';

@@ -45,8 +45,7 @@ std::string RunCall(CDatabase& db, const char* what, const std::string& text,
 
 int64_t ReadNumber(const Json::Value& value, const char* what) {
   int64_t n = 0;
-  if (value.isIntegral()) return value.asInt64();
-  if (value.isString() && ParseInteger(value.asString(), &n)) return n;
+  if (ReadIntegerValue(value, &n)) return n;
   throw CServiceError(SC_BAD_REQUEST, std::string("the run request's ") + what + " is not a number");
 }
 

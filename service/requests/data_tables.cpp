@@ -16,9 +16,6 @@
 
 namespace {
 
-// Kinds of value source that the run-time requests resolve.
-enum { kSourceDataTable = 1, kSourceRandomRule = 3 };
-
 int64_t AppendColumn(CConnection& db, int64_t flow_id, const std::string& key, const std::string& value) {
   CStatement(db,
              "INSERT INTO flow_data (flow_id, key, value, pos) VALUES (?, ?, ?, "

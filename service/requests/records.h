@@ -58,6 +58,10 @@ struct SDataItem {
 
 enum { kModuleType = 0, kCaseType = 1, kFolderType = 2 };
 
+// Where a step setting takes its value from (input_type, check_type, close_type):
+// a data-table item or a random-value rule; other kinds carry the value in the script.
+enum { kSourceDataTable = 1, kSourceRandomRule = 3 };
+
 SProject LoadProject(CConnection& db, int64_t id);
 STreeItem LoadModule(CConnection& db, int64_t id);
 STreeItem LoadCase(CConnection& db, int64_t id);

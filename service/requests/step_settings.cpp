@@ -178,7 +178,7 @@ Json::Value GetStepInputConfig(CRequestContext& ctx, const CRequestBody& body) {
   reply["input_from"] = NumberText(s.input_from);
   reply["dt_id"] = NumberText(s.input_from);
   reply["id"] = NumberText(s.input_from);
-  if (s.input_type == 1) DescribeItem(ctx.db, s.input_from, &reply);
+  if (s.input_type == kSourceDataTable) DescribeItem(ctx.db, s.input_from, &reply);
   return reply;
 }
 
@@ -186,8 +186,8 @@ Json::Value UpdateStepInputConfig(CRequestContext& ctx, const CRequestBody& body
   SNodeStep ns = LoadNodeStep(ctx.db, body);
   int64_t type = body.Int("input_type");
   int64_t from = body.Int("dt_id");
-  if (type == 1) RequireItemOrNone(ctx.db, from);
-  if (type == 3 && from >= 0 && !RandomRuleExists(ctx.db, from)) ThrowNotFound("random rule", from);
+  if (type == kSourceDataTable) RequireItemOrNone(ctx.db, from);
+  if (type == kSourceRandomRule && from >= 0 && !RandomRuleExists(ctx.db, from)) ThrowNotFound("random rule", from);
   StoreSettings(ctx.db, ns,
                 "UPDATE step_settings SET input_type = ?, input_constant = ?, input_from = ? "
                 "WHERE node_id = ? AND step_id = ?",
@@ -238,7 +238,7 @@ Json::Value UpdateStepCheckConfig(CRequestContext& ctx, const CRequestBody& body
   SNodeStep ns = LoadNodeStep(ctx.db, body);
   int64_t type = body.Int("check_type");
   int64_t to = body.Int("check_to");
-  if (type == 1) RequireItemOrNone(ctx.db, to);
+  if (type == kSourceDataTable) RequireItemOrNone(ctx.db, to);
   StoreSettings(ctx.db, ns,
                 "UPDATE step_settings SET check_constant = ?, check_type = ?, check_matching = ?, check_to = ? "
                 "WHERE node_id = ? AND step_id = ?",
@@ -266,7 +266,7 @@ Json::Value UpdateStepCloseConfig(CRequestContext& ctx, const CRequestBody& body
   int64_t from = body.Int("close_from");
   int64_t flow_id = body.Int("flow_id");
   if (flow_id >= 0) LoadFlow(ctx.db, flow_id);
-  if (type == 1) RequireItemOrNone(ctx.db, from);
+  if (type == kSourceDataTable) RequireItemOrNone(ctx.db, from);
   StoreSettings(ctx.db, ns,
                 "UPDATE step_settings SET close_type = ?, close_matching = ?, close_constant = ?, close_flow_id = ?, "
                 "close_from = ?, close_property = ? WHERE node_id = ? AND step_id = ?",

@@ -41,7 +41,7 @@ Json::Value GetTreeItemsRequest(CRequestContext& ctx, const CRequestBody& body) 
 template <const STreeKind& kind>
 Json::Value AddTreeItemRequest(CRequestContext& ctx, const CRequestBody& body) {
   int64_t id = AddTreeItem(ctx.db, kind, body.Id("project_id"), body.ParentId("parent_id"),
-                           static_cast<int>(body.Int("type")), body.Name("name"), body.Real("position"));
+                           body.Int32("type"), body.Name("name"), body.Real("position"));
   Json::Value reply;
   reply["id"] = NumberText(id);
   return reply;

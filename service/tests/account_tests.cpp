@@ -56,6 +56,9 @@ TEST_F(AccountTest, SignInCreatesAProjectFindsItAndRenamesIt) {
   Json::Value created = Send("/account/new-project", Signed(create));
   ASSERT_EQ(created["code"].asInt(), 0) << created;
   std::string project_id = created["project_id"].asString();
+  // The code signs in once and makes one project once.
+  EXPECT_EQ(Send("/account/login", Signed(login))["code"].asInt(), 5);
+  EXPECT_EQ(Send("/account/new-project", Signed(create))["code"].asInt(), 5);
 
   Json::Value found = Send("/account/get-project", Signed(lookup));
   EXPECT_EQ(found["project_id"].asString(), project_id);

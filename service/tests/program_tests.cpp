@@ -8,9 +8,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <regex>
 
+#include "service/accounts/client_key.h"
+#include "service/protocol/json_text.h"
 #include "service/protocol/url_codec.h"
+#include "service/tests/raw_connection.h"
 #include "service/tests/service_fixture.h"
 
 extern char** environ;
@@ -45,7 +49,7 @@ class CServiceProcess {
     close(pipe_fds[1]);
     out_ = pipe_fds[0];
     if (rc != 0) return false;
-    std::string output;
+    std::string& output = output_;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline) {
       pollfd p{out_, POLLIN, 0};
@@ -74,9 +78,10 @@ class CServiceProcess {
 
   // Runs the program to its end (at most 20 s) and returns the exit code; -1 when
   // it had to be killed.
-  static int Run(const std::vector<std::string>& args) {
+  static int Run(const std::vector<std::string>& args, std::string* output = nullptr) {
     CServiceProcess p;
     p.Start(args);
+    if (output) *output = p.output_;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     int status = 0;
     while (waitpid(p.pid_, &status, WNOHANG) == 0) {
@@ -88,8 +93,17 @@ class CServiceProcess {
   }
 
   int Port() const { return port_; }
+  // The most memory the process has held, in kB.
+  long PeakMemoryKb() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+      if (line.compare(0, 6, "VmHWM:") == 0) return std::stol(line.substr(6));
+    return -1;
+  }
 
  private:
+  std::string output_;
   pid_t pid_ = -1;
   int out_ = -1;
   int port_ = 0;
@@ -189,4 +203,82 @@ TEST(Program, RefusesWrongCommandLinesAndTakenPorts) {
                                   "--key-file", folder.Path() + "/k"}),
             1);
   EXPECT_EQ(first.Stop(), 0);
+}
+
+// A service that served a request leaves connections in TIME_WAIT; started again on
+// the same port, it binds at once.
+TEST(Program, RestartsOnTheSamePortAtOnce) {
+  CTempFolder folder;
+  std::vector<std::string> args = {"--port", "0", "--db", folder.Path() + "/r.db", "--key-file",
+                                   folder.Path() + "/k"};
+  CServiceProcess first;
+  ASSERT_TRUE(first.Start(args));
+  const int port = first.Port();
+  EXPECT_EQ(CServiceClient(port).Get("/version").status, 200);
+  EXPECT_EQ(first.Stop(), 0);
+  args[1] = std::to_string(port);
+  CServiceProcess second;
+  ASSERT_TRUE(second.Start(args));
+  EXPECT_EQ(second.Port(), port);
+  EXPECT_EQ(CServiceClient(port).Get("/version").status, 200);
+  EXPECT_EQ(second.Stop(), 0);
+}
+
+TEST(Program, HelpListsEveryOption) {
+  std::string help;
+  EXPECT_EQ(CServiceProcess::Run({"--help"}, &help), 0);
+  for (const char* option : {"--port", "--db", "--seed", "--bind", "--files-dir", "--key-file", "--public-url",
+                             "--threads", "--max-body", "--log", "--verbose", "--make-key", "--help"})
+    EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option << " in\n" << help;
+}
+
+// Request ids and the use of a code are kept in the database: a restart forgets
+// neither, so a request played again is refused.
+TEST(Program, SignedRequestsAreNotTakenAgainAfterARestart) {
+  CTempFolder folder;
+  const std::vector<std::string> args = {"--port", "0", "--db", folder.Path() + "/a.db", "--key-file",
+                                         folder.Path() + "/client.key"};
+  auto send = [](int port, const std::string& path, const Json::Value& request) {
+    Json::Value reply;
+    EXPECT_TRUE(ParseJson(CServiceClient(port).Post(path, ToJson(request)).body, &reply));
+    return reply["code"].asInt();
+  };
+  Json::Value ask;
+  {
+    CServiceProcess service;
+    ASSERT_TRUE(service.Start(args));
+    bool created = false;
+    std::string key = LoadOrCreateClientKey(folder.Path() + "/client.key", &created);
+    ask["mobile"] = "13912345678";
+    ask["from"] = "vl_client";
+    Json::Value stamp = CServiceClient(service.Port()).Ok("GET_SERVER_TIMESTAMP", Json::Value(Json::objectValue));
+    ask["timestamp"] = stamp["timestamp"];
+    ask["requestid"] = "{REPLAYED}";
+    ask["sign"] = Sign(ask, key);
+    EXPECT_EQ(send(service.Port(), "/account/verify-code", ask), 0);
+    EXPECT_EQ(send(service.Port(), "/account/verify-code", ask), 5);
+    EXPECT_EQ(service.Stop(), 0);
+  }
+  CServiceProcess service;
+  ASSERT_TRUE(service.Start(args));
+  EXPECT_EQ(send(service.Port(), "/account/verify-code", ask), 5);
+  EXPECT_EQ(service.Stop(), 0);
+}
+
+// A chunked body is counted while it arrives: the service stops at the limit and
+// its memory stays small however much the client sends.
+TEST(Program, AChunkedFloodStopsAtTheBodyLimit) {
+  CTempFolder folder;
+  CServiceProcess service;
+  ASSERT_TRUE(service.Start({"--port", "0", "--db", folder.Path() + "/f.db", "--key-file", folder.Path() + "/k",
+                             "--max-body", "1048576"}));
+  const long peak_before = service.PeakMemoryKb();
+  CRawConnection connection(service.Port());
+  ASSERT_TRUE(connection.Send("POST /interf HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"));
+  const std::string chunk = "100000\r\n" + std::string(0x100000, 'x') + "\r\n";
+  size_t sent = connection.Flood(chunk, 256u << 20);
+  EXPECT_EQ(connection.Reply(std::chrono::milliseconds(5000)), 413);
+  EXPECT_LT(sent, 64u << 20);
+  EXPECT_LT(service.PeakMemoryKb() - peak_before, 32 * 1024);
+  EXPECT_EQ(service.Stop(), 0);
 }

@@ -34,6 +34,7 @@ class ProtocolTest : public CServiceFixture {};
 TEST_F(ProtocolTest, BadRequestsAreRefusedAndChangeNothing) {
   int64_t project = NewProject();
   int64_t module = AddModule(project, 0, 0, "m", 1);
+  ASSERT_EQ(module, 1);  // the rows below name it
   AddStep(module, "Set", "x");
   std::string before = DatabaseDump();
 
@@ -59,6 +60,27 @@ TEST_F(ProtocolTest, BadRequestsAreRefusedAndChangeNothing) {
       {"wrong type",
        R"({"head":{"application":"ADD_CASE"},"body":{"project_id":"1","parent_id":"0","type":"7","name":"n","position":"1"}})",
        1},
+      // Numbers are integers or decimal texts of them, in range; nothing is coerced.
+      {"boolean id", R"({"head":{"application":"DELETE_MODULE"},"body":{"id":true}})", 1},
+      {"fraction id", R"({"head":{"application":"DELETE_MODULE"},"body":{"id":1.0}})", 1},
+      {"fraction text id", R"({"head":{"application":"DELETE_MODULE"},"body":{"id":"1.0"}})", 1},
+      {"hex id", R"({"head":{"application":"DELETE_MODULE"},"body":{"id":"0x1"}})", 1},
+      {"id past 64 bits", R"({"head":{"application":"DELETE_MODULE"},"body":{"id":18446744073709551617}})", 1},
+      {"id text past 64 bits", R"({"head":{"application":"DELETE_MODULE"},"body":{"id":"18446744073709551617"}})", 1},
+      {"type past 32 bits",
+       R"({"head":{"application":"ADD_MODULE"},"body":{"project_id":"1","parent_id":"0","type":"4294967296","name":"n","position":"1"}})",
+       1},
+      {"hex float position",
+       R"({"head":{"application":"ADD_MODULE"},"body":{"project_id":"1","parent_id":"0","type":"0","name":"n","position":"0x1p3"}})",
+       1},
+      {"infinite position",
+       R"({"head":{"application":"ADD_MODULE"},"body":{"project_id":"1","parent_id":"0","type":"0","name":"n","position":"inf"}})",
+       1},
+      {"boolean position",
+       R"({"head":{"application":"ADD_MODULE"},"body":{"project_id":"1","parent_id":"0","type":"0","name":"n","position":true}})",
+       1},
+      {"boolean number", R"({"head":{"application":"UPDATE_STEP_POSITION"},"body":{"id":"1","position":false}})", 1},
+      {"deep nesting", std::string(100000, '[') + std::string(100000, ']'), 1},
   };
   for (const SCase& c : cases) {
     SHttpReply reply = Client().Post("/interf", c.text);
@@ -90,6 +112,17 @@ TEST_F(ProtocolTest, ARefusedWriteIsRolledBackWhole) {
   rename["old_name"] = "A";
   rename["new_name"] = "B";
   EXPECT_EQ(Client().Refused("UPDATE_DATATABLE_COLUMN_NAME", rename), 4);
+  EXPECT_EQ(DatabaseDump(), before);
+
+  // A run whose report row and first nodes are written before a later node is found
+  // malformed: the rows already written go with the refusal.
+  const std::string run = R"({"run_id":"9","project_id":")" + Str(project) +
+                          R"(","runcases":[{"testcase":"1","testflows":[{"testflow":"1","testnodes":["1","2"]}]},)"
+                          R"({"testcase":"2","testflows":[{"testflow":"2","testnodes":["3","x"]}]}]})";
+  SHttpReply reply = Client().Post("/report/start", run, "application/json");
+  Json::Value parsed;
+  ASSERT_TRUE(ParseJson(reply.body, &parsed)) << reply.body;
+  EXPECT_EQ(parsed["code"].asInt(), 1) << reply.body;
   EXPECT_EQ(DatabaseDump(), before);
 }
 

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -72,6 +73,7 @@ void CServiceFixture::SetUp() {
   config.port = 0;
   config.threads = 8;
   config.demo_dir = std::string(VL_SOURCE_DIR) + "/service/demo-site";
+  Configure(config);
   server_ = std::make_unique<CServiceServer>(*db_, settings_, client_key_, config);
   int port = server_->Bind();
   ASSERT_GT(port, 0);
@@ -115,6 +117,16 @@ std::string CServiceFixture::DatabaseDump() {
     }
   }
   return dump;
+}
+
+std::string CServiceFixture::FileFolderListing() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(settings_.files_dir))
+    names.push_back(entry.path().filename().string() + " " + std::to_string(entry.file_size()));
+  std::sort(names.begin(), names.end());
+  std::string listing;
+  for (const std::string& name : names) listing += name + "\n";
+  return listing;
 }
 
 namespace {

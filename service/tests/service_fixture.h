@@ -58,6 +58,10 @@ class CServiceFixture : public ::testing::Test {
   int64_t NewProject(const std::string& name = "P");
   // Fingerprint of every table's content, to show that a refused request changed nothing.
   std::string DatabaseDump();
+  // The names of the files in the file folder (temporary ones included).
+  std::string FileFolderListing();
+  // Changes the server's configuration before it starts.
+  virtual void Configure(SServerConfig&) {}
 
   CServiceClient& Client() { return *client_; }
   std::string ClientKey() const { return client_key_; }

@@ -1,0 +1,183 @@
+// Requests as hostile or broken clients send them, over plain sockets: cut short,
+// over the body limit in any transfer encoding, with endless heads, or so slowly
+// that they would hold the service's threads.
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "service/http/connection_pool.h"
+#include "service/protocol/json_text.h"
+#include "service/tests/raw_connection.h"
+#include "service/tests/service_fixture.h"
+
+using std::chrono::milliseconds;
+
+namespace {
+
+std::string Head(const std::string& path, const std::string& fields) {
+  return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + fields + "\r\n";
+}
+
+const std::string kBoundary = "b0undary";
+const std::string kUploadType = "Content-Type: multipart/form-data; boundary=" + kBoundary + "\r\n";
+const std::string kChunked = "Transfer-Encoding: chunked\r\n";
+
+std::string Chunk(const std::string& data) {
+  char size[32];
+  std::snprintf(size, sizeof size, "%zx\r\n", data.size());
+  return size + data + "\r\n";
+}
+
+}  // namespace
+
+class ConnectionTest : public CServiceFixture {
+ protected:
+  void Configure(SServerConfig& config) override {
+    config.head_seconds = 2;
+    config.body_seconds = 2;
+  }
+  // The service answers an ordinary request.
+  bool Answers() {
+    return !Client().Ok("GET_SERVER_TIMESTAMP", Json::Value(Json::objectValue))["timestamp"].asString().empty();
+  }
+};
+
+// A body that did not arrive whole is not carried out, even when what arrived reads
+// as a whole request; an upload cut short leaves no file, whole or partial.
+TEST_F(ConnectionTest, RequestsCutShortChangeNothing) {
+  int64_t project = NewProject();
+  const std::string before = DatabaseDump();
+  const std::string files_before = FileFolderListing();
+  const std::string add = R"({"head":{"application":"ADD_MODULE"},"body":{"project_id":")" + Str(project) +
+                          R"(","parent_id":"0","type":"0","name":"cut","position":"1"}})";
+  const std::string part = "--" + kBoundary +
+                           "\r\nContent-Disposition: form-data; name=\"upfile\"; filename=\"cut.png\"\r\n\r\n" +
+                           std::string(300000, 'p');
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"declared length", Head("/interf", "Content-Length: " + std::to_string(add.size() + 100) + "\r\n") + add},
+      {"chunked without its end", Head("/interf", kChunked) + Chunk(add)},
+      {"upload", Head("/upload", kUploadType + "Content-Length: 900000\r\n") + part},
+      {"chunked upload", Head("/upload", kUploadType + kChunked) + Chunk(part)},
+      {"usage event", Head("/statistics", "Content-Length: 500\r\n") + R"({"vl_id":"1","event_id":"cut"})"},
+  };
+  for (const auto& c : cases) {
+    CRawConnection connection(Client().Port());
+    ASSERT_TRUE(connection.Send(c.text)) << c.what;
+    connection.EndSending();
+    EXPECT_TRUE(connection.ClosedWithin(milliseconds(5000))) << c.what;
+    EXPECT_EQ(DatabaseDump(), before) << c.what;
+    EXPECT_EQ(FileFolderListing(), files_before) << c.what;
+  }
+}
+
+// The limit holds for bodies of any length and encoding at every address; the
+// service stops reading at the limit and answers 413.
+TEST_F(ConnectionTest, BodiesOverTheLimitAreRefusedWhileTheyArrive) {
+  const std::string before = DatabaseDump();
+  const std::string upload_start =
+      "--" + kBoundary + "\r\nContent-Disposition: form-data; name=\"upfile\"; filename=\"big.png\"\r\n\r\n";
+  const std::string filler = Chunk(std::string(60000, 'x'));
+  const struct {
+    const char* what;
+    std::string head;
+    std::string start;
+    std::string repeated;
+  } cases[] = {
+      {"interface, chunked", Head("/interf", kChunked), "", filler},
+      {"interface, tiny chunks", Head("/interf", kChunked), "", [] {
+         std::string chunks;
+         for (int i = 0; i < 10000; ++i) chunks += Chunk("x");
+         return chunks;
+       }()},
+      {"usage events, chunked", Head("/statistics", kChunked), "", filler},
+      {"report start, chunked", Head("/report/start", kChunked), "", filler},
+      {"upload, chunked", Head("/upload", kUploadType + kChunked), Chunk(upload_start), filler},
+      {"upload, declared length", Head("/upload", kUploadType + "Content-Length: 900000000\r\n"), upload_start,
+       std::string(60000, 'y')},
+      {"an unknown address", Head("/nowhere", kChunked), "", filler},
+      {"endless chunk size line", Head("/interf", kChunked), "", "fffffffffffffffffffffff"},
+  };
+  for (const auto& c : cases) {
+    CRawConnection connection(Client().Port());
+    ASSERT_TRUE(connection.Send(c.head + c.start)) << c.what;
+    size_t sent = connection.Flood(c.repeated, 64u << 20);
+    EXPECT_LT(sent, 16u << 20) << c.what;  // the limit is 1 MiB
+    EXPECT_EQ(connection.Reply(milliseconds(5000)), 413) << c.what;
+  }
+  EXPECT_EQ(DatabaseDump(), before);
+  EXPECT_TRUE(Answers());
+}
+
+// At most 1 MiB of head: request line and headers.
+TEST_F(ConnectionTest, HeadsOverAMegabyteEndTheConnection) {
+  CRawConnection connection(Client().Port());
+  std::string header = "X-Filler: " + std::string(8000, 'h') + "\r\n";
+  ASSERT_TRUE(connection.Send("GET /version HTTP/1.1\r\nHost: x\r\n"));
+  size_t sent = connection.Flood(header, 64u << 20);
+  EXPECT_LT(sent, 4u << 20);
+  EXPECT_TRUE(connection.ClosedWithin(milliseconds(5000)));
+  EXPECT_TRUE(Answers());
+}
+
+// Many more slow clients than threads ready: the others are still answered at once,
+// and each slow one is dropped at its deadline.
+TEST_F(ConnectionTest, SlowClientsNeitherStarveOthersNorStayForEver) {
+  std::vector<std::unique_ptr<CRawConnection>> slow;
+  for (int i = 0; i < 64; ++i) {
+    slow.push_back(std::make_unique<CRawConnection>(Client().Port()));
+    // Half stop in the head, half in the body.
+    ASSERT_TRUE(slow.back()->Send(i % 2 ? std::string("POST /interf HTTP/1.1\r\nHost: x\r\n")
+                                        : Head("/interf", "Content-Length: 100\r\n") + "{"));
+  }
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(Answers());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(1000));
+
+  // A client that trickles its head, a byte at a time, is dropped at the deadline.
+  CRawConnection trickle(Client().Port());
+  const std::string head = "GET /version HTTP/1.1\r\n" + std::string(100, 'X');
+  start = std::chrono::steady_clock::now();
+  bool dropped = false;
+  for (size_t i = 0; i < head.size() && !dropped; ++i) {
+    dropped = !trickle.Send(head.substr(i, 1)) || trickle.ClosedWithin(milliseconds(100));
+  }
+  EXPECT_TRUE(dropped);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(4000));
+  for (auto& connection : slow) EXPECT_TRUE(connection->ClosedWithin(milliseconds(3000)));
+}
+
+// Threads start while all are busy, up to the ceiling, and those above the ready
+// number end once idle.
+TEST(ConnectionPool, GrowsWhileBusyAndShrinksWhenIdle) {
+  CConnectionPool pool(2, 6, milliseconds(200));
+  std::mutex mutex;
+  std::condition_variable changed;
+  int running = 0;
+  bool release = false;
+  for (int i = 0; i < 8; ++i) {
+    pool.enqueue([&] {
+      std::unique_lock<std::mutex> lock(mutex);
+      ++running;
+      changed.notify_all();
+      changed.wait(lock, [&] { return release; });
+    });
+  }
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(5), [&] { return running == 6; }));
+    std::this_thread::sleep_for(milliseconds(100));
+    EXPECT_EQ(running, 6);  // the ceiling
+    release = true;
+    changed.notify_all();
+    EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(5), [&] { return running == 8; }));
+  }
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (pool.Threads() > 2 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(milliseconds(50));
+  EXPECT_EQ(pool.Threads(), 2u);
+}
