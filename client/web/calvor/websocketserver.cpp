@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "client/common/log/log.h"
+#include "client/web/calvor/bridgemessage.h"
 
 namespace {
 
@@ -269,7 +270,8 @@ void WebSocketServerOpreate::SetEventHandler(EventHandler handler) {
 }
 
 WebSocketServerOpreate::SendResult WebSocketServerOpreate::SyncSendMessage(const std::string& payload,
-                                                                          std::string* reply, unsigned wait_ms) {
+                                                                          std::string* reply, unsigned wait_ms,
+                                                                          std::string* send_error) {
   VL_LOG_ENTER();
   std::lock_guard<std::mutex> one_at_a_time(impl_->exchange_lock);
   std::unique_lock<std::mutex> hold(impl_->lock);
@@ -289,11 +291,10 @@ WebSocketServerOpreate::SendResult WebSocketServerOpreate::SyncSendMessage(const
   hold.lock();
   SendResult result = kReplied;
   if (ec) {
-    VL_LOG_ERROR("websocketpp::exception occurs : " + ec.message());
+    if (send_error) *send_error = ec.message();
     result = kSendFailed;
   } else if (!impl_->reply_ready.wait_for(hold, std::chrono::milliseconds(wait_ms),
                                           [this] { return impl_->have_reply; })) {
-    VL_LOG_ERROR("wait for response from chrome browser is timeout");
     result = kTimedOut;
   } else {
     *reply = std::move(impl_->reply);

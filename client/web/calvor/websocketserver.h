@@ -32,8 +32,11 @@ class WebSocketServerOpreate {
   bool is_connected() const;
   uint16_t port() const;
   void SetEventHandler(EventHandler handler);
-  // Sends one request and waits up to `wait_ms` for the reply carrying its tag.
-  SendResult SyncSendMessage(const std::string& payload, std::string* reply, unsigned wait_ms = kReplyWaitMs);
+  // Sends one request and waits up to `wait_ms` for the reply carrying its tag. Logs
+  // nothing: the caller reports the result; `send_error` receives the transport's text
+  // for kSendFailed.
+  SendResult SyncSendMessage(const std::string& payload, std::string* reply, unsigned wait_ms = kReplyWaitMs,
+                             std::string* send_error = nullptr);
 
   // True when an established TCP connection uses `port` as its local port.
   static bool IsPortUsed(uint16_t port);

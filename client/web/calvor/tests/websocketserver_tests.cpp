@@ -17,6 +17,7 @@
 #include "client/web/calvor/testkit/testkit.h"
 #include "client/web/calvor/websocketmanager.h"
 #include "client/web/calvor/websocketserver.h"
+#include "client/web/webcommon/chrome/bridgecommand.h"
 #include "platform/base/wide.h"
 
 namespace {
@@ -234,6 +235,43 @@ TEST_F(ServerTest, ServesAgainAfterAStop) {
   std::wstring reply;
   EXPECT_EQ(manager_.SendJson(L"{}", &reply), S_OK);
   EXPECT_NE(reply.find(L"again"), std::wstring::npos);
+}
+
+// A command that fails leaves one ERROR line, written by the party that knows why.
+TEST_F(ServerTest, AFailedCommandIsLoggedOnceWithItsCause) {
+  struct Case {
+    const char* name;
+    Peer::Script script;  // null: no extension connects
+    bool silent;          // connects and never answers
+    BridgeReply::Status status;
+    const char* cause;
+  } cases[] = {
+      {"no extension", nullptr, false, BridgeReply::Status::NoReply, "IsElementExists: no extension is connected"},
+      {"silent", nullptr, true, BridgeReply::Status::NoReply,
+       "IsElementExists: wait for response from chrome browser is timeout"},
+      {"refused", [](Peer& peer, const std::string& request) {
+         peer.Send("{\"tag\":" + Peer::Tag(request) + ",\"code\":1,\"message\":\"element not found\"}");
+       }, false, BridgeReply::Status::Refused, "IsElementExists failed: element not found"},
+      {"not JSON", [](Peer& peer, const std::string&) { peer.Send("not json"); }, false, BridgeReply::Status::NotJson,
+       "IsElementExists: the chrome response is not JSON."},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<Peer> peer;
+    if (c.script || c.silent) {
+      peer = std::make_unique<Peer>(port_, kExtensionOrigin, c.script);
+      ASSERT_TRUE(Connected()) << c.name;
+    }
+    calvor_testkit::LogCapture log;
+    Json::Value args;
+    args["layers"].append("//a");
+    BridgeReply reply = SendBridgeCommand(&manager_, BridgeCommand::IsElementExists, args);
+    EXPECT_EQ(reply.status, c.status) << c.name;
+    std::string text = log.Text();
+    size_t errors = 0;
+    for (size_t at = text.find("E-"); at != std::string::npos; at = text.find("\nE-", at + 1)) ++errors;
+    EXPECT_EQ(errors, 1u) << c.name << "\n" << text;
+    EXPECT_NE(text.find(c.cause), std::string::npos) << c.name << "\n" << text;
+  }
 }
 
 // A plain HTTP request is answered with the size of its body.

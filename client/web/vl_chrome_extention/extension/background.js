@@ -3,7 +3,7 @@
 // closed JavaScript dialogs as the "JavascriptDialogClosed" event.
 'use strict';
 
-const BRIDGE_URL = 'ws://127.0.0.1:30755';
+const BRIDGE_URL = 'ws://127.0.0.1:30755';  // kBridgePort of the bridge's protocol header
 const RECONNECT_MS = 500;
 const KEEPALIVE_MS = 20000;
 
@@ -366,6 +366,8 @@ function matches(value, wanted, mode) {
   return value === wanted;
 }
 
+// One entry per command of the bridge's protocol header (client/web/calvor/bridgeprotocol.h);
+// a unit test holds the two lists together.
 const COMMANDS = {
   async GetElementInfoByLayer(args) {
     const attrs = Array.isArray(args.attrs) ? args.attrs.map(String) : [];
