@@ -15,6 +15,11 @@ constexpr unsigned kReplyWaitMs = 1000;
 // The extension id fixed by the key in the extension's manifest.
 constexpr char kExtensionOrigin[] = "chrome-extension://mifijigmlaihahihiefoamaglakkndim";
 constexpr char kDialogClosedEvent[] = "JavascriptDialogClosed";
+// The extension presents the installation's bridge secret (see bridgesecret.h), read from
+// this file of its own folder, in the query of the address it connects to:
+// ws://127.0.0.1:30755/?secret=<the secret>.
+constexpr char kBridgeSecretFileName[] = "bridge.secret";
+constexpr char kBridgeSecretParameter[] = "secret";
 
 enum class BridgeCommand {
   GetElementInfoByLayer,

@@ -36,7 +36,7 @@ void CWebSocketManager::DestroyInstance() {
   }
 }
 
-CWebSocketManager::CWebSocketManager(uint16_t port) : server_(port) {
+CWebSocketManager::CWebSocketManager(uint16_t port, std::string secret_file) : server_(port, std::move(secret_file)) {
   VL_LOG_ENTER();
   server_.Init(port);
   server_.SetEventHandler([this](const std::string& event, const std::string& text) { OnEvent(event, text); });

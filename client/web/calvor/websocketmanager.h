@@ -10,6 +10,7 @@
 #include <string_view>
 #include <thread>
 
+#include "client/web/calvor/bridgesecret.h"
 #include "client/web/calvor/websocketserver.h"
 #include "client/web/webcommon/chrome/bridgechannel.h"
 #include "platform/base/hresult.h"
@@ -24,7 +25,8 @@ class CWebSocketManager : public IBridgeChannel {
   static CWebSocketManager* GetInstance();
   static void DestroyInstance();
 
-  explicit CWebSocketManager(uint16_t port = kBridgePort);
+  // `secret_file`: the bridge secret's file (bridgesecret.h); tests name their own.
+  explicit CWebSocketManager(uint16_t port = kBridgePort, std::string secret_file = BridgeSecretFile());
   ~CWebSocketManager();
 
   // S_OK with the extension's reply; E_FAIL with an empty reply when no extension is
