@@ -134,6 +134,7 @@ class ServerTest : public ::testing::Test {
 // Only a peer with the extension's Origin and the installation's secret is taken; a local
 // program that sends the Origin without the secret never becomes the peer requests go to.
 TEST_F(ServerTest, OnlyTheExtensionMayConnect) {
+  calvor_testkit::LogCapture log;
   const std::string wrong_secret(secret_.size(), secret_[0] == '0' ? '1' : '0');
   struct Case {
     std::string origin;
@@ -164,6 +165,8 @@ TEST_F(ServerTest, OnlyTheExtensionMayConnect) {
     EXPECT_EQ(manager_.SendJson(L"{\"call\":\"IsElementExists\",\"args\":{}}", &reply), S_OK);
     EXPECT_NE(reply.find(L"\"exists\":true"), std::wstring::npos) << c.origin << " " << c.secret;
   }
+  EXPECT_NE(log.Text().find("did not present the bridge secret"), std::string::npos);
+  EXPECT_EQ(log.Text().find(secret_.substr(1)), std::string::npos);  // nor the secret, whole or as sent short
 }
 
 TEST_F(ServerTest, ExchangeCarriesUtf8BothWays) {
