@@ -209,14 +209,21 @@ TEST_F(ServerTest, LateReplyIsNeverTakenForTheNextRequest) {
   std::wstring reply;
   EXPECT_EQ(manager_.SendJson(L"{\"call\":\"First\",\"args\":{}}", &reply), E_FAIL);  // no answer in time
 
+  // The late reply comes alone while the second request waits, and only once the bridge
+  // has dropped it does the right one follow: a bridge that took it would answer "first".
+  calvor_testkit::LogCapture log;
+  std::atomic<bool> dropped{false};
   std::thread answer([&] {
-    ASSERT_TRUE(WaitUntil([&] { std::lock_guard<std::mutex> hold(lock); return requests.size() == 2; }, milliseconds(2000)));
+    if (!WaitUntil([&] { std::lock_guard<std::mutex> hold(lock); return requests.size() == 2; }, milliseconds(2000)))
+      return;
     std::lock_guard<std::mutex> hold(lock);
-    extension.Send(Peer::Reply(requests[0], "{\"which\":\"first\"}"));  // the late one comes first
+    extension.Send(Peer::Reply(requests[0], "{\"which\":\"first\"}"));
+    dropped = WaitUntil([&] { return log.Text().find("dropped a reply") != std::string::npos; }, milliseconds(900));
     extension.Send(Peer::Reply(requests[1], "{\"which\":\"second\"}"));
   });
   EXPECT_EQ(manager_.SendJson(L"{\"call\":\"Second\",\"args\":{}}", &reply), S_OK);
   answer.join();
+  EXPECT_TRUE(dropped);
   EXPECT_NE(reply.find(L"second"), std::wstring::npos) << WideToUtf8(reply);
 }
 
