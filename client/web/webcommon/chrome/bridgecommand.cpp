@@ -19,14 +19,14 @@ int ReplyCode(const Json::Value& code) {
   return 0;
 }
 
-}  // namespace
-
 std::string BridgeRequestText(BridgeCommand command, const Json::Value& args) {
   Json::Value request(Json::objectValue);
   request["call"] = BridgeCommandName(command);
   request["args"] = args.isNull() ? Json::Value(Json::objectValue) : args;
   return WriteJsonText(request);
 }
+
+}  // namespace
 
 BridgeReply SendBridgeCommand(IBridgeChannel* channel, BridgeCommand command, const Json::Value& args, ReplyLog log) {
   BridgeReply reply;

@@ -36,9 +36,6 @@ BridgeReply SendBridgeCommand(IBridgeChannel* channel, BridgeCommand command,
                               const Json::Value& args = Json::Value(Json::objectValue),
                               ReplyLog log = ReplyLog::Full);
 
-// The request text of a command, as SendBridgeCommand writes it.
-std::string BridgeRequestText(BridgeCommand command, const Json::Value& args);
-
 // A command's "layers" argument from a layer path: each string with its double quotes
 // turned into single quotes, as FormatLayers writes them.
 Json::Value LayersArgument(const LayerPath& layers);
