@@ -1,28 +1,58 @@
 #pragma once
-// How the bridge tells replies from events and ties a reply to its request.
+// The wire between the bridge and the browser extension: where the bridge listens, who
+// may connect, the events the extension sends and the commands it answers. The
+// extension's own copy is the top of its background.js: BRIDGE_URL and the COMMANDS
+// table, which has one entry for each command named here.
 //
-// Each request carries a "tag" member that the extension echoes first in its reply,
-// so a reply that comes after its request timed out is never taken for the next one.
-// Events carry an "event" member naming them ("JavascriptDialogClosed", "KeepAlive").
+// A request is {"call":<command>,"args":{...}} (SendBridgeCommand writes it); a reply is
+// {"tag":<the request's tag>,"code":0|1,"message":"...","resp":{...}}.
+#include <cstddef>
 #include <cstdint>
-#include <string>
-#include <string_view>
+#include <iterator>
 
 constexpr uint16_t kBridgePort = 30755;
 constexpr unsigned kReplyWaitMs = 1000;
 // The extension id fixed by the key in the extension's manifest.
 constexpr char kExtensionOrigin[] = "chrome-extension://mifijigmlaihahihiefoamaglakkndim";
 constexpr char kDialogClosedEvent[] = "JavascriptDialogClosed";
+// The extension presents the installation's bridge secret (see bridgesecret.h), read from
+// this file of its own folder, in the query of the address it connects to:
+// ws://127.0.0.1:30755/?secret=<the secret>.
+constexpr char kBridgeSecretFileName[] = "bridge.secret";
+constexpr char kBridgeSecretParameter[] = "secret";
 
-struct BridgeMessage {
-  enum Kind { kReply, kEvent } kind = kReply;
-  bool tagged = false;
-  uint64_t tag = 0;
-  std::string event;  // the event's name, for kEvent
+enum class BridgeCommand {
+  GetElementInfoByLayer,
+  GetElementInfoByPos,
+  GetElementLayerByPos,
+  IsElementExists,
+  RestoreElementStyleByLayer,
+  Click,
+  RightClick,
+  DoubleClick,
+  Focus,
+  Checked,
+  Select,
+  SetText,
+  CreateScreenshot,
+  CloseTab,
+  SetZoom,
+  SetWindowState,
+  GetCurrentTabInfo,
+  HandleJavaScriptDialog,
+  GetViewportInfo,
+  Count
 };
 
-BridgeMessage ClassifyMessage(std::string_view text);
+// The "call" of each command, in the order of the enumeration.
+inline constexpr const char* kBridgeCommandNames[] = {
+    "GetElementInfoByLayer", "GetElementInfoByPos", "GetElementLayerByPos", "IsElementExists",
+    "RestoreElementStyleByLayer", "Click", "RightClick", "DoubleClick", "Focus", "Checked", "Select", "SetText",
+    "CreateScreenshot", "CloseTab", "SetZoom", "SetWindowState", "GetCurrentTabInfo", "HandleJavaScriptDialog",
+    "GetViewportInfo"};
+static_assert(std::size(kBridgeCommandNames) == static_cast<size_t>(BridgeCommand::Count),
+              "every bridge command has its name");
 
-// The request with `"tag":<tag>` as its first member. A request that is not a JSON
-// object goes out unchanged (*tagged false).
-std::string TagRequest(std::string_view request, uint64_t tag, bool* tagged);
+constexpr const char* BridgeCommandName(BridgeCommand command) {
+  return kBridgeCommandNames[static_cast<size_t>(command)];
+}

@@ -117,7 +117,10 @@ class CCalvorCom : public CComObjectRoot, public CDispatchImpl<ICalvorCom>, publ
       kind = OBJECT_TYPE_WEBFILE;
     VL_LOG_INFO("test object type is " + std::to_string(kind));
     TemplateIndex index = TemplateOfKind(kind);
-    if (index == T_COUNT) return E_CALVOR_UNKNOWN_ELEMENT_TYPE;
+    if (index == T_COUNT) {
+      VL_LOG_ERROR("no description of object type " + std::to_string(kind) + " in Chrome");
+      return E_CALVOR_UNKNOWN_ELEMENT_TYPE;
+    }
     std::wstring text;
     HRESULT hr = CChromeElementProxy::GetElementXml(std::wstring(BstrView(layers)), templates_[index],
                                                     GetObjectTypeName(kind), &text);

@@ -5,7 +5,7 @@
 
 #include "client/common/log/log.h"
 #include "client/web/calvor/websocketmanager.h"
-#include "client/web/webcommon/chrome/chromejson.h"
+#include "client/web/webcommon/chrome/bridgecommand.h"
 #include "client/web/webcommon/chrome/chromeprotocol.h"
 #include "platform/base/guid.h"
 #include "platform/base/module.h"
@@ -25,20 +25,15 @@ std::wstring Attribute(const XmlNode& node, const wchar_t* name) {
 void SetAttribute(XmlNode& node, const wchar_t* name, const std::wstring& value) { node.SetAttribute(name, {}, value); }
 
 // Asks the extension for attributes of the element at `layers`; TRUE with the reply's
-// resp when it answered with code 0.
-BOOL AskElement(const std::wstring& layers, const std::wstring& attrs, Json::Value* resp) {
-  std::wstring normalized;
-  if (!NormalizeLayersText(layers, &normalized)) {
-    VL_LOG_ERROR("invalid layers text.");
-    return FALSE;
-  }
-  std::wstring request = L"{\"call\":\"GetElementInfoByLayer\",\"args\":{\"layers\":[" + normalized +
-                         L"],\"attrs\":[" + attrs + L"]}}";
-  std::wstring reply;
-  CWebSocketManager::GetInstance()->SendJson(request, &reply);
-  std::string text = WideToUtf8(reply);
-  VL_LOG_INFO(RedactForLog(text));
-  return ReadReply(text, resp) ? TRUE : FALSE;
+// resp when it answered with code 0. A failure is logged by the sender or the bridge.
+BOOL AskElement(const std::wstring& layers, Json::Value attrs, Json::Value* resp) {
+  Json::Value args;
+  if (!LayersArgument(layers, &args["layers"])) return FALSE;
+  args["attrs"] = std::move(attrs);
+  BridgeReply reply = SendBridgeCommand(CWebSocketManager::GetInstance(), BridgeCommand::GetElementInfoByLayer, args);
+  if (!reply) return FALSE;
+  *resp = std::move(reply.resp);
+  return TRUE;
 }
 
 // Loads a template and finds its Object and Properties; logs the Part's own lines.
@@ -103,8 +98,10 @@ std::wstring GUID_Generator() { return CreateGuidString(); }
 
 BOOL CChromeElementProxy::GetElementAttr(const std::wstring& layers, const std::wstring& name, std::wstring* value) {
   VL_LOG_ENTER();
+  Json::Value attrs(Json::arrayValue);
+  attrs.append(WideToUtf8(name));
   Json::Value resp;
-  if (!AskElement(layers, JsonString(name), &resp)) return FALSE;
+  if (!AskElement(layers, attrs, &resp)) return FALSE;
   std::string member = WideToUtf8(name);
   if (resp.isObject() && resp[member].isString()) *value = Utf8ToWide(resp[member].asString());
   return TRUE;
@@ -112,11 +109,8 @@ BOOL CChromeElementProxy::GetElementAttr(const std::wstring& layers, const std::
 
 BOOL CChromeElementProxy::GetElementAttrs(const std::wstring& layers, CHashMap* attrs) {
   VL_LOG_ENTER();
-  std::wstring names;
-  for (const CHashMap::Entry& entry : attrs->GetEntries()) {
-    if (!names.empty()) names += L',';
-    AppendJsonString(names, entry.key);
-  }
+  Json::Value names(Json::arrayValue);
+  for (const CHashMap::Entry& entry : attrs->GetEntries()) names.append(WideToUtf8(entry.key));
   Json::Value resp;
   if (!AskElement(layers, names, &resp)) return FALSE;
   if (!resp.isObject()) return TRUE;
@@ -153,10 +147,7 @@ HRESULT CChromeElementProxy::GetElementXml(const std::wstring& layers, const std
   SetAttribute(description.root, L"class", className);
 
   std::wstring outer_text;
-  if (!GetElementAttr(layers, L"outertext", &outer_text)) {
-    VL_LOG_ERROR("GetElementAttr failed");
-    return E_FAIL;
-  }
+  if (!GetElementAttr(layers, L"outertext", &outer_text)) return E_FAIL;
   SetAttribute(description.root, L"text", outer_text);
   SetAttribute(description.root, L"name", GUID_Generator());
 
@@ -167,10 +158,7 @@ HRESULT CChromeElementProxy::GetElementXml(const std::wstring& layers, const std
       std::wstring name = Attribute(item, L"name");
       if (name == L"html tag" || name == L"xpath") asked.Add(CHashMap::Entry(name, L""));
     }
-    if (!GetElementAttrs(layers, &asked)) {
-      VL_LOG_ERROR("GetElementAttrs Failed.");
-      return E_FAIL;
-    }
+    if (!GetElementAttrs(layers, &asked)) return E_FAIL;
     for (XmlNode& item : items) {
       std::wstring name = Attribute(item, L"name");
       if (name == L"html tag" || name == L"xpath") SetAttribute(item, L"value", asked.GetValue(name));
@@ -180,10 +168,7 @@ HRESULT CChromeElementProxy::GetElementXml(const std::wstring& layers, const std
       std::wstring name = Attribute(item, L"name");
       if (LeadingInt(Attribute(item, L"match")) == 0 && name != L"html tag") continue;
       std::wstring value;
-      if (!GetElementAttr(layers, name, &value)) {
-        VL_LOG_ERROR("GetElementAttr failed");
-        return E_FAIL;
-      }
+      if (!GetElementAttr(layers, name, &value)) return E_FAIL;
       SetAttribute(item, L"value", value);
     }
   }

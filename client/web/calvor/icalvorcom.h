@@ -9,7 +9,8 @@
 #include "platform/com/variant.h"
 
 struct ICalvorCom : IDispatch {
-  // Starts the WebSocket server on 127.0.0.1:30755 (the port argument is not read).
+  // Starts the WebSocket server on 127.0.0.1:30755 (the port argument is not read) for
+  // the extension alone (bridgesecret.h); E_FAIL when it cannot serve.
   STDMETHOD(StartServer)(LONG port) = 0;
   STDMETHOD(StopServer)() = 0;
   // One command to the extension; S_OK with its reply, E_FAIL with an empty reply when

@@ -3,11 +3,19 @@
 #include <chrono>
 #include <memory>
 
+#include "client/web/webcommon/chrome/chromejson.h"
 #include "client/web/webcommon/chrome/chromeprotocol.h"
 #include "client/common/log/log.h"
 #include "platform/base/wide.h"
 
 namespace {
+
+// The command a request names, for the line that says it got no reply.
+std::string CallOf(const std::string& request) {
+  Json::Value root;
+  if (ParseJsonObject(request, &root) && root["call"].isString()) return root["call"].asString();
+  return "a request";
+}
 
 std::mutex g_instance_lock;
 std::unique_ptr<CWebSocketManager> g_instance;
@@ -28,7 +36,7 @@ void CWebSocketManager::DestroyInstance() {
   }
 }
 
-CWebSocketManager::CWebSocketManager(uint16_t port) : server_(port) {
+CWebSocketManager::CWebSocketManager(uint16_t port, std::string secret_file) : server_(port, std::move(secret_file)) {
   VL_LOG_ENTER();
   server_.Init(port);
   server_.SetEventHandler([this](const std::string& event, const std::string& text) { OnEvent(event, text); });
@@ -48,15 +56,34 @@ CWebSocketManager::~CWebSocketManager() {
 
 HRESULT CWebSocketManager::SendJson(std::wstring_view request, std::wstring* reply) {
   VL_LOG_ENTER();
-  std::string payload = WideToUtf8(request);
-  VL_LOG_INFO(RedactForLog(payload));
-  auto start = std::chrono::steady_clock::now();
   std::string answer;
-  WebSocketServerOpreate::SendResult result = server_.SyncSendMessage(payload, &answer);
+  bool replied = Exchange(WideToUtf8(request), &answer);
+  *reply = Utf8ToWide(answer);
+  return replied ? S_OK : E_FAIL;
+}
+
+bool CWebSocketManager::Exchange(const std::string& request, std::string* reply) {
+  VL_LOG_INFO(RedactForLog(request));
+  auto start = std::chrono::steady_clock::now();
+  std::string send_error;
+  WebSocketServerOpreate::SendResult result = server_.SyncSendMessage(request, reply, kReplyWaitMs, &send_error);
   auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   VL_LOG_INFO("SyncSendMessage takes " + std::to_string(elapsed.count()) + " Millisecond.");
-  *reply = Utf8ToWide(answer);
-  return result == WebSocketServerOpreate::kReplied ? S_OK : E_FAIL;
+  switch (result) {
+    case WebSocketServerOpreate::kReplied:
+      return true;
+    case WebSocketServerOpreate::kNotConnected:
+      VL_LOG_ERROR(CallOf(request) + ": no extension is connected");
+      break;
+    case WebSocketServerOpreate::kSendFailed:
+      VL_LOG_ERROR(CallOf(request) + ": websocketpp::exception occurs : " + send_error);
+      break;
+    case WebSocketServerOpreate::kTimedOut:
+      VL_LOG_ERROR(CallOf(request) + ": wait for response from chrome browser is timeout");
+      break;
+  }
+  reply->clear();
+  return false;
 }
 
 BOOL CWebSocketManager::AddEventListener(Listener listener) {

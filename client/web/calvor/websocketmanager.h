@@ -10,10 +10,12 @@
 #include <string_view>
 #include <thread>
 
+#include "client/web/calvor/bridgesecret.h"
 #include "client/web/calvor/websocketserver.h"
+#include "client/web/webcommon/chrome/bridgechannel.h"
 #include "platform/base/hresult.h"
 
-class CWebSocketManager {
+class CWebSocketManager : public IBridgeChannel {
  public:
   // Receives the whole event text; called on the manager's own event thread, so a
   // listener may send requests through the bridge itself.
@@ -23,12 +25,15 @@ class CWebSocketManager {
   static CWebSocketManager* GetInstance();
   static void DestroyInstance();
 
-  explicit CWebSocketManager(uint16_t port = kBridgePort);
+  // `secret_file`: the bridge secret's file (bridgesecret.h); tests name their own.
+  explicit CWebSocketManager(uint16_t port = kBridgePort, std::string secret_file = BridgeSecretFile());
   ~CWebSocketManager();
 
   // S_OK with the extension's reply; E_FAIL with an empty reply when no extension is
   // connected, the send fails or no reply came within the wait.
   HRESULT SendJson(std::wstring_view request, std::wstring* reply);
+  // The same in UTF-8; a request that got no reply is logged here, with its cause.
+  bool Exchange(const std::string& request, std::string* reply) override;
   // A listener set earlier is replaced.
   BOOL AddEventListener(Listener listener);
   BOOL DialogClose(const std::wstring& event_text);

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "client/common/log/log.h"
+#include "client/web/calvor/bridgemessage.h"
+#include "client/web/calvor/bridgesecret.h"
 
 namespace {
 
@@ -44,6 +46,20 @@ bool TableHasEstablishedPort(const char* path, uint16_t port) {
   return false;
 }
 
+// The value of `name` in the query of a request's resource ("/?secret=...").
+std::string QueryValue(const std::string& resource, const std::string& name) {
+  size_t query = resource.find('?');
+  if (query == std::string::npos) return std::string();
+  const std::string key = name + "=";
+  for (size_t at = query + 1; at <= resource.size();) {
+    size_t end = resource.find('&', at);
+    if (end == std::string::npos) end = resource.size();
+    if (resource.compare(at, key.size(), key) == 0) return resource.substr(at + key.size(), end - at - key.size());
+    at = end + 1;
+  }
+  return std::string();
+}
+
 }  // namespace
 
 // One run of the server: a fresh event loop and endpoints for each start, so that a
@@ -56,9 +72,11 @@ struct ServingSession {
 };
 
 struct WebSocketServerOpreate::Impl {
-  explicit Impl(uint16_t p) : port(p) {}
+  Impl(uint16_t p, std::string file) : port(p), secret_file(std::move(file)) {}
 
   const uint16_t port;
+  const std::string secret_file;
+  std::string secret;  // read at each start, before anything listens
   std::unique_ptr<ServingSession> session;
 
   mutable std::mutex lock;  // guards everything below
@@ -91,6 +109,10 @@ struct WebSocketServerOpreate::Impl {
   }
 
   // Only the system's extension may connect: any other page or local program is refused.
+  // The Origin says which page a browser connects for; the secret, which only the
+  // user's own programs can read, says that the peer is ours and not a program that
+  // merely sends that Origin. A refused handshake never opens, so it never becomes the
+  // connection requests go to.
   bool Validate(Server& server, websocketpp::connection_hdl hdl) {
     VL_LOG_ENTER();
     ConnectionPtr con = server.get_con_from_hdl(hdl);
@@ -101,6 +123,10 @@ struct WebSocketServerOpreate::Impl {
                              asio::ip::make_address_v4(asio::ip::v4_mapped, remote.to_v6()).is_loopback()));
     if (!loopback || con->get_origin() != kExtensionOrigin) {
       VL_LOG_ERROR("refused a connection from origin: " + con->get_origin());
+      return false;
+    }
+    if (!SameBridgeSecret(QueryValue(con->get_resource(), kBridgeSecretParameter), secret)) {
+      VL_LOG_ERROR("refused a connection that did not present the bridge secret");
       return false;
     }
     return true;
@@ -176,7 +202,8 @@ struct WebSocketServerOpreate::Impl {
   }
 };
 
-WebSocketServerOpreate::WebSocketServerOpreate(uint16_t port) : impl_(std::make_unique<Impl>(port)) {}
+WebSocketServerOpreate::WebSocketServerOpreate(uint16_t port, std::string secret_file)
+    : impl_(std::make_unique<Impl>(port, std::move(secret_file))) {}
 
 WebSocketServerOpreate::~WebSocketServerOpreate() { StopWork(); }
 
@@ -203,6 +230,7 @@ int WebSocketServerOpreate::StartWork() {
     VL_LOG_ERROR("StartWork Faled. Please check port if exist in use.");
     return -1;
   }
+  if (!LoadOrCreateBridgeSecret(impl_->secret_file, &impl_->secret)) return -1;  // no secret, no connection
   impl_->session = std::make_unique<ServingSession>();
   ServingSession& session = *impl_->session;
   impl_->Prepare(session.v4);
@@ -269,7 +297,8 @@ void WebSocketServerOpreate::SetEventHandler(EventHandler handler) {
 }
 
 WebSocketServerOpreate::SendResult WebSocketServerOpreate::SyncSendMessage(const std::string& payload,
-                                                                          std::string* reply, unsigned wait_ms) {
+                                                                          std::string* reply, unsigned wait_ms,
+                                                                          std::string* send_error) {
   VL_LOG_ENTER();
   std::lock_guard<std::mutex> one_at_a_time(impl_->exchange_lock);
   std::unique_lock<std::mutex> hold(impl_->lock);
@@ -289,11 +318,10 @@ WebSocketServerOpreate::SendResult WebSocketServerOpreate::SyncSendMessage(const
   hold.lock();
   SendResult result = kReplied;
   if (ec) {
-    VL_LOG_ERROR("websocketpp::exception occurs : " + ec.message());
+    if (send_error) *send_error = ec.message();
     result = kSendFailed;
   } else if (!impl_->reply_ready.wait_for(hold, std::chrono::milliseconds(wait_ms),
                                           [this] { return impl_->have_reply; })) {
-    VL_LOG_ERROR("wait for response from chrome browser is timeout");
     result = kTimedOut;
   } else {
     *reply = std::move(impl_->reply);

@@ -2,7 +2,8 @@
 // The bridge's WebSocket server for the browser extension, its only peer.
 //
 // It listens on 127.0.0.1 and ::1 (port 30755 unless a test names another), accepts a
-// connection only from the extension's Origin, and sends to the newest connection. One
+// connection only from the extension's Origin that presents the installation's bridge
+// secret (bridgesecret.h), and sends to the newest connection. One
 // thread runs the event loop; a caller waiting for a reply sleeps on a condition and
 // is woken by the message handler. The server can be started again after a stop.
 #include <cstdint>
@@ -19,21 +20,25 @@ class WebSocketServerOpreate {
   // Receives the text of every event that the extension sends, on the server thread.
   using EventHandler = std::function<void(const std::string& event, const std::string& text)>;
 
-  explicit WebSocketServerOpreate(uint16_t port = kBridgePort);
+  // `secret_file`: where the bridge secret is read, or made at the first start.
+  WebSocketServerOpreate(uint16_t port, std::string secret_file);
   ~WebSocketServerOpreate();
   WebSocketServerOpreate(const WebSocketServerOpreate&) = delete;
   WebSocketServerOpreate& operator=(const WebSocketServerOpreate&) = delete;
 
   int Init(int port);  // kept for the callers' sequence; the port is fixed at construction
-  int StartWork();     // 0, or -1 when the port is taken or listening fails
+  int StartWork();     // 0, or -1 when the port is taken, listening fails or there is no secret
   int StopWork();      // closes the connections, stops the loop and joins its thread
   int Uninit();
 
   bool is_connected() const;
   uint16_t port() const;
   void SetEventHandler(EventHandler handler);
-  // Sends one request and waits up to `wait_ms` for the reply carrying its tag.
-  SendResult SyncSendMessage(const std::string& payload, std::string* reply, unsigned wait_ms = kReplyWaitMs);
+  // Sends one request and waits up to `wait_ms` for the reply carrying its tag. Logs
+  // nothing: the caller reports the result; `send_error` receives the transport's text
+  // for kSendFailed.
+  SendResult SyncSendMessage(const std::string& payload, std::string* reply, unsigned wait_ms = kReplyWaitMs,
+                             std::string* send_error = nullptr);
 
   // True when an established TCP connection uses `port` as its local port.
   static bool IsPortUsed(uint16_t port);

@@ -2,10 +2,12 @@
 // bridge makes without asking the extension, and its answers when no extension is there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <vector>
 
 #include "client/web/calvor/icalvorcom.h"
 #include "client/web/calvor/testkit/testkit.h"
@@ -41,16 +43,25 @@ bool IsGuidText(const std::wstring& text) {
 }
 
 // A copy of the bridge and its libraries in a folder of its own, with the
-// identification file that a test writes there.
+// identification file that a test writes there, or the installed one with the dialog
+// pictures and an empty cache folder (kInstalled).
 class PrivateBridge {
  public:
+  static constexpr const char* kInstalled = "";
+
   explicit PrivateBridge(const char* identification) {
     char folder[] = "/tmp/vl-calvor-XXXXXX";
     folder_ = ::mkdtemp(folder);
     for (const auto& entry : fs::directory_iterator(VL_STAGE_DIR))
       if (entry.path().extension() == ".so") fs::copy_file(entry.path(), folder_ / entry.path().filename());
     fs::create_directory(folder_ / "log");
-    if (identification) std::ofstream(folder_ / "ObjectIdentification.xml") << identification;
+    if (identification == kInstalled) {
+      fs::copy_file(fs::path(VL_STAGE_DIR) / "ObjectIdentification.xml", folder_ / "ObjectIdentification.xml");
+      fs::copy(fs::path(VL_STAGE_DIR) / "image", folder_ / "image");
+      fs::create_directory(folder_ / "cache");
+    } else if (identification) {
+      std::ofstream(folder_ / "ObjectIdentification.xml") << identification;
+    }
     loader_ = std::make_unique<CCalvorManager>((folder_ / "Calvor.so").string());
   }
   ~PrivateBridge() {
@@ -59,6 +70,7 @@ class PrivateBridge {
   }
   ICalvorCom* bridge() const { return loader_->GetBridgeObject(); }
   std::string Log() const { return calvor_testkit::ReadFolderFiles(folder_ / "log"); }
+  const fs::path& folder() const { return folder_; }
 
  private:
   fs::path folder_;
@@ -105,22 +117,25 @@ TEST_F(CalvorComTest, BrowserAndPageDescriptionsNeedNoExtension) {
   }
 }
 
-TEST_F(CalvorComTest, DialogDescriptionCarriesTheAnswerAndItsPicture) {
-  fs::path cached = fs::path(VL_STAGE_DIR) / "cache" / "false.png";
-  fs::remove(cached);
+TEST(CalvorDialog, DescriptionCarriesTheAnswerAndItsPicture) {
+  PrivateBridge calvor(PrivateBridge::kInstalled);
+  ASSERT_NE(calvor.bridge(), nullptr);
+  const fs::path cached = calvor.folder() / "cache" / "false.png";
   CComBSTR xml;
-  ASSERT_EQ(bridge()->GetWebDialogXml(CComBSTR(L"确定删除\"全部\"？"), CComBSTR(L"false"), &xml), S_OK);
+  ASSERT_EQ(calvor.bridge()->GetWebDialogXml(CComBSTR(L"确定删除\"全部\"？"), CComBSTR(L"false"), &xml), S_OK);
   XmlNode root = Root(xml);
   EXPECT_EQ(Attr(root, L"class"), L"WebDialog");
   EXPECT_EQ(Attr(root, L"ObjImage"), L"false.png");
   EXPECT_TRUE(IsGuidText(Attr(root, L"name")));
   EXPECT_EQ(ItemValue(root, L"promptText"), L"确定删除\"全部\"？");
   EXPECT_EQ(ItemValue(root, L"accept"), L"false");
-  EXPECT_TRUE(fs::exists(cached));
+  ASSERT_TRUE(fs::exists(cached));
+  EXPECT_EQ(fs::file_size(cached), fs::file_size(calvor.folder() / "image" / "false.png"));
+  EXPECT_FALSE(fs::exists(calvor.folder() / "cache" / "true.png"));
 
   // Without a picture of that name the description is made all the same.
   CComBSTR empty;
-  ASSERT_EQ(bridge()->GetWebDialogXml(CComBSTR(L"x"), CComBSTR(L""), &empty), S_OK);
+  ASSERT_EQ(calvor.bridge()->GetWebDialogXml(CComBSTR(L"x"), CComBSTR(L""), &empty), S_OK);
   EXPECT_EQ(Attr(Root(empty), L"ObjImage"), L".png");
 }
 
@@ -144,16 +159,29 @@ TEST_F(CalvorComTest, WithoutExtensionEveryQuestionFails) {
   EXPECT_TRUE(!xml);
 }
 
+// Each name reaches its own member, whatever number the table gives it.
 TEST_F(CalvorComTest, MembersCanAlsoBeCalledByName) {
-  LPOLESTR name = const_cast<LPOLESTR>(L"isconnected");
-  DISPID id = 0;
-  ASSERT_EQ(bridge()->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id), S_OK);
-  EXPECT_EQ(id, 9);
-  DISPPARAMS none = {};
-  CComVariant result;
-  ASSERT_EQ(bridge()->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, &result, nullptr, nullptr), S_OK);
-  EXPECT_EQ(result.vt, VT_BOOL);
-  EXPECT_EQ(result.boolVal, VARIANT_FALSE);
+  auto invoke = [this](const wchar_t* member, std::vector<CComVariant> args, CComVariant* result) {
+    LPOLESTR name = const_cast<LPOLESTR>(member);
+    DISPID id = 0;
+    HRESULT hr = bridge()->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id);
+    if (FAILED(hr)) return hr;
+    std::reverse(args.begin(), args.end());  // the last argument comes first
+    DISPPARAMS params = {args.data(), nullptr, static_cast<UINT>(args.size()), 0};
+    return bridge()->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, result, nullptr, nullptr);
+  };
+  CComVariant connected;
+  ASSERT_EQ(invoke(L"isconnected", {}, &connected), S_OK);
+  EXPECT_EQ(connected.vt, VT_BOOL);
+  EXPECT_EQ(connected.boolVal, VARIANT_FALSE);
+  for (const wchar_t* class_name : {L"Browser", L"Page"}) {
+    CComVariant xml;
+    ASSERT_EQ(invoke((std::wstring(L"Get") + class_name + L"Xml").c_str(), {CComVariant(L"")}, &xml), S_OK);
+    ASSERT_EQ(xml.vt, VT_BSTR);
+    EXPECT_EQ(Attr(Root(CComBSTR(xml.bstrVal)), L"class"), class_name);
+  }
+  CComVariant none;
+  EXPECT_EQ(invoke(L"NoSuchMember", {}, &none), DISP_E_UNKNOWNNAME);
 }
 
 TEST(CalvorIdentification, MissingTemplatesFailTheirDescriptions) {

@@ -9,14 +9,17 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <chrono>
 #include <functional>
 #include <mutex>
 #include <thread>
 
+#include "client/web/calvor/bridgesecret.h"
 #include "client/web/calvor/testkit/testkit.h"
 #include "client/web/calvor/websocketmanager.h"
 #include "client/web/calvor/websocketserver.h"
+#include "client/web/webcommon/chrome/bridgecommand.h"
 #include "platform/base/wide.h"
 
 namespace {
@@ -31,7 +34,9 @@ class Peer {
  public:
   using Script = std::function<void(Peer&, const std::string& request)>;
 
-  Peer(uint16_t port, const std::string& origin, Script script = nullptr) : script_(std::move(script)) {
+  // `secret`: presented in the address's query as the extension does; empty: none.
+  Peer(uint16_t port, const std::string& origin, const std::string& secret, Script script = nullptr)
+      : script_(std::move(script)) {
     client_.clear_access_channels(websocketpp::log::alevel::all);
     client_.clear_error_channels(websocketpp::log::elevel::all);
     client_.init_asio();
@@ -42,7 +47,9 @@ class Peer {
       if (script_) script_(*this, message->get_payload());
     });
     websocketpp::lib::error_code ec;
-    Client::connection_ptr con = client_.get_connection("ws://127.0.0.1:" + std::to_string(port), ec);
+    std::string address = "ws://127.0.0.1:" + std::to_string(port) + "/";
+    if (!secret.empty()) address += std::string("?") + kBridgeSecretParameter + "=" + secret;
+    Client::connection_ptr con = client_.get_connection(address, ec);
     if (!origin.empty()) con->append_header("Origin", origin);
     connection_ = con;
     client_.connect(con);
@@ -90,33 +97,81 @@ Peer::Script Echo(const std::string& resp) {
   return [resp](Peer& peer, const std::string& request) { peer.Send(Peer::Reply(request, resp)); };
 }
 
+// A folder of its own for a test's bridge secret, removed with everything in it.
+class SecretFolder {
+ public:
+  SecretFolder() {
+    char folder[] = "/tmp/vl-bridge-secret-XXXXXX";
+    if (::mkdtemp(folder)) folder_ = folder;
+  }
+  ~SecretFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  std::string File() const { return folder_ + "/" + kBridgeSecretFileName; }
+
+ private:
+  std::string folder_;
+};
+
 class ServerTest : public ::testing::Test {
  protected:
-  ServerTest() : port_(FreeLoopbackPort()), manager_(port_) {}
-  void SetUp() override { ASSERT_TRUE(manager_.StartServer()); }
+  ServerTest() : port_(FreeLoopbackPort()), manager_(port_, secret_folder_.File()) {}
+  void SetUp() override {
+    ASSERT_TRUE(manager_.StartServer());
+    ASSERT_TRUE(LoadOrCreateBridgeSecret(secret_folder_.File(), &secret_));  // made by the start
+  }
   bool Connected() {
     return WaitUntil([this] { return manager_.IsConnected(); }, milliseconds(3000));
   }
 
   uint16_t port_;
+  SecretFolder secret_folder_;
   CWebSocketManager manager_;
+  std::string secret_;
 };
 
+// Only a peer with the extension's Origin and the installation's secret is taken; a local
+// program that sends the Origin without the secret never becomes the peer requests go to.
 TEST_F(ServerTest, OnlyTheExtensionMayConnect) {
-  for (const char* origin : {"", "http://127.0.0.1:8080", "chrome-extension://aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"}) {
-    Peer stranger(port_, origin);
-    EXPECT_FALSE(stranger.WaitOpen()) << origin;
-    EXPECT_TRUE(stranger.failed()) << origin;
-    EXPECT_FALSE(manager_.IsConnected()) << origin;
+  calvor_testkit::LogCapture log;
+  const std::string wrong_secret(secret_.size(), secret_[0] == '0' ? '1' : '0');
+  struct Case {
+    std::string origin;
+    std::string secret;
+  } strangers[] = {
+      {"", secret_},
+      {"http://127.0.0.1:8080", secret_},
+      {"chrome-extension://aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", secret_},
+      {kExtensionOrigin, ""},
+      {kExtensionOrigin, wrong_secret},
+      {kExtensionOrigin, secret_.substr(1)},
+  };
+  auto refused = [&](const Case& c) {
+    Peer stranger(port_, c.origin, c.secret, Echo("{\"stranger\":true}"));
+    EXPECT_FALSE(stranger.WaitOpen()) << c.origin << " " << c.secret;
+    EXPECT_TRUE(stranger.failed()) << c.origin << " " << c.secret;
+  };
+  for (const Case& c : strangers) {
+    refused(c);
+    EXPECT_FALSE(manager_.IsConnected()) << c.origin << " " << c.secret;
   }
-  Peer extension(port_, kExtensionOrigin, Echo("{\"exists\":true}"));
+  Peer extension(port_, kExtensionOrigin, secret_, Echo("{\"exists\":true}"));
   ASSERT_TRUE(extension.WaitOpen());
   EXPECT_TRUE(Connected());
+  for (const Case& c : strangers) {
+    refused(c);
+    std::wstring reply;
+    EXPECT_EQ(manager_.SendJson(L"{\"call\":\"IsElementExists\",\"args\":{}}", &reply), S_OK);
+    EXPECT_NE(reply.find(L"\"exists\":true"), std::wstring::npos) << c.origin << " " << c.secret;
+  }
+  EXPECT_NE(log.Text().find("did not present the bridge secret"), std::string::npos);
+  EXPECT_EQ(log.Text().find(secret_.substr(1)), std::string::npos);  // nor the secret, whole or as sent short
 }
 
 TEST_F(ServerTest, ExchangeCarriesUtf8BothWays) {
   std::string seen;
-  Peer extension(port_, kExtensionOrigin, [&](Peer& peer, const std::string& request) {
+  Peer extension(port_, kExtensionOrigin, secret_, [&](Peer& peer, const std::string& request) {
     seen = request;
     peer.Send(Peer::Reply(request, "{\"title\":\"夹具页面 \\\"top\\\"\"}"));
   });
@@ -133,7 +188,7 @@ TEST_F(ServerTest, NoExtensionOrSilentExtensionFails) {
   EXPECT_EQ(manager_.SendJson(L"{\"call\":\"GetCurrentTabInfo\",\"args\":{}}", &reply), E_FAIL);
   EXPECT_EQ(reply, L"");
 
-  Peer silent(port_, kExtensionOrigin);
+  Peer silent(port_, kExtensionOrigin, secret_);
   ASSERT_TRUE(Connected());
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(manager_.SendJson(L"{\"call\":\"GetCurrentTabInfo\",\"args\":{}}", &reply), E_FAIL);
@@ -146,7 +201,7 @@ TEST_F(ServerTest, NoExtensionOrSilentExtensionFails) {
 TEST_F(ServerTest, LateReplyIsNeverTakenForTheNextRequest) {
   std::mutex lock;
   std::vector<std::string> requests;
-  Peer extension(port_, kExtensionOrigin, [&](Peer&, const std::string& request) {
+  Peer extension(port_, kExtensionOrigin, secret_, [&](Peer&, const std::string& request) {
     std::lock_guard<std::mutex> hold(lock);
     requests.push_back(request);
   });
@@ -154,14 +209,21 @@ TEST_F(ServerTest, LateReplyIsNeverTakenForTheNextRequest) {
   std::wstring reply;
   EXPECT_EQ(manager_.SendJson(L"{\"call\":\"First\",\"args\":{}}", &reply), E_FAIL);  // no answer in time
 
+  // The late reply comes alone while the second request waits, and only once the bridge
+  // has dropped it does the right one follow: a bridge that took it would answer "first".
+  calvor_testkit::LogCapture log;
+  std::atomic<bool> dropped{false};
   std::thread answer([&] {
-    ASSERT_TRUE(WaitUntil([&] { std::lock_guard<std::mutex> hold(lock); return requests.size() == 2; }, milliseconds(2000)));
+    if (!WaitUntil([&] { std::lock_guard<std::mutex> hold(lock); return requests.size() == 2; }, milliseconds(2000)))
+      return;
     std::lock_guard<std::mutex> hold(lock);
-    extension.Send(Peer::Reply(requests[0], "{\"which\":\"first\"}"));  // the late one comes first
+    extension.Send(Peer::Reply(requests[0], "{\"which\":\"first\"}"));
+    dropped = WaitUntil([&] { return log.Text().find("dropped a reply") != std::string::npos; }, milliseconds(900));
     extension.Send(Peer::Reply(requests[1], "{\"which\":\"second\"}"));
   });
   EXPECT_EQ(manager_.SendJson(L"{\"call\":\"Second\",\"args\":{}}", &reply), S_OK);
   answer.join();
+  EXPECT_TRUE(dropped);
   EXPECT_NE(reply.find(L"second"), std::wstring::npos) << WideToUtf8(reply);
 }
 
@@ -174,7 +236,7 @@ TEST_F(ServerTest, DialogEventGoesToTheListenerNotToTheWaitingRequest) {
   });
   const std::string event =
       R"({"event":"JavascriptDialogClosed","code":0,"message":"","resp":{"params":{"info":{"message":"确定？"},"result":{"result":true}}}})";
-  Peer extension(port_, kExtensionOrigin, [&](Peer& peer, const std::string& request) {
+  Peer extension(port_, kExtensionOrigin, secret_, [&](Peer& peer, const std::string& request) {
     peer.Send(event);
     peer.Send(R"({"event":"KeepAlive"})");
     // A reply whose page text names the event is still this request's reply.
@@ -197,7 +259,7 @@ TEST_F(ServerTest, ListenerMaySendThroughTheBridge) {
     std::wstring reply;
     answered = manager_.SendJson(L"{\"call\":\"GetCurrentTabInfo\",\"args\":{}}", &reply) == S_OK;
   });
-  Peer extension(port_, kExtensionOrigin, [](Peer& peer, const std::string& request) {
+  Peer extension(port_, kExtensionOrigin, secret_, [](Peer& peer, const std::string& request) {
     if (request.find("Trigger") != std::string::npos) peer.Send(R"({"event":"JavascriptDialogClosed","code":0})");
     peer.Send(Peer::Reply(request, "{}"));
   });
@@ -208,9 +270,9 @@ TEST_F(ServerTest, ListenerMaySendThroughTheBridge) {
 }
 
 TEST_F(ServerTest, NewestConnectionIsUsedAndSurvivesTheOldOnesClose) {
-  auto first = std::make_unique<Peer>(port_, kExtensionOrigin, Echo("{\"peer\":1}"));
+  auto first = std::make_unique<Peer>(port_, kExtensionOrigin, secret_, Echo("{\"peer\":1}"));
   ASSERT_TRUE(first->WaitOpen());
-  Peer second(port_, kExtensionOrigin, Echo("{\"peer\":2}"));
+  Peer second(port_, kExtensionOrigin, secret_, Echo("{\"peer\":2}"));
   ASSERT_TRUE(second.WaitOpen());
   std::wstring reply;
   ASSERT_TRUE(WaitUntil([&] { return manager_.SendJson(L"{}", &reply) == S_OK && reply.find(L"\"peer\":2") != std::wstring::npos; },
@@ -223,17 +285,54 @@ TEST_F(ServerTest, NewestConnectionIsUsedAndSurvivesTheOldOnesClose) {
 
 TEST_F(ServerTest, ServesAgainAfterAStop) {
   {
-    Peer extension(port_, kExtensionOrigin, Echo("{}"));
+    Peer extension(port_, kExtensionOrigin, secret_, Echo("{}"));
     ASSERT_TRUE(Connected());
     manager_.StopServer();
     EXPECT_FALSE(manager_.IsConnected());
   }
   ASSERT_TRUE(manager_.StartServer());
-  Peer again(port_, kExtensionOrigin, Echo("{\"again\":true}"));
+  Peer again(port_, kExtensionOrigin, secret_, Echo("{\"again\":true}"));
   ASSERT_TRUE(Connected());
   std::wstring reply;
   EXPECT_EQ(manager_.SendJson(L"{}", &reply), S_OK);
   EXPECT_NE(reply.find(L"again"), std::wstring::npos);
+}
+
+// A command that fails leaves one ERROR line, written by the party that knows why.
+TEST_F(ServerTest, AFailedCommandIsLoggedOnceWithItsCause) {
+  struct Case {
+    const char* name;
+    Peer::Script script;  // null: no extension connects
+    bool silent;          // connects and never answers
+    BridgeReply::Status status;
+    const char* cause;
+  } cases[] = {
+      {"no extension", nullptr, false, BridgeReply::Status::NoReply, "IsElementExists: no extension is connected"},
+      {"silent", nullptr, true, BridgeReply::Status::NoReply,
+       "IsElementExists: wait for response from chrome browser is timeout"},
+      {"refused", [](Peer& peer, const std::string& request) {
+         peer.Send("{\"tag\":" + Peer::Tag(request) + ",\"code\":1,\"message\":\"element not found\"}");
+       }, false, BridgeReply::Status::Refused, "IsElementExists failed: element not found"},
+      {"not JSON", [](Peer& peer, const std::string&) { peer.Send("not json"); }, false, BridgeReply::Status::NotJson,
+       "IsElementExists: the chrome response is not JSON."},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<Peer> peer;
+    if (c.script || c.silent) {
+      peer = std::make_unique<Peer>(port_, kExtensionOrigin, secret_, c.script);
+      ASSERT_TRUE(Connected()) << c.name;
+    }
+    calvor_testkit::LogCapture log;
+    Json::Value args;
+    args["layers"].append("//a");
+    BridgeReply reply = SendBridgeCommand(&manager_, BridgeCommand::IsElementExists, args);
+    EXPECT_EQ(reply.status, c.status) << c.name;
+    std::string text = log.Text();
+    size_t errors = 0;
+    for (size_t at = text.find("E-"); at != std::string::npos; at = text.find("\nE-", at + 1)) ++errors;
+    EXPECT_EQ(errors, 1u) << c.name << "\n" << text;
+    EXPECT_NE(text.find(c.cause), std::string::npos) << c.name << "\n" << text;
+  }
 }
 
 // A plain HTTP request is answered with the size of its body.
@@ -254,7 +353,8 @@ TEST_F(ServerTest, AnswersPlainHttp) {
 
 TEST(WebSocketServer, SecondServerOnTheSamePortFailsToStart) {
   uint16_t port = FreeLoopbackPort();
-  WebSocketServerOpreate first(port), second(port);
+  SecretFolder secret;
+  WebSocketServerOpreate first(port, secret.File()), second(port, secret.File());
   ASSERT_EQ(first.StartWork(), 0);
   EXPECT_EQ(second.StartWork(), -1);
   first.StopWork();
@@ -275,10 +375,18 @@ TEST(WebSocketServer, PortInUseByAConnectionIsNotServed) {
   ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
 
   EXPECT_TRUE(WebSocketServerOpreate::IsPortUsed(port));
-  WebSocketServerOpreate server(port);
+  SecretFolder secret;
+  WebSocketServerOpreate server(port, secret.File());
   EXPECT_EQ(server.StartWork(), -1);
   ::close(client);
   ::close(listener);
 }
 
 }  // namespace
+
+// Without a secret there is nothing to check a peer by: the server does not start.
+TEST(WebSocketServer, NoSecretNoServer) {
+  uint16_t port = FreeLoopbackPort();
+  WebSocketServerOpreate server(port, "/nonexistent-folder/" + std::string(kBridgeSecretFileName));
+  EXPECT_EQ(server.StartWork(), -1);
+}

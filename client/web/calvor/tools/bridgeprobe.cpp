@@ -4,8 +4,11 @@
 // the page answer, without a project or a run.
 //
 //   vl-bridge-probe [--headless] [--seconds N] URL [LAYERS ...]
+//   vl-bridge-probe --make-secret
 //
 // Exit code 0 when the extension answered and every element was found, 1 otherwise.
+// --make-secret makes the installation's bridge secret beside the program when there is
+// none (the install runs it) and ends: 0 when the secret is there.
 #include <sys/types.h>
 
 #include <csignal>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "client/web/calvor/bridgesecret.h"
 #include "client/web/calvor/icalvorcom.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
@@ -25,7 +29,8 @@
 namespace {
 
 void Usage() {
-  std::fprintf(stderr, "usage: vl-bridge-probe [--headless] [--seconds N] URL [LAYERS ...]\n");
+  std::fprintf(stderr, "usage: vl-bridge-probe [--headless] [--seconds N] URL [LAYERS ...]\n"
+                       "       vl-bridge-probe --make-secret\n");
 }
 
 // Waits until the extension is connected, asking every 200 ms.
@@ -44,6 +49,10 @@ int main(int argc, char** argv) {
   bool headless = false;
   DWORD seconds = 30;
   std::vector<std::string> rest;
+  if (argc == 2 && std::string(argv[1]) == "--make-secret") {
+    std::string secret;
+    return LoadOrCreateBridgeSecret(BridgeSecretFile(), &secret) ? 0 : 1;
+  }
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--headless") {

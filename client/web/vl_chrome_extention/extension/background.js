@@ -3,22 +3,39 @@
 // closed JavaScript dialogs as the "JavascriptDialogClosed" event.
 'use strict';
 
-const BRIDGE_URL = 'ws://127.0.0.1:30755';
+const BRIDGE_URL = 'ws://127.0.0.1:30755';  // kBridgePort of the bridge's protocol header
+// The installation's secret, a file of this folder that only the user can read: the
+// bridge takes a connection only from the peer that presents it.
+const SECRET_FILE = 'bridge.secret';
 const RECONNECT_MS = 500;
 const KEEPALIVE_MS = 20000;
 
 let socket = null;
+let connecting = false;
 
 // ---- connection ----------------------------------------------------------------------
 
-function connect() {
+// Read anew for each connection: the bridge makes the file at its first start.
+async function bridgeSecret() {
+  const response = await fetch(chrome.runtime.getURL(SECRET_FILE), { cache: 'no-store' });
+  if (!response.ok) throw new Error('no bridge secret');
+  const secret = (await response.text()).trim();
+  if (!/^[0-9a-f]{64}$/.test(secret)) throw new Error('no bridge secret');
+  return secret;
+}
+
+async function connect() {
+  if (connecting) return;
   if (socket && (socket.readyState === WebSocket.OPEN || socket.readyState === WebSocket.CONNECTING)) return;
+  connecting = true;
   let ws;
   try {
-    ws = new WebSocket(BRIDGE_URL);
+    ws = new WebSocket(BRIDGE_URL + '/?secret=' + encodeURIComponent(await bridgeSecret()));
   } catch (e) {
     setTimeout(connect, RECONNECT_MS);
     return;
+  } finally {
+    connecting = false;
   }
   socket = ws;
   ws.onmessage = (event) => { handleRequest(ws, event.data); };
@@ -366,6 +383,8 @@ function matches(value, wanted, mode) {
   return value === wanted;
 }
 
+// One entry per command of the bridge's protocol header (client/web/calvor/bridgeprotocol.h);
+// a unit test holds the two lists together.
 const COMMANDS = {
   async GetElementInfoByLayer(args) {
     const attrs = Array.isArray(args.attrs) ? args.attrs.map(String) : [];

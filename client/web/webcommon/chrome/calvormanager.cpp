@@ -7,6 +7,8 @@
 #include "client/web/calvor/icalvorcom.h"
 #include "platform/base/module.h"
 #include "platform/com/loader.h"
+#include "platform/com/smartptr.h"
+#include "platform/base/wide.h"
 
 namespace {
 
@@ -57,4 +59,13 @@ CCalvorManager::~CCalvorManager() {
   if (bridge_) bridge_->Release();
   if (factory_) factory_->Release();
   if (module_) FreeLibrary(module_);
+}
+
+bool CCalvorManager::Exchange(const std::string& request, std::string* reply) {
+  if (!bridge_) return false;
+  CComBSTR text(Utf8ToWide(request));
+  CComBSTR answer;
+  HRESULT hr = bridge_->SendJson(text, &answer);
+  *reply = answer.ToUtf8();
+  return SUCCEEDED(hr) && !reply->empty();
 }

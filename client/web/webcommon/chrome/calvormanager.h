@@ -4,12 +4,13 @@
 // and keeps it. Every Chrome command of a deliverable goes through its loader.
 #include <string>
 
+#include "client/web/webcommon/chrome/bridgechannel.h"
 #include "platform/base/types.h"
 
 struct ICalvorCom;
 struct IClassFactory;
 
-class CCalvorManager {
+class CCalvorManager : public IBridgeChannel {
  public:
   // The process's loader, created on first use and kept until the process ends.
   static CCalvorManager* GetInstance();
@@ -22,6 +23,10 @@ class CCalvorManager {
 
   // The bridge, without an added reference; null when loading failed.
   ICalvorCom* GetBridgeObject() const { return bridge_; }
+
+  // One request through the bridge's SendJson; false when there is no bridge or no reply
+  // came (the bridge logged why).
+  bool Exchange(const std::string& request, std::string* reply) override;
 
  private:
   HMODULE module_ = nullptr;

@@ -6,7 +6,7 @@
 #include "client/common/text/textutil.h"
 #include "client/web/calvor/icalvorcom.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
-#include "client/web/webcommon/chrome/chromejson.h"
+#include "client/web/webcommon/chrome/bridgecommand.h"
 #include "platform/base/systime.h"
 #include "platform/base/wide.h"
 #include "platform/com/smartptr.h"
@@ -14,41 +14,27 @@
 
 namespace {
 
-enum class ReplyLog { Full, None };
-
-// Sends one command and judges the reply; TRUE with its resp when the code is 0.
-BOOL Send(CCalvorManager* loader, const std::wstring& command, Json::Value* resp, ReplyLog log = ReplyLog::Full) {
-  ICalvorCom* bridge = loader ? loader->GetBridgeObject() : nullptr;
-  if (!bridge) return FALSE;
-  CComBSTR request(command);
-  CComBSTR reply;
-  bridge->SendJson(request, &reply);
-  if (reply.Length() == 0) {
-    VL_LOG_ERROR("the chrome response null string.");
-    return FALSE;
-  }
-  std::string text = reply.ToUtf8();
-  if (log == ReplyLog::Full) VL_LOG_INFO(RedactForLog(text));
-  return ReadReply(text, resp) ? TRUE : FALSE;
+// A command on the element that a caller's layers text locates; `args` holds the
+// command's other arguments.
+BridgeReply ElementCommand(CCalvorManager* loader, BridgeCommand command, const std::wstring& layers,
+                           Json::Value args = Json::Value(Json::objectValue)) {
+  if (!LayersArgument(layers, &args["layers"])) return BridgeReply();
+  return SendBridgeCommand(loader, command, args);
 }
 
-// A layers text that comes from a caller is written again before it goes into a command.
-BOOL LayersArgument(const std::wstring& layers, std::wstring* normalized) {
-  if (NormalizeLayersText(layers, normalized)) return TRUE;
-  VL_LOG_ERROR("invalid layers text.");
-  return FALSE;
+BridgeReply ElementCommand(CCalvorManager* loader, BridgeCommand command, const LayerPath& layers,
+                           Json::Value args = Json::Value(Json::objectValue)) {
+  args["layers"] = LayersArgument(layers);
+  return SendBridgeCommand(loader, command, args);
 }
 
-BOOL ElementCommand(CCalvorManager* loader, const wchar_t* call, const std::wstring& layers,
-                    const std::wstring& more = std::wstring(), Json::Value* resp = nullptr) {
-  std::wstring normalized;
-  if (!LayersArgument(layers, &normalized)) return FALSE;
-  Json::Value ignored;
-  return Send(loader, std::wstring(L"{\"call\":\"") + call + L"\",\"args\":{\"layers\":[" + normalized + L"]" + more + L"}}",
-              resp ? resp : &ignored);
+// The arguments of GetElementInfoByLayer: the attributes asked for.
+Json::Value InfoAttrs(std::initializer_list<const char*> names) {
+  Json::Value args(Json::objectValue);
+  Json::Value& attrs = args["attrs"] = Json::Value(Json::arrayValue);
+  for (const char* name : names) attrs.append(name);
+  return args;
 }
-
-std::wstring InfoAttrs(const std::wstring& attrs) { return L",\"attrs\":[" + attrs + L"]"; }
 
 const Json::Value& Member(const Json::Value& resp, const char* name) {
   static const Json::Value kNull;
@@ -79,7 +65,7 @@ std::wstring Formatted(const LayerPath& layers) {
 // Moves the root element of `description` into the tree as the last child of `parent`.
 BOOL AttachLevel(const std::wstring& description, XmlNode* parent) {
   XmlDocument scratch;
-  if (description.empty() || FAILED(XmlDocument::LoadXml(description, &scratch)) ||
+  if (FAILED(XmlDocument::LoadXml(description, &scratch)) ||
       scratch.DocumentElement().IsNull()) {
     VL_LOG_ERROR("loadXml failed.");
     return FALSE;
@@ -96,50 +82,56 @@ BOOL AttachLevel(const std::wstring& description, XmlNode* parent) {
 }  // namespace
 
 BOOL CChromeCommon::Click(CCalvorManager* loader, const std::wstring& layers) {
-  return ElementCommand(loader, L"Click", layers);
+  return ElementCommand(loader, BridgeCommand::Click, layers) ? TRUE : FALSE;
 }
 
 BOOL CChromeCommon::RightClick(CCalvorManager* loader, const std::wstring& layers) {
-  return ElementCommand(loader, L"RightClick", layers);
+  return ElementCommand(loader, BridgeCommand::RightClick, layers) ? TRUE : FALSE;
 }
 
 BOOL CChromeCommon::DoubleClick(CCalvorManager* loader, const std::wstring& layers) {
-  return ElementCommand(loader, L"DoubleClick", layers);
+  return ElementCommand(loader, BridgeCommand::DoubleClick, layers) ? TRUE : FALSE;
 }
 
 BOOL CChromeCommon::Focus(CCalvorManager* loader, const std::wstring& layers) {
-  return ElementCommand(loader, L"Focus", layers);
+  return ElementCommand(loader, BridgeCommand::Focus, layers) ? TRUE : FALSE;
 }
 
 BOOL CChromeCommon::SetChecked(CCalvorManager* loader, const std::wstring& layers, BOOL checked) {
-  return ElementCommand(loader, L"Checked", layers, checked ? L",\"checked\":true" : L",\"checked\":false");
+  Json::Value args;
+  args["checked"] = checked ? true : false;
+  return ElementCommand(loader, BridgeCommand::Checked, layers, args) ? TRUE : FALSE;
 }
 
 BOOL CChromeCommon::Select(CCalvorManager* loader, const std::wstring& layers, const std::wstring& text) {
-  return ElementCommand(loader, L"Select", layers, L",\"text\":" + JsonString(text));
+  Json::Value args;
+  args["text"] = WideToUtf8(text);
+  return ElementCommand(loader, BridgeCommand::Select, layers, args) ? TRUE : FALSE;
 }
 
 BOOL CChromeCommon::SetText(CCalvorManager* loader, const std::wstring& layers, const std::wstring& text) {
-  return ElementCommand(loader, L"SetText", layers, L",\"text\":" + JsonString(text));
+  Json::Value args;
+  args["text"] = WideToUtf8(text);
+  return ElementCommand(loader, BridgeCommand::SetText, layers, args) ? TRUE : FALSE;
 }
 
 BOOL CChromeCommon::RestoreElementStyle(CCalvorManager* loader, const LayerPath& layers) {
-  return ElementCommand(loader, L"RestoreElementStyleByLayer", Formatted(layers));
+  return ElementCommand(loader, BridgeCommand::RestoreElementStyleByLayer, layers) ? TRUE : FALSE;
 }
 
 BOOL CChromeCommon::IsElementExists(CCalvorManager* loader, const std::wstring& layers, BOOL* exists) {
-  Json::Value resp;
-  if (!ElementCommand(loader, L"IsElementExists", layers, std::wstring(), &resp)) return FALSE;
-  const Json::Value& value = Member(resp, "exists");
+  BridgeReply reply = ElementCommand(loader, BridgeCommand::IsElementExists, layers);
+  if (!reply) return FALSE;
+  const Json::Value& value = Member(reply.resp, "exists");
   *exists = value.isBool() && value.asBool() ? TRUE : FALSE;
   return TRUE;
 }
 
 BOOL CChromeCommon::GetElementRect(CCalvorManager* loader, const std::wstring& layers, RECT* rect) {
-  Json::Value resp;
-  if (!ElementCommand(loader, L"GetElementInfoByLayer", layers,
-                      InfoAttrs(L"\"abs_x\",\"abs_y\",\"width\",\"height\""), &resp))
-    return FALSE;
+  BridgeReply reply = ElementCommand(loader, BridgeCommand::GetElementInfoByLayer, layers,
+                                     InfoAttrs({"abs_x", "abs_y", "width", "height"}));
+  if (!reply) return FALSE;
+  const Json::Value& resp = reply.resp;
   ReadLong(resp, "abs_x", &rect->left);
   ReadLong(resp, "abs_y", &rect->top);
   LONG width = 0, height = 0;
@@ -157,24 +149,25 @@ BOOL CChromeCommon::GetElementRect(CCalvorManager* loader, const std::wstring& l
 BOOL CChromeCommon::GetChromeElementInfo(CCalvorManager* loader, const LayerPath& layers, std::wstring* tag,
                                          std::wstring* type, LONG* x, LONG* y, LONG* width, LONG* height) {
   VL_LOG_ENTER();
-  Json::Value resp;
-  if (!ElementCommand(loader, L"GetElementInfoByLayer", Formatted(layers),
-                      InfoAttrs(L"\"html tag\",\"type\",\"abs_x\",\"abs_y\",\"width\",\"height\""), &resp))
-    return FALSE;
-  ReadText(resp, "html tag", tag);
-  ReadText(resp, "type", type);
-  ReadLong(resp, "abs_x", x);
-  ReadLong(resp, "abs_y", y);
-  ReadLong(resp, "width", width);
-  ReadLong(resp, "height", height);
+  BridgeReply reply = ElementCommand(loader, BridgeCommand::GetElementInfoByLayer, layers,
+                                     InfoAttrs({"html tag", "type", "abs_x", "abs_y", "width", "height"}));
+  if (!reply) return FALSE;
+  ReadText(reply.resp, "html tag", tag);
+  ReadText(reply.resp, "type", type);
+  ReadLong(reply.resp, "abs_x", x);
+  ReadLong(reply.resp, "abs_y", y);
+  ReadLong(reply.resp, "width", width);
+  ReadLong(reply.resp, "height", height);
   return TRUE;
 }
 
 BOOL CChromeCommon::QueryElementAttr(CCalvorManager* loader, const std::wstring& layers, const std::wstring& name,
                                      std::wstring* value, CheckedReading checked) {
-  Json::Value resp;
-  if (!ElementCommand(loader, L"GetElementInfoByLayer", layers, InfoAttrs(JsonString(name)), &resp)) return FALSE;
-  const Json::Value& answer = Member(resp, WideToUtf8(name).c_str());
+  Json::Value args;
+  args["attrs"].append(WideToUtf8(name));
+  BridgeReply reply = ElementCommand(loader, BridgeCommand::GetElementInfoByLayer, layers, args);
+  if (!reply) return FALSE;
+  const Json::Value& answer = Member(reply.resp, WideToUtf8(name).c_str());
   if (name == L"checked") {
     if (answer.isBool()) {
       bool yes = checked == CheckedReading::Now ? answer.asBool() : !answer.asBool();
@@ -194,12 +187,12 @@ BOOL CChromeCommon::GetChromeElementAttr(CCalvorManager* loader, const LayerPath
 
 BOOL CChromeCommon::GetChromeElementLayers(CCalvorManager* loader, LONG x, LONG y, LayerPath* layers) {
   VL_LOG_ENTER();
-  Json::Value resp;
-  if (!Send(loader, L"{\"call\":\"GetElementLayerByPos\",\"args\":{\"posX\":" + std::to_wstring(x) + L",\"posY\":" +
-                        std::to_wstring(y) + L"}}",
-            &resp))
-    return FALSE;
-  const Json::Value& found = Member(resp, "layers");
+  Json::Value args;
+  args["posX"] = static_cast<Json::Int>(x);
+  args["posY"] = static_cast<Json::Int>(y);
+  BridgeReply reply = SendBridgeCommand(loader, BridgeCommand::GetElementLayerByPos, args);
+  if (!reply) return FALSE;
+  const Json::Value& found = Member(reply.resp, "layers");
   if (found.isArray()) {
     layers->clear();
     for (const Json::Value& layer : found) layers->push_back(Utf8ToWide(layer.isString() ? layer.asString() : ""));
@@ -209,68 +202,70 @@ BOOL CChromeCommon::GetChromeElementLayers(CCalvorManager* loader, LONG x, LONG 
 
 BOOL CChromeCommon::GetChromeBg(CCalvorManager* loader, std::string* image) {
   VL_LOG_ENTER();
-  Json::Value resp;
-  if (!Send(loader, L"{\"call\":\"CreateScreenshot\",\"args\":{\"layers\":[]}}", &resp, ReplyLog::None)) return FALSE;
-  const Json::Value& img = Member(resp, "img");
+  Json::Value args;
+  args["layers"] = Json::Value(Json::arrayValue);
+  BridgeReply reply = SendBridgeCommand(loader, BridgeCommand::CreateScreenshot, args, ReplyLog::None);
+  if (!reply) return FALSE;
+  const Json::Value& img = Member(reply.resp, "img");
   if (img.isString()) *image = img.asString();
-  const Json::Value& cost = Member(resp, "cost");
+  const Json::Value& cost = Member(reply.resp, "cost");
   if (cost.isIntegral()) VL_LOG_INFO("CreateScreenshot Cost : " + std::to_string(cost.asInt64()));
   return TRUE;
 }
 
 BOOL CChromeCommon::CloseTab(CCalvorManager* loader, const std::wstring& kind, const std::wstring& value, LONG match) {
   VL_LOG_ENTER();
-  std::wstring args;
-  if (kind == L"title") {
-    args = L"\"title\":" + JsonString(value) + L",\"url\":\"\"";
-  } else if (kind == L"url") {
-    args = L"\"url\":" + JsonString(value) + L",\"title\":\"\"";
-  } else {
+  if (kind != L"title" && kind != L"url") {
     VL_LOG_ERROR(L"no tab can be closed by " + kind);
     return FALSE;
   }
-  Json::Value resp;
-  return Send(loader, L"{\"call\":\"CloseTab\",\"args\":{" + args + L",\"match\":" + std::to_wstring(match) + L"}}", &resp);
+  // The property not matched on goes as empty text.
+  Json::Value args;
+  args["title"] = kind == L"title" ? WideToUtf8(value) : std::string();
+  args["url"] = kind == L"url" ? WideToUtf8(value) : std::string();
+  args["match"] = static_cast<Json::Int>(match);
+  return SendBridgeCommand(loader, BridgeCommand::CloseTab, args) ? TRUE : FALSE;
 }
 
 BOOL CChromeCommon::RestoreZoom(CCalvorManager* loader) {
   VL_LOG_ENTER();
-  Json::Value resp;
-  return Send(loader, L"{\"call\":\"SetZoom\",\"args\":{\"zoomFactor\":1.0}}", &resp);
+  Json::Value args;
+  args["zoomFactor"] = 1.0;
+  return SendBridgeCommand(loader, BridgeCommand::SetZoom, args) ? TRUE : FALSE;
 }
 
 BOOL CChromeCommon::MaxWindow(CCalvorManager* loader) {
   VL_LOG_ENTER();
-  Json::Value resp;
-  return Send(loader, L"{\"call\":\"SetWindowState\",\"args\":{\"windowState\":\"maximized\"}}", &resp);
+  Json::Value args;
+  args["windowState"] = "maximized";
+  return SendBridgeCommand(loader, BridgeCommand::SetWindowState, args) ? TRUE : FALSE;
 }
 
 BOOL CChromeCommon::GetCurrentTabInfo(CCalvorManager* loader, std::wstring* title, std::wstring* url,
                                       std::wstring* status) {
   VL_LOG_ENTER();
-  Json::Value resp;
-  if (!Send(loader, L"{\"call\":\"GetCurrentTabInfo\",\"args\":{}}", &resp)) return FALSE;
-  ReadText(resp, "title", title);
-  ReadText(resp, "url", url);
-  ReadText(resp, "status", status);
+  BridgeReply reply = SendBridgeCommand(loader, BridgeCommand::GetCurrentTabInfo);
+  if (!reply) return FALSE;
+  ReadText(reply.resp, "title", title);
+  ReadText(reply.resp, "url", url);
+  ReadText(reply.resp, "status", status);
   return TRUE;
 }
 
 BOOL CChromeCommon::HandleJavaScriptDialog(CCalvorManager* loader, const std::wstring& prompt_text,
                                            const std::wstring& accept) {
   VL_LOG_ENTER();
-  Json::Value resp;
-  return Send(loader,
-              std::wstring(L"{\"call\":\"HandleJavaScriptDialog\",\"args\":{\"accept\": ") +
-                  (EqualsIgnoringCase(accept, L"true") ? L"true" : L"false") + L",\"promptText\": " +
-                  JsonString(prompt_text) + L"}}",
-              &resp);
+  Json::Value args;
+  args["accept"] = EqualsIgnoringCase(accept, L"true");
+  args["promptText"] = WideToUtf8(prompt_text);
+  return SendBridgeCommand(loader, BridgeCommand::HandleJavaScriptDialog, args) ? TRUE : FALSE;
 }
 
 BOOL CChromeCommon::GetViewportInfo(CCalvorManager* loader, ChromeViewportInfo* info) {
   VL_LOG_ENTER();
-  Json::Value resp;
-  if (!Send(loader, L"{\"call\":\"GetViewportInfo\",\"args\":{}}", &resp)) return FALSE;
+  BridgeReply reply = SendBridgeCommand(loader, BridgeCommand::GetViewportInfo);
+  if (!reply) return FALSE;
+  const Json::Value& resp = reply.resp;
   ReadDouble(resp, "viewportX", &info->viewportX);
   ReadDouble(resp, "viewportY", &info->viewportY);
   info->fromPointer = Member(resp, "originSource").asString() == "pointer";
@@ -293,10 +288,7 @@ BOOL CChromeCommon::WaitDocReady(CCalvorManager* loader, DWORD timeout_ms) {
   DWORD start = GetTickCount();
   for (;;) {
     std::wstring title, url, status;
-    if (!GetCurrentTabInfo(loader, &title, &url, &status)) {
-      VL_LOG_ERROR("get current tab info failed.");
-      return FALSE;
-    }
+    if (!GetCurrentTabInfo(loader, &title, &url, &status)) return FALSE;  // logged by the sender
     if (EqualsIgnoringCase(status, L"complete")) return TRUE;
     if (GetTickCount() - start >= timeout_ms) return FALSE;
     Sleep(500);
@@ -309,19 +301,22 @@ std::wstring CChromeCommon::GetWebEleXmlTree(CCalvorManager* loader, const Layer
   ICalvorCom* bridge = loader ? loader->GetBridgeObject() : nullptr;
   if (!bridge) return std::wstring();
   CComBSTR layers_text(Formatted(layers));
-  auto describe = [](HRESULT hr, CComBSTR& xml) { return SUCCEEDED(hr) ? xml.ToWide() : std::wstring(); };
-  CComBSTR browser, page, frame, element;
-  std::wstring levels[4];
-  levels[0] = describe(bridge->GetBrowserXml(layers_text, &browser), browser);
-  levels[1] = describe(bridge->GetPageXml(layers_text, &page), page);
-  if (layers.size() > 1) {
+  // A level the bridge does not describe has been logged by the bridge, with its cause.
+  struct Level {
+    HRESULT hr = E_FAIL;
+    CComBSTR xml;
+  } levels[4];
+  levels[0].hr = bridge->GetBrowserXml(layers_text, &levels[0].xml);
+  levels[1].hr = bridge->GetPageXml(layers_text, &levels[1].xml);
+  const bool framed = layers.size() > 1;
+  if (framed) {
     std::wstring parent;
     FormatParentLayers(layers, parent);
     CComBSTR parent_text(parent), frame_tag(L"iframe"), no_type(L"");
-    levels[2] = describe(bridge->GetElementXml(frame_tag, no_type, parent_text, &frame), frame);
+    levels[2].hr = bridge->GetElementXml(frame_tag, no_type, parent_text, &levels[2].xml);
   }
   CComBSTR element_tag(tag), element_type(type);
-  levels[3] = describe(bridge->GetElementXml(element_tag, element_type, layers_text, &element), element);
+  levels[3].hr = bridge->GetElementXml(element_tag, element_type, layers_text, &levels[3].xml);
 
   XmlDocument tree = XmlDocument::CreateNew();
   XmlNode current;
@@ -330,8 +325,9 @@ std::wstring CChromeCommon::GetWebEleXmlTree(CCalvorManager* loader, const Layer
     return std::wstring();
   }
   for (int i = 0; i < 4; ++i) {
-    if (i == 2 && levels[i].empty()) continue;  // no frame level
-    if (!AttachLevel(levels[i], &current)) return std::wstring();
+    bool described = SUCCEEDED(levels[i].hr) && levels[i].xml.Length() > 0;
+    if (i == 2 && !described) continue;  // no frame level
+    if (!described || !AttachLevel(levels[i].xml.ToWide(), &current)) return std::wstring();
   }
   std::wstring text = tree.Xml();
   VL_LOG_INFO(text);

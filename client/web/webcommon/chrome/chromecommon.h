@@ -1,9 +1,10 @@
 #pragma once
 // The command layer toward the browser extension: each operation sends one command
-// through the bridge held by the caller's loader, judges the reply and hands back what
-// the reply carries. A command fails (FALSE, outputs untouched) when there is no bridge,
-// no reply (no extension, or none within the bridge's wait), a reply that is not JSON,
-// or a reply whose "code" is not 0 (its "message" is logged).
+// through the bridge held by the caller's loader (SendBridgeCommand), judges the reply
+// and hands back what the reply carries. A command fails (FALSE, outputs untouched) when
+// there is no bridge, no reply (no extension, or none within the bridge's wait), a reply
+// that is not JSON, or a reply whose "code" is not 0; the failure has been logged once,
+// with its cause, when the operation returns.
 //
 // "Layers text" is the body of a JSON array of XPath strings, one per document level
 // (FormatLayers makes it from a LayerPath; an object's stored "xpath" value is one).

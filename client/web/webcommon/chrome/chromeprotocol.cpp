@@ -2,7 +2,6 @@
 
 #include "client/web/webcommon/chrome/chromejson.h"
 
-#include <cmath>
 #include <cwchar>
 #include <memory>
 
@@ -12,16 +11,6 @@
 namespace {
 
 const char kMask[] = "******";
-
-// "code" as the callers read it: missing 0, a boolean 0 or 1, a number truncated.
-int ReplyCode(const Json::Value& code) {
-  if (code.isBool()) return code.asBool() ? 1 : 0;
-  if (code.isNumeric()) {
-    double value = std::trunc(code.asDouble());
-    return value > 2147483647.0 || value < -2147483648.0 ? 1 : static_cast<int>(value);
-  }
-  return 0;
-}
 
 bool MaskString(Json::Value& object, const char* member) {
   if (!object.isObject() || !object.isMember(member) || !object[member].isString()) return false;
@@ -40,18 +29,14 @@ bool ParseJsonObject(std::string_view text, Json::Value* root) {
   return reader->parse(text.data(), text.data() + text.size(), root, &errors) && root->isObject();
 }
 
-bool ReadReply(std::string_view text, Json::Value* resp) {
-  Json::Value root;
-  if (!ParseJsonObject(text, &root)) {
-    VL_LOG_ERROR("the chrome response is not JSON.");
-    return false;
-  }
-  if (ReplyCode(root["code"]) != 0) {
-    VL_LOG_ERROR(root["message"].isString() ? root["message"].asString() : std::string());
-    return false;
-  }
-  *resp = root["resp"];
-  return true;
+std::string WriteJsonText(const Json::Value& value) {
+  static const Json::StreamWriterBuilder writer = [] {
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["emitUTF8"] = true;
+    return builder;
+  }();
+  return Json::writeString(writer, value);
 }
 
 void AppendJsonString(std::wstring& out, std::wstring_view value) {
@@ -84,14 +69,18 @@ std::wstring JsonString(std::wstring_view value) {
   return out;
 }
 
+std::wstring SendableLayer(std::wstring_view layer) {
+  std::wstring copy(layer);
+  for (wchar_t& c : copy)
+    if (c == L'"') c = L'\'';
+  return copy;
+}
+
 void FormatLayers(const LayerPath& layers, std::wstring& text) {
   bool first = true;
   for (const std::wstring& layer : layers) {
-    std::wstring copy = layer;
-    for (wchar_t& c : copy)
-      if (c == L'"') c = L'\'';
     if (!first) text += L',';
-    AppendJsonString(text, copy);
+    AppendJsonString(text, SendableLayer(layer));
     first = false;
   }
 }
@@ -152,9 +141,5 @@ std::string RedactForLog(std::string_view json_utf8) {
     if (resp.isMember("params") && resp["params"].isObject() && resp["params"].isMember("result"))
       masked |= MaskString(resp["params"]["result"], "userInput");
   }
-  if (!masked) return std::string(json_utf8);
-  Json::StreamWriterBuilder writer;
-  writer["indentation"] = "";
-  writer["emitUTF8"] = true;
-  return Json::writeString(writer, root);
+  return masked ? WriteJsonText(root) : std::string(json_utf8);
 }

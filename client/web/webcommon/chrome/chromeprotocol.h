@@ -10,6 +10,8 @@
 // A layer path: one XPath per document level, the top document first, the element last.
 using LayerPath = std::vector<std::wstring>;
 
+// A layer string as the senders write it: its double quotes turned into single quotes.
+std::wstring SendableLayer(std::wstring_view layer);
 // Appends the body of a JSON array of the layer strings (no brackets): each string with
 // its double quotes turned into single quotes, written as a JSON string, comma-joined.
 void FormatLayers(const LayerPath& layers, std::wstring& text);

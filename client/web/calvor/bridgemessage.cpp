@@ -1,4 +1,4 @@
-#include "client/web/calvor/bridgeprotocol.h"
+#include "client/web/calvor/bridgemessage.h"
 
 #include <cctype>
 

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "client/web/calvor/bridgemessage.h"
 #include "client/web/calvor/bridgeprotocol.h"
 
-TEST(BridgeProtocol, TagsObjectsAndLeavesOtherTextAlone) {
+TEST(BridgeMessage, TagsObjectsAndLeavesOtherTextAlone) {
   struct Case {
     const char* request;
     bool tagged;
@@ -22,7 +29,7 @@ TEST(BridgeProtocol, TagsObjectsAndLeavesOtherTextAlone) {
   }
 }
 
-TEST(BridgeProtocol, TellsRepliesFromEventsByTheirOwnMembers) {
+TEST(BridgeMessage, TellsRepliesFromEventsByTheirOwnMembers) {
   struct Case {
     const char* text;
     BridgeMessage::Kind kind;
@@ -46,4 +53,24 @@ TEST(BridgeProtocol, TellsRepliesFromEventsByTheirOwnMembers) {
     EXPECT_EQ(message.tag, c.tag) << c.text;
     EXPECT_EQ(message.event, c.event) << c.text;
   }
+}
+
+// The extension's COMMANDS table answers the commands of bridgeprotocol.h, and no other.
+TEST(BridgeProtocol, ExtensionTableMirrorsTheCommands) {
+  std::ifstream file(VL_SOURCE_DIR "/client/web/vl_chrome_extention/extension/background.js");
+  std::stringstream source;
+  source << file.rdbuf();
+  const std::string text = source.str();
+  size_t begin = text.find("\nconst COMMANDS = {\n");
+  ASSERT_NE(begin, std::string::npos);
+  size_t end = text.find("\n};\n", begin);
+  ASSERT_NE(end, std::string::npos);
+  const std::string table = text.substr(begin, end - begin);
+  // Each entry opens a line of the table at two spaces: "  Name: ..." or "  async Name(".
+  static const std::regex kEntry(R"(\n  (?:async )?([A-Za-z]+)(?:\(|:))");
+  std::set<std::string> answered;
+  for (std::sregex_iterator it(table.begin(), table.end(), kEntry), none; it != none; ++it) answered.insert((*it)[1]);
+  std::set<std::string> sent(std::begin(kBridgeCommandNames), std::end(kBridgeCommandNames));
+  EXPECT_EQ(answered, sent);
+  EXPECT_NE(text.find("const BRIDGE_URL = 'ws://127.0.0.1:" + std::to_string(kBridgePort) + "'"), std::string::npos);
 }

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "client/web/calvor/bridgesecret.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BridgeSecretTest : public ::testing::Test {
+ protected:
+  BridgeSecretTest() {
+    char folder[] = "/tmp/vl-bridge-secret-XXXXXX";
+    folder_ = ::mkdtemp(folder);
+    file_ = (folder_ / "bridge.secret").string();
+  }
+  ~BridgeSecretTest() override { fs::remove_all(folder_); }
+  size_t FilesInFolder() const { return static_cast<size_t>(std::distance(fs::directory_iterator(folder_), {})); }
+
+  fs::path folder_;
+  std::string file_;
+};
+
+TEST_F(BridgeSecretTest, MadeOnceReadableByTheUserAlone) {
+  std::string secret;
+  ASSERT_TRUE(LoadOrCreateBridgeSecret(file_, &secret));
+  EXPECT_TRUE(IsWellFormedBridgeSecret(secret)) << secret;
+  struct stat info {};
+  ASSERT_EQ(::stat(file_.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(FilesInFolder(), 1u);  // no temporary file left
+
+  std::string again;
+  ASSERT_TRUE(LoadOrCreateBridgeSecret(file_, &again));
+  EXPECT_EQ(again, secret);
+
+  // Another installation gets another secret.
+  std::string other;
+  ASSERT_TRUE(LoadOrCreateBridgeSecret((folder_ / "other.secret").string(), &other));
+  EXPECT_NE(other, secret);
+}
+
+TEST_F(BridgeSecretTest, AFileWithoutASecretIsMadeAnew) {
+  for (const char* content : {"", "not a secret\n", "0123456789abcdef\n"}) {
+    std::ofstream(file_) << content;
+    std::string secret;
+    ASSERT_TRUE(LoadOrCreateBridgeSecret(file_, &secret)) << content;
+    EXPECT_TRUE(IsWellFormedBridgeSecret(secret)) << content;
+    std::string read;
+    ASSERT_TRUE(LoadOrCreateBridgeSecret(file_, &read));
+    EXPECT_EQ(read, secret);
+    EXPECT_EQ(FilesInFolder(), 1u);
+  }
+  std::string none;
+  EXPECT_FALSE(LoadOrCreateBridgeSecret((folder_ / "missing" / "bridge.secret").string(), &none));
+  EXPECT_EQ(none, "");
+}
+
+TEST(BridgeSecret, OnlyTheWholeSecretMatches) {
+  const std::string secret(64, 'a');
+  EXPECT_TRUE(SameBridgeSecret(secret, secret));
+  for (const std::string& presented : {std::string(), secret.substr(1), secret + "a", std::string(63, 'a') + "b"})
+    EXPECT_FALSE(SameBridgeSecret(presented, secret)) << presented;
+  EXPECT_FALSE(SameBridgeSecret("", ""));  // no secret read: nothing matches
+}
+
+}  // namespace
