@@ -23,40 +23,35 @@ class CBrowser : public CComObjectRoot, public CDispatchImpl<IBrowser>, public C
 
   // Members that do nothing: S_OK, outs null or 0.
   STDMETHODIMP Back() override { return S_OK; }
-  STDMETHODIMP CaptureBitmap(BSTR, LONG, BSTR* pVal) override { return Clear(pVal); }
-  STDMETHODIMP CaptureClient(BSTR, LONG, BSTR* pVal) override { return Clear(pVal); }
+  STDMETHODIMP CaptureBitmap(BSTR, LONG, BSTR* pVal) override { return ClearOut(pVal); }
+  STDMETHODIMP CaptureClient(BSTR, LONG, BSTR* pVal) override { return ClearOut(pVal); }
   STDMETHODIMP CheckProperty(BSTR, LONG, BSTR, LONG, LONG) override { return S_OK; }
   STDMETHODIMP Check(BSTR) override { return S_OK; }
   STDMETHODIMP Output(BSTR, LONG, LONG) override { return S_OK; }
-  STDMETHODIMP ChildObjects(VL_FERRUND_NAME_ARGS, IDispatch** pVal) override { return Clear(pVal); }
+  STDMETHODIMP ChildObjects(VL_FERRUND_NAME_ARGS, IDispatch** pVal) override { return ClearOut(pVal); }
   STDMETHODIMP Forward() override { return S_OK; }
   STDMETHODIMP FullScreen() override { return S_OK; }
-  STDMETHODIMP GetROProperty(BSTR, BSTR* pVar) override { return Clear(pVar); }
-  STDMETHODIMP GetROProperties(BSTR, IDispatch** pVal) override { return Clear(pVal); }
-  STDMETHODIMP GetTOProperties(IDispatch** pVal) override { return Clear(pVal); }
-  STDMETHODIMP GetTOProperty(BSTR, BSTR* pVar) override { return Clear(pVar); }
+  STDMETHODIMP GetROProperty(BSTR, BSTR* pVar) override { return ClearOut(pVar); }
+  STDMETHODIMP GetROProperties(BSTR, IDispatch** pVal) override { return ClearOut(pVal); }
+  STDMETHODIMP GetTOProperties(IDispatch** pVal) override { return ClearOut(pVal); }
+  STDMETHODIMP GetTOProperty(BSTR, BSTR* pVar) override { return ClearOut(pVar); }
   STDMETHODIMP Home() override { return S_OK; }
-  STDMETHODIMP IsSiblingTab(IDispatch*, LONG* bSibling) override { return Clear(bSibling); }
+  STDMETHODIMP IsSiblingTab(IDispatch*, LONG* bSibling) override { return ClearOut(bSibling); }
   STDMETHODIMP Navigate(BSTR, BSTR, BSTR, BSTR) override { return S_OK; }
   STDMETHODIMP Refresh() override { return S_OK; }
   STDMETHODIMP RefreshObject() override { return S_OK; }
   STDMETHODIMP SetTOProperty(BSTR, BSTR) override { return S_OK; }
   STDMETHODIMP Stop() override { return S_OK; }
   STDMETHODIMP Sync(LONG) override { return S_OK; }
-  STDMETHODIMP ToString(BSTR* pBstrString) override { return Clear(pBstrString); }
-  STDMETHODIMP WaitProperty(BSTR, BSTR, LONG, LONG* pSucceed) override { return Clear(pSucceed); }
+  STDMETHODIMP ToString(BSTR* pBstrString) override { return ClearOut(pBstrString); }
+  STDMETHODIMP WaitProperty(BSTR, BSTR, LONG, LONG* pSucceed) override { return ClearOut(pSucceed); }
   STDMETHODIMP Max() override { return S_OK; }
   STDMETHODIMP Min() override { return S_OK; }
   STDMETHODIMP Restore() override { return S_OK; }
-  STDMETHODIMP CheckExist(LONG, LONG* pVal) override { return Clear(pVal); }
-  STDMETHODIMP Object(IDispatch** pVal) override { return Clear(pVal); }
+  STDMETHODIMP CheckExist(LONG, LONG* pVal) override { return ClearOut(pVal); }
+  STDMETHODIMP Object(IDispatch** pVal) override { return ClearOut(pVal); }
 
  private:
-  template <class T>
-  static HRESULT Clear(T* out) {
-    if (out) *out = T();
-    return S_OK;
-  }
   // Reports the step done and returns S_OK, or reports it failed and returns `hr` with
   // `why` as error information.
   HRESULT Finish(HRESULT hr, const std::wstring& why = std::wstring());

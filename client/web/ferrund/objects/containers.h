@@ -42,28 +42,22 @@ class CPage : public CComObjectRoot, public CDispatchImpl<IPage>, public CSuppor
   VL_ELEMENT_ACCESSORS
   STDMETHODIMP Frame(VL_FERRUND_NAME_ARGS_NAMED, IDispatch** pVal) override;
   // Members that do nothing: S_OK, outs null or 0.
-  STDMETHODIMP CaptureBitmap(BSTR, LONG, BSTR* pVal) override { return Clear(pVal); }
+  STDMETHODIMP CaptureBitmap(BSTR, LONG, BSTR* pVal) override { return ClearOut(pVal); }
   STDMETHODIMP CheckProperty(BSTR, LONG, BSTR, LONG, LONG) override { return S_OK; }
   STDMETHODIMP Check(BSTR) override { return S_OK; }
   STDMETHODIMP Output(BSTR, LONG, LONG) override { return S_OK; }
-  STDMETHODIMP GetROProperty(BSTR, BSTR* pVar) override { return Clear(pVar); }
-  STDMETHODIMP GetROProperties(IDispatch** pVal) override { return Clear(pVal); }
-  STDMETHODIMP GetTOProperties(IDispatch** pVal) override { return Clear(pVal); }
-  STDMETHODIMP GetTOProperty(BSTR, BSTR* pVar) override { return Clear(pVar); }
+  STDMETHODIMP GetROProperty(BSTR, BSTR* pVar) override { return ClearOut(pVar); }
+  STDMETHODIMP GetROProperties(IDispatch** pVal) override { return ClearOut(pVal); }
+  STDMETHODIMP GetTOProperties(IDispatch** pVal) override { return ClearOut(pVal); }
+  STDMETHODIMP GetTOProperty(BSTR, BSTR* pVar) override { return ClearOut(pVar); }
   STDMETHODIMP SetTOProperty(BSTR, BSTR) override { return S_OK; }
-  STDMETHODIMP WaitProperty(BSTR, BSTR, LONG, LONG* pSucceed) override { return Clear(pSucceed); }
-  STDMETHODIMP CheckExist(LONG, LONG* pVal) override { return Clear(pVal); }
-  STDMETHODIMP Object(IDispatch** pVal) override { return Clear(pVal); }
+  STDMETHODIMP WaitProperty(BSTR, BSTR, LONG, LONG* pSucceed) override { return ClearOut(pSucceed); }
+  STDMETHODIMP CheckExist(LONG, LONG* pVal) override { return ClearOut(pVal); }
+  STDMETHODIMP Object(IDispatch** pVal) override { return ClearOut(pVal); }
   STDMETHODIMP Open() override { return S_OK; }
-  STDMETHODIMP ChildObjects(VL_FERRUND_NAME_ARGS, IDispatch** pVal) override { return Clear(pVal); }
+  STDMETHODIMP ChildObjects(VL_FERRUND_NAME_ARGS, IDispatch** pVal) override { return ClearOut(pVal); }
   STDMETHODIMP RefreshObject() override { return S_OK; }
   STDMETHODIMP Sync(LONG) override { return S_OK; }
-  STDMETHODIMP ToString(BSTR* pBstrString) override { return Clear(pBstrString); }
+  STDMETHODIMP ToString(BSTR* pBstrString) override { return ClearOut(pBstrString); }
 
- private:
-  template <class T>
-  static HRESULT Clear(T* out) {
-    if (out) *out = T();
-    return S_OK;
-  }
 };

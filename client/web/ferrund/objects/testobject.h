@@ -29,6 +29,13 @@ class CTestObject {
 // The text of a BSTR argument; a null BSTR (an argument left out) is empty.
 inline std::wstring ArgText(BSTR text) { return text ? std::wstring(text, SysStringLen(text)) : std::wstring(); }
 
+// What the members that do nothing answer: S_OK, the out value cleared (null or 0).
+template <class T>
+HRESULT ClearOut(T* out) {
+  if (out) *out = T();
+  return S_OK;
+}
+
 // A new T, asked for I into `out` and bound by `bind(T*)`. An empty name fails with
 // "input params error." and creates nothing; a failed creation returns its HRESULT.
 template <class T, class I, class Bind>

@@ -108,11 +108,12 @@ class Package:
     """FerrundTest.so in a folder of its own with its Config.xml and language libraries,
     registered in a private registry store."""
 
-    def __init__(self, folder, url, language="en", browser="firefox.exe", browser_path="/bin/true", rc=True):
+    def __init__(self, folder, url, language="en", browser="firefox.exe", browser_path="/bin/true", rc=True,
+                 server=SERVER):
         self.folder = folder
         os.makedirs(folder + "/Config")
         os.makedirs(folder + "/log")
-        shutil.copy(SERVER, folder + "/FerrundTest.so")
+        shutil.copy(server, folder + "/FerrundTest.so")
         if rc:
             os.symlink(STAGE + "/rc", folder + "/rc")
         with open(folder + "/Config/Config.xml", "w") as f:
@@ -164,7 +165,9 @@ root.LoadObjectLib(sys.argv[1])
 """
 
 
-class FerrundTest(unittest.TestCase):
+class WithService(unittest.TestCase):
+    """One service and one package for the tests of a class."""
+
     @classmethod
     def setUpClass(cls):
         cls.temp = tempfile.TemporaryDirectory()
@@ -176,6 +179,8 @@ class FerrundTest(unittest.TestCase):
         cls.service.stop()
         cls.temp.cleanup()
 
+
+class FerrundTest(WithService):
     def setUp(self):
         self.package.script({})
 
@@ -285,6 +290,28 @@ class FerrundTest(unittest.TestCase):
         self.assertEqual(edits[0]["parents"][0].split(":")[:2], ["Page", "p"])
         self.assertGreater(int(edits[0]["parents"][0].split(":")[2]), 0)  # the quoted browser was found
         self.assertIn("input params error.", self.package.log())
+
+    def test_library_reload_and_unloading(self):
+        with open(self.package.folder + "/broken.xml", "w") as f:
+            f.write("<Root><Object")
+        with open(self.package.folder + "/broken.py", "w") as f:
+            f.write("")
+        done = self.run_ok("""
+            import ctypes, gc
+            try:
+                root.LoadObjectLib(%r)
+            except vlcom.COMError as e:
+                print(e.hresult)
+            root.Browser("Demo").Page("Login").WebEdit("username").Set("x")
+            server = ctypes.CDLL(%r)
+            print(server.DllCanUnloadNow())
+            del root
+            gc.collect()
+            print(server.DllCanUnloadNow())
+            """ % (self.package.folder + "/broken.py", self.package.folder + "/FerrundTest.so"))
+        self.assertEqual(done.stdout.split(), [str(E_FAIL), "1", "0"])
+        set_call = next(c for c in self.package.calls() if c["call"] == "Set")
+        self.assertIn('name="username"', set_call["xml"])  # the library loaded before stays
 
     def test_not_found_and_jump_end_the_interpreter_with_the_com_error(self):
         for method, answer, expected in (
@@ -409,22 +436,26 @@ class StartUpTest(unittest.TestCase):
             self.assertEqual(statuses, [0])
 
 
-class RunModuleTest(unittest.TestCase):
+class ReleasedPackageTest(unittest.TestCase):
+    def test_actions_not_built_yet_fail_with_their_cause(self):
+        with tempfile.TemporaryDirectory() as temp:
+            package = Package(temp + "/pkg", "http://127.0.0.1:9", server=os.path.join(STAGE, "Ferrund.so"))
+            done = package.run("""
+                page = vlcom.Dispatch("Ferrund.FerrundCom").Browser("b").Page("p")
+                try:
+                    page.WebEdit("e").Set("x")
+                except vlcom.COMError as e:
+                    print(e.hresult, e.details[1], e.details[0])
+                """)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stdout.strip(), "-2147467263 ElementAction CElementAction::Set is not available in this build.")
+
+
+class RunModuleTest(WithService):
     """A run script as the runner writes it, importing run.py from the script folder."""
 
     HEADER = ("#!/usr/bin/env python\r\n##### coding:utf8\r\nimport sys\r\n"
               "sys.path.append(sys.argv[1].split(',')[0])\r\nfrom run import *\r\n")
-
-    @classmethod
-    def setUpClass(cls):
-        cls.temp = tempfile.TemporaryDirectory()
-        cls.service = Service(cls.temp.name)
-        cls.package = Package(cls.temp.name + "/pkg", cls.service.url)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.service.stop()
-        cls.temp.cleanup()
 
     def play(self, steps, fields):
         script = self.package.folder + "/vl_1A2B.py"
