@@ -59,6 +59,22 @@ std::wstring InputValue(BSTR input1, BSTR input2) {
   return value;
 }
 
+// A new Chromium's extension connects to the bridge a moment after the start: wait for it,
+// then for the tab's document, within one time-out.
+void WaitChromeReady(DWORD timeoutMs) {
+  CCalvorManager* loader = CCalvorManager::GetInstance();
+  const DWORD start = GetTickCount();
+  while (!CChromeCommon::WaitConnected(loader)) {
+    if (GetTickCount() - start >= timeoutMs) {
+      VL_LOG_WARN(L"the browser extension did not connect.");
+      return;
+    }
+    ::Sleep(200);
+  }
+  const DWORD spent = GetTickCount() - start;
+  if (spent < timeoutMs) CChromeCommon::WaitDocReady(loader, timeoutMs - spent);
+}
+
 const wchar_t kIeMissing[] = L"Internet Explorer access is not available in this build.";
 const wchar_t kFirefoxMissing[] = L"the configured browser cannot be driven.";
 
@@ -84,7 +100,7 @@ HRESULT CBrowser::Open(BSTR bstrInput1, BSTR bstrInput2) {
       return Finish(E_FAIL, kIeMissing);
     case BROWSER_CHROME: {
       if (!OpenChrome(path, url, GetPackageFolder())) return Finish(E_FAIL, L"the browser cannot be started: " + path);
-      CChromeCommon::WaitDocReady(CCalvorManager::GetInstance(), 30000);
+      WaitChromeReady(30000);
       if (HWND notice = FindWindow(L"Chrome_WidgetWin_1", L"请停用以开发者模式运行的扩展程序"))
         PostMessage(notice, WM_CLOSE, 0, 0);
       return Finish(S_OK);
