@@ -88,6 +88,7 @@ class Service:
     def stop(self):
         self.process.terminate()
         self.process.wait()
+        self.process.stdout.close()
 
 
 class Receiver:
@@ -101,6 +102,7 @@ class Receiver:
         self.process.stdin.close()
         out = self.process.stdout.read()
         self.process.wait()
+        self.process.stdout.close()
         return [tuple(int(x) for x in line.split()[1:]) for line in out.splitlines() if line.startswith("MSG")]
 
 
@@ -437,18 +439,30 @@ class StartUpTest(unittest.TestCase):
 
 
 class ReleasedPackageTest(unittest.TestCase):
-    def test_actions_not_built_yet_fail_with_their_cause(self):
+    """Ferrund.so itself: its step reporter and the actions it does not have yet."""
+
+    def test_statuses_reach_the_runner_and_unbuilt_actions_fail_with_their_cause(self):
         with tempfile.TemporaryDirectory() as temp:
-            package = Package(temp + "/pkg", "http://127.0.0.1:9", server=os.path.join(STAGE, "Ferrund.so"))
-            done = package.run("""
-                page = vlcom.Dispatch("Ferrund.FerrundCom").Browser("b").Page("p")
-                try:
-                    page.WebEdit("e").Set("x")
-                except vlcom.COMError as e:
-                    print(e.hresult, e.details[1], e.details[0])
-                """)
+            service = Service(temp)
+            receiver = Receiver()
+            try:
+                package = Package(temp + "/pkg", service.url, server=os.path.join(STAGE, "Ferrund.so"))
+                done = package.run("""
+                    root = vlcom.Dispatch("Ferrund.FerrundCom")
+                    root.SetCallBackWnd(%d); root.SetUserID("1"); root.SetNodeID("1")
+                    root.LoadObjectLib(%r)
+                    b = root.Browser("Demo")
+                    b.Sleep("0")
+                    try:
+                        b.Page("Login").WebEdit("username").Set("x")
+                    except vlcom.COMError as e:
+                        print(e.hresult, e.details[1], e.details[0])
+                    """ % (receiver.hwnd, temp + "/pkg/steps.py"))
+            finally:
+                service.stop()
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(done.stdout.strip(), "-2147467263 ElementAction CElementAction::Set is not available in this build.")
+        self.assertEqual(receiver.messages(), [(1282, 0, 0), (1267, 1, 0), (1267, 1, 1)])
 
 
 class RunModuleTest(WithService):
