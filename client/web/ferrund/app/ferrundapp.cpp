@@ -1,11 +1,10 @@
 #include "client/web/ferrund/app/ferrundapp.h"
 
-#include <strings.h>
-
 #include "client/common/config/config.h"
 #include "client/common/config/runconfig.h"
 #include "client/common/file/filecreator.h"
 #include "client/common/log/log.h"
+#include "client/common/text/textutil.h"
 #include "client/hook/hookmanager.h"
 #include "client/web/calvor/icalvorcom.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
@@ -75,12 +74,11 @@ int CFerrundApp::ExitInstance() {
 void CFerrundApp::SetBrowserType(const std::wstring& executableName) {
   VL_LOG_TRACE(L"Entering CFerrundApp::SetBrowserType");
   static const struct {
-    const char* name;
+    const wchar_t* name;
     BrowserType type;
-  } kBrowsers[] = {{"iexplore.exe", BROWSER_IE}, {"chrome.exe", BROWSER_CHROME}, {"firefox.exe", BROWSER_FIREFOX}};
-  const std::string name = WideToUtf8(executableName);
+  } kBrowsers[] = {{L"iexplore.exe", BROWSER_IE}, {L"chrome.exe", BROWSER_CHROME}, {L"firefox.exe", BROWSER_FIREFOX}};
   for (const auto& entry : kBrowsers) {
-    if (strcasecmp(name.c_str(), entry.name) == 0) m_browserType = entry.type;
+    if (EqualsIgnoringCase(executableName, entry.name)) m_browserType = entry.type;
   }
 }
 

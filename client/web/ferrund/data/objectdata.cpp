@@ -1,21 +1,19 @@
 #include "client/web/ferrund/data/objectdata.h"
 
-#include <strings.h>
-
 #include "client/common/log/log.h"
+#include "client/common/text/textutil.h"
 #include "client/web/ferrund/action/actioncommon.h"
 #include "client/web/ferrund/action/resultcommon.h"
 #include "client/web/ferrund/app/ferrundapp.h"
 #include "client/web/ferrund/data/objectlib.h"
-#include "platform/base/wide.h"
 
 namespace {
 
 void SetMicClass(XmlNode& node, const std::wstring& className) { node.SetAttribute(L"micclass", L"", className); }
 
 bool IsContainer(const std::wstring& className) {
-  for (const char* name : {"Browser", "Page", "Frame"}) {
-    if (strcasecmp(WideToUtf8(className).c_str(), name) == 0) return true;
+  for (const wchar_t* name : {L"Browser", L"Page", L"Frame"}) {
+    if (EqualsIgnoringCase(className, name)) return true;
   }
   return false;
 }

@@ -174,7 +174,8 @@ HRESULT CBrowser::Key(BSTR bstrKeyName, BSTR bstrKeyValue) {
     }
     for (BYTE key : keys) keybd_event(key, 0, 0, 0);
     ::Sleep(100);
-    for (BYTE key : keys) keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
+    // Released in reverse: a modifier pressed first stays down until its key is up.
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) keybd_event(*key, 0, KEYEVENTF_KEYUP, 0);
   }
   ::Sleep(600);
   return Finish(S_OK);

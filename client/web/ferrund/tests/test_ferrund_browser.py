@@ -1,4 +1,5 @@
-"""The Browser test object with headless Chromium and our extension: Open reaches the page
+"""The Browser test object with headless Chromium and our extension ("CHROME.EXE" in any
+letter case selects it and starts the bridge): Open reaches the page
 through the bridge that the package started, Close by a padded title closes its tab."""
 import os
 import sys
@@ -30,7 +31,7 @@ class ChromiumBrowserTest(unittest.TestCase):
             service = Service(temp)
             profile = temp + "/profile"
             try:
-                package = Package(temp + "/pkg", service.url, browser="chrome.exe", browser_path="/usr/bin/chromium")
+                package = Package(temp + "/pkg", service.url, browser="CHROME.EXE", browser_path="/usr/bin/chromium")
                 for name in ("Calvor.so", "vl_chrome_extention"):
                     os.symlink(os.path.join(STAGE, name), os.path.join(package.folder, name))
                 package.env.update(VL_CHROME_HEADLESS="1", VL_CHROME_USER_DATA_DIR=profile)
