@@ -419,23 +419,27 @@ class StartUpTest(unittest.TestCase):
                     self.assertTrue(line.startswith(str(E_FAIL)), line)
                     self.assertIn(cause, line)
 
-    def test_missing_browser_file_fails_open_without_a_status(self):
+    def test_open_fails_for_a_missing_browser_file_and_for_internet_explorer(self):
+        # Internet Explorer, so that no bridge server starts on the shared port.
         with tempfile.TemporaryDirectory() as temp:
             service = Service(temp)
             try:
-                package = Package(temp + "/pkg", service.url, browser="chrome.exe", browser_path=temp + "/none")
-                done = package.run("""
-                    root = vlcom.Dispatch("Ferrund.FerrundCom")
-                    try:
-                        root.Browser("b").Open("x")
-                    except vlcom.COMError as e:
-                        print(e.hresult, e.details[0])
-                    """)
+                results = []
+                for name, path in (("missing", temp + "/none"), ("present", "/bin/true")):
+                    package = Package(temp + "/" + name, service.url, browser="iexplore.exe", browser_path=path)
+                    done = package.run("""
+                        try:
+                            vlcom.Dispatch("Ferrund.FerrundCom").Browser("b").Open("x")
+                        except vlcom.COMError as e:
+                            print(e.hresult, e.details[0])
+                        """)
+                    statuses = [c["args"][0] for c in package.calls() if c["call"] == "SetObjectResult"]
+                    results.append((done.stdout.strip(), statuses))
             finally:
                 service.stop()
-            self.assertIn("%d can not find browser file : %s/none" % (E_FAIL, temp), done.stdout, done.stderr)
-            statuses = [c["args"][0] for c in package.calls() if c["call"] == "SetObjectResult"]
-            self.assertEqual(statuses, [0])
+        self.assertEqual(results, [
+            ("%d can not find browser file : %s/none" % (E_FAIL, temp), [0]),
+            ("%d Internet Explorer access is not available in this build." % E_FAIL, [0, 3])])
 
 
 class ReleasedPackageTest(unittest.TestCase):
