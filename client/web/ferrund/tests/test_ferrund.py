@@ -442,6 +442,27 @@ class StartUpTest(unittest.TestCase):
             ("%d Internet Explorer access is not available in this build." % E_FAIL, [0, 3])])
 
 
+class StoppedServiceTest(unittest.TestCase):
+    def test_steps_go_on_unbound_to_steps_and_data_calls_fail_with_the_cause(self):
+        with tempfile.TemporaryDirectory() as temp:
+            package = Package(temp + "/pkg", "http://127.0.0.1:9")
+            done = package.run("""
+                root = vlcom.Dispatch("Ferrund.FerrundCom")
+                root.SetNodeID("1")
+                root.Browser("b").Page("p").WebEdit("e").Set("x")
+                for call in (lambda: root.GetData("f", "k"), lambda: root.SetData("f", "k", "v")):
+                    try:
+                        call()
+                    except vlcom.COMError as e:
+                        print(e.hresult, e.details[0])
+                """)
+            calls = package.calls()
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stdout.splitlines(),
+                         ["%d the service did not answer GET_CASE_FLOWS_BY_NODE_ID." % E_FAIL] * 2)
+        self.assertEqual([(c["call"], c["step"]) for c in calls], [("SetObjectResult", ""), ("Set", "")])
+
+
 class ReleasedPackageTest(unittest.TestCase):
     """Ferrund.so itself: its step reporter and the actions it does not have yet."""
 
