@@ -84,8 +84,8 @@ HRESULT CDocumentSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params,
   return S_OK;
 }
 
-// Counts its event. The event object's source element is read through the Internet Explorer
-// event interface, which this build does not have yet: such an event is refused, uncounted.
+// Counts its event: the event object's source element is read by name, as the page's
+// script engine offers it.
 HRESULT CElementSink::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) {
   if (!params) {
     VL_LOG_ERROR(L"CHtmlElementSink::Invoke failed1");
@@ -100,6 +100,21 @@ HRESULT CElementSink::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS* params, VAR
     VL_LOG_ERROR(L"CHtmlElementSink::Invoke failed3");
     return E_POINTER;
   }
-  VL_LOG_ERROR(L"CHtmlElementSink::Invoke failed4");
-  return E_POINTER;
+  CComVariant source;
+  if (FAILED(InvokeByName(event.pdispVal, L"srcElement", DISPATCH_PROPERTYGET, nullptr, 0, &source))) {
+    VL_LOG_ERROR(L"CHtmlElementSink::Invoke failed4");
+    return E_POINTER;
+  }
+  if (source.vt != VT_DISPATCH || !source.pdispVal) {
+    VL_LOG_ERROR(L"CHtmlElementSink::Invoke failed5");
+    return E_POINTER;
+  }
+  CComPtr<IUnknown> identity;
+  if (FAILED(source.pdispVal->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity)))) {
+    VL_LOG_ERROR(L"AdviseWebDocumentAndElement query interface failed");
+    return static_cast<HRESULT>(0xFFFFFFFF);
+  }
+  ++m_eventCount;
+  VL_LOG_INFO(L"object event name = " + m_eventName + L" count = " + std::to_wstring(m_eventCount) + L"\n");
+  return S_OK;
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "client/web/ferrund/sinks/sinks.h"
 #include "client/web/ferrund/sinks/uieventsink.h"
 #include "platform/com/dispimpl.h"
 #include "platform/com/object.h"
@@ -81,6 +82,23 @@ TEST(UIEventSink, CountsOnlyEventsOfItsElementWhileAttached) {
   EXPECT_FALSE(sink->IsConnected());
   EXPECT_TRUE(node->listeners.empty());
   sink->Release();
+}
+
+TEST(ElementSink, CountsEventsWithASourceElementWhateverTheMember) {
+  CComPtr<IElementSink> sink;
+  CComPtr<ITestTarget> event, element;
+  ASSERT_EQ(CreateComObject<CElementSink>(&sink), S_OK);
+  ASSERT_EQ(CreateComObject<CTestNode>(&event), S_OK);
+  ASSERT_EQ(CreateComObject<CTestNode>(&element), S_OK);
+  VARIANT arg;
+  arg.vt = VT_DISPATCH;
+  arg.pdispVal = event;
+  DISPPARAMS params{&arg, nullptr, 1, 0};
+  EXPECT_EQ(sink->Invoke(5, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr), E_POINTER);  // no source
+  static_cast<CTestNode*>(event.p)->source = element;
+  for (DISPID id : {5, -600, 7}) EXPECT_EQ(sink->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr), S_OK);
+  EXPECT_EQ(static_cast<CElementSink*>(sink.p)->GetEventCount(), 3);
+  EXPECT_EQ(sink->Invoke(5, IID_NULL, 0, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr), E_INVALIDARG);
 }
 
 TEST(UIEventSink, AnswersTheScriptEngineInterfacesOnly) {
