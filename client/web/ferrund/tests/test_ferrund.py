@@ -298,8 +298,13 @@ class FerrundTest(WithService):
             f.write("<Root><Object")
         with open(self.package.folder + "/broken.py", "w") as f:
             f.write("")
+        # Only the file name's extension is replaced: "v1.d/steps" reads "v1.d/steps.xml".
+        os.makedirs(self.package.folder + "/v1.d", exist_ok=True)
+        shutil.copy(self.package.folder + "/steps.py", self.package.folder + "/v1.d/steps")
+        shutil.copy(self.package.folder + "/steps.xml", self.package.folder + "/v1.d/steps.xml")
         done = self.run_ok("""
             import ctypes, gc
+            root.LoadObjectLib(%r)
             try:
                 root.LoadObjectLib(%r)
             except vlcom.COMError as e:
@@ -310,7 +315,8 @@ class FerrundTest(WithService):
             del root
             gc.collect()
             print(server.DllCanUnloadNow())
-            """ % (self.package.folder + "/broken.py", self.package.folder + "/FerrundTest.so"))
+            """ % (self.package.folder + "/v1.d/steps", self.package.folder + "/broken.py",
+                   self.package.folder + "/FerrundTest.so"))
         self.assertEqual(done.stdout.split(), [str(E_FAIL), "1", "0"])
         set_call = next(c for c in self.package.calls() if c["call"] == "Set")
         self.assertIn('name="username"', set_call["xml"])  # the library loaded before stays
