@@ -1,0 +1,22 @@
+#pragma once
+// CResultCommon: the step reporter. A step's status goes to the runner's window (message
+// 1267, the step id and the status) and to the service (UPDATE_NODE_STEP_STATUS).
+#include <string>
+
+#include "platform/base/types.h"
+
+class CObjectData;
+
+#define WM_SET_RUNNING_STATUS 1267
+#define WM_SCRIPT_RUNNING 1282
+
+// Step statuses: started, done, check passed, failed (check failed).
+enum StepStatus { STEP_STARTED = 0, STEP_DONE = 1, STEP_CHECK_PASSED = 2, STEP_FAILED = 3 };
+
+class CResultCommon {
+ public:
+  // The status of the data object's step.
+  static void SetObjectResult(CObjectData* data, int status);
+  // The status of a step known by its id (script blocks).
+  static void SetStepResult(const std::wstring& stepId, int status);
+};

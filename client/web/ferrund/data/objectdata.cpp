@@ -1,0 +1,121 @@
+#include "client/web/ferrund/data/objectdata.h"
+
+#include "client/common/log/log.h"
+#include "client/common/text/textutil.h"
+#include "client/web/ferrund/action/actioncommon.h"
+#include "client/web/ferrund/action/resultcommon.h"
+#include "client/web/ferrund/app/ferrundapp.h"
+#include "client/web/ferrund/data/objectlib.h"
+
+namespace {
+
+void SetMicClass(XmlNode& node, const std::wstring& className) { node.SetAttribute(L"micclass", L"", className); }
+
+bool IsContainer(const std::wstring& className) {
+  for (const wchar_t* name : {L"Browser", L"Page", L"Frame"}) {
+    if (EqualsIgnoringCase(className, name)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void CObjectData::BindStep(const std::wstring& name) {
+  m_nodeId = FerrundApp().GetNodeID();
+  std::wstring moduleId;
+  GetModuleID(m_nodeId, moduleId);
+  CActionCommon::GetStepID(moduleId, name, m_stepId);
+}
+
+void CObjectData::Init(const std::wstring& name) {
+  VL_LOG_TRACE(L"Entering CObjectData::Init");
+  BindStep(name);
+  CResultCommon::SetObjectResult(this, STEP_STARTED);
+  XmlNode node;
+  if (CObjectLibManager::GetInstance()->GetObjectNode(m_className, name, &node) != S_OK) {
+    VL_LOG_ERROR(L"Browser Failed Get Xml Node.");
+    return;
+  }
+  m_node = node;
+  SetMicClass(m_node, m_className);
+}
+
+void CObjectData::Init(const std::shared_ptr<CObjectData>& parent, const std::wstring& name) {
+  m_parent = parent;
+  m_name = name;
+  BindStep(name);
+  VL_LOG_INFO(L"name:" + name + L" stepid:" + m_stepId + L" nodeid:" + m_nodeId);
+  if (!parent || parent->m_node.IsNull()) {
+    VL_LOG_ERROR(L"Parent Object XmlDomNode Is Null.");
+    return;
+  }
+  XmlNode node = FindChildObject(parent->m_node, m_className, name);
+  if (node.IsNull()) {
+    VL_LOG_ERROR(L"InitNode Failed.");
+    return;
+  }
+  m_node = node;
+  m_node.GetAttribute(L"BgImage", &m_bgImage);
+  SetMicClass(m_node, m_className);
+  if (!IsContainer(m_className)) UseIdentificationByText();
+}
+
+// A step identified by text gets a description of its own, rewritten for that; the
+// library stays as it is.
+void CObjectData::UseIdentificationByText() {
+  IdentifInfo info;
+  if (!GetIdentifInfo(m_nodeId, m_stepId, &info) || info.source <= 0) return;
+  std::wstring rewritten;
+  XmlDocument document;
+  if (!UpdateXmlForIdentFind(m_node.Xml(), info.value, rewritten) ||
+      FAILED(XmlDocument::LoadXml(rewritten, &document))) {
+    VL_LOG_ERROR(L"UpdateXmlForIdentFind Failed.");
+    return;
+  }
+  VL_LOG_INFO(rewritten);
+  m_node = document.DocumentElement();
+}
+
+BOOL CObjectData::GetXml(std::wstring& xml) const {
+  VL_LOG_TRACE(L"Entering CObjectData::GetXml");
+  if (m_node.IsNull()) {
+    xml.clear();
+    return FALSE;
+  }
+  xml = m_node.Xml();
+  VL_LOG_INFO(xml);
+  return TRUE;
+}
+
+BOOL CObjectData::UpdateXmlForIdentFind(const std::wstring& xml, const std::wstring& text, std::wstring& rewritten) {
+  XmlDocument document;
+  if (FAILED(XmlDocument::LoadXml(xml, &document))) {
+    VL_LOG_ERROR(L"LoadXml Faild.");
+    return FALSE;
+  }
+  XmlNode root = document.DocumentElement();
+  if (root.IsNull()) {
+    VL_LOG_ERROR(L"GetRoot Faild.");
+    return FALSE;
+  }
+  if (FAILED(root.SetAttribute(L"identtype", L"", L"1"))) {
+    VL_LOG_ERROR(L"SetAttribute identtype Faild.");
+    return FALSE;
+  }
+  XmlNodeList items = document.AsNode().SelectNodes(L"//Object/Properties/item");
+  if (items.Length() == 0) {
+    VL_LOG_ERROR(L"SelectNodes Faild.");
+    return FALSE;
+  }
+  for (long i = 0; i < items.Length(); ++i) {
+    XmlNode item = items.Item(i);
+    std::wstring name;
+    item.GetAttribute(L"name", &name);
+    const bool matched = name == L"html tag" || name == L"outertext";
+    item.SetAttribute(L"match", L"", matched ? L"1" : L"0");
+    if (name == L"outertext") item.SetAttribute(L"value", L"", text);
+    if (name == L"index") item.SetAttribute(L"value", L"", L"0");
+  }
+  rewritten = document.Xml();
+  return TRUE;
+}

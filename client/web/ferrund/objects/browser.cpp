@@ -1,0 +1,187 @@
+#include "client/web/ferrund/objects/browser.h"
+
+#include <climits>
+#include <cwchar>
+#include <vector>
+
+#include "client/common/config/config.h"
+#include "client/common/file/fileutil.h"
+#include "client/common/text/stringutil.h"
+#include "client/common/text/textutil.h"
+#include "client/web/ferrund/action/actioncommon.h"
+#include "client/web/ferrund/action/keyboard.h"
+#include "client/web/ferrund/action/resultcommon.h"
+#include "client/web/ferrund/app/ferrundapp.h"
+#include "client/web/ferrund/objects/containers.h"
+#include "client/web/webcommon/chrome/calvormanager.h"
+#include "client/web/webcommon/chrome/chromecommon.h"
+#include "client/web/webcommon/chrome/chromestarter.h"
+#include "platform/base/systime.h"
+#include "platform/input/input.h"
+#include "platform/user/winuser.h"
+
+namespace {
+
+const wchar_t kSource[] = L"Browser";
+const DWORD kMaxSleepSeconds = 86400;
+// What an action answers for a browser kind it cannot drive.
+const HRESULT E_BROWSER_NOT_SUPPORTED = VlHr(0x80009012u);
+
+// The decimal number a text begins with (white space and a sign allowed, 0 without digits),
+// held within the range of int.
+long long ReadDecimal(const std::wstring& text) {
+  long long value = std::wcstoll(text.c_str(), nullptr, 10);
+  if (value > INT_MAX) return INT_MAX;
+  if (value < INT_MIN) return INT_MIN;
+  return value;
+}
+
+// The configured browser's executable; FALSE (logged) when it is not configured or missing.
+BOOL SelectBrowser(std::wstring* path, std::wstring* why) {
+  std::wstring name;
+  if (!CConfig::GetInstance()->GetRuntimeBrowser(name, *path)) {
+    *why = L"failed to get webbrowser file";
+  } else if (!CFileUtil::IsFileExist(*path)) {
+    *why = L"can not find browser file : " + *path;
+  } else {
+    return TRUE;
+  }
+  VL_LOG_ERROR(*why);
+  return FALSE;
+}
+
+// The value of an input given either as itself or as a run-time input (type and source).
+std::wstring InputValue(BSTR input1, BSTR input2) {
+  if (!input2) return ArgText(input1);
+  std::wstring value;
+  CActionCommon::GetInputValue(static_cast<int>(ReadDecimal(ArgText(input1))),
+                               static_cast<int>(ReadDecimal(ArgText(input2))), value);
+  return value;
+}
+
+// A new Chromium's extension connects to the bridge a moment after the start: wait for it,
+// then for the tab's document, within one time-out.
+void WaitChromeReady(DWORD timeoutMs) {
+  CCalvorManager* loader = CCalvorManager::GetInstance();
+  const DWORD start = GetTickCount();
+  while (!CChromeCommon::WaitConnected(loader)) {
+    if (GetTickCount() - start >= timeoutMs) {
+      VL_LOG_WARN(L"the browser extension did not connect.");
+      return;
+    }
+    ::Sleep(200);
+  }
+  const DWORD spent = GetTickCount() - start;
+  if (spent < timeoutMs) CChromeCommon::WaitDocReady(loader, timeoutMs - spent);
+}
+
+const wchar_t kIeMissing[] = L"Internet Explorer access is not available in this build.";
+const wchar_t kFirefoxMissing[] = L"the configured browser cannot be driven.";
+
+}  // namespace
+
+HRESULT CBrowser::Finish(HRESULT hr, const std::wstring& why) {
+  if (SUCCEEDED(hr)) {
+    CResultCommon::SetObjectResult(m_data.get(), STEP_DONE);
+    return S_OK;
+  }
+  VL_LOG_ERROR(why);
+  CResultCommon::SetObjectResult(m_data.get(), STEP_FAILED);
+  return SetComError(hr, kSource, why);
+}
+
+HRESULT CBrowser::Open(BSTR bstrInput1, BSTR bstrInput2) {
+  VL_LOG_TRACE(L"Entering CBrowser::Open");
+  const std::wstring url = InputValue(bstrInput1, bstrInput2);
+  std::wstring path, why;
+  if (!SelectBrowser(&path, &why)) return SetComError(E_FAIL, kSource, why);
+  switch (FerrundApp().GetBrowserType()) {
+    case BROWSER_IE:
+      return Finish(E_FAIL, kIeMissing);
+    case BROWSER_CHROME: {
+      if (!OpenChrome(path, url, GetPackageFolder())) return Finish(E_FAIL, L"the browser cannot be started: " + path);
+      WaitChromeReady(30000);
+      if (HWND notice = FindWindow(L"Chrome_WidgetWin_1", L"请停用以开发者模式运行的扩展程序"))
+        PostMessage(notice, WM_CLOSE, 0, 0);
+      return Finish(S_OK);
+    }
+    default:
+      return Finish(E_BROWSER_NOT_SUPPORTED, kFirefoxMissing);
+  }
+}
+
+HRESULT CBrowser::Close(BSTR bstrProperty, LONG lCloseType, BSTR bstrConstant, LONG lCloseFrom, LONG lMatchType) {
+  VL_LOG_TRACE(L"Entering CBrowser::Close");
+  std::wstring expected = ArgText(bstrConstant);
+  if (lCloseType != 0) {
+    expected.clear();
+    CActionCommon::GetCloseValue(lCloseType, lCloseFrom, expected);
+  }
+  expected = CTextUtil::Trim(expected);
+  const std::wstring property = ArgText(bstrProperty);
+  VL_LOG_INFO(L"Property:" + property + L" Expect Value :" + expected);
+  std::wstring path, why;
+  if (!SelectBrowser(&path, &why)) return SetComError(E_FAIL, kSource, why);
+  switch (FerrundApp().GetBrowserType()) {
+    case BROWSER_IE:
+      return Finish(E_FAIL, kIeMissing);
+    case BROWSER_CHROME:
+      CChromeCommon::CloseTab(CCalvorManager::GetInstance(), property, expected, lMatchType);
+      return Finish(S_OK);
+    default:
+      return Finish(E_BROWSER_NOT_SUPPORTED, kFirefoxMissing);
+  }
+}
+
+// Internet Explorer windows only; none can be open until its access is built in.
+HRESULT CBrowser::CloseAll() { return S_OK; }
+
+HRESULT CBrowser::Sleep(BSTR bstrInput1, BSTR bstrInput2) {
+  VL_LOG_TRACE(L"Entering CBrowser::Sleep");
+  long long seconds = bstrInput1 ? ReadDecimal(InputValue(bstrInput1, bstrInput2)) : 0;
+  if (seconds < 0 || seconds > kMaxSleepSeconds) {
+    long long held = seconds < 0 ? 0 : kMaxSleepSeconds;
+    VL_LOG_WARN(L"Sleep of " + std::to_wstring(seconds) + L" s held to " + std::to_wstring(held) + L" s.");
+    seconds = held;
+  }
+  ::Sleep(static_cast<DWORD>(seconds) * 1000);
+  return Finish(S_OK);
+}
+
+HRESULT CBrowser::Key(BSTR bstrKeyName, BSTR bstrKeyValue) {
+  VL_LOG_TRACE(L"Entering CBrowser::Keying");
+  wchar_t title[512] = {};
+  if (HWND foreground = GetForegroundWindow()) GetWindowText(foreground, title, 512);
+  VL_LOG_INFO(std::wstring(L"current window :") + title);
+  TurnOffCapsLock();
+  const std::wstring name = ArgText(bstrKeyName);
+  const std::wstring value = ArgText(bstrKeyValue);
+  if (name == L"normal") {
+    ::Sleep(600);
+    return Finish(E_NOTIMPL, L"typing text into a window is not available in this build.");
+  }
+  if (name == L"spec") {
+    const wchar_t separator = value.find(L'+', 1) != std::wstring::npos ? L'+' : L' ';
+    std::vector<BYTE> keys;
+    for (const std::wstring& part : SplitString(value, separator)) {
+      if (part.empty()) continue;
+      long long key = ReadDecimal(part);
+      if (key <= 0 || key > 254) {
+        VL_LOG_WARN(L"no virtual key " + part + L"; skipped.");
+        continue;
+      }
+      keys.push_back(static_cast<BYTE>(key));
+    }
+    for (BYTE key : keys) keybd_event(key, 0, 0, 0);
+    ::Sleep(100);
+    // Released in reverse: a modifier pressed first stays down until its key is up.
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) keybd_event(*key, 0, KEYEVENTF_KEYUP, 0);
+  }
+  ::Sleep(600);
+  return Finish(S_OK);
+}
+
+HRESULT CBrowser::Page(BSTR name, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, IDispatch** pVal) {
+  VL_LOG_TRACE(L"Entering CBrowser::Page");
+  return CreateChildObject<CPage, IPage>(m_data, name, kSource, pVal);
+}

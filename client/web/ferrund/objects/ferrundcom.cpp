@@ -1,0 +1,133 @@
+#include "client/web/ferrund/objects/ferrundcom.h"
+
+#include "client/common/config/runconfig.h"
+#include "client/common/file/fileutil.h"
+#include "client/web/ferrund/action/resultcommon.h"
+#include "client/web/ferrund/app/ferrundapp.h"
+#include "client/web/ferrund/data/flowdata.h"
+#include "client/web/ferrund/data/objectlib.h"
+#include "client/web/ferrund/objects/browser.h"
+#include "client/web/ferrund/objects/scriptblock.h"
+#include "client/web/ferrund/objects/webdialog.h"
+#include "platform/base/wide.h"
+#include "platform/user/winuser.h"
+
+namespace {
+
+const wchar_t kSource[] = L"FerrundCom";
+
+void Enter(const wchar_t* method) { VL_LOG_TRACE(std::wstring(L"Entering CFerrundCom::") + method); }
+
+HRESULT Fail(HRESULT hr, const std::wstring& why) {
+  VL_LOG_ERROR(why);
+  return SetComError(hr, kSource, why);
+}
+
+// The object library beside a script: its path with the file name's extension replaced
+// by ".xml" (a name without one gains it).
+std::wstring LibraryPathOf(const std::wstring& path) {
+  const size_t slash = path.find_last_of(L"/\\");
+  const size_t dot = path.rfind(L'.');
+  const bool inName = dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash);
+  return (inName ? path.substr(0, dot) : path) + L".xml";
+}
+
+}  // namespace
+
+HRESULT CFerrundCom::Browser(BSTR name, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, IDispatch** pVal) {
+  Enter(L"Browser");
+  return CreateTestObject<CBrowser, IBrowser>(name, kSource, pVal,
+                                              [&](CBrowser* browser) { browser->Init(ArgText(name)); });
+}
+
+HRESULT CFerrundCom::WebDialog(BSTR bstrName, IDispatch** pVal) {
+  Enter(L"WebDialog");
+  return CreateTestObject<CWebDialog, IWebDialog>(bstrName, kSource, pVal,
+                                                  [&](CWebDialog* dialog) { dialog->Init(ArgText(bstrName)); });
+}
+
+HRESULT CFerrundCom::Script(BSTR, IDispatch** pVal) {
+  Enter(L"Script");
+  if (!pVal) return E_POINTER;
+  CComPtr<IScriptBlock> block;
+  HRESULT hr = CreateComObject<CScriptBlock>(&block);
+  if (FAILED(hr)) return SetComError(hr, kSource, L"the script block cannot be created.");
+  *pVal = block.Detach();
+  return S_OK;
+}
+
+HRESULT CFerrundCom::LoadObjectLib(BSTR bstrPathName) {
+  Enter(L"LoadObjectLib");
+  const std::wstring path = ArgText(bstrPathName);
+  VL_LOG_INFO(path);
+  if (!CFileUtil::IsFileExist(path)) return Fail(E_FAIL, L"资源文件不存在: " + path);
+  const std::wstring library = LibraryPathOf(path);
+  if (!CFileUtil::IsFileExist(library)) return Fail(E_FAIL, L"资源文件不存在: " + library);
+  VL_LOG_INFO(library);
+  HRESULT hr = CObjectLibManager::GetInstance()->LoadXmlFile(WideToUtf8(library));
+  if (FAILED(hr)) return SetComError(hr, kSource, L"the object library cannot be read: " + library);
+  return S_OK;
+}
+
+HRESULT CFerrundCom::SetCallBackWnd(LONG lCallBackWnd) {
+  Enter(L"SetCallBackWnd");
+  if (lCallBackWnd == 0) return Fail(E_FAIL, L"input params error.");
+  HWND wnd = LongToHwnd(lCallBackWnd);
+  PostMessage(wnd, WM_SCRIPT_RUNNING, 0, 0);
+  FerrundApp().SetCallBackWnd(wnd);
+  return S_OK;
+}
+
+HRESULT CFerrundCom::SetProjectID(BSTR bstrProjectID) {
+  Enter(L"SetProjectID");
+  CRunConfig::GetInstance()->Load(ArgText(bstrProjectID));
+  return S_OK;
+}
+
+HRESULT CFerrundCom::SetUserID(BSTR bstrUserID) {
+  Enter(L"SetUserID");
+  CRunConfig::GetInstance()->SetUserId(ArgText(bstrUserID));
+  return S_OK;
+}
+
+HRESULT CFerrundCom::SetModuleID(BSTR bstrModuleID) {
+  Enter(L"SetModuleID");
+  FerrundApp().SetModuleID(ArgText(bstrModuleID));
+  return S_OK;
+}
+
+HRESULT CFerrundCom::SetNodeID(BSTR bstrNodeID) {
+  Enter(L"SetNodeID");
+  FerrundApp().SetNodeID(ArgText(bstrNodeID));
+  return S_OK;
+}
+
+HRESULT CFerrundCom::GetData(BSTR bstrFlowName, BSTR bstrKey, BSTR* pVal) {
+  Enter(L"GetData");
+  if (!pVal) return E_POINTER;
+  *pVal = nullptr;
+  const std::wstring flowName = ArgText(bstrFlowName), key = ArgText(bstrKey);
+  if (flowName.empty() || key.empty()) return Fail(E_FAIL, L"input params error.");
+  std::wstring why;
+  CaseFlow flow;
+  BOOL found = FALSE;
+  if (!FindCaseFlow(FerrundApp().GetNodeID(), flowName, &flow, &found, &why)) return SetComError(E_FAIL, kSource, why);
+  if (!found) return S_OK;  // no such flow: a null value
+  std::wstring value;
+  if (!ReadFlowValue(flow.id, key, &value, &why)) return SetComError(E_FAIL, kSource, why);
+  *pVal = SysAllocStringLen(value.data(), static_cast<UINT>(value.size()));
+  return *pVal ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT CFerrundCom::SetData(BSTR bstrFlowName, BSTR bstrKey, BSTR bstrValue) {
+  Enter(L"SetData");
+  const std::wstring flowName = ArgText(bstrFlowName), key = ArgText(bstrKey), value = ArgText(bstrValue);
+  if (flowName.empty() || key.empty() || value.empty()) return Fail(E_FAIL, L"input params error.");
+  std::wstring why;
+  CaseFlow flow;
+  BOOL found = FALSE;
+  if (!FindCaseFlow(FerrundApp().GetNodeID(), flowName, &flow, &found, &why)) return SetComError(E_FAIL, kSource, why);
+  if (!found) return Fail(E_FAIL, L"no flow named " + flowName + L" in this case.");
+  if (!WriteFlowValue(flow.id, key, value, &why)) return SetComError(E_FAIL, kSource, why);
+  return S_OK;
+}

@@ -1,0 +1,29 @@
+#include "client/web/ferrund/objects/scriptblock.h"
+
+#include "client/common/log/log.h"
+#include "client/web/ferrund/action/actioncommon.h"
+#include "client/web/ferrund/action/resultcommon.h"
+#include "client/web/ferrund/app/ferrundapp.h"
+#include "client/web/ferrund/data/objectdata.h"
+#include "client/web/ferrund/objects/testobject.h"
+
+// The step of that name in the node's module; a failed look-up reports for the empty id.
+void CScriptBlock::Report(BSTR name, int status) {
+  std::wstring moduleId, stepId;
+  CObjectData::GetModuleID(FerrundApp().GetNodeID(), moduleId);
+  CActionCommon::GetStepIDByName(moduleId, ArgText(name), stepId);
+  VL_LOG_INFO(moduleId + L"-" + stepId + L"-" + ArgText(name));
+  CResultCommon::SetStepResult(stepId, status);
+}
+
+HRESULT CScriptBlock::BeginRun(BSTR name) {
+  VL_LOG_TRACE(L"Entering CScriptBlock::BeginRun");
+  Report(name, STEP_STARTED);
+  return S_OK;
+}
+
+HRESULT CScriptBlock::EndRun(BSTR name) {
+  VL_LOG_TRACE(L"Entering CScriptBlock::EndRun");
+  Report(name, STEP_DONE);
+  return S_OK;
+}

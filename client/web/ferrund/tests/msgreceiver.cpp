@@ -1,0 +1,48 @@
+// The runner's window stand-in in a process of its own: prints "HWND <n>", then one line
+// "MSG <message> <wParam> <lParam>" for each message 1267 or 1282 posted to it, until
+// stdin closes.
+#include <stdio.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "platform/user/winuser.h"
+
+namespace {
+
+LRESULT ReceiverProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == 1267 || msg == 1282) {
+    printf("MSG %u %ld %ld\n", msg, static_cast<long>(wParam), static_cast<long>(lParam));
+    fflush(stdout);
+    return 0;
+  }
+  if (msg == WM_CLOSE) {
+    PostQuitMessage(0);
+    return 0;
+  }
+  return DefWindowProc(h, msg, wParam, lParam);
+}
+
+}  // namespace
+
+int main() {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = ReceiverProc;
+  wc.lpszClassName = L"VlRunReceiver";
+  RegisterClass(&wc);
+  HWND h = CreateWindowEx(0, L"VlRunReceiver", L"receiver", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                          nullptr);
+  if (!h) return 2;
+  printf("HWND %d\n", HandleToLong(h));
+  fflush(stdout);
+  // The test ends the receiver by closing its stdin.
+  std::thread([h] {
+    char c;
+    while (read(0, &c, 1) > 0) {
+    }
+    PostMessage(h, WM_CLOSE, 0, 0);
+  }).detach();
+  MSG m;
+  while (GetMessage(&m, nullptr, 0, 0) > 0) DispatchMessage(&m);
+  return 0;
+}

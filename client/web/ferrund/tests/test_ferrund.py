@@ -1,0 +1,543 @@
+"""The web package's classes in FerrundTest.so (element actions and step reporter replaced by
+a stand-in that records each call), driven from python3 through vlcom against the local
+service, with a receiver window in another process. Each run is a child interpreter, since
+the package starts once per process from the Config.xml beside it."""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import textwrap
+import time
+import unittest
+import urllib.request
+
+STAGE = os.environ["VL_STAGE_DIR"]
+REGSVR = os.environ["VL_REGSVR"]
+SERVER = os.environ["VL_FERRUND_TEST"]
+SERVICE = os.environ["VL_SERVICE"]
+RECEIVER = os.environ["VL_RECEIVER"]
+
+E_FAIL = -2147467259
+OBJECT_NOT_FOUND = -2147446536
+GOTO_NODE = -2147446507
+NOT_SUPPORTED = -2147446766  # 0x80009012
+
+CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
+<root>
+  <URL><INTERF_URL url="{url}/interf"/><UPLOAD_URL url="{url}/upload"/></URL>
+  <RC language="{language}"/>
+  <LOG logLevel="TRACE"/>
+  <RUN error_handling="0"/>
+  <BROWSER runtime="{browser}">
+    <item name="{browser}" path="{browser_path}"/>
+  </BROWSER>
+</root>
+"""
+
+LIBRARY = """<?xml version="1.0" encoding="UTF-8"?>
+<Root version = "6.0">
+  <Object type="Web" class="Browser" name="Demo">
+    <Object type="Web" class="Page" name="Login">
+      <Object type="Web" class="WebEdit" name="username" identtype="0" BgImage="bg-user.png">
+        <Properties>
+          <item name="html tag" value="INPUT" match="1" pattern="0"/>
+          <item name="xpath" value="//input[@id='username']" match="0" pattern="0"/>
+          <item name="outertext" value="" match="0" pattern="0"/>
+          <item name="index" value="3" match="0" pattern="0"/>
+        </Properties>
+      </Object>
+      <Object type="Web" class="Frame" name="inner">
+        <Properties/>
+        <Object type="Web" class="WebButton" name="login"><Properties/></Object>
+      </Object>
+    </Object>
+  </Object>
+  <Object type="Web" class="Browser" name='Say "hi" &apos;now&apos; 中文'>
+    <Object type="Web" class="Page" name="p"/>
+  </Object>
+  <Object type="Web" class="WebDialog" name="confirm">
+    <Properties><item name="accept" value="true"/><item name="promptText" value=""/></Properties>
+  </Object>
+</Root>
+"""
+
+
+def post(url, code, body):
+    request = json.dumps({"head": {"application": code}, "body": body}).encode()
+    with urllib.request.urlopen(urllib.request.Request(url + "/interf", data=request)) as reply:
+        return json.loads(reply.read().decode())
+
+
+class Service:
+    """vantrel-service with the demo project on a free loopback port."""
+
+    def __init__(self, folder):
+        self.process = subprocess.Popen(
+            [SERVICE, "--port", "0", "--db", folder + "/service.db", "--files-dir", folder + "/files",
+             "--key-file", folder + "/client.key", "--log", folder + "/service.log", "--seed", "demo"],
+            stdout=subprocess.PIPE, text=True)
+        marker = "listening on "
+        for line in self.process.stdout:
+            if marker in line:
+                self.url = line.split(marker)[1].strip()
+                return
+        raise RuntimeError("the service did not come up")
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait()
+        self.process.stdout.close()
+
+
+class Receiver:
+    """The runner's window in a process of its own."""
+
+    def __init__(self):
+        self.process = subprocess.Popen([RECEIVER], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.hwnd = int(self.process.stdout.readline().split()[1])
+
+    def messages(self):
+        self.process.stdin.close()
+        out = self.process.stdout.read()
+        self.process.wait()
+        self.process.stdout.close()
+        return [tuple(int(x) for x in line.split()[1:]) for line in out.splitlines() if line.startswith("MSG")]
+
+
+class Package:
+    """FerrundTest.so in a folder of its own with its Config.xml and language libraries,
+    registered in a private registry store."""
+
+    def __init__(self, folder, url, language="en", browser="firefox.exe", browser_path="/bin/true", rc=True,
+                 server=SERVER):
+        self.folder = folder
+        os.makedirs(folder + "/Config")
+        os.makedirs(folder + "/log")
+        shutil.copy(server, folder + "/FerrundTest.so")
+        if rc:
+            os.symlink(STAGE + "/rc", folder + "/rc")
+        with open(folder + "/Config/Config.xml", "w") as f:
+            f.write(CONFIG.format(url=url, language=language, browser=browser, browser_path=browser_path))
+        self.env = dict(os.environ, VL_REGISTRY_FILE=folder + "/registry.json",
+                        VL_FERRUND_STANDIN_LOG=folder + "/calls.jsonl", VL_FERRUND_STANDIN_SCRIPT=folder + "/script.json")
+        done = subprocess.run([REGSVR, folder + "/FerrundTest.so"], env=self.env, capture_output=True, text=True)
+        if done.returncode != 0:
+            raise RuntimeError(done.stderr)
+        with open(folder + "/steps.xml", "w") as f:
+            f.write(LIBRARY)
+        with open(folder + "/steps.py", "w") as f:
+            f.write("")
+
+    def script(self, answers):
+        with open(self.folder + "/script.json", "w") as f:
+            json.dump(answers, f)
+
+    def run(self, code, args=()):
+        """Runs `code` in a child interpreter; `root` is ready unless the code makes its own."""
+        path = self.folder + "/child.py"
+        with open(path, "w") as f:
+            f.write("import sys, vlcom\n" + textwrap.dedent(code))
+        if os.path.exists(self.folder + "/calls.jsonl"):
+            os.remove(self.folder + "/calls.jsonl")
+        done = subprocess.run([sys.executable, "-B", path, *args], env=self.env, capture_output=True, text=True,
+                              timeout=120)
+        return done
+
+    def calls(self):
+        try:
+            with open(self.folder + "/calls.jsonl") as f:
+                return [json.loads(line) for line in f]
+        except FileNotFoundError:
+            return []
+
+    def log(self):
+        text = ""
+        for name in sorted(os.listdir(self.folder + "/log")):
+            with open(self.folder + "/log/" + name, encoding="utf-8", errors="replace") as f:
+                text += f.read()
+        return text
+
+
+ROOT = """
+root = vlcom.Dispatch("Ferrund.FerrundCom")
+root.SetProjectID("1"); root.SetUserID("1"); root.SetNodeID("1")
+root.LoadObjectLib(sys.argv[1])
+"""
+
+
+class WithService(unittest.TestCase):
+    """One service and one package for the tests of a class."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.temp = tempfile.TemporaryDirectory()
+        cls.service = Service(cls.temp.name)
+        cls.package = Package(cls.temp.name + "/pkg", cls.service.url)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.service.stop()
+        cls.temp.cleanup()
+
+
+class FerrundTest(WithService):
+    def setUp(self):
+        self.package.script({})
+
+    def run_ok(self, code):
+        done = self.package.run(ROOT + textwrap.dedent(code), [self.package.folder + "/steps.py"])
+        self.assertEqual(done.returncode, 0, done.stderr)
+        return done
+
+    def test_registration_writes_and_removes_every_class(self):
+        with open(self.package.folder + "/registry.json") as f:
+            text = f.read()
+        for progid in ("Ferrund.FerrundCom", "Ferrund.Browser", "Ferrund.Page", "Ferrund.Frame"):
+            self.assertIn('"%s"' % progid, text)
+            self.assertIn('"%s.1"' % progid, text)
+        for clsid in ("{6ABFF605-F9FB-476C-A147-10019424A45E}", "{8F661654-BB25-420B-B3A2-EEADB736F725}",
+                      "{0DC8680F-6AAF-469A-BFC2-B90A5A948B8A}", "{5AA9404A-64E0-41D1-8EFB-59E7CA4FA148}"):
+            self.assertIn(clsid, text)
+        self.assertNotIn("Ferrund.WebEditVl", text)
+        with tempfile.TemporaryDirectory() as other:
+            package = Package(other + "/pkg", self.service.url)
+            subprocess.run([REGSVR, "-u", package.folder + "/FerrundTest.so"], env=package.env, check=True)
+            with open(package.folder + "/registry.json") as f:
+                text = f.read()
+            self.assertNotIn("Ferrund", text)
+            self.assertNotIn("6ABFF605", text)
+
+    def test_step_chain_binds_descriptions_steps_and_parents(self):
+        self.run_ok("""
+            root.Browser("Demo").Page("Login").WebEdit("username").Set("x")
+            page = root.Browser("Demo").Page("Login")
+            frame = page.Frame("inner")
+            frame.WebButton("login").SimuClick()
+            """)
+        calls = self.package.calls()
+        started = [c for c in calls if c["call"] == "SetObjectResult"]
+        self.assertEqual([(c["class"], c["step"], c["args"]) for c in started], [("Browser", "1", [0])] * 2)
+        set_call = next(c for c in calls if c["call"] == "Set")
+        self.assertEqual((set_call["class"], set_call["name"], set_call["step"], set_call["node"]),
+                         ("WebEdit", "username", "2", "1"))
+        self.assertEqual(set_call["args"], ["x", ""])
+        self.assertIn('class="WebEdit"', set_call["xml"])
+        self.assertIn('micclass="WebEdit"', set_call["xml"])
+        self.assertEqual([p.split(":")[:2] for p in set_call["parents"]], [["Page", "Login"], ["Browser", ""]])
+        click = next(c for c in calls if c["call"] == "SimuClick")
+        self.assertEqual((click["class"], click["name"], click["step"]), ("WebButton", "login", "4"))
+        self.assertEqual([p.split(":")[:2] for p in click["parents"]],
+                         [["Frame", "inner"], ["Page", "Login"], ["Browser", ""]])
+
+    def test_frame_temporary_released_before_the_element_acts(self):
+        # The Frame object is gone when Set runs; its description must still serve the element.
+        self.run_ok("""
+            import gc
+            edit = root.Browser("Demo").Page("Login").Frame("inner").WebButton("login")
+            gc.collect()
+            edit.JsClick(); edit.JsClick(5, 6)
+            """)
+        clicks = [c for c in self.package.calls() if c["call"] == "Click"]
+        self.assertEqual([c["args"] for c in clicks], [[0, 0], [5, 6]])
+        for c in clicks:
+            self.assertIn('name="login"', c["xml"])
+            self.assertTrue(all(int(p.split(":")[2]) > 0 for p in c["parents"][:2]), c["parents"])
+
+    def test_element_arguments_and_results(self):
+        self.package.script({"CheckExist": {"result": -1}})
+        done = self.run_ok("""
+            page = root.Browser("Demo").Page("Login")
+            print(page.WebEdit("username").CheckExist(10))
+            page.WebEdit("username").Set()
+            page.WebEdit("username").KeyInput("1", "2")
+            for value in ("yes", "Yes", "", "1"):
+                page.WebCheckBox("box").Set(value)
+            page.WebList("l").Select("apple")
+            page.WebRadio("r").Select()
+            page.WebElement("e").CheckProperty("outertext", 0, "Welcome", 0, 1)
+            page.WebElement("e").Output("outertext", 1, 2)
+            print(root.WebDialog("confirm").JsClick())
+            """)
+        self.assertEqual(done.stdout.split(), ["-1", "None"])
+        calls = [(c["call"], c["args"]) for c in self.package.calls() if c["call"] != "SetObjectResult"]
+        self.assertEqual(calls, [
+            ("CheckExist", [10]), ("Set", ["", ""]), ("KeyInput", ["1", "2"]),
+            ("SetChecked", [1]), ("SetChecked", [0]), ("SetChecked", [0]), ("SetChecked", [0]),
+            ("Select", ["apple", ""]), ("SelectRadio", []),
+            ("CheckProperty", ["outertext", 0, "Welcome", 0, 1]), ("Output", ["outertext", 1, 2]),
+            ("HandleDialog", [])])
+        dialog = self.package.calls()[-1]
+        self.assertEqual(dialog["class"], "WebDialog")
+        self.assertIn('name="accept"', dialog["xml"])
+
+    def test_names_unbound_quoted_and_empty(self):
+        self.run_ok("""
+            for name in ("", None):
+                try:
+                    root.Browser(name)
+                except vlcom.COMError as e:
+                    print(e.hresult, e.details[0])
+            page = root.Browser('Say "hi" \\'now\\' 中文').Page("p")
+            page.WebEdit("absent").Set("v")
+            try:
+                page.WebEdit("")
+            except vlcom.COMError as e:
+                print(e.hresult, e.details[0])
+            vlcom.Dispatch("Ferrund.Page").WebEdit("x").SimuClick()
+            """)
+        edits = [c for c in self.package.calls() if c["call"] in ("Set", "SimuClick")]
+        self.assertEqual([c["xml"] for c in edits], ["", ""])
+        self.assertEqual(edits[0]["parents"][0].split(":")[:2], ["Page", "p"])
+        self.assertGreater(int(edits[0]["parents"][0].split(":")[2]), 0)  # the quoted browser was found
+        self.assertIn("input params error.", self.package.log())
+
+    def test_library_reload_and_unloading(self):
+        with open(self.package.folder + "/broken.xml", "w") as f:
+            f.write("<Root><Object")
+        with open(self.package.folder + "/broken.py", "w") as f:
+            f.write("")
+        # Only the file name's extension is replaced: "v1.d/steps" reads "v1.d/steps.xml".
+        os.makedirs(self.package.folder + "/v1.d", exist_ok=True)
+        shutil.copy(self.package.folder + "/steps.py", self.package.folder + "/v1.d/steps")
+        shutil.copy(self.package.folder + "/steps.xml", self.package.folder + "/v1.d/steps.xml")
+        done = self.run_ok("""
+            import ctypes, gc
+            root.LoadObjectLib(%r)
+            try:
+                root.LoadObjectLib(%r)
+            except vlcom.COMError as e:
+                print(e.hresult)
+            root.Browser("Demo").Page("Login").WebEdit("username").Set("x")
+            server = ctypes.CDLL(%r)
+            print(server.DllCanUnloadNow())
+            del root
+            gc.collect()
+            print(server.DllCanUnloadNow())
+            """ % (self.package.folder + "/v1.d/steps", self.package.folder + "/broken.py",
+                   self.package.folder + "/FerrundTest.so"))
+        self.assertEqual(done.stdout.split(), [str(E_FAIL), "1", "0"])
+        set_call = next(c for c in self.package.calls() if c["call"] == "Set")
+        self.assertIn('name="username"', set_call["xml"])  # the library loaded before stays
+
+    def test_not_found_and_jump_end_the_interpreter_with_the_com_error(self):
+        for method, answer, expected in (
+                ("SimuClick", {"hr": OBJECT_NOT_FOUND, "source": "ChromeElementAction", "description": "ObjectNotFound"},
+                 ["_ctypes.COMError: (-2147446536", "ObjectNotFound"]),
+                ("CheckExist", {"hr": GOTO_NODE, "source": "Error", "description": "GotoNode:42:"},
+                 ["_ctypes.COMError: (-2147446507", "GotoNode:42:"])):
+            self.package.script({method: answer})
+            done = self.package.run(ROOT + 'root.Browser("Demo").Page("Login").WebEdit("username").%s()\n' % method,
+                                    [self.package.folder + "/steps.py"])
+            self.assertNotEqual(done.returncode, 0)
+            for text in expected:
+                self.assertIn(text, done.stderr)
+
+    def test_identification_by_text_rewrites_the_description(self):
+        post(self.service.url, "UPDATE_STEP_IDENT_CONFIG",
+             {"node_id": "1", "step_id": "2", "identif_from": "1", "identif_smart": "0"})
+        try:
+            self.run_ok('root.Browser("Demo").Page("Login").WebEdit("username").Set("x")\n')
+        finally:
+            post(self.service.url, "UPDATE_STEP_IDENT_CONFIG",
+                 {"node_id": "1", "step_id": "2", "identif_from": "-1", "identif_smart": "0"})
+        xml = next(c for c in self.package.calls() if c["call"] == "Set")["xml"]
+        self.assertIn('identtype="1"', xml)
+        self.assertIn('<item name="html tag" value="INPUT" match="1"', xml)
+        self.assertIn('<item name="xpath" value="//input[@id=\'username\']" match="0"', xml)
+        self.assertIn('<item name="outertext" value="tester" match="1"', xml)
+        self.assertIn('<item name="index" value="0" match="0"', xml)
+
+    def test_flow_data_read_and_written_on_the_service(self):
+        value = 'say "hi" \\ 中文'
+        done = self.run_ok("""
+            print(repr(root.GetData("main FLOW", "USERNAME")))
+            print(repr(root.GetData("Main flow", "no such key")))
+            print(repr(root.GetData("no such flow", "username")))
+            root.SetData("Main flow", "greeting", %r)
+            print(repr(root.GetData("Main flow", "greeting")))
+            for args in (("", "k"), ("Main flow", "")):
+                try:
+                    root.GetData(*args)
+                except vlcom.COMError as e:
+                    print(e.hresult)
+            for args in (("Main flow", "greeting", ""), ("no such flow", "greeting", "v")):
+                try:
+                    root.SetData(*args)
+                except vlcom.COMError as e:
+                    print(e.hresult)
+            """ % value)
+        self.assertEqual(done.stdout.splitlines(),
+                         ["'tester'", "''", "''", repr(value)] + [str(E_FAIL)] * 4)
+
+    def test_callback_window_gets_one_notice_per_call(self):
+        receiver = Receiver()
+        self.run_ok("""
+            root.SetCallBackWnd(%d)
+            try:
+                root.SetCallBackWnd(0)
+            except vlcom.COMError as e:
+                print(e.hresult)
+            """ % receiver.hwnd)
+        self.assertEqual(receiver.messages(), [(1282, 0, 0)])
+
+    def test_browser_open_close_sleep_and_key(self):
+        done = self.run_ok("""
+            import time
+            b = root.Browser("Demo")
+            for call in (lambda: b.Open("http://127.0.0.1/"), lambda: b.Close("title", 0, " x ", 0, 0)):
+                try:
+                    call()
+                except vlcom.COMError as e:
+                    print(e.hresult)
+            start = time.monotonic(); b.Sleep("1"); print(round(time.monotonic() - start))
+            start = time.monotonic(); b.Sleep("-5"); b.Sleep("abc"); print(round(time.monotonic() - start))
+            b.Key("Normal", "x")
+            print(b.CheckExist(), b.GetROProperty("x"), b.Page("Login").CheckExist())
+            """)
+        # vlcom gives a null text back as "".
+        self.assertEqual(done.stdout.splitlines()[-1], "0  0")
+        self.assertEqual(done.stdout.split()[:4], [str(NOT_SUPPORTED)] * 2 + ["1", "0"])
+        statuses = [c["args"][0] for c in self.package.calls() if c["call"] == "SetObjectResult"]
+        self.assertEqual(statuses, [0, 3, 3, 1, 1, 1, 1])
+        log = self.package.log()
+        self.assertIn("Property:title Expect Value :x", log)
+        self.assertIn("held to 0 s", log)
+
+
+class StartUpTest(unittest.TestCase):
+    def test_failed_start_refuses_every_creation_with_its_cause(self):
+        with tempfile.TemporaryDirectory() as temp:
+            for name, options, cause in (("upper", {"language": "EN"}, "LoadLibrary  Failed."),
+                                         ("norc", {"rc": False}, "FerrundEn.so")):
+                package = Package(temp + "/" + name, "http://127.0.0.1:9", **options)
+                done = package.run("""
+                    for progid in ("Ferrund.FerrundCom", "Ferrund.Browser"):
+                        try:
+                            vlcom.Dispatch(progid)
+                        except vlcom.COMError as e:
+                            print(e.hresult, e.details[0])
+                    """)
+                lines = done.stdout.splitlines()
+                self.assertEqual(len(lines), 2, done.stderr)
+                for line in lines:
+                    self.assertTrue(line.startswith(str(E_FAIL)), line)
+                    self.assertIn(cause, line)
+
+    def test_open_fails_for_a_missing_browser_file_and_for_internet_explorer(self):
+        # Internet Explorer, so that no bridge server starts on the shared port.
+        with tempfile.TemporaryDirectory() as temp:
+            service = Service(temp)
+            try:
+                results = []
+                for name, path in (("missing", temp + "/none"), ("present", "/bin/true")):
+                    package = Package(temp + "/" + name, service.url, browser="iexplore.exe", browser_path=path)
+                    done = package.run("""
+                        try:
+                            vlcom.Dispatch("Ferrund.FerrundCom").Browser("b").Open("x")
+                        except vlcom.COMError as e:
+                            print(e.hresult, e.details[0])
+                        """)
+                    statuses = [c["args"][0] for c in package.calls() if c["call"] == "SetObjectResult"]
+                    results.append((done.stdout.strip(), statuses))
+            finally:
+                service.stop()
+        self.assertEqual(results, [
+            ("%d can not find browser file : %s/none" % (E_FAIL, temp), [0]),
+            ("%d Internet Explorer access is not available in this build." % E_FAIL, [0, 3])])
+
+
+class StoppedServiceTest(unittest.TestCase):
+    def test_steps_go_on_unbound_to_steps_and_data_calls_fail_with_the_cause(self):
+        with tempfile.TemporaryDirectory() as temp:
+            package = Package(temp + "/pkg", "http://127.0.0.1:9")
+            done = package.run("""
+                root = vlcom.Dispatch("Ferrund.FerrundCom")
+                root.SetNodeID("1")
+                root.Browser("b").Page("p").WebEdit("e").Set("x")
+                for call in (lambda: root.GetData("f", "k"), lambda: root.SetData("f", "k", "v")):
+                    try:
+                        call()
+                    except vlcom.COMError as e:
+                        print(e.hresult, e.details[0])
+                """)
+            calls = package.calls()
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stdout.splitlines(),
+                         ["%d the service did not answer GET_CASE_FLOWS_BY_NODE_ID." % E_FAIL] * 2)
+        self.assertEqual([(c["call"], c["step"]) for c in calls], [("SetObjectResult", ""), ("Set", "")])
+
+
+class ReleasedPackageTest(unittest.TestCase):
+    """Ferrund.so itself: its step reporter and the actions it does not have yet."""
+
+    def test_statuses_reach_the_runner_and_unbuilt_actions_fail_with_their_cause(self):
+        with tempfile.TemporaryDirectory() as temp:
+            service = Service(temp)
+            receiver = Receiver()
+            try:
+                package = Package(temp + "/pkg", service.url, server=os.path.join(STAGE, "Ferrund.so"))
+                done = package.run("""
+                    root = vlcom.Dispatch("Ferrund.FerrundCom")
+                    root.SetCallBackWnd(%d); root.SetUserID("1"); root.SetNodeID("1")
+                    root.LoadObjectLib(%r)
+                    b = root.Browser("Demo")
+                    b.Sleep("0")
+                    try:
+                        b.Page("Login").WebEdit("username").Set("x")
+                    except vlcom.COMError as e:
+                        print(e.hresult, e.details[1], e.details[0])
+                    """ % (receiver.hwnd, temp + "/pkg/steps.py"))
+            finally:
+                service.stop()
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stdout.strip(), "-2147467263 ElementAction CElementAction::Set is not available in this build.")
+        self.assertEqual(receiver.messages(), [(1282, 0, 0), (1267, 1, 0), (1267, 1, 1)])
+
+
+class RunModuleTest(WithService):
+    """A run script as the runner writes it, importing run.py from the script folder."""
+
+    HEADER = ("#!/usr/bin/env python\r\n##### coding:utf8\r\nimport sys\r\n"
+              "sys.path.append(sys.argv[1].split(',')[0])\r\nfrom run import *\r\n")
+
+    def play(self, steps, fields):
+        script = self.package.folder + "/vl_1A2B.py"
+        with open(script, "w", newline="") as f:
+            f.write(self.HEADER + steps)
+        with open(self.package.folder + "/vl_1A2B.xml", "w") as f:
+            f.write(LIBRARY)
+        return subprocess.run([sys.executable, script, fields], env=self.package.env, capture_output=True, text=True,
+                              timeout=120)
+
+    def test_script_plays_its_steps_and_ends_cleanly(self):
+        receiver = Receiver()
+        steps = ('Browser("Demo").Page("Login").WebEdit("username").Set("abc")\r\n'
+                 '\r\nScript("s").BeginRun("s")\r\nx = GetData("Main flow", "password")\r\nprint(x)\r\n'
+                 'Script("s").EndRun("s")\r\n')
+        done = self.play(steps, "%s/script,%d,1,1,1" % (STAGE, receiver.hwnd))
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stdout.strip(), "secret")
+        self.assertEqual(receiver.messages(), [(1282, 0, 0)])
+        calls = [(c["call"], c["args"]) for c in self.package.calls()]
+        self.assertIn(("Set", ["abc", ""]), calls)
+        self.assertEqual([a for c, a in calls if c == "SetStepResult"], [["", 0], ["", 1]])
+
+    def test_bad_arguments_and_direct_containers_raise_com_errors(self):
+        for fields, text in (("a,b", "5 comma-separated fields"), ("%s/script,x1,1,1,1" % STAGE, "window field")):
+            done = self.play("", fields)
+            self.assertNotEqual(done.returncode, 0)
+            self.assertIn("_ctypes.COMError: (-2147467259", done.stderr)
+            self.assertIn(text, done.stderr)
+        done = self.play('Page("Login").WebEdit("x").Set("1")\r\n', "%s/script,0,1,1,1" % STAGE)
+        self.assertIn("Page must be reached through Browser(...)", done.stderr)
+        os.remove(self.package.folder + "/vl_1A2B.xml")
+        script = self.package.folder + "/vl_1A2B.py"
+        done = subprocess.run([sys.executable, script, "%s/script,0,1,1,1" % STAGE], env=self.package.env,
+                              capture_output=True, text=True, timeout=120)
+        self.assertIn("vl_1A2B.xml", done.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()

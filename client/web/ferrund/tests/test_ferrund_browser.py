@@ -1,0 +1,71 @@
+"""The Browser test object with headless Chromium and our extension ("CHROME.EXE" in any
+letter case selects it and starts the bridge): Open reaches the page
+through the bridge that the package started, Close by a padded title closes its tab."""
+import os
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from test_ferrund import STAGE, Package, Service  # noqa: E402
+
+
+def chromium_pids(profile):
+    pids = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/cmdline" % entry, "rb") as f:
+                if profile.encode() in f.read():
+                    pids.append(int(entry))
+        except OSError:
+            pass
+    return pids
+
+
+class ChromiumBrowserTest(unittest.TestCase):
+    def test_open_close_by_padded_title_and_sleep(self):
+        with tempfile.TemporaryDirectory() as temp:
+            service = Service(temp)
+            profile = temp + "/profile"
+            try:
+                package = Package(temp + "/pkg", service.url, browser="CHROME.EXE", browser_path="/usr/bin/chromium")
+                for name in ("Calvor.so", "vl_chrome_extention"):
+                    os.symlink(os.path.join(STAGE, name), os.path.join(package.folder, name))
+                package.env.update(VL_CHROME_HEADLESS="1", VL_CHROME_USER_DATA_DIR=profile)
+                done = package.run("""
+                    import time
+                    root = vlcom.Dispatch("Ferrund.FerrundCom")
+                    b = root.Browser("Demo")
+                    start = time.monotonic()
+                    b.Open(%r)
+                    print(round(time.monotonic() - start))
+                    b.Close("title", 0, "  Demo login  ", 0, 0)
+                    b.Close("title", 0, "Demo login", 0, 0)
+                    b.Sleep("1")
+                    """ % (service.url + "/demo/login.html"))
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertLess(int(done.stdout.split()[0]), 30, "the page never became ready")
+                statuses = [c["args"][0] for c in package.calls() if c["call"] == "SetObjectResult"]
+                self.assertEqual(statuses, [0, 1, 1, 1, 1])
+                log = package.log()
+                self.assertIn('"status":"complete"', log)
+                self.assertEqual(log.count('"resp":{"closed":1}'), 1, log[-3000:])
+                # That was its only tab: the browser ends.
+                deadline = time.monotonic() + 15
+                while chromium_pids(profile) and time.monotonic() < deadline:
+                    time.sleep(0.2)
+                self.assertEqual(chromium_pids(profile), [])
+            finally:
+                for pid in chromium_pids(profile):
+                    try:
+                        os.kill(pid, 9)
+                    except OSError:
+                        pass
+                service.stop()
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,100 @@
+"""The module every run script imports (``from run import *``).
+
+The interpreter's first argument holds five comma-separated fields: the script folder, the
+running dialog's window (decimal; 0 for none), the project, the user and the node. Importing
+this module creates the web package's root object with them and loads the run's object
+library, the XML file beside the script. Each step line then walks ``Browser`` -> ``Page`` ->
+``Frame`` -> element; an error of a package ends the interpreter with its ``COMError``.
+"""
+import atexit
+import os
+import sys
+
+import vlcom
+
+E_FAIL = -2147467259
+
+# Test objects that a step reaches only through its Browser, by object-type id.
+CONTAINED_KINDS = {
+    21: "Page", 22: "Frame", 23: "Image", 24: "Link", 25: "ViewLink", 26: "WebArea", 27: "WebButton",
+    28: "WebCheckBox", 29: "WebEdit", 30: "WebElement", 31: "WebFile", 32: "WebList", 33: "WebRadio",
+    34: "WebTable", 35: "WebXML",
+}
+
+
+def _fail(text):
+    raise vlcom.COMError(E_FAIL, text, (text, "run", None, 0, None))
+
+
+def _run_fields(argv):
+    if len(argv) < 2:
+        _fail("run: sys.argv[1] is missing (script folder,window,project,user,node)")
+    fields = argv[1].split(",")
+    if len(fields) != 5:
+        _fail("run: sys.argv[1] must hold 5 comma-separated fields, not %d: %r" % (len(fields), argv[1]))
+    folder, window, project, user, node = fields
+    try:
+        window = int(window, 10)
+    except ValueError:
+        _fail("run: the window field of sys.argv[1] is not a decimal number: %r" % window)
+    if not -2**31 <= window < 2**32:
+        _fail("run: the window field of sys.argv[1] is out of range: %d" % window)
+    if window >= 2**31:
+        window -= 2**32
+    return folder, window, project, user, node
+
+
+_objects = {}
+
+
+def _start():
+    folder, window, project, user, node = _run_fields(sys.argv)
+    root = vlcom.Dispatch("Ferrund.FerrundCom")
+    _objects["root"] = root
+    if window != 0:
+        root.SetCallBackWnd(window)
+    root.SetProjectID(project)
+    root.SetUserID(user)
+    root.SetNodeID(node)
+    root.LoadObjectLib(os.path.abspath(sys.argv[0]))
+
+
+def _drop_objects():
+    _objects.clear()
+
+
+def Browser(name, *ignored):
+    return _objects["root"].Browser(name)
+
+
+def WebDialog(name):
+    return _objects["root"].WebDialog(name)
+
+
+def Script(name=None):
+    return _objects["root"].Script(name)
+
+
+def GetData(flow, key):
+    return _objects["root"].GetData(flow, key)
+
+
+def SetData(flow, key, value):
+    return _objects["root"].SetData(flow, key, value)
+
+
+def _contained(kind):
+    def reach(*ignored):
+        _fail("%s must be reached through Browser(...)" % kind)
+    reach.__name__ = kind
+    return reach
+
+
+for _kind in CONTAINED_KINDS.values():
+    globals()[_kind] = _contained(_kind)
+
+__all__ = ["Browser", "WebDialog", "Script", "GetData", "SetData"] + list(CONTAINED_KINDS.values())
+
+# Registered after vlcom's own handler, so it runs first: no test object outlives the binding.
+atexit.register(_drop_objects)
+_start()
