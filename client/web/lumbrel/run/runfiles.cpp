@@ -53,7 +53,13 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 }  // namespace
 
-CRunThread::~CRunThread() { RemoveRunFolder(); }
+CRunThread::~CRunThread() {
+  if (m_thread.joinable()) {
+    Stop();
+    Join();
+  }
+  RemoveRunFolder();
+}
 
 const std::string& CRunThread::RunFolder() {
   if (m_runFolder.empty()) {

@@ -112,6 +112,12 @@ bool CRunList::ToNode(int node) {
   return false;
 }
 
+bool CRunList::HasNode(int node) const {
+  for (const RunEntry& e : m_entries)
+    if (e.node == node) return true;
+  return false;
+}
+
 bool CRunList::MoveWhile(bool sameFlowToo) {
   if (!m_valid) return false;
   const RunEntry here = m_entries[m_cursor];

@@ -34,6 +34,7 @@ class CRunList {
   bool Next();
   // The first entry of `node`; false (cursor unchanged) when the run does not hold it.
   bool ToNode(int node);
+  bool HasNode(int node) const;
   bool NextFlow();
   bool NextCase();
   bool Valid() const { return m_valid; }

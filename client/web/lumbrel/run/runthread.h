@@ -7,18 +7,47 @@
 // Anything the run cannot do without guessing ends the run: a service reply that is refused
 // or cannot be read, a file not written, a method name that is no identifier. The reason is
 // kept in LastFailure() for the one place that reports it.
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client/common/stepaction/stepdata.h"
+#include "client/web/lumbrel/run/runlist.h"
 #include "platform/base/types.h"
+#include "platform/user/winuser.h"
 
+//
+// The thread talks to the running dialog with the messages of runmessages.h: it sends the
+// module's id and name and the outcome of each node, the dialog posts back where to go on.
 class CRunThread {
  public:
   CRunThread() = default;
   ~CRunThread();
   CRunThread(const CRunThread&) = delete;
   CRunThread& operator=(const CRunThread&) = delete;
+
+  // --- The thread (called on the dialog's thread) -------------------------------------------
+  void InitRunDlg(HWND dialog) { m_dialog = dialog; }
+  // Reads the run request; FALSE (reason in LastFailure) when it names no node to play.
+  BOOL InitRunJson(const std::wstring& request);
+  // Starts the thread and has it play from the first node. When it ends it posts IDCANCEL
+  // to the dialog; LastFailure then says why the run ended early, empty when it did not.
+  BOOL Start();
+  // Waits until the thread has ended.
+  void Join();
+  // Suspend holds the interpreter's process group and the thread before its next interpreter
+  // start, message or request; Resume lets both go on; Stop ends the interpreter and the run.
+  void Suspend();
+  void Resume();
+  void Stop();
+  DWORD GetThreadId() const { return m_threadId; }
+  // Closes every browser of the stand-in Internet Explorer (error handling 2, end of a case).
+  void SetCloseAllBrowsers(std::function<void()> close) { m_closeAllBrowsers = std::move(close); }
+  const CRunList& GetRunList() const { return m_list; }
 
   // --- The node's module and steps (service requests) -----------------------------------
   BOOL GetModuleID(const std::wstring& nodeId, std::wstring& moduleId);
@@ -56,9 +85,35 @@ class CRunThread {
 
  private:
   BOOL Fail(std::string reason);
+  void ThreadMain();
+  void Dispatch(const MSG& msg);
+  void OnUserRunFirst(WPARAM);
+  void OnUserRunNext(WPARAM);
+  void OnUserRunNode(WPARAM node);
+  void OnUserRunCursor(WPARAM);
+  void OnUserRunNextFlow(WPARAM);
+  void OnUserRunNextCase(WPARAM);
+  void PlayFromCursor(bool moved);
+  // Plays one node; true when its interpreter ran.
+  bool RunNode(const std::wstring& nodeId);
+  void EndRun(const std::string& reason);
+  // Waits while the run is suspended; false once it is stopped.
+  bool PassGate();
+  bool Stopping();
+  LRESULT SendToDialog(UINT msg, WPARAM wParam, LPARAM lParam);
 
   std::string m_runFolder;
   std::string m_failure;
+  std::wstring m_request;
+  CRunList m_list;
+  HWND m_dialog = nullptr;
+  std::thread m_thread;
+  std::atomic<DWORD> m_threadId{0};
+  std::function<void()> m_closeAllBrowsers;
+  std::mutex m_gateLock;
+  std::condition_variable m_gateOpen;
+  bool m_held = false;
+  bool m_stopping = false;
 };
 
 // "+" to a space, "%" and two hexadecimal digits to that byte, every other byte as it is.
