@@ -96,7 +96,6 @@ class RunThreadTest : public ::testing::Test {
     RegisterClass(&wc);
     dialog_ = CreateWindowEx(0, L"RunDialogProbe", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(nullptr, dialog_);
-    g_seen.clear();
   }
   void TearDown() override {
     DestroyWindow(dialog_);
@@ -117,6 +116,7 @@ class RunThreadTest : public ::testing::Test {
     for (const auto& [node, what] : behaviour) json += (json.size() > 1 ? "," : "") + ("\"" + std::to_string(node) + "\":" + what);
     std::ofstream(folder_ + "/behaviour.json") << json << "}";
     g_run = &run;
+    g_seen.clear();
     run.InitRunDlg(dialog_);
     EXPECT_TRUE(run.InitRunJson(Request(nodes_)));
     EXPECT_TRUE(run.Start());
