@@ -1,0 +1,180 @@
+#include "client/web/lumbrel/run/redirector.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "client/common/log/log.h"
+#include "client/common/text/codepage.h"
+#include "platform/base/wide.h"
+
+extern char** environ;
+
+namespace {
+
+// The C library's declaration lacks C linkage in this version; the system call is stable.
+int OpenPidFd(pid_t pid) { return int(syscall(SYS_pidfd_open, pid, 0)); }
+
+std::string HostProgramFolder() {
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return "/";
+  std::string exe(path, size_t(n));
+  size_t slash = exe.rfind('/');
+  return slash == 0 || slash == std::string::npos ? "/" : exe.substr(0, slash);
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::vector<std::string> MergedEnvironment(const std::vector<std::string>& extra) {
+  std::vector<std::string> merged;
+  for (char** e = environ; e && *e; ++e) {
+    std::string entry(*e);
+    std::string name = entry.substr(0, entry.find('=') + 1);
+    bool replaced = false;
+    for (const std::string& x : extra) replaced = replaced || x.compare(0, name.size(), name) == 0;
+    if (!replaced) merged.push_back(entry);
+  }
+  merged.insert(merged.end(), extra.begin(), extra.end());
+  return merged;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+  std::vector<char*> out;
+  for (std::string& t : texts) out.push_back(t.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+}  // namespace
+
+pid_t CRedirector::Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment, int outputFd) {
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attr;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attr);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, outputFd, 1);
+  posix_spawn_file_actions_adddup2(&actions, outputFd, 2);
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  std::string folder = IsFolder(m_workingFolder) ? m_workingFolder : HostProgramFolder();
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  // Its own process group, every signal at its default and none blocked.
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &all);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+  std::vector<std::string> args = argv, env = MergedEnvironment(environment);
+  std::vector<char*> argp = Pointers(args), envp = Pointers(env);
+  pid_t pid = -1;
+  int error = posix_spawn(&pid, argv[0].c_str(), &actions, &attr, argp.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  if (error != 0) {
+    errno = error;
+    return -1;
+  }
+  return pid;
+}
+
+BOOL CRedirector::StartChild(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
+  m_end = ChildEnd();
+  int fds[2];
+  if (argv.empty() || pipe2(fds, O_CLOEXEC) != 0) {
+    OnStdError(Utf8ToWide("Redirect console error: " + std::string(strerror(errno)) + "\r\n"));
+    return FALSE;
+  }
+  pid_t pid = Spawn(argv, environment, fds[1]);
+  int spawnError = errno;
+  close(fds[1]);
+  int pidFd = pid > 0 ? OpenPidFd(pid) : -1;
+  if (pid > 0 && pidFd < 0) {  // cannot happen for our own unreaped child; end it rather than lose it
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    spawnError = errno;
+  }
+  if (pidFd < 0) {
+    close(fds[0]);
+    OnStdError(Utf8ToWide("Redirect console error: " + argv[0] + ": " + strerror(spawnError) + "\r\n"));
+    return FALSE;
+  }
+  {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_child = pid;
+  }
+  m_end.started = true;
+  ReadUntilEnd(fds[0], pidFd);
+  close(fds[0]);
+  close(pidFd);
+  OnChildEnded();
+  return TRUE;
+}
+
+void CRedirector::ReadUntilEnd(int pipeFd, int pidFd) {
+  std::string pending;  // the start of a character whose remaining bytes have not come yet
+  char buffer[65536];
+  auto deliver = [&](const char* bytes, size_t count) {
+    pending.append(bytes, count);
+    int used = 0, tail = 0;
+    std::wstring text = CCodePageConverter::GetInstance().ToWideN(pending.data(), CP_UTF8, int(pending.size()), &used, &tail);
+    pending.erase(0, pending.size() - size_t(tail));
+    if (!text.empty()) OnStdOutput(text);
+  };
+  bool pipeOpen = true;
+  for (;;) {
+    pollfd fds[2] = {{pidFd, POLLIN, 0}, {pipeFd, POLLIN, 0}};
+    int ready = poll(fds, pipeOpen ? 2 : 1, -1);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) break;
+    if (pipeOpen && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
+      ssize_t n = read(pipeFd, buffer, sizeof buffer);
+      if (n > 0) deliver(buffer, size_t(n));
+      else if (n == 0 || errno != EINTR) pipeOpen = false;
+      continue;  // take everything the pipe holds before looking at the end of the child
+    }
+    if (fds[0].revents & POLLIN) break;
+  }
+  // The child has ended: what it left in the pipe is read; descendants that still hold the
+  // pipe are not waited for.
+  fcntl(pipeFd, F_SETFL, O_NONBLOCK);
+  for (ssize_t n; pipeOpen && (n = read(pipeFd, buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    deliver(buffer, size_t(n));
+  }
+  if (!pending.empty()) OnStdOutput(Utf8ToWide(pending));  // a cut-off character at the very end
+  Reap(pidFd);
+}
+
+void CRedirector::Reap(int pidFd) {
+  siginfo_t info{};
+  std::lock_guard<std::mutex> hold(m_lock);
+  while (waitid(P_PIDFD, id_t(pidFd), &info, WEXITED) != 0 && errno == EINTR) {
+  }
+  m_end.exited = info.si_code == CLD_EXITED;
+  m_end.code = m_end.exited ? info.si_status : 0;
+  m_end.signal = m_end.exited ? 0 : info.si_status;
+  m_child = -1;
+}
+
+bool CRedirector::SignalChildGroup(std::initializer_list<int> signals) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  if (m_child <= 0) return false;
+  for (int s : signals) kill(-m_child, s);
+  return true;
+}

@@ -1,0 +1,211 @@
+// The run thread's message loop: cursor moves over the run list, and one node played per
+// WM_USER_RUN_CURSOR.
+#include <future>
+
+#include "client/common/config/config.h"
+#include "client/common/config/runconfig.h"
+#include "client/common/log/log.h"
+#include "client/common/report/reportcommon.h"
+#include "client/web/lumbrel/run/outputjudge.h"
+#include "client/web/lumbrel/run/runmessages.h"
+#include "client/web/lumbrel/run/runningmanager.h"
+#include "client/web/lumbrel/run/runthread.h"
+#include "platform/base/systime.h"
+#include "platform/base/wide.h"
+
+namespace {
+
+struct SHandler {
+  UINT message;
+  void (CRunThread::*handle)(WPARAM);
+};
+
+bool ReportsEnabled() { return CRunConfig::GetInstance()->GetViewResult() != 0; }
+
+}  // namespace
+
+BOOL CRunThread::InitRunJson(const std::wstring& request) {
+  m_request = request;
+  std::string error;
+  if (m_list.Parse(WideToUtf8(request), &error)) return TRUE;
+  VL_LOG_ERROR("the run request cannot be played: " + error);
+  return Fail(error);
+}
+
+BOOL CRunThread::Start() {
+  if (m_list.Entries().empty()) return Fail(m_failure.empty() ? "the run request names no node" : m_failure);
+  std::promise<void> ready;
+  std::future<void> started = ready.get_future();
+  m_thread = std::thread([this, &ready] {
+    MSG msg;
+    PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue exists from here on
+    m_threadId = GetCurrentThreadId();
+    ready.set_value();
+    ThreadMain();
+  });
+  started.wait();
+  while (!PostThreadMessage(m_threadId, WM_USER_RUN_FIRST, 0, 0)) {
+    VL_LOG_ERROR("PostThreadMessage failed with error " + std::to_string(GetLastError()));
+    Sleep(100);
+  }
+  return TRUE;
+}
+
+void CRunThread::Join() {
+  if (m_thread.joinable()) m_thread.join();
+}
+
+void CRunThread::ThreadMain() {
+  if (ReportsEnabled()) CReportCommon::ReportStart(m_request);
+  MSG msg;
+  while (GetMessage(&msg, nullptr, 0, 0) > 0) Dispatch(msg);
+  // Exit: nothing of the run is left behind, and the dialog learns that the run is over.
+  CRunningManager::GetInstance()->Stop();
+  RemoveRunFolder();
+  if (m_dialog) PostMessage(m_dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+void CRunThread::Dispatch(const MSG& msg) {
+  static const SHandler handlers[] = {
+      {WM_USER_RUN_FIRST, &CRunThread::OnUserRunFirst},       {WM_USER_RUN_NEXT, &CRunThread::OnUserRunNext},
+      {WM_USER_RUN_NODE, &CRunThread::OnUserRunNode},         {WM_USER_RUN_CURSOR, &CRunThread::OnUserRunCursor},
+      {WM_USER_RUN_NEXT_FLOW, &CRunThread::OnUserRunNextFlow}, {WM_USER_RUN_NEXT_CASE, &CRunThread::OnUserRunNextCase},
+  };
+  for (const SHandler& h : handlers)
+    if (h.message == msg.message) return (this->*h.handle)(msg.wParam);
+}
+
+void CRunThread::PlayFromCursor(bool moved) {
+  if (!moved && m_list.Valid()) return;  // a jump to a node outside the run: nothing to play
+  PostThreadMessage(m_threadId, WM_USER_RUN_CURSOR, 0, 0);
+}
+
+void CRunThread::OnUserRunFirst(WPARAM) {
+  if (!m_list.First()) {
+    VL_LOG_ERROR(L"runData size zero.");
+    return EndRun("the run request names no node");
+  }
+  PlayFromCursor(true);
+}
+
+void CRunThread::OnUserRunNext(WPARAM) { PlayFromCursor(m_list.Next()); }
+
+void CRunThread::OnUserRunNode(WPARAM node) {
+  if (m_list.ToNode(int(node))) PlayFromCursor(true);
+}
+
+void CRunThread::OnUserRunNextFlow(WPARAM) {
+  CRunningManager::GetInstance()->GetRunner().Stop();
+  PlayFromCursor(m_list.NextFlow());
+}
+
+void CRunThread::OnUserRunNextCase(WPARAM) {
+  CRunningManager::GetInstance()->GetRunner().Stop();
+  PlayFromCursor(m_list.NextCase());
+}
+
+void CRunThread::OnUserRunCursor(WPARAM) {
+  if (!m_list.Valid()) return PostQuitMessage(0);
+  const RunEntry entry = m_list.Current();
+  bool ran = RunNode(std::to_wstring(entry.node));
+  if (ran && ReportsEnabled())
+    CReportCommon::ReportUpdate(entry.project, m_list.RunId(), entry.testCase, entry.flow, entry.node);
+}
+
+void CRunThread::EndRun(const std::string& reason) {
+  VL_LOG_ERROR(reason);
+  m_failure = reason;
+  PostQuitMessage(0);
+}
+
+LRESULT CRunThread::SendToDialog(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!PassGate()) return -1;
+  return m_dialog ? SendMessage(m_dialog, msg, wParam, lParam) : 0;
+}
+
+bool CRunThread::RunNode(const std::wstring& nodeId) {
+  std::wstring moduleId, moduleName, script, xml;
+  std::vector<StepData> steps;
+  // Each step waits while the run is suspended and gives up once it is stopped.
+  bool prepared = PassGate() && GetModuleID(nodeId, moduleId) &&
+                  SendToDialog(WM_RUN_MODULE_STEPS, 0, reinterpret_cast<LPARAM>(moduleId.c_str())) >= 0 &&
+                  PassGate() && GetModuleName(moduleId, moduleName) &&
+                  SendToDialog(WM_RUN_MODULE_NAME, 0, reinterpret_cast<LPARAM>(moduleName.c_str())) >= 0 &&
+                  PassGate() && GetSteps(moduleId, steps) && UpdateSteps(nodeId, steps) &&
+                  CreateRunningScript(steps, script) && CreateRunningXml(steps, script, xml) && PassGate();
+  if (!prepared) {
+    if (!Stopping()) EndRun(m_failure);
+    return false;
+  }
+  CRunningManager* manager = CRunningManager::GetInstance();
+  manager->FindInterpreter();
+  manager->Run(m_dialog, script, nodeId);
+  const int errorHandling = CConfig::GetInstance()->GetErrorHandling();
+  if (m_list.IsCaseLastNode() && errorHandling == 2 && m_closeAllBrowsers) m_closeAllBrowsers();
+
+  NodeVerdict verdict = JudgeNodeOutput(manager->GetOutput(), manager->GetEnd(), manager->WasStopped(), errorHandling);
+  switch (verdict.outcome) {
+    case ENodeOutcome::Next:
+      SendToDialog(WM_USER_RUN_NEXT, 0, 0);
+      break;
+    case ENodeOutcome::NextCase:
+      VL_LOG_INFO(L"we will close all browser and jump to next case.");
+      if (m_closeAllBrowsers) m_closeAllBrowsers();
+      SendToDialog(WM_USER_RUN_NEXT_CASE, 0, 0);
+      break;
+    case ENodeOutcome::Jump: {
+      VL_LOG_INFO(L"we will jump to node : " + nodeId);
+      if (!m_list.HasNode(verdict.jumpNode)) {
+        EndRun("node " + WideToUtf8(nodeId) + " asked for a jump to node " + std::to_string(verdict.jumpNode) +
+               ", which the run does not play");
+        break;
+      }
+      SendToDialog(WM_USER_RUN_NODE, WPARAM(verdict.jumpNode), 0);
+      break;
+    }
+    case ENodeOutcome::EndRun:
+      EndRun("node " + WideToUtf8(nodeId) + ": " + verdict.reason);
+      break;
+    case ENodeOutcome::NotJudged:
+      break;
+  }
+  return true;
+}
+
+bool CRunThread::PassGate() {
+  std::unique_lock<std::mutex> hold(m_gateLock);
+  m_gateOpen.wait(hold, [this] { return !m_held || m_stopping; });
+  return !m_stopping;
+}
+
+bool CRunThread::Stopping() {
+  std::lock_guard<std::mutex> hold(m_gateLock);
+  return m_stopping;
+}
+
+void CRunThread::Suspend() {
+  {
+    std::lock_guard<std::mutex> hold(m_gateLock);
+    m_held = true;
+  }
+  CRunningManager::GetInstance()->Suspend();
+}
+
+void CRunThread::Resume() {
+  CRunningManager::GetInstance()->Resume();
+  {
+    std::lock_guard<std::mutex> hold(m_gateLock);
+    m_held = false;
+  }
+  m_gateOpen.notify_all();
+}
+
+void CRunThread::Stop() {
+  {
+    std::lock_guard<std::mutex> hold(m_gateLock);
+    m_stopping = true;
+  }
+  Resume();
+  CRunningManager::GetInstance()->Stop();
+  if (m_threadId) PostThreadMessage(m_threadId, WM_QUIT, 0, 0);
+}

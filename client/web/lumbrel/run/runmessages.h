@@ -1,0 +1,16 @@
+#pragma once
+// Messages between the run thread and the running dialog.
+#include "platform/user/winuser.h"
+
+#ifndef IDCANCEL
+#define IDCANCEL 2  // the dialog command that closes the running dialog
+#endif
+
+#define WM_USER_RUN_FIRST 1199      // thread: play from the first node
+#define WM_USER_RUN_NEXT 1200       // thread: the next node; dialog: the node ended normally
+#define WM_USER_RUN_NODE 1201       // thread: jump to node wParam; dialog: the node asks for it
+#define WM_USER_RUN_CURSOR 1202     // thread (to itself): play the node under the cursor
+#define WM_USER_RUN_NEXT_FLOW 1203  // thread: the first node of the next flow
+#define WM_USER_RUN_NEXT_CASE 1204  // thread: the first node of the next case; dialog: object not found
+#define WM_RUN_MODULE_NAME 1205     // dialog: lParam the module's name (wide text, valid during the send)
+#define WM_RUN_MODULE_STEPS 1206    // dialog: lParam the module's id (wide text, valid during the send)

@@ -1,0 +1,33 @@
+#pragma once
+// CRunner: the interpreter process of one node. Suspend and resume freeze and thaw its whole
+// process group; stop ends the group (a script's own children included).
+#include <atomic>
+
+#include "client/web/lumbrel/run/redirector.h"
+
+class CRunningManager;
+
+class CRunner : public CRedirector {
+ public:
+  enum class State { Running, Suspended, Ended };
+
+  void SetOwner(CRunningManager* owner) { m_owner = owner; }
+  // Runs the interpreter to its end; FALSE when it could not start.
+  BOOL Start(const std::vector<std::string>& argv, const std::vector<std::string>& environment);
+  void Stop();
+  void Suspend();
+  void Resume();
+  State GetState() const { return m_state; }
+  // The last interpreter was ended by Stop.
+  bool WasStopped() const { return m_stopped; }
+
+ protected:
+  void OnStdOutput(const std::wstring& text) override;
+  void OnStdError(const std::wstring& text) override;
+  void OnChildEnded() override { m_state = State::Ended; }
+
+ private:
+  CRunningManager* m_owner = nullptr;
+  std::atomic<State> m_state{State::Ended};
+  std::atomic<bool> m_stopped{false};
+};

@@ -1,0 +1,58 @@
+#include "client/web/lumbrel/run/runningmanager.h"
+
+#include <unistd.h>
+
+#include "client/common/config/runconfig.h"
+#include "client/common/log/log.h"
+#include "platform/base/module.h"
+#include "platform/base/wide.h"
+
+CRunningManager* CRunningManager::GetInstance() {
+  static CRunningManager* manager = new CRunningManager();  // lives as long as the process
+  return manager;
+}
+
+CRunningManager::CRunningManager() : m_scriptFolder(ThisModuleFolder() + "/script") { m_runner.SetOwner(this); }
+
+void CRunningManager::SetRunIds(const std::wstring& projectId, const std::wstring& userId) {
+  m_projectId = projectId;
+  m_userId = userId;
+  m_idsSet = true;
+}
+
+BOOL CRunningManager::FindInterpreter() { return access(m_interpreter.c_str(), X_OK) == 0 ? TRUE : FALSE; }
+
+BOOL CRunningManager::Run(HWND dialog, const std::wstring& scriptPath, const std::wstring& nodeId) {
+  {
+    std::lock_guard<std::mutex> hold(m_outputLock);
+    m_output.clear();
+  }
+  std::string project = WideToUtf8(m_idsSet ? m_projectId : CRunConfig::GetInstance()->GetProjectId());
+  std::string user = WideToUtf8(m_idsSet ? m_userId : CRunConfig::GetInstance()->GetUserId());
+  std::string node = WideToUtf8(nodeId);
+  std::string folder = m_scriptFolder + "/";
+  // The run module splits its argument at commas: a comma inside a field would shift the rest.
+  for (const std::string* field : {&folder, &project, &user, &node}) {
+    if (field->find(',') != std::string::npos) {
+      OnOutput(L"Redirect console error: a comma in the run argument: " + Utf8ToWide(*field) + L"\r\n");
+      return FALSE;
+    }
+  }
+  std::string argument = folder + "," + std::to_string(HandleToLong(dialog)) + "," + project + "," + user + "," + node;
+  std::vector<std::string> argv = {m_interpreter, WideToUtf8(scriptPath), argument};
+  std::vector<std::string> environment = {"PYTHONSAFEPATH=1", "PYTHONPATH=" + m_scriptFolder, "PYTHONUNBUFFERED=1",
+                                          "PYTHONIOENCODING=utf-8"};
+  VL_LOG_INFO(m_interpreter + " " + argv[1] + " " + argument);
+  return m_runner.Start(argv, environment);
+}
+
+std::wstring CRunningManager::GetOutput() {
+  std::lock_guard<std::mutex> hold(m_outputLock);
+  return m_output;
+}
+
+void CRunningManager::OnOutput(const std::wstring& text) {
+  VL_LOG_INFO(text);
+  std::lock_guard<std::mutex> hold(m_outputLock);
+  m_output += text;
+}

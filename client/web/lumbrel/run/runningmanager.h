@@ -1,0 +1,51 @@
+#pragma once
+// CRunningManager: plays a run script in the interpreter and keeps what the interpreter wrote.
+// One interpreter runs at a time; the run thread waits in Run while the dialog's thread may
+// suspend, resume or stop it.
+//
+// The interpreter is /usr/bin/python3, started without a shell as
+//   python3 <script> "<install>/script/,<dialog window>,<project id>,<user id>,<node id>"
+// with the install folder's script folder as its only module path.
+#include <mutex>
+#include <string>
+
+#include "client/web/lumbrel/run/runner.h"
+#include "platform/base/types.h"
+
+class CRunningManager {
+ public:
+  static CRunningManager* GetInstance();
+
+  // TRUE when the interpreter can be run.
+  BOOL FindInterpreter();
+  // Plays the script to its end. FALSE (with the reason in the output) when the run could not
+  // start: no interpreter, or a comma in a field of the run argument.
+  BOOL Run(HWND dialog, const std::wstring& scriptPath, const std::wstring& nodeId);
+  std::wstring GetOutput();
+  // How the last interpreter ended, and whether Stop ended it.
+  ChildEnd GetEnd() const { return m_runner.LastEnd(); }
+  bool WasStopped() const { return m_runner.WasStopped(); }
+
+  void OnOutput(const std::wstring& text);
+  void Suspend() { m_runner.Suspend(); }
+  void Resume() { m_runner.Resume(); }
+  void Stop() { m_runner.Stop(); }
+  CRunner& GetRunner() { return m_runner; }
+
+  // The folder holding run.py (default: "script" beside this module) and the project and user
+  // ids of the run (default: the run configuration's). For the plug-in's start and for tests.
+  void SetScriptFolder(const std::string& folder) { m_scriptFolder = folder; }
+  void SetRunIds(const std::wstring& projectId, const std::wstring& userId);
+  void SetInterpreter(const std::string& path) { m_interpreter = path; }
+
+ private:
+  CRunningManager();
+
+  CRunner m_runner;
+  std::string m_interpreter = "/usr/bin/python3";
+  std::string m_scriptFolder;
+  std::wstring m_projectId, m_userId;
+  bool m_idsSet = false;
+  std::mutex m_outputLock;
+  std::wstring m_output;
+};

@@ -1,0 +1,151 @@
+// The interpreter process: real python3 scripts, their output, their end, and suspend, resume
+// and stop from another thread.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "client/common/interfmanager/testing/testenv.h"
+#include "client/web/lumbrel/run/runningmanager.h"
+#include "platform/base/wide.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = MakeTempFolder();
+    manager_->SetScriptFolder(folder_);
+    manager_->SetRunIds(L"7", L"u9");
+    manager_->SetInterpreter("/usr/bin/python3");
+  }
+  std::wstring Script(const std::string& body) {
+    std::string path = folder_ + "/case.py";
+    std::ofstream(path) << body;
+    return Utf8ToWide(path);
+  }
+  // Waits until the output contains `text`.
+  bool AwaitOutput(const std::wstring& text) {
+    for (int i = 0; i < 500; ++i) {
+      if (manager_->GetOutput().find(text) != std::wstring::npos) return true;
+      std::this_thread::sleep_for(10ms);
+    }
+    return false;
+  }
+  // Waits until the output has grown past `size` characters.
+  bool AwaitLonger(size_t size) {
+    for (int i = 0; i < 500; ++i) {
+      if (manager_->GetOutput().size() > size) return true;
+      std::this_thread::sleep_for(10ms);
+    }
+    return false;
+  }
+  CRunningManager* manager_ = CRunningManager::GetInstance();
+  std::string folder_;
+};
+
+TEST_F(RunnerTest, ArgumentsEnvironmentOutputAndEnd) {
+  // The second half of a Chinese character comes in a later write.
+  std::wstring script = Script(
+      "import os, sys, time\n"
+      "print(repr(sys.argv[1:]), os.environ.get('PYTHONSAFEPATH'), os.environ.get('PYTHONPATH'), sys.stdin.read() == '')\n"
+      "out = sys.stdout.buffer\n"
+      "out.write('中'.encode()[:1]); out.flush(); time.sleep(0.2)\n"
+      "out.write('中'.encode()[1:] + b'\\n'); out.flush()\n"
+      "sys.stderr.write('to stderr\\n')\n"
+      "sys.exit(3)\n");
+  ASSERT_TRUE(manager_->Run(reinterpret_cast<HWND>(intptr_t(4242)), script, L"15"));
+  std::wstring out = manager_->GetOutput();
+  EXPECT_NE(std::wstring::npos, out.find(L"['" + Utf8ToWide(folder_) + L"/,4242,7,u9,15'] 1 " + Utf8ToWide(folder_) + L" True"))
+      << WideToUtf8(out);
+  EXPECT_NE(std::wstring::npos, out.find(L"中\n")) << WideToUtf8(out);
+  EXPECT_NE(std::wstring::npos, out.find(L"to stderr"));
+  ChildEnd end = manager_->GetEnd();
+  EXPECT_TRUE(end.exited);
+  EXPECT_EQ(3, end.code);
+  EXPECT_EQ(CRunner::State::Ended, manager_->GetRunner().GetState());
+
+  // Each run starts with an empty output; a script path with a space works.
+  std::string spaced = folder_ + "/a b";
+  ASSERT_EQ(0, mkdir(spaced.c_str(), 0700));
+  std::ofstream(spaced + "/x.py") << "";
+  ASSERT_TRUE(manager_->Run(nullptr, Utf8ToWide(spaced + "/x.py"), L"1"));
+  EXPECT_EQ(L"", manager_->GetOutput());
+  EXPECT_TRUE(manager_->GetEnd().exited);
+  EXPECT_EQ(0, manager_->GetEnd().code);
+}
+
+TEST_F(RunnerTest, RunsThatCannotStart) {
+  manager_->SetRunIds(L"7,8", L"u");
+  EXPECT_FALSE(manager_->Run(nullptr, Script("print('never')\n"), L"1"));
+  EXPECT_NE(std::wstring::npos, manager_->GetOutput().find(L"Redirect console error"));
+  EXPECT_FALSE(manager_->GetEnd().started);
+
+  manager_->SetRunIds(L"7", L"u");
+  manager_->SetInterpreter(folder_ + "/no-python");
+  EXPECT_FALSE(manager_->FindInterpreter());
+  EXPECT_FALSE(manager_->Run(nullptr, Script("print('never')\n"), L"1"));
+  EXPECT_NE(std::wstring::npos, manager_->GetOutput().find(L"Redirect console error"));
+  EXPECT_EQ(CRunner::State::Ended, manager_->GetRunner().GetState());
+}
+
+TEST_F(RunnerTest, SuspendResumeAndStopReachTheWholeGroup) {
+  // The script starts a child of its own and ticks.
+  std::wstring script = Script(
+      "import subprocess, sys, time\n"
+      "child = subprocess.Popen(['sleep', '300'])\n"
+      "print('child', child.pid, flush=True)\n"
+      "i = 0\n"
+      "while True:\n"
+      "    i += 1; print('tick', i, flush=True); time.sleep(0.02)\n");
+  std::thread run([&] { manager_->Run(nullptr, script, L"1"); });
+  ASSERT_TRUE(AwaitOutput(L"tick 3"));
+  std::wstring out = manager_->GetOutput();
+  size_t at = out.find(L"child ");
+  pid_t child = std::stoi(out.substr(at + 6));
+
+  manager_->Suspend();
+  EXPECT_EQ(CRunner::State::Suspended, manager_->GetRunner().GetState());
+  manager_->Suspend();  // a second suspend changes nothing
+  std::this_thread::sleep_for(300ms);
+  size_t frozen = manager_->GetOutput().size();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(frozen, manager_->GetOutput().size());
+  manager_->Resume();
+  EXPECT_EQ(CRunner::State::Running, manager_->GetRunner().GetState());
+  manager_->Resume();  // resuming a running interpreter changes nothing
+  EXPECT_TRUE(AwaitLonger(frozen + 30));
+
+  manager_->Suspend();
+  manager_->Stop();  // stopping a suspended interpreter
+  run.join();
+  EXPECT_TRUE(manager_->WasStopped());
+  EXPECT_FALSE(manager_->GetEnd().exited);
+  EXPECT_EQ(SIGKILL, manager_->GetEnd().signal);
+  bool childGone = false;
+  for (int i = 0; i < 200 && !childGone; ++i) {
+    childGone = kill(child, 0) != 0;
+    if (!childGone) std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_TRUE(childGone) << "the script's own child outlived the stop";
+  manager_->Stop();  // nothing runs: nothing happens
+  EXPECT_EQ(CRunner::State::Ended, manager_->GetRunner().GetState());
+}
+
+// A stop that races the interpreter's own end never signals anything else.
+TEST_F(RunnerTest, StopRacingTheEndIsHarmless) {
+  std::wstring script = Script("pass\n");
+  for (int i = 0; i < 200; ++i) {
+    std::thread run([&] { manager_->Run(nullptr, script, L"1"); });
+    manager_->Stop();
+    run.join();
+    EXPECT_EQ(CRunner::State::Ended, manager_->GetRunner().GetState());
+  }
+}
+
+}  // namespace

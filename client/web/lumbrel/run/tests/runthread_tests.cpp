@@ -1,0 +1,181 @@
+// The run thread playing the demo case's flow against the local service, with a run module
+// that stands in for the test objects, and a window in the test's thread in the dialog's place.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <map>
+
+#include "client/common/config/runconfig.h"
+#include "client/common/interfmanager/intercommon.h"
+#include "client/common/interfmanager/interfmanager.h"
+#include "client/common/interfmanager/serverjson.h"
+#include "client/common/interfmanager/testing/localservice.h"
+#include "client/common/interfmanager/testing/testenv.h"
+#include "client/web/lumbrel/run/runmessages.h"
+#include "client/web/lumbrel/run/runningmanager.h"
+#include "client/web/lumbrel/run/runthread.h"
+#include "platform/base/systime.h"
+#include "platform/base/wide.h"
+#include "platform/user/testing/private_runtime_dir.h"
+
+namespace {
+
+// What the dialog window saw, in order: "<message>:<text or wParam>".
+std::vector<std::string> g_seen;
+CRunThread* g_run = nullptr;
+
+LRESULT DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_RUN_MODULE_STEPS:
+    case WM_RUN_MODULE_NAME:
+      g_seen.push_back(std::to_string(msg) + ":" + WideToUtf8(reinterpret_cast<const wchar_t*>(lParam)));
+      return 0;
+    case WM_USER_RUN_NEXT:
+    case WM_USER_RUN_NODE:
+    case WM_USER_RUN_NEXT_CASE:
+      g_seen.push_back(std::to_string(msg) + ":" + std::to_string(wParam));
+      PostThreadMessage(g_run->GetThreadId(), msg, wParam, 0);  // as the dialog passes them on
+      return 0;
+    case WM_COMMAND:
+      if (wParam == IDCANCEL) g_seen.push_back("IDCANCEL");
+      return 0;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+Json::Value Ask(const char* code, const CJsonObjectText& body) {
+  std::wstring text;
+  CServerReply reply;
+  EXPECT_TRUE(CInterfManager::GetInstance()->PostData(MakeServerRequest(code, body), text));
+  EXPECT_TRUE(reply.Judge(text)) << WideToUtf8(text);
+  return reply.GetBody();
+}
+
+const char* kRunModule =
+    "import json, os, sys\n"
+    "_fields = sys.argv[1].split(',')\n"
+    "_node = _fields[4]\n"
+    "_here = os.path.dirname(os.path.abspath(__file__))\n"
+    "_do = json.load(open(os.path.join(_here, 'behaviour.json'))).get(_node)\n"
+    "print('node', _node, flush=True)\n"
+    "if _do and _do[0] == 'exit': sys.exit(_do[1])\n"
+    "if _do and _do[0] == 'jump':\n"
+    "    print(\"_ctypes.COMError: (-2147446507, None, ('GotoNode:%s:', 'Error', None, 0, None))\" % _do[1])\n"
+    "    sys.exit(1)\n"
+    "class _Object:\n"
+    "    def __init__(self, *args): pass\n"
+    "    def __getattr__(self, name): return lambda *args: _Object()\n"
+    "Browser = Page = Frame = WebDialog = Window = Script = _Object\n";
+
+class RunThreadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearProxyEnvironment();
+    WriteTestConfig(service_.BaseUrl());
+    CRunConfig::FreeInstance();
+    ASSERT_TRUE(CRunConfig::GetInstance()->Load(L"1"));
+    folder_ = MakeTempFolder();
+    std::ofstream(folder_ + "/run.py") << kRunModule;
+    CRunningManager::GetInstance()->SetScriptFolder(folder_);
+    CRunningManager::GetInstance()->SetRunIds(L"1", L"u1");
+
+    Json::Value folders = Ask("GET_CASES", CJsonObjectText().Add("project_id", "1").Add("parent_id", "0"));
+    Json::Value cases =
+        Ask("GET_CASES", CJsonObjectText().Add("project_id", "1").Add("parent_id", folders[0]["id"].asString()));
+    caseId_ = cases[0]["id"].asString();
+    std::vector<std::wstring> flows, nodes;
+    ASSERT_TRUE(GetCaseFlowIds(Utf8ToWide(caseId_), flows));
+    ASSERT_TRUE(GetFlowNodeIds(flows.at(0), nodes));
+    flowId_ = WideToUtf8(flows[0]);
+    for (const std::wstring& n : nodes) nodes_.push_back(std::stoi(n));
+
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DialogProc;
+    wc.lpszClassName = L"RunDialogProbe";
+    RegisterClass(&wc);
+    dialog_ = CreateWindowEx(0, L"RunDialogProbe", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, dialog_);
+  }
+  void TearDown() override {
+    DestroyWindow(dialog_);
+    CRunConfig::FreeInstance();
+  }
+
+  std::wstring Request(const std::vector<int>& nodes) const {
+    std::string list;
+    for (int n : nodes) list += (list.empty() ? "" : ",") + std::to_string(n);
+    return Utf8ToWide(R"({"project_id":"1","run_id":"1","user_id":"u1","runcases":[{"testcase":)" + caseId_ +
+                      R"(,"testflows":[{"testflow":)" + flowId_ + R"(,"testnodes":[)" + list + "]}]}]}");
+  }
+
+  // Plays the request with the given behaviour of the run module per node; the dialog's
+  // messages until the thread closes it.
+  std::vector<std::string> Play(const std::map<int, std::string>& behaviour, CRunThread& run) {
+    std::string json = "{";
+    for (const auto& [node, what] : behaviour) json += (json.size() > 1 ? "," : "") + ("\"" + std::to_string(node) + "\":" + what);
+    std::ofstream(folder_ + "/behaviour.json") << json << "}";
+    g_run = &run;
+    g_seen.clear();
+    run.InitRunDlg(dialog_);
+    EXPECT_TRUE(run.InitRunJson(Request(nodes_)));
+    EXPECT_TRUE(run.Start());
+    MSG msg;
+    DWORD deadline = GetTickCount() + 120000;
+    while ((g_seen.empty() || g_seen.back() != "IDCANCEL") && GetTickCount() < deadline) {
+      if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+      else Sleep(5);
+    }
+    run.Join();
+    return g_seen;
+  }
+
+  CPrivateRuntimeDir runtime_{"vl-runthread", 300};
+  CTestLog log_;
+  CLocalService service_{true};
+  std::string folder_, caseId_, flowId_;
+  std::vector<int> nodes_;
+  HWND dialog_ = nullptr;
+};
+
+TEST_F(RunThreadTest, EveryNodeIsPlayedInFlowOrderAndTheDialogClosed) {
+  CRunThread run;
+  std::vector<std::string> seen = Play({}, run);
+  const char* modules[] = {"Log in", "Pick from the list", "Read the orders table", "Write a note in a frame",
+                           "Answer a dialog"};
+  std::vector<std::string> names;
+  for (const std::string& s : seen)
+    if (s.rfind("1205:", 0) == 0) names.push_back(s.substr(5));
+  EXPECT_EQ(std::vector<std::string>(std::begin(modules), std::end(modules)), names);
+  EXPECT_EQ(5, std::count(seen.begin(), seen.end(), "1200:0"));
+  EXPECT_EQ("IDCANCEL", seen.back());
+  EXPECT_EQ("", run.LastFailure());
+}
+
+TEST_F(RunThreadTest, JumpsAndAbnormalEndsOfTheInterpreter) {
+  {
+    // The first node jumps to the fourth: the second and third are not played.
+    CRunThread run;
+    std::vector<std::string> seen = Play({{nodes_[0], "[\"jump\"," + std::to_string(nodes_[3]) + "]"}}, run);
+    EXPECT_NE(seen.end(), std::find(seen.begin(), seen.end(), "1201:" + std::to_string(nodes_[3])));
+    EXPECT_EQ(3, std::count_if(seen.begin(), seen.end(), [](const std::string& s) { return s.rfind("1205:", 0) == 0; }));
+    EXPECT_EQ("", run.LastFailure());
+  }
+  {
+    // A node whose interpreter fails ends the run at once.
+    CRunThread run;
+    std::vector<std::string> seen = Play({{nodes_[1], "[\"exit\",5]"}}, run);
+    EXPECT_EQ(2, std::count_if(seen.begin(), seen.end(), [](const std::string& s) { return s.rfind("1205:", 0) == 0; }));
+    EXPECT_NE(std::string::npos, run.LastFailure().find("ended with status 5")) << run.LastFailure();
+    EXPECT_EQ("IDCANCEL", seen.back());
+  }
+  {
+    // A jump to a node the run does not play ends it.
+    CRunThread run;
+    std::vector<std::string> seen = Play({{nodes_[0], "[\"jump\",987654]"}}, run);
+    EXPECT_NE(std::string::npos, run.LastFailure().find("987654")) << run.LastFailure();
+    EXPECT_EQ(1, std::count_if(seen.begin(), seen.end(), [](const std::string& s) { return s.rfind("1205:", 0) == 0; }));
+  }
+}
+
+}  // namespace
