@@ -30,6 +30,9 @@ enum BrokerOp : uint16_t {
   kBrokerOpEnd
 };
 
+// The most handles one kAllocHandles may ask for.
+constexpr uint32_t kMaxHandleAlloc = 4096;
+
 enum ListMode : uint8_t { kListChildren = 0, kListDescendants = 1, kListThread = 2 };
 
 // Broker → client.

@@ -27,7 +27,6 @@ constexpr uint32_t kDesktop = 0x00010010u;
 constexpr uint32_t kFirstHandle = 0x00020000u;
 constexpr uint32_t kLastHandle = 0x7FFFFFF0u;
 constexpr uint32_t kReserveStep = 0x00040000u;
-constexpr uint32_t kMaxAlloc = 4096;
 constexpr uint32_t kFirstMessage = 0xC000u;
 constexpr uint32_t kLastMessage = 0xFFFFu;
 constexpr size_t kMaxOutbox = 64u << 20;
@@ -277,190 +276,15 @@ void CBroker::DropHungUp(Client* self) {
   for (Client* c : gone) Drop(c);
 }
 
-// ---- requests -------------------------------------------------------------------
-
-bool CBroker::Handle(Client* c, const std::string& body) {
-  Reader r(body);
-  uint16_t op = r.U16();
-  if (!c->greeted && op != kHello) {
-    Refuse(c, ERROR_INVALID_DATA, "the first request must be a greeting");
-    return false;
+bool CBroker::TakeHandles(uint32_t count, uint32_t* first) {
+  if (nextHandle_ + count * 2 > kLastHandle) return false;
+  *first = nextHandle_;
+  nextHandle_ += count * 2;
+  if (nextHandle_ > reservedUpTo_) {
+    reservedUpTo_ = std::min<uint32_t>(nextHandle_ + kReserveStep, kLastHandle);
+    if (!SaveState()) fprintf(stderr, "winsysd: cannot write %s\n", BrokerStatePath(dir_).c_str());
   }
-  auto bad = [&]() {
-    Refuse(c, ERROR_INVALID_DATA, "malformed request");
-    return false;
-  };
-  switch (op) {
-    case kHello: {
-      uint32_t pid = r.U32();
-      uint32_t version = r.U32();
-      if (!r.AtEnd()) return bad();
-      if (PeerPid(c->fd) != static_cast<long>(pid)) {
-        Refuse(c, ERROR_ACCESS_DENIED, "the greeting names another process");
-        return false;
-      }
-      if (version != kProtocolVersion) {
-        Refuse(c, ERROR_NOT_SUPPORTED, "protocol version mismatch");
-        return false;
-      }
-      c->pid = pid;
-      c->greeted = true;
-      Writer w(kOk);
-      w.U32(static_cast<uint32_t>(getpid()));
-      Reply(c, w.Finish());
-      return true;
-    }
-    case kAllocHandles: {
-      uint32_t count = r.U32();
-      if (!r.AtEnd() || count == 0 || count > kMaxAlloc) return bad();
-      if (nextHandle_ + count * 2 > kLastHandle) {
-        Refuse(c, ERROR_NOT_ENOUGH_MEMORY, "window handles exhausted");
-        return false;
-      }
-      uint32_t first = nextHandle_;
-      nextHandle_ += count * 2;
-      if (nextHandle_ > reservedUpTo_) {
-        reservedUpTo_ = std::min<uint32_t>(nextHandle_ + kReserveStep, kLastHandle);
-        if (!SaveState()) fprintf(stderr, "winsysd: cannot write %s\n", BrokerStatePath(dir_).c_str());
-      }
-      Writer w(kHandles);
-      w.U32(first).U32(count);
-      Reply(c, w.Finish());
-      return true;
-    }
-    case kPut: {
-      WinRecord rec;
-      if (!ReadRecord(r, &rec) || !r.AtEnd()) return bad();
-      Put(c, std::move(rec));
-      return true;
-    }
-    case kDelete: {
-      uint32_t h = r.U32();
-      if (!r.AtEnd()) return bad();
-      auto it = wins_.find(h);
-      if (it != wins_.end() && it->second.owner == c) Remove(h);
-      return true;
-    }
-    case kZOrder: {
-      uint32_t h = r.U32(), after = r.U32();
-      if (!r.AtEnd()) return bad();
-      auto it = wins_.find(h);
-      if (it != wins_.end() && it->second.owner == c) ZOrder(h, after);
-      return true;
-    }
-    case kSetForeground: {
-      uint32_t h = r.U32();
-      if (!r.AtEnd()) return bad();
-      if (h == 0 || wins_.count(h)) foreground_ = h;
-      return true;
-    }
-    default:
-      break;
-  }
-
-  // Questions: answered only after processes that are gone have lost their windows.
-  DropHungUp(c);
-  switch (op) {
-    case kSync: {
-      if (!r.AtEnd()) return bad();
-      Writer w(kOk);
-      w.U32(static_cast<uint32_t>(getpid()));
-      Reply(c, w.Finish());
-      return true;
-    }
-    case kGetForeground: {
-      if (!r.AtEnd()) return bad();
-      Writer w(kHwnd);
-      w.U32(foreground_);
-      Reply(c, w.Finish());
-      return true;
-    }
-    case kInfo: {
-      uint32_t h = r.U32();
-      if (!r.AtEnd()) return bad();
-      Writer w(kInfoReply);
-      auto it = wins_.find(h);
-      if (it == wins_.end()) {
-        w.U8(0);
-      } else {
-        int32_t screen[4];
-        ScreenRect(it->second.rec, screen);
-        w.U8(1);
-        WriteRecord(w, it->second.rec);
-        w.I32(screen[0]).I32(screen[1]).I32(screen[2]).I32(screen[3]);
-        w.U8(EffectivelyVisible(it->second.rec) ? 1 : 0);
-      }
-      Reply(c, w.Finish());
-      return true;
-    }
-    case kFind: {
-      uint32_t parent = r.U32(), after = r.U32();
-      bool hasClass = r.U8() != 0;
-      std::string cls(r.Str(kMaxClassChars * 4));
-      bool hasTitle = r.U8() != 0;
-      std::string title(r.Str(kMaxTextBytes));
-      if (!r.AtEnd()) return bad();
-      Writer w(kHwnd);
-      w.U32(Find(parent, after, hasClass ? &cls : nullptr, hasTitle ? &title : nullptr));
-      Reply(c, w.Finish());
-      return true;
-    }
-    case kList: {
-      uint8_t mode = r.U8();
-      uint32_t arg = r.U32();
-      if (!r.AtEnd() || mode > kListThread) return bad();
-      std::vector<uint32_t> list;
-      if (mode == kListChildren) {
-        if (arg == 0) {
-          list = top_;
-        } else if (auto it = wins_.find(arg); it != wins_.end()) {
-          list = it->second.children;
-        }
-      } else if (mode == kListDescendants) {
-        Descendants(arg, &list);
-      } else {
-        for (uint32_t h : top_)
-          if (wins_.at(h).rec.tid == arg) list.push_back(h);
-      }
-      Writer w(kListReply);
-      w.U32(static_cast<uint32_t>(list.size()));
-      for (uint32_t h : list) w.U32(h);
-      Reply(c, w.Finish());
-      return true;
-    }
-    case kGetWindow: {
-      uint32_t h = r.U32(), cmd = r.U32();
-      if (!r.AtEnd()) return bad();
-      Writer w(kHwnd);
-      w.U32(GetWindow(h, cmd));
-      Reply(c, w.Finish());
-      return true;
-    }
-    case kFromPoint: {
-      int32_t x = r.I32(), y = r.I32();
-      if (!r.AtEnd()) return bad();
-      Writer w(kHwnd);
-      w.U32(FromPoint(x, y));
-      Reply(c, w.Finish());
-      return true;
-    }
-    case kRegisterMessage: {
-      std::string name(r.Str(1024));
-      if (!r.AtEnd() || name.empty()) return bad();
-      uint32_t number = RegisterMessage(name);
-      if (number == 0) {
-        Refuse(c, ERROR_NOT_ENOUGH_MEMORY, "registered message numbers exhausted");
-        return false;
-      }
-      Writer w(kMessage);
-      w.U32(number);
-      Reply(c, w.Finish());
-      return true;
-    }
-    default:
-      Refuse(c, ERROR_INVALID_DATA, "unknown request " + std::to_string(op));
-      return false;
-  }
+  return true;
 }
 
 uint32_t CBroker::RegisterMessage(const std::string& name) {

@@ -2,6 +2,7 @@
 // The per-user window broker: owns the handle space, the table of windows with
 // their stacking order, the foreground window and the registered message names.
 // Messages themselves travel between the processes' own endpoints.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -41,13 +42,43 @@ class CBroker {
   void Accept();
   void OnReadable(Client* c);
   void OnWritable(Client* c);
-  // false: the client was refused and dropped.
+  // Carries out one request (broker_requests.cpp). false: the client was refused
+  // and dropped.
   bool Handle(Client* c, const std::string& body);
+  bool Malformed(Client* c);
+  bool ReplyHwnd(Client* c, uint32_t hwnd);
+  // Requests that only change the table are carried out as they come; questions are
+  // answered after the clients whose process is gone have been dropped.
+  enum class OpKind { kUpdate, kQuestion };
+  using OpHandler = bool (CBroker::*)(Client* c, vl_wire::Reader& r);
+  struct Op {
+    OpHandler handler = nullptr;
+    OpKind kind = OpKind::kUpdate;
+  };
+  using OpTable = std::array<Op, vl_wire::kBrokerOpEnd>;
+  static const OpTable& Ops();
+  bool OnHello(Client* c, vl_wire::Reader& r);
+  bool OnAllocHandles(Client* c, vl_wire::Reader& r);
+  bool OnPut(Client* c, vl_wire::Reader& r);
+  bool OnDelete(Client* c, vl_wire::Reader& r);
+  bool OnZOrder(Client* c, vl_wire::Reader& r);
+  bool OnSetForeground(Client* c, vl_wire::Reader& r);
+  bool OnSync(Client* c, vl_wire::Reader& r);
+  bool OnGetForeground(Client* c, vl_wire::Reader& r);
+  bool OnInfo(Client* c, vl_wire::Reader& r);
+  bool OnFind(Client* c, vl_wire::Reader& r);
+  bool OnList(Client* c, vl_wire::Reader& r);
+  bool OnGetWindow(Client* c, vl_wire::Reader& r);
+  bool OnFromPoint(Client* c, vl_wire::Reader& r);
+  bool OnRegisterMessage(Client* c, vl_wire::Reader& r);
+
   void Reply(Client* c, const std::string& frame);
   void Refuse(Client* c, uint32_t code, const std::string& why);
   void Drop(Client* c);
   void DropHungUp(Client* self);  // drops the other clients whose process is gone
 
+  // `count` fresh handles (step 2) from *first; false when the range is used up.
+  bool TakeHandles(uint32_t count, uint32_t* first);
   void Put(Client* c, vl_wire::WinRecord rec);
   void Remove(uint32_t hwnd);
   void ZOrder(uint32_t hwnd, uint32_t after);
