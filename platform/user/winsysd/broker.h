@@ -4,6 +4,7 @@
 // Messages themselves travel between the processes' own endpoints.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,12 +13,20 @@
 
 #include <sys/types.h>
 
+#include "platform/base/types.h"
 #include "platform/user/common/protocol.h"
+#include "platform/user/winsysd/handle_space.h"
+
+struct BrokerSettings {
+  int idleMs = 10000;     // how long to live without clients
+  int greetingMs = 2000;  // a connection that has not greeted by then is dropped
+  CHandleSpace::Limits handles;
+};
 
 class CBroker {
  public:
-  // `dir` is the checked runtime folder; `idleMs` how long to live without clients.
-  CBroker(std::string dir, int idleMs);
+  // `dir` is the checked runtime folder.
+  CBroker(std::string dir, const BrokerSettings& settings);
   ~CBroker();
   // Serves until idle; the exit code of the program.
   int Run();
@@ -25,6 +34,7 @@ class CBroker {
  private:
   struct Client {
     int fd = -1;
+    uint64_t serial = 0;  // tells a connection from a later one on the same descriptor
     uint32_t pid = 0;
     bool greeted = false;
     vl_wire::FrameBuffer in;
@@ -40,6 +50,12 @@ class CBroker {
   void LoadState();
   bool SaveState();
   void Accept();
+  // At the descriptor limit the listening socket leaves the poll set until a
+  // connection closes or a moment has passed, so that waiting never spins.
+  void PauseAccepting();
+  void ResumeAccepting();
+  void DropSilent(ULONGLONG now);  // connections that did not greet in time
+  int WaitTimeout(ULONGLONG now, ULONGLONG idleSince) const;
   void OnReadable(Client* c);
   void OnWritable(Client* c);
   // Carries out one request (broker_requests.cpp). false: the client was refused
@@ -77,8 +93,6 @@ class CBroker {
   void Drop(Client* c);
   void DropHungUp(Client* self);  // drops the other clients whose process is gone
 
-  // `count` fresh handles (step 2) from *first; false when the range is used up.
-  bool TakeHandles(uint32_t count, uint32_t* first);
   void Put(Client* c, vl_wire::WinRecord rec);
   void Remove(uint32_t hwnd);
   void ZOrder(uint32_t hwnd, uint32_t after);
@@ -95,17 +109,28 @@ class CBroker {
   uint32_t RegisterMessage(const std::string& name);
 
   std::string dir_;
-  int idleMs_;
+  BrokerSettings settings_;
+  size_t maxClients_ = 0;  // what the descriptor limit leaves room for
   int listenFd_ = -1;
   int epollFd_ = -1;
   ino_t socketInode_ = 0;
+  bool accepting_ = true;
+  bool atLimit_ = false;       // said once per time the limit is reached
+  ULONGLONG retryAcceptAt_ = 0;
+  uint64_t nextSerial_ = 1;
+  struct Greeting {
+    ULONGLONG deadline;
+    int fd;
+    uint64_t serial;
+  };
+  std::deque<Greeting> greetings_;  // in order of acceptance, so of deadline
   std::map<int, std::unique_ptr<Client>> clients_;
   std::unordered_map<uint32_t, Win> wins_;
   std::vector<uint32_t> top_;      // top-level windows, top first (top-most ones lead)
   std::vector<uint32_t> msgOnly_;  // message-only windows
   uint32_t foreground_ = 0;
-  uint32_t nextHandle_ = 0;
-  uint32_t reservedUpTo_ = 0;      // handles below this may have been handed out
+  CHandleSpace handles_;
+  bool saveFailing_ = false;
   std::map<std::string, uint32_t> messageByName_;  // folded name → number
   std::map<uint32_t, std::string> messageNames_;   // number → name as first registered
 };

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "platform/base/hresult.h"
+#include "platform/base/systime.h"
 #include "platform/user/winsysd/broker.h"
 
 using namespace vl_wire;
@@ -83,13 +84,20 @@ bool CBroker::OnHello(Client* c, Reader& r) {
 bool CBroker::OnAllocHandles(Client* c, Reader& r) {
   uint32_t count = r.U32();
   if (!r.AtEnd() || count == 0 || count > kMaxHandleAlloc) return Malformed(c);
-  uint32_t first = 0;
-  if (!TakeHandles(count, &first)) {
-    Refuse(c, ERROR_NOT_ENOUGH_MEMORY, "window handles exhausted");
-    return false;
+  uint32_t granted = 0;
+  DWORD error = 0;
+  uint32_t first = handles_.Alloc(c->pid, count, GetTickCount64(), &granted, &error);
+  // A grant a later broker must know of is recorded before it is given.
+  if (first && handles_.Changed() && !SaveState()) {
+    handles_.CancelAlloc(first);
+    first = 0;
+    error = ERROR_NOT_ENOUGH_MEMORY;
   }
   Writer w(kHandles);
-  w.U32(first).U32(count);
+  if (first)
+    w.U32(first).U32(granted);
+  else
+    w.U32(error).U32(0);
   Reply(c, w.Finish());
   return true;
 }
