@@ -413,13 +413,35 @@ TEST(CrossProcess, BadInputGetsAClearErrorAndTheBrokerServesOn) {
 }
 
 TEST(CrossProcess, PeersOfAnotherUserAreRefused) {
-  if (getuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  // Only root can act as another user; without it only the refusal of a greeting that
+  // names another process is checked (BadInputGetsAClearErrorAndTheBrokerServesOn).
+  if (getuid() != 0)
+    GTEST_SKIP() << "not checked: peers of another user are refused by the broker and by a thread's "
+                    "endpoint (needs root to act as another user)";
   Peer peer({"serve", "E2E Other User"});
-  // Open the folder and the socket for this test only, so that the check of the
+  HWND mine = OwnWindow(L"e2e other user receiver");
+  DWORD pid = 0;
+  DWORD tid = GetWindowThreadProcessId(peer.hwnd(), &pid);
+  // Open the folder and the sockets for this test only, so that the check of the
   // peer's credentials is what stops the stranger.
   std::string sock = vl_wire::BrokerSocketPath(TestRuntimeDir());
+  std::string endpoint = vl_wire::EndpointPath(TestRuntimeDir(), pid, tid);
+  struct stat endpointStat;
+  ASSERT_EQ(stat(endpoint.c_str(), &endpointStat), 0);
   ASSERT_EQ(chmod(TestRuntimeDir().c_str(), 0711), 0);
   ASSERT_EQ(chmod(sock.c_str(), 0666), 0);
+  ASSERT_EQ(chmod(endpoint.c_str(), 0666), 0);
+  // What the stranger says to the window's thread, made before the fork: a post that
+  // would make the peer answer us, and a send that would be answered.
+  constexpr WPARAM kStranger = 99;
+  vl_wire::Writer post(vl_wire::kPost);
+  post.U32(static_cast<uint32_t>(HandleToLong(peer.hwnd()))).U32(WM_PEER_POSTBACK);
+  post.U64(reinterpret_cast<uint64_t>(mine)).U64(kStranger).U8(0 /* plain values */).Str({});
+  vl_wire::Writer send(vl_wire::kSend);
+  send.U32(1).U32(static_cast<uint32_t>(HandleToLong(peer.hwnd()))).U32(WM_PEER_ECHO).U64(1).U64(2).U8(0).Str({});
+  std::string toThread = post.Finish() + send.Finish();
+  sockaddr_un endpointAddr;
+  vl_wire::MakeAddress(endpoint, &endpointAddr);
   pid_t child = fork();
   if (child == 0) {
     if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
@@ -427,15 +449,36 @@ TEST(CrossProcess, PeersOfAnotherUserAreRefused) {
     if (fd < 0) _exit(4);
     vl_wire::SendAll(fd, Greeting(static_cast<uint32_t>(getpid())));
     bool closed = false;
-    _exit(RefusalOf(fd, &closed) == ERROR_ACCESS_DENIED && closed ? 0 : 5);
+    if (RefusalOf(fd, &closed) != ERROR_ACCESS_DENIED || !closed) _exit(5);
+    close(fd);
+    // Straight to the window's thread: closed, and nothing said back.
+    fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&endpointAddr), sizeof endpointAddr) != 0) _exit(6);
+    timeval tv{5, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    vl_wire::SendAll(fd, toThread);
+    char byte;
+    ssize_t n = recv(fd, &byte, 1, 0);
+    _exit(n == 0 || (n < 0 && errno == ECONNRESET) ? 0 : 7);
   }
   int status = 0;
   waitpid(child, &status, 0);
+  chmod(endpoint.c_str(), endpointStat.st_mode & 07777);
   chmod(sock.c_str(), 0600);
   chmod(TestRuntimeDir().c_str(), 0700);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(SendMessage(peer.hwnd(), WM_PEER_ECHO, 1, 2), 3);
+  // Our own post-back comes after anything the stranger's post would have caused.
+  ASSERT_TRUE(PostMessage(peer.hwnd(), WM_PEER_POSTBACK, reinterpret_cast<WPARAM>(mine), 7));
+  MSG m{};
+  std::vector<WPARAM> answers;
+  ASSERT_TRUE(WaitUntil([&] {
+    while (PeekMessage(&m, mine, WM_PEER_ANSWER, WM_PEER_ANSWER, PM_REMOVE)) answers.push_back(m.wParam);
+    return !answers.empty() && answers.back() == 7;
+  }));
+  EXPECT_EQ(answers, std::vector<WPARAM>{7});
+  DestroyWindow(mine);
 }
 
 // ---- a broker of the test's own, under limits ---------------------------------------
