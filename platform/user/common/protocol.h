@@ -14,7 +14,9 @@ constexpr uint32_t kProtocolVersion = 1;
 // Client → broker. Requests marked "one-way" get no reply.
 enum BrokerOp : uint16_t {
   kHello = 1,       // u32 pid, u32 version → kOk(u32 broker pid)
-  kAllocHandles,    // u32 count → kHandles(u32 first, u32 count), handles step 2
+  kAllocHandles,    // u32 count → kHandles(u32 first, u32 count), handles step 2, up to
+                    // the count asked for; count 0: none now, and `first` is the reason
+                    // (ERROR_NOT_ENOUGH_QUOTA: the process holds its most)
   kPut,             // WinRecord (one-way): creates or replaces a window's entry
   kDelete,          // u32 hwnd (one-way)
   kZOrder,          // u32 hwnd, u32 insert after (0 top, 1 bottom, else a sibling) (one-way)
@@ -29,6 +31,9 @@ enum BrokerOp : uint16_t {
   kSync,            // → kOk(u32 broker pid): everything sent before is in the table
   kBrokerOpEnd
 };
+
+// The most handles one kAllocHandles may ask for.
+constexpr uint32_t kMaxHandleAlloc = 4096;
 
 enum ListMode : uint8_t { kListChildren = 0, kListDescendants = 1, kListThread = 2 };
 

@@ -57,17 +57,17 @@ bool SendInProcess(const std::shared_ptr<Window>& w, HWND h, UINT msg, WPARAM wP
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return false;
   }
-  bool answered = self->Wait([&] { return s->state.load() >= 2; }, deadline, !(flags & SMTO_BLOCK), {}, nullptr);
+  bool answered = self->Wait([&] { return IsFinal(s->state.load()); }, deadline, !(flags & SMTO_BLOCK), {}, nullptr);
   if (!answered) {
-    int waiting = 0;
-    s->state.compare_exchange_strong(waiting, 4);  // not taken yet: it never will be
-    int state = s->state.load();
-    if (state == 4 || state == 1) {
+    SendState waiting = SendState::kWaiting;
+    s->state.compare_exchange_strong(waiting, SendState::kAbandoned);  // not taken yet: it never will be
+    SendState state = s->state.load();
+    if (state == SendState::kAbandoned || state == SendState::kServing) {
       SetLastError(ERROR_TIMEOUT);
       return false;
     }
   }
-  if (s->state.load() != 2) {
+  if (s->state.load() != SendState::kAnswered) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return false;
   }
@@ -240,7 +240,7 @@ BOOL InSendMessage() {
 BOOL ReplyMessage(LRESULT result) {
   auto q = CThreadQueue::CurrentIfAny();
   if (!q || q->Serving().empty()) return FALSE;
-  q->Complete(q->Serving().back(), result, 2);
+  q->Complete(q->Serving().back(), result, SendState::kAnswered);
   return TRUE;
 }
 

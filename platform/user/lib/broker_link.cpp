@@ -214,7 +214,11 @@ uint32_t CBrokerLink::AllocHandle() {
     r.U16();
     nextHandle_ = r.U32();
     handlesLeft_ = r.U32();
-    if (!r.Ok() || handlesLeft_ == 0) return 0;
+    if (!r.Ok()) return 0;
+    if (handlesLeft_ == 0) {  // none now: the first field says why
+      SetLastError(nextHandle_ ? nextHandle_ : ERROR_NOT_ENOUGH_MEMORY);
+      return 0;
+    }
   }
   uint32_t h = nextHandle_;
   nextHandle_ += 2;

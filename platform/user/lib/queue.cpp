@@ -326,30 +326,31 @@ void CThreadQueue::ServeQueuedSends() {
 }
 
 void CThreadQueue::Serve(const std::shared_ptr<SentMessage>& s) {
-  int expected = 0;
-  if (!s->state.compare_exchange_strong(expected, 1)) return;  // the sender gave up
+  SendState expected = SendState::kWaiting;
+  if (!s->state.compare_exchange_strong(expected, SendState::kServing)) return;  // the sender gave up
   WPARAM wParam = s->wParam;
   LPARAM lParam = s->lParam;
   if (!DecodeCarried(s->data, s->msg, &wParam, &lParam)) {
-    Complete(s, 0, 3);
+    Complete(s, 0, SendState::kNoWindow);
     return;
   }
   serving_.push_back(s);
   bool found = false;
   LRESULT result = DeliverToWindow(s->hwnd, s->msg, wParam, lParam, &found);
   serving_.pop_back();
-  Complete(s, result, found ? 2 : 3);
+  Complete(s, result, found ? SendState::kAnswered : SendState::kNoWindow);
 }
 
-void CThreadQueue::Complete(const std::shared_ptr<SentMessage>& s, LRESULT result, int state) {
+void CThreadQueue::Complete(const std::shared_ptr<SentMessage>& s, LRESULT result, SendState state) {
   if (s->completed.exchange(true)) return;  // answered early (ReplyMessage)
-  std::string answer = state == 2 ? EncodeAnswer(s->data, result) : std::string();
+  bool answered = state == SendState::kAnswered;
+  std::string answer = answered ? EncodeAnswer(s->data, result) : std::string();
   if (s->replyConn) {
     auto c = ConnById(s->replyConn);
     if (!c) return;  // the sender's process went away
     CBrokerLink::Get().Flush();
     Writer w(kReply);
-    w.U32(s->seq).U8(state == 2 ? kDelivered : kNoWindow).I64(result).Str(answer);
+    w.U32(s->seq).U8(answered ? kDelivered : kNoWindow).I64(result).Str(answer);
     WriteFrame(c, w.Finish(), GetTickCount64() + kReplyWriteMs);
     return;
   }
@@ -449,60 +450,91 @@ void CThreadQueue::ReadConn(const std::shared_ptr<Conn>& c) {
   if (!open) CloseConn(c);
 }
 
+// What one peer may say on a connection: messages posted and sent to our windows,
+// and the answers to our own sends. Anything else closes the connection.
+const CThreadQueue::PeerOpTable& CThreadQueue::PeerOps() {
+  static const PeerOpTable table = {
+      &CThreadQueue::OnPeerPost,
+      &CThreadQueue::OnPeerSend,
+      &CThreadQueue::OnPeerReply,
+  };
+  static_assert(kPost + 1 == kSend && kSend + 1 == kReply, "the table follows the peer codes");
+  return table;
+}
+
 void CThreadQueue::OnFrame(const std::shared_ptr<Conn>& c, const std::string& body) {
   Reader r(body);
-  uint16_t op = r.U16();
-  if (op == kPost || op == kSend) {
-    uint32_t seq = op == kSend ? r.U32() : 0;
-    uint32_t hwnd = r.U32();
-    uint32_t msg = r.U32();
-    uint64_t wParam = r.U64();
-    uint64_t lParam = r.U64();
-    uint8_t kind = r.U8();
-    std::string_view payload = r.Str(kMaxPeerFrame);
-    if (!r.AtEnd() || kind > kOpData || (op == kPost && kind != kRaw)) {
-      CloseConn(c);
-      return;
-    }
-    if (op == kPost) {
-      MSG m{LongToHwnd(static_cast<LONG>(hwnd)), msg, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam),
-            GetTickCount(), {0, 0}};
-      std::lock_guard<std::mutex> lock(mu_);
-      if (posted_.size() < kMaxPosted) posted_.push_back(m);
-      return;
-    }
-    auto s = std::make_shared<SentMessage>();
-    s->hwnd = LongToHwnd(static_cast<LONG>(hwnd));
-    s->msg = msg;
-    s->wParam = static_cast<WPARAM>(wParam);
-    s->lParam = static_cast<LPARAM>(lParam);
-    s->data.kind = static_cast<MarshalKind>(kind);
-    s->data.bytes.assign(payload.data(), payload.size());
-    s->replyConn = c->id;
-    s->seq = seq;
-    std::lock_guard<std::mutex> lock(mu_);
-    sends_.push_back(s);
-    return;
+  uint16_t code = r.U16();
+  bool known = code >= kPost && static_cast<size_t>(code - kPost) < PeerOps().size();
+  if (!known || !(this->*PeerOps()[code - kPost])(c, r)) CloseConn(c);
+}
+
+namespace {
+
+// The fields of kPost and kSend after the sequence number.
+struct PeerMessage {
+  uint32_t hwnd = 0;
+  uint32_t msg = 0;
+  uint64_t wParam = 0;
+  uint64_t lParam = 0;
+  uint8_t kind = 0;
+  std::string_view payload;
+};
+
+bool ReadPeerMessage(Reader& r, PeerMessage* m) {
+  m->hwnd = r.U32();
+  m->msg = r.U32();
+  m->wParam = r.U64();
+  m->lParam = r.U64();
+  m->kind = r.U8();
+  m->payload = r.Str(kMaxPeerFrame);
+  return r.AtEnd() && m->kind <= kOpData;
+}
+
+}  // namespace
+
+bool CThreadQueue::OnPeerPost(const std::shared_ptr<Conn>&, Reader& r) {
+  PeerMessage p;
+  if (!ReadPeerMessage(r, &p) || p.kind != kRaw) return false;
+  MSG m{LongToHwnd(static_cast<LONG>(p.hwnd)), p.msg, static_cast<WPARAM>(p.wParam), static_cast<LPARAM>(p.lParam),
+        GetTickCount(), {0, 0}};
+  std::lock_guard<std::mutex> lock(mu_);
+  if (posted_.size() < kMaxPosted) posted_.push_back(m);
+  return true;
+}
+
+bool CThreadQueue::OnPeerSend(const std::shared_ptr<Conn>& c, Reader& r) {
+  uint32_t seq = r.U32();
+  PeerMessage p;
+  if (!ReadPeerMessage(r, &p)) return false;
+  auto s = std::make_shared<SentMessage>();
+  s->hwnd = LongToHwnd(static_cast<LONG>(p.hwnd));
+  s->msg = p.msg;
+  s->wParam = static_cast<WPARAM>(p.wParam);
+  s->lParam = static_cast<LPARAM>(p.lParam);
+  s->data.kind = static_cast<MarshalKind>(p.kind);
+  s->data.bytes.assign(p.payload.data(), p.payload.size());
+  s->replyConn = c->id;
+  s->seq = seq;
+  std::lock_guard<std::mutex> lock(mu_);
+  sends_.push_back(s);
+  return true;
+}
+
+bool CThreadQueue::OnPeerReply(const std::shared_ptr<Conn>& c, Reader& r) {
+  uint32_t seq = r.U32();
+  uint8_t status = r.U8();
+  int64_t result = r.I64();
+  std::string_view answer = r.Str(kMaxPeerFrame);
+  if (!r.AtEnd()) return false;
+  auto it = pending_.find(seq);
+  if (it != pending_.end() && it->second.conn == c->id) {
+    it->second.done = true;
+    it->second.status = status;
+    it->second.result = static_cast<LRESULT>(result);
+    it->second.answer.assign(answer.data(), answer.size());
   }
-  if (op == kReply) {
-    uint32_t seq = r.U32();
-    uint8_t status = r.U8();
-    int64_t result = r.I64();
-    std::string_view answer = r.Str(kMaxPeerFrame);
-    if (!r.AtEnd()) {
-      CloseConn(c);
-      return;
-    }
-    auto it = pending_.find(seq);
-    if (it != pending_.end() && it->second.conn == c->id) {
-      it->second.done = true;
-      it->second.status = status;
-      it->second.result = static_cast<LRESULT>(result);
-      it->second.answer.assign(answer.data(), answer.size());
-    }
-    return;
-  }
-  CloseConn(c);  // nothing else is spoken here
+  return true;
 }
 
 void CThreadQueue::CloseConn(const std::shared_ptr<Conn>& c) {
@@ -705,8 +737,8 @@ void CThreadQueue::Shutdown() {
     timers_.clear();
   }
   for (auto& s : left) {
-    int expected = 0;
-    if (s->state.compare_exchange_strong(expected, 1)) Complete(s, 0, 3);
+    SendState expected = SendState::kWaiting;
+    if (s->state.compare_exchange_strong(expected, SendState::kServing)) Complete(s, 0, SendState::kNoWindow);
   }
   auto conns = conns_;
   for (auto& c : conns) CloseConn(c.second);

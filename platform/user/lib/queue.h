@@ -3,6 +3,7 @@
 // the quit flag, and the thread's endpoint through which other processes reach it.
 // Only the owning thread reads its queue and its connections; other threads push
 // into it and wake it.
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -23,6 +24,16 @@ namespace vl_user {
 
 class CThreadQueue;
 
+// Where a sent message stands. kAnswered, kNoWindow and kAbandoned are final.
+enum class SendState {
+  kWaiting,    // queued, not taken yet: the sender may still withdraw it
+  kServing,    // taken by the receiving thread
+  kAnswered,   // the window procedure returned
+  kNoWindow,   // the window or its thread was gone
+  kAbandoned,  // withdrawn by the sender before it was taken; it never runs
+};
+inline bool IsFinal(SendState s) { return s != SendState::kWaiting && s != SendState::kServing; }
+
 // A message sent to a window of another thread (of this or another process).
 struct SentMessage {
   HWND hwnd = nullptr;
@@ -36,8 +47,7 @@ struct SentMessage {
   uint64_t replyConn = 0;
   uint32_t seq = 0;
   std::atomic<bool> completed{false};
-  // 0 waiting, 1 being served, 2 answered, 3 no such window, 4 given up by the sender.
-  std::atomic<int> state{0};
+  std::atomic<SendState> state{SendState::kWaiting};
   LRESULT result = 0;
   std::string answer;
 };
@@ -94,7 +104,8 @@ class CThreadQueue : public std::enable_shared_from_this<CThreadQueue> {
   bool PostRemote(uint32_t pid, uint32_t tid, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   // The sends being served by this thread (innermost last), for ReplyMessage.
   std::vector<std::shared_ptr<SentMessage>>& Serving() { return serving_; }
-  void Complete(const std::shared_ptr<SentMessage>& s, LRESULT result, int state);
+  // Ends a send in `state` (kAnswered or kNoWindow) and answers its sender.
+  void Complete(const std::shared_ptr<SentMessage>& s, LRESULT result, SendState state);
   bool HasWork();
   bool SetWakeCallback(VLWAKEPROC wake, void* context);
   int WaitFd() const { return epollFd_; }
@@ -129,6 +140,13 @@ class CThreadQueue : public std::enable_shared_from_this<CThreadQueue> {
   void ServeQueuedSends();
   void ReadConn(const std::shared_ptr<Conn>& c);
   void OnFrame(const std::shared_ptr<Conn>& c, const std::string& body);
+  // One handler per peer code (kPost, kSend, kReply); false closes the connection.
+  using PeerHandler = bool (CThreadQueue::*)(const std::shared_ptr<Conn>& c, vl_wire::Reader& r);
+  using PeerOpTable = std::array<PeerHandler, 3>;
+  static const PeerOpTable& PeerOps();
+  bool OnPeerPost(const std::shared_ptr<Conn>& c, vl_wire::Reader& r);
+  bool OnPeerSend(const std::shared_ptr<Conn>& c, vl_wire::Reader& r);
+  bool OnPeerReply(const std::shared_ptr<Conn>& c, vl_wire::Reader& r);
   void CloseConn(const std::shared_ptr<Conn>& c);
   std::shared_ptr<Conn> Outgoing(uint32_t pid, uint32_t tid);
   bool WriteFrame(const std::shared_ptr<Conn>& c, const std::string& frame, ULONGLONG deadline);

@@ -12,11 +12,13 @@ class CPrivateRuntimeDir {
  public:
   // `prefix` names the folder in /tmp; `brokerIdleMs` is how long the broker lives on
   // once its last client is gone (VL_WINSYSD_IDLE_MS): it holds the caller's output
-  // open until it ends.
+  // open until it ends. A negative `brokerIdleMs` leaves the environment alone: the
+  // folder is then for a broker the caller starts itself.
   CPrivateRuntimeDir(const std::string& prefix, int brokerIdleMs) {
     std::string pattern = "/tmp/" + prefix + "-XXXXXX";
     if (!mkdtemp(&pattern[0])) return;
     path_ = pattern;
+    if (brokerIdleMs < 0) return;
     setenv("VL_RUNTIME_DIR", path_.c_str(), 1);
     setenv("VL_WINSYSD_IDLE_MS", std::to_string(brokerIdleMs).c_str(), 1);
   }

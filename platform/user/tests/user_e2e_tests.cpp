@@ -3,7 +3,9 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,13 +13,16 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/base/systime.h"
 #include "platform/user/common/protocol.h"
 #include "platform/user/common/runtime_dir.h"
+#include "platform/user/testing/private_runtime_dir.h"
 #include "platform/user/tests/test_env.h"
 #include "platform/user/tests/winsys_peer.h"
 #include "platform/user/vl_winsys.h"
@@ -27,13 +32,15 @@ namespace {
 // One running winsys_peer.
 class Peer {
  public:
-  explicit Peer(std::vector<std::string> args) {
+  // `env`: NAME=value settings of its own (e.g. another runtime folder).
+  explicit Peer(std::vector<std::string> args, std::vector<std::string> env = {}) {
     int out[2];
     EXPECT_EQ(pipe(out), 0);
     pid_ = fork();
     if (pid_ == 0) {
       dup2(out[1], 1);
       close(out[0]);
+      for (auto& e : env) putenv(&e[0]);
       std::vector<char*> argv{const_cast<char*>(WINSYS_PEER)};
       for (auto& a : args) argv.push_back(&a[0]);
       argv.push_back(nullptr);
@@ -121,9 +128,9 @@ BOOL Collect(HWND h, LPARAM) {
 }
 
 // A raw connection to the broker, for what no well-behaved client says.
-int ConnectBroker() {
+int ConnectBroker(const std::string& dir = TestRuntimeDir()) {
   sockaddr_un addr;
-  vl_wire::MakeAddress(vl_wire::BrokerSocketPath(TestRuntimeDir()), &addr);
+  vl_wire::MakeAddress(vl_wire::BrokerSocketPath(dir), &addr);
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
     close(fd);
@@ -406,13 +413,35 @@ TEST(CrossProcess, BadInputGetsAClearErrorAndTheBrokerServesOn) {
 }
 
 TEST(CrossProcess, PeersOfAnotherUserAreRefused) {
-  if (getuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  // Only root can act as another user; without it only the refusal of a greeting that
+  // names another process is checked (BadInputGetsAClearErrorAndTheBrokerServesOn).
+  if (getuid() != 0)
+    GTEST_SKIP() << "not checked: peers of another user are refused by the broker and by a thread's "
+                    "endpoint (needs root to act as another user)";
   Peer peer({"serve", "E2E Other User"});
-  // Open the folder and the socket for this test only, so that the check of the
+  HWND mine = OwnWindow(L"e2e other user receiver");
+  DWORD pid = 0;
+  DWORD tid = GetWindowThreadProcessId(peer.hwnd(), &pid);
+  // Open the folder and the sockets for this test only, so that the check of the
   // peer's credentials is what stops the stranger.
   std::string sock = vl_wire::BrokerSocketPath(TestRuntimeDir());
+  std::string endpoint = vl_wire::EndpointPath(TestRuntimeDir(), pid, tid);
+  struct stat endpointStat;
+  ASSERT_EQ(stat(endpoint.c_str(), &endpointStat), 0);
   ASSERT_EQ(chmod(TestRuntimeDir().c_str(), 0711), 0);
   ASSERT_EQ(chmod(sock.c_str(), 0666), 0);
+  ASSERT_EQ(chmod(endpoint.c_str(), 0666), 0);
+  // What the stranger says to the window's thread, made before the fork: a post that
+  // would make the peer answer us, and a send that would be answered.
+  constexpr WPARAM kStranger = 99;
+  vl_wire::Writer post(vl_wire::kPost);
+  post.U32(static_cast<uint32_t>(HandleToLong(peer.hwnd()))).U32(WM_PEER_POSTBACK);
+  post.U64(reinterpret_cast<uint64_t>(mine)).U64(kStranger).U8(0 /* plain values */).Str({});
+  vl_wire::Writer send(vl_wire::kSend);
+  send.U32(1).U32(static_cast<uint32_t>(HandleToLong(peer.hwnd()))).U32(WM_PEER_ECHO).U64(1).U64(2).U8(0).Str({});
+  std::string toThread = post.Finish() + send.Finish();
+  sockaddr_un endpointAddr;
+  vl_wire::MakeAddress(endpoint, &endpointAddr);
   pid_t child = fork();
   if (child == 0) {
     if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
@@ -420,13 +449,241 @@ TEST(CrossProcess, PeersOfAnotherUserAreRefused) {
     if (fd < 0) _exit(4);
     vl_wire::SendAll(fd, Greeting(static_cast<uint32_t>(getpid())));
     bool closed = false;
-    _exit(RefusalOf(fd, &closed) == ERROR_ACCESS_DENIED && closed ? 0 : 5);
+    if (RefusalOf(fd, &closed) != ERROR_ACCESS_DENIED || !closed) _exit(5);
+    close(fd);
+    // Straight to the window's thread: closed, and nothing said back.
+    fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&endpointAddr), sizeof endpointAddr) != 0) _exit(6);
+    timeval tv{5, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    vl_wire::SendAll(fd, toThread);
+    char byte;
+    ssize_t n = recv(fd, &byte, 1, 0);
+    _exit(n == 0 || (n < 0 && errno == ECONNRESET) ? 0 : 7);
   }
   int status = 0;
   waitpid(child, &status, 0);
+  chmod(endpoint.c_str(), endpointStat.st_mode & 07777);
   chmod(sock.c_str(), 0600);
   chmod(TestRuntimeDir().c_str(), 0700);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(SendMessage(peer.hwnd(), WM_PEER_ECHO, 1, 2), 3);
+  // Our own post-back comes after anything the stranger's post would have caused.
+  ASSERT_TRUE(PostMessage(peer.hwnd(), WM_PEER_POSTBACK, reinterpret_cast<WPARAM>(mine), 7));
+  MSG m{};
+  std::vector<WPARAM> answers;
+  ASSERT_TRUE(WaitUntil([&] {
+    while (PeekMessage(&m, mine, WM_PEER_ANSWER, WM_PEER_ANSWER, PM_REMOVE)) answers.push_back(m.wParam);
+    return !answers.empty() && answers.back() == 7;
+  }));
+  EXPECT_EQ(answers, std::vector<WPARAM>{7});
+  DestroyWindow(mine);
+}
+
+// ---- a broker of the test's own, under limits ---------------------------------------
+
+namespace {
+
+// winsysd started directly in a folder of its own, with settings given as NAME=value
+// and, when `maxFiles` is set, that descriptor limit. Its log goes to log().
+class PrivateBroker {
+ public:
+  PrivateBroker(std::vector<std::string> env, rlim_t maxFiles = 0)
+      : dir_("vl-user-limits", -1), env_(std::move(env)), maxFiles_(maxFiles) {
+    Start();
+  }
+  ~PrivateBroker() {
+    Stop();
+    unlink((dir_.path() + ".log").c_str());
+  }
+  void Start() {
+    std::string logPath = dir_.path() + ".log";
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (maxFiles_) {
+        rlimit limit{maxFiles_, maxFiles_};
+        setrlimit(RLIMIT_NOFILE, &limit);
+      }
+      int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+      dup2(log, 2);
+      setenv("VL_RUNTIME_DIR", dir_.path().c_str(), 1);
+      for (auto& e : env_) putenv(&e[0]);
+      execl(WINSYSD, WINSYSD, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    EXPECT_TRUE(WaitUntil([&] {
+      int fd = ConnectBroker(dir_.path());
+      if (fd >= 0) close(fd);
+      return fd >= 0;
+    }));
+  }
+  // Ends it as a crash would.
+  void Stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  const std::string& dir() const { return dir_.path(); }
+  pid_t pid() const { return pid_; }
+  std::string log() const {
+    std::ifstream in(dir_.path() + ".log");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+ private:
+  CPrivateRuntimeDir dir_;
+  std::vector<std::string> env_;
+  rlim_t maxFiles_;
+  pid_t pid_ = -1;
+};
+
+// CPU time a process has used, in clock ticks.
+long CpuTicks(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  std::istringstream rest(text.substr(text.rfind(')') + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) stime = std::stol(field);
+  }
+  return utime + stime;
+}
+
+// The broker's answer to `request`, when it comes within 5 s.
+bool Ask(int fd, const std::string& request, std::string* reply) {
+  pollfd p{fd, POLLIN, 0};
+  return vl_wire::SendAll(fd, request) && poll(&p, 1, 5000) == 1 &&
+         vl_wire::RecvFrame(fd, reply, vl_wire::kMaxBrokerFrame);
+}
+
+// A greeted raw connection of this process to a broker.
+int GreetedConnection(const std::string& dir) {
+  int fd = ConnectBroker(dir);
+  std::string reply;
+  if (fd < 0 || !Ask(fd, Greeting(static_cast<uint32_t>(getpid())), &reply) ||
+      vl_wire::Reader(reply).U16() != vl_wire::kOk) {
+    if (fd >= 0) close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// kAllocHandles: the first handle and how many (count 0: *first is the refusal's code).
+uint32_t AllocHandles(int fd, uint32_t count, uint32_t* first) {
+  vl_wire::Writer w(vl_wire::kAllocHandles);
+  w.U32(count);
+  std::string reply;
+  if (!Ask(fd, w.Finish(), &reply)) return 0;
+  vl_wire::Reader r(reply);
+  if (r.U16() != vl_wire::kHandles) return 0;
+  *first = r.U32();
+  return r.U32();
+}
+
+// Enters a window with handle `h` into the table, or takes it out.
+void PutWindow(int fd, uint32_t h) {
+  vl_wire::WinRecord rec;
+  rec.hwnd = h;
+  rec.pid = static_cast<uint32_t>(getpid());
+  rec.className = "VlLimits";
+  vl_wire::Writer w(vl_wire::kPut);
+  vl_wire::WriteRecord(w, rec);
+  vl_wire::SendAll(fd, w.Finish());
+}
+void DeleteWindow(int fd, uint32_t h) {
+  vl_wire::Writer w(vl_wire::kDelete);
+  w.U32(h);
+  vl_wire::SendAll(fd, w.Finish());
+}
+bool Sync(int fd) {
+  std::string reply;
+  return Ask(fd, vl_wire::Writer(vl_wire::kSync).Finish(), &reply);
+}
+
+}  // namespace
+
+TEST(BrokerLimits, AtTheDescriptorLimitSilentClientsNeitherSpinItNorShutOutAGreeter) {
+  PrivateBroker broker({"VL_WINSYSD_GREETING_MS=300"}, 40);
+  std::vector<int> silent;
+  for (int i = 0; i < 100; ++i) {
+    int fd = ConnectBroker(broker.dir());
+    ASSERT_GE(fd, 0) << i;
+    silent.push_back(fd);
+  }
+  // Waiting for descriptors costs it next to nothing.
+  long before = CpuTicks(broker.pid());
+  Sleep(500);
+  EXPECT_LT(CpuTicks(broker.pid()) - before, sysconf(_SC_CLK_TCK) / 10);
+  // A client that greets is answered once the silent ones ahead of it have been dropped.
+  ULONGLONG start = GetTickCount64();
+  int fd = GreetedConnection(broker.dir());
+  EXPECT_GE(fd, 0);
+  EXPECT_LT(GetTickCount64() - start, 4000u);
+  char byte;
+  pollfd first{silent.front(), POLLIN, 0};
+  EXPECT_EQ(poll(&first, 1, 5000), 1);
+  EXPECT_EQ(recv(silent.front(), &byte, 1, MSG_DONTWAIT), 0);  // dropped
+  EXPECT_NE(broker.log().find("at the descriptor limit"), std::string::npos) << broker.log();
+  for (int s : silent) close(s);
+  if (fd >= 0) close(fd);
+}
+
+TEST(BrokerLimits, HandlesComeBackAfterAQuarantineAndEachProcessHasACap) {
+  PrivateBroker broker({"VL_WINSYSD_QUARANTINE_MS=1000", "VL_WINSYSD_HANDLE_CAP=128"});
+  int fd = GreetedConnection(broker.dir());
+  ASSERT_GE(fd, 0);
+  uint32_t used = 0;
+  ASSERT_EQ(AllocHandles(fd, 64, &used), 64u);
+  for (uint32_t i = 0; i < 64; ++i) PutWindow(fd, used + 2 * i);
+  for (uint32_t i = 0; i < 64; ++i) DeleteWindow(fd, used + 2 * i);
+  ASSERT_TRUE(Sync(fd));
+  // Every handle of the block named a window and those are gone: it rests first.
+  ULONGLONG released = GetTickCount64();
+  uint32_t fresh = 0;
+  ASSERT_EQ(AllocHandles(fd, 64, &fresh), 64u);
+  if (GetTickCount64() - released < 1000) {
+    EXPECT_NE(fresh, used);
+  }
+  Sleep(1100);
+  uint32_t again = 0;
+  ASSERT_EQ(AllocHandles(fd, 64, &again), 64u);
+  EXPECT_EQ(again, used);
+
+  // This process holds 128 handles, its cap: no more, and a clear reason.
+  uint32_t code = 0;
+  EXPECT_EQ(AllocHandles(fd, 1, &code), 0u);
+  EXPECT_EQ(code, static_cast<uint32_t>(ERROR_NOT_ENOUGH_QUOTA));
+  EXPECT_TRUE(Sync(fd));  // the refusal leaves the connection open
+  // Another process is not held back by it, and a window-making program stops at
+  // its own cap.
+  Peer many({"many", "200", "E2E Capped"}, {"VL_RUNTIME_DIR=" + broker.dir()});
+  ASSERT_EQ(many.windows().size(), 128u);
+  EXPECT_EQ(WEXITSTATUS(many.Reap()), 2);
+
+  // The blocks of processes that are gone rest, and are free again after that, even
+  // for a broker started after a crash.
+  std::set<uint32_t> before;
+  for (uint32_t i = 0; i < 64; ++i) before.insert({used + 2 * i, fresh + 2 * i});
+  for (HWND h : many.windows()) before.insert(static_cast<uint32_t>(HandleToLong(h)));
+  close(fd);
+  ASSERT_TRUE(WaitUntil([&] {
+    std::ifstream state(vl_wire::BrokerStatePath(broker.dir()));
+    std::string text((std::istreambuf_iterator<char>(state)), {});
+    return text.find("free " + std::to_string(fresh) + " ") != std::string::npos;
+  }));
+  broker.Stop();
+  broker.Start();
+  fd = GreetedConnection(broker.dir());
+  ASSERT_GE(fd, 0);
+  uint32_t first = 0;
+  ASSERT_EQ(AllocHandles(fd, 64, &first), 64u);
+  EXPECT_EQ(before.count(first), 0u);  // they rest anew
+  Sleep(1100);
+  ASSERT_EQ(AllocHandles(fd, 64, &first), 64u);
+  EXPECT_EQ(before.count(first), 1u);
+  close(fd);
 }

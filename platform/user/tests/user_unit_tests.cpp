@@ -25,10 +25,12 @@ constexpr UINT WM_ECHO = WM_USER + 1;     // returns wParam + lParam
 constexpr UINT WM_WHO = WM_USER + 2;      // returns the thread that handles it
 constexpr UINT WM_RELAY = WM_USER + 3;    // sends WM_ECHO to the window in wParam, returns its answer + 1
 constexpr UINT WM_BLOCK = WM_USER + 4;    // sleeps wParam ms
+constexpr UINT WM_COUNT = WM_USER + 5;    // counts its deliveries in g_counted
 
 // What the test window procedure saw, in order.
 thread_local std::vector<UINT>* t_seen = nullptr;
 std::atomic<DWORD> g_copyChecksum{0};
+std::atomic<int> g_counted{0};
 
 LRESULT CALLBACK_TestProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (t_seen && (msg == WM_DESTROY || msg == WM_NCDESTROY || msg == WM_CREATE || msg == WM_SHOWWINDOW ||
@@ -44,6 +46,8 @@ LRESULT CALLBACK_TestProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_BLOCK:
       Sleep(static_cast<DWORD>(wParam));
       return 1;
+    case WM_COUNT:
+      return ++g_counted;
     case WM_COPYDATA: {
       auto* cds = reinterpret_cast<COPYDATASTRUCT*>(lParam);
       DWORD sum = static_cast<DWORD>(cds->dwData);
@@ -271,15 +275,18 @@ TEST(Messages, SendTimeoutToABusyThreadReturnsOnTime) {
   Sleep(50);
   ULONGLONG start = GetTickCount64();
   DWORD_PTR result = 99;
-  EXPECT_FALSE(SendMessageTimeout(other.hwnd(), WM_ECHO, 1, 1, SMTO_NORMAL, 200, &result));
+  g_counted = 0;
+  EXPECT_FALSE(SendMessageTimeout(other.hwnd(), WM_COUNT, 1, 1, SMTO_NORMAL, 200, &result));
   ULONGLONG took = GetTickCount64() - start;
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TIMEOUT));
   EXPECT_EQ(result, 0u);
   EXPECT_GE(took, 190u);
   EXPECT_LT(took, 1000u);
-  // Once it is free again it answers.
+  // Once it is free again it answers; the send it was too busy for was withdrawn and
+  // never runs (the answer below is served after it would have been).
   EXPECT_TRUE(SendMessageTimeout(other.hwnd(), WM_ECHO, 1, 1, SMTO_NORMAL, 5000, &result));
   EXPECT_EQ(result, 2u);
+  EXPECT_EQ(g_counted.load(), 0);
 }
 
 TEST(Messages, ThreadMessagesAndTheEndOfAThread) {

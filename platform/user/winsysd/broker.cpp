@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <string.h>
 #include <sys/epoll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,10 +25,9 @@ using namespace vl_wire;
 namespace {
 
 constexpr uint32_t kDesktop = 0x00010010u;
-constexpr uint32_t kFirstHandle = 0x00020000u;
-constexpr uint32_t kLastHandle = 0x7FFFFFF0u;
-constexpr uint32_t kReserveStep = 0x00040000u;
-constexpr uint32_t kMaxAlloc = 4096;
+// Descriptors kept free for the state file and the like at the descriptor limit.
+constexpr size_t kSpareDescriptors = 8;
+constexpr ULONGLONG kAcceptRetryMs = 500;
 constexpr uint32_t kFirstMessage = 0xC000u;
 constexpr uint32_t kLastMessage = 0xFFFFu;
 constexpr size_t kMaxOutbox = 64u << 20;
@@ -60,7 +60,14 @@ bool IsTopmost(const WinRecord& r) { return (r.exStyle & kWsExTopmost) != 0; }
 
 }  // namespace
 
-CBroker::CBroker(std::string dir, int idleMs) : dir_(std::move(dir)), idleMs_(idleMs) {}
+CBroker::CBroker(std::string dir, const BrokerSettings& settings)
+    : dir_(std::move(dir)), settings_(settings), handles_(settings.handles) {
+  rlimit limit{};
+  size_t fds = getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY ? limit.rlim_cur : 1u << 20;
+  // Besides its clients the broker holds the standard streams, the listening socket,
+  // the poll set and the lock.
+  maxClients_ = fds > kSpareDescriptors + 6 ? fds - kSpareDescriptors - 6 : 1;
+}
 
 CBroker::~CBroker() {
   for (auto& c : clients_) close(c.first);
@@ -69,21 +76,20 @@ CBroker::~CBroker() {
 }
 
 // ---- state kept across broker restarts --------------------------------------
-// Handles are never handed out twice, not even by a later broker: the state file
-// records how far handles may have gone, and the message names given so far.
+// A handle in use is never handed out again, not even by a later broker: the state
+// file records how far handles may have gone and which blocks are free, and the
+// message names given so far.
 
 void CBroker::LoadState() {
-  nextHandle_ = kFirstHandle;
   std::ifstream in(BrokerStatePath(dir_));
   std::string line;
+  ULONGLONG now = GetTickCount64();
   while (std::getline(in, line)) {
     std::istringstream ls(line);
     std::string kind;
     ls >> kind;
-    if (kind == "handles") {
-      unsigned long v = 0;
-      if (ls >> v && v > nextHandle_ && v <= kLastHandle) nextHandle_ = static_cast<uint32_t>(v);
-    } else if (kind == "message") {
+    if (handles_.ReadStateLine(kind, ls, now)) continue;
+    if (kind == "message") {
       unsigned long number = 0;
       std::string hex, name;
       if (ls >> number >> hex && number >= kFirstMessage && number <= kLastMessage && Unhex(hex, &name) &&
@@ -93,13 +99,21 @@ void CBroker::LoadState() {
       }
     }
   }
-  reservedUpTo_ = nextHandle_;
 }
 
 bool CBroker::SaveState() {
-  std::string text = "handles " + std::to_string(reservedUpTo_) + "\n";
+  std::string text = handles_.StateLines();
   for (const auto& m : messageNames_) text += "message " + std::to_string(m.first) + " " + Hex(m.second) + "\n";
-  return WriteFileReplacing(BrokerStatePath(dir_), text, 0600);
+  if (WriteFileReplacing(BrokerStatePath(dir_), text, 0600)) {
+    handles_.MarkSaved();
+    saveFailing_ = false;
+    return true;
+  }
+  struct stat st;
+  if (stat(dir_.c_str(), &st) != 0) return false;  // the folder was removed: nothing is kept any more
+  if (!saveFailing_) fprintf(stderr, "winsysd: cannot write %s: %s\n", BrokerStatePath(dir_).c_str(), strerror(errno));
+  saveFailing_ = true;  // said once until a write succeeds again
+  return false;
 }
 
 // ---- connections ---------------------------------------------------------------
@@ -127,19 +141,27 @@ bool CBroker::Listen() {
   return epollFd_ >= 0 && epoll_ctl(epollFd_, EPOLL_CTL_ADD, listenFd_, &ev) == 0;
 }
 
+int CBroker::WaitTimeout(ULONGLONG now, ULONGLONG idleSince) const {
+  ULONGLONG until = ~0ULL;
+  if (clients_.empty()) until = idleSince + static_cast<ULONGLONG>(settings_.idleMs);
+  if (!greetings_.empty()) until = std::min(until, greetings_.front().deadline);
+  if (!accepting_) until = std::min(until, retryAcceptAt_);
+  if (until == ~0ULL) return -1;
+  return until <= now ? 0 : static_cast<int>(std::min<ULONGLONG>(until - now, 0x7fffffff));
+}
+
 int CBroker::Run() {
   LoadState();
   if (!Listen()) return 1;
   ULONGLONG idleSince = GetTickCount64();
   epoll_event events[64];
   for (;;) {
-    int timeout = -1;
-    if (clients_.empty()) {
-      ULONGLONG idle = GetTickCount64() - idleSince;
-      if (idle >= static_cast<ULONGLONG>(idleMs_)) break;
-      timeout = static_cast<int>(idleMs_ - idle);
-    }
-    int n = epoll_wait(epollFd_, events, 64, timeout);
+    ULONGLONG now = GetTickCount64();
+    DropSilent(now);
+    if (!accepting_ && now >= retryAcceptAt_) ResumeAccepting();
+    if (clients_.empty() && now - idleSince >= static_cast<ULONGLONG>(settings_.idleMs)) break;
+    bool hadClients = !clients_.empty();
+    int n = epoll_wait(epollFd_, events, 64, WaitTimeout(now, idleSince));
     if (n < 0 && errno != EINTR) return 1;
     // Hang-ups first, so that a process that is gone has lost its windows before
     // anyone's question is answered.
@@ -152,7 +174,7 @@ int CBroker::Run() {
     for (int i = 0; i < n; ++i) {
       int fd = events[i].data.fd;
       if (fd == listenFd_) {
-        Accept();
+        if (accepting_) Accept();
         continue;
       }
       auto it = clients_.find(fd);
@@ -161,7 +183,8 @@ int CBroker::Run() {
       if (events[i].events & EPOLLOUT) OnWritable(c);
       if (clients_.count(fd) && (events[i].events & (EPOLLIN | EPOLLHUP | EPOLLRDHUP | EPOLLERR))) OnReadable(c);
     }
-    if (clients_.empty() && n > 0) idleSince = GetTickCount64();
+    if (handles_.Changed()) SaveState();
+    if (clients_.empty() && (n > 0 || hadClients)) idleSince = GetTickCount64();
   }
   // Going away: the socket name is released so that the next client starts a new broker.
   struct stat st;
@@ -172,17 +195,61 @@ int CBroker::Run() {
 
 void CBroker::Accept() {
   for (;;) {
+    if (clients_.size() >= maxClients_) {
+      PauseAccepting();
+      return;
+    }
     int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (fd < 0) return;
+    if (fd < 0) {
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) PauseAccepting();
+      return;
+    }
+    atLimit_ = false;
     auto c = std::make_unique<Client>();
     c->fd = fd;
+    c->serial = nextSerial_++;
     Client* raw = c.get();
     clients_[fd] = std::move(c);
     epoll_event ev{};
     ev.events = EPOLLIN | EPOLLRDHUP;
     ev.data.fd = fd;
     epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &ev);
-    if (PeerUid(fd) != static_cast<long>(getuid())) Refuse(raw, ERROR_ACCESS_DENIED, "peer belongs to another user");
+    if (PeerUid(fd) != static_cast<long>(getuid())) {
+      Refuse(raw, ERROR_ACCESS_DENIED, "peer belongs to another user");
+      continue;
+    }
+    greetings_.push_back(Greeting{GetTickCount64() + static_cast<ULONGLONG>(settings_.greetingMs), fd, raw->serial});
+  }
+}
+
+void CBroker::PauseAccepting() {
+  if (accepting_) {
+    accepting_ = false;
+    epoll_ctl(epollFd_, EPOLL_CTL_DEL, listenFd_, nullptr);
+  }
+  retryAcceptAt_ = GetTickCount64() + kAcceptRetryMs;
+  if (!atLimit_) {
+    atLimit_ = true;
+    fprintf(stderr, "winsysd: at the descriptor limit with %zu connections; new ones wait until one closes\n",
+            clients_.size());
+  }
+}
+
+void CBroker::ResumeAccepting() {
+  if (accepting_) return;
+  accepting_ = true;
+  epoll_event ev{};
+  ev.events = EPOLLIN;
+  ev.data.fd = listenFd_;
+  epoll_ctl(epollFd_, EPOLL_CTL_ADD, listenFd_, &ev);
+}
+
+void CBroker::DropSilent(ULONGLONG now) {
+  while (!greetings_.empty() && greetings_.front().deadline <= now) {
+    Greeting g = greetings_.front();
+    greetings_.pop_front();
+    auto it = clients_.find(g.fd);
+    if (it != clients_.end() && it->second->serial == g.serial && !it->second->greeted) Drop(it->second.get());
   }
 }
 
@@ -254,11 +321,13 @@ void CBroker::Drop(Client* c) {
   epoll_ctl(epollFd_, EPOLL_CTL_DEL, fd, nullptr);
   close(fd);
   clients_.erase(fd);
+  ResumeAccepting();  // a descriptor is free again
   if (pid == 0) return;
   bool stillConnected = false;
   for (const auto& other : clients_)
     if (other.second->pid == pid) stillConnected = true;
   if (stillConnected) return;
+  handles_.ProcessGone(pid, GetTickCount64());
   // The process's endpoints and status page go with it.
   if (DIR* d = opendir(dir_.c_str())) {
     while (dirent* e = readdir(d))
@@ -275,192 +344,6 @@ void CBroker::DropHungUp(Client* self) {
     if (poll(&p, 1, 0) == 1 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR))) gone.push_back(c.second.get());
   }
   for (Client* c : gone) Drop(c);
-}
-
-// ---- requests -------------------------------------------------------------------
-
-bool CBroker::Handle(Client* c, const std::string& body) {
-  Reader r(body);
-  uint16_t op = r.U16();
-  if (!c->greeted && op != kHello) {
-    Refuse(c, ERROR_INVALID_DATA, "the first request must be a greeting");
-    return false;
-  }
-  auto bad = [&]() {
-    Refuse(c, ERROR_INVALID_DATA, "malformed request");
-    return false;
-  };
-  switch (op) {
-    case kHello: {
-      uint32_t pid = r.U32();
-      uint32_t version = r.U32();
-      if (!r.AtEnd()) return bad();
-      if (PeerPid(c->fd) != static_cast<long>(pid)) {
-        Refuse(c, ERROR_ACCESS_DENIED, "the greeting names another process");
-        return false;
-      }
-      if (version != kProtocolVersion) {
-        Refuse(c, ERROR_NOT_SUPPORTED, "protocol version mismatch");
-        return false;
-      }
-      c->pid = pid;
-      c->greeted = true;
-      Writer w(kOk);
-      w.U32(static_cast<uint32_t>(getpid()));
-      Reply(c, w.Finish());
-      return true;
-    }
-    case kAllocHandles: {
-      uint32_t count = r.U32();
-      if (!r.AtEnd() || count == 0 || count > kMaxAlloc) return bad();
-      if (nextHandle_ + count * 2 > kLastHandle) {
-        Refuse(c, ERROR_NOT_ENOUGH_MEMORY, "window handles exhausted");
-        return false;
-      }
-      uint32_t first = nextHandle_;
-      nextHandle_ += count * 2;
-      if (nextHandle_ > reservedUpTo_) {
-        reservedUpTo_ = std::min<uint32_t>(nextHandle_ + kReserveStep, kLastHandle);
-        if (!SaveState()) fprintf(stderr, "winsysd: cannot write %s\n", BrokerStatePath(dir_).c_str());
-      }
-      Writer w(kHandles);
-      w.U32(first).U32(count);
-      Reply(c, w.Finish());
-      return true;
-    }
-    case kPut: {
-      WinRecord rec;
-      if (!ReadRecord(r, &rec) || !r.AtEnd()) return bad();
-      Put(c, std::move(rec));
-      return true;
-    }
-    case kDelete: {
-      uint32_t h = r.U32();
-      if (!r.AtEnd()) return bad();
-      auto it = wins_.find(h);
-      if (it != wins_.end() && it->second.owner == c) Remove(h);
-      return true;
-    }
-    case kZOrder: {
-      uint32_t h = r.U32(), after = r.U32();
-      if (!r.AtEnd()) return bad();
-      auto it = wins_.find(h);
-      if (it != wins_.end() && it->second.owner == c) ZOrder(h, after);
-      return true;
-    }
-    case kSetForeground: {
-      uint32_t h = r.U32();
-      if (!r.AtEnd()) return bad();
-      if (h == 0 || wins_.count(h)) foreground_ = h;
-      return true;
-    }
-    default:
-      break;
-  }
-
-  // Questions: answered only after processes that are gone have lost their windows.
-  DropHungUp(c);
-  switch (op) {
-    case kSync: {
-      if (!r.AtEnd()) return bad();
-      Writer w(kOk);
-      w.U32(static_cast<uint32_t>(getpid()));
-      Reply(c, w.Finish());
-      return true;
-    }
-    case kGetForeground: {
-      if (!r.AtEnd()) return bad();
-      Writer w(kHwnd);
-      w.U32(foreground_);
-      Reply(c, w.Finish());
-      return true;
-    }
-    case kInfo: {
-      uint32_t h = r.U32();
-      if (!r.AtEnd()) return bad();
-      Writer w(kInfoReply);
-      auto it = wins_.find(h);
-      if (it == wins_.end()) {
-        w.U8(0);
-      } else {
-        int32_t screen[4];
-        ScreenRect(it->second.rec, screen);
-        w.U8(1);
-        WriteRecord(w, it->second.rec);
-        w.I32(screen[0]).I32(screen[1]).I32(screen[2]).I32(screen[3]);
-        w.U8(EffectivelyVisible(it->second.rec) ? 1 : 0);
-      }
-      Reply(c, w.Finish());
-      return true;
-    }
-    case kFind: {
-      uint32_t parent = r.U32(), after = r.U32();
-      bool hasClass = r.U8() != 0;
-      std::string cls(r.Str(kMaxClassChars * 4));
-      bool hasTitle = r.U8() != 0;
-      std::string title(r.Str(kMaxTextBytes));
-      if (!r.AtEnd()) return bad();
-      Writer w(kHwnd);
-      w.U32(Find(parent, after, hasClass ? &cls : nullptr, hasTitle ? &title : nullptr));
-      Reply(c, w.Finish());
-      return true;
-    }
-    case kList: {
-      uint8_t mode = r.U8();
-      uint32_t arg = r.U32();
-      if (!r.AtEnd() || mode > kListThread) return bad();
-      std::vector<uint32_t> list;
-      if (mode == kListChildren) {
-        if (arg == 0) {
-          list = top_;
-        } else if (auto it = wins_.find(arg); it != wins_.end()) {
-          list = it->second.children;
-        }
-      } else if (mode == kListDescendants) {
-        Descendants(arg, &list);
-      } else {
-        for (uint32_t h : top_)
-          if (wins_.at(h).rec.tid == arg) list.push_back(h);
-      }
-      Writer w(kListReply);
-      w.U32(static_cast<uint32_t>(list.size()));
-      for (uint32_t h : list) w.U32(h);
-      Reply(c, w.Finish());
-      return true;
-    }
-    case kGetWindow: {
-      uint32_t h = r.U32(), cmd = r.U32();
-      if (!r.AtEnd()) return bad();
-      Writer w(kHwnd);
-      w.U32(GetWindow(h, cmd));
-      Reply(c, w.Finish());
-      return true;
-    }
-    case kFromPoint: {
-      int32_t x = r.I32(), y = r.I32();
-      if (!r.AtEnd()) return bad();
-      Writer w(kHwnd);
-      w.U32(FromPoint(x, y));
-      Reply(c, w.Finish());
-      return true;
-    }
-    case kRegisterMessage: {
-      std::string name(r.Str(1024));
-      if (!r.AtEnd() || name.empty()) return bad();
-      uint32_t number = RegisterMessage(name);
-      if (number == 0) {
-        Refuse(c, ERROR_NOT_ENOUGH_MEMORY, "registered message numbers exhausted");
-        return false;
-      }
-      Writer w(kMessage);
-      w.U32(number);
-      Reply(c, w.Finish());
-      return true;
-    }
-    default:
-      Refuse(c, ERROR_INVALID_DATA, "unknown request " + std::to_string(op));
-      return false;
-  }
 }
 
 uint32_t CBroker::RegisterMessage(const std::string& name) {
@@ -506,12 +389,10 @@ void CBroker::Unlink(uint32_t h) {
 
 void CBroker::Put(Client* c, WinRecord rec) {
   uint32_t h = rec.hwnd;
-  if (h < kFirstHandle || h >= nextHandle_ || (h & 1) || rec.pid != c->pid) {
-    // Handles given out by an earlier broker come back when their owners re-register.
-    if (!(h >= kFirstHandle && h < reservedUpTo_ && !(h & 1) && rec.pid == c->pid)) return;
-  }
+  if (rec.pid != c->pid) return;
   auto it = wins_.find(h);
   if (it != wins_.end() && it->second.owner != c) return;
+  if (it == wins_.end() && !handles_.MayName(c->pid, h)) return;
   if (rec.parent != 0) {
     auto p = wins_.find(rec.parent);
     if (p == wins_.end() || p->second.owner != c) return;
@@ -526,6 +407,7 @@ void CBroker::Put(Client* c, WinRecord rec) {
     w.rec = std::move(rec);
     w.owner = c;
     wins_.emplace(h, std::move(w));
+    handles_.WindowAdded(h);
     Insert(h);
     return;
   }
@@ -545,6 +427,7 @@ void CBroker::Remove(uint32_t h) {
   Unlink(h);
   if (foreground_ == h) foreground_ = 0;
   wins_.erase(h);
+  handles_.WindowRemoved(h, GetTickCount64());
 }
 
 void CBroker::ZOrder(uint32_t h, uint32_t after) {

@@ -1,6 +1,8 @@
 // winsysd: the per-user window broker. Started by the first process that needs
 // it, it serves until some time after its last client has gone.
 #include <fcntl.h>
+#include <limits.h>
+#include <stdint.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -12,6 +14,17 @@
 #include "platform/base/systime.h"
 #include "platform/user/common/runtime_dir.h"
 #include "platform/user/winsysd/broker.h"
+
+namespace {
+
+// A positive number up to `max` from the environment, or `fallback`.
+long long PositiveFromEnv(const char* name, long long fallback, long long max) {
+  const char* v = getenv(name);
+  long long n = v ? atoll(v) : 0;
+  return n > 0 && n <= max ? n : fallback;
+}
+
+}  // namespace
 
 int main() {
   signal(SIGPIPE, SIG_IGN);
@@ -31,8 +44,13 @@ int main() {
     if (GetTickCount64() - start > 3000) return 0;  // another broker serves this folder
     Sleep(20);
   }
-  int idleMs = 10000;
-  if (const char* v = getenv("VL_WINSYSD_IDLE_MS")) idleMs = atoi(v) > 0 ? atoi(v) : idleMs;
-  CBroker broker(dir, idleMs);
+  BrokerSettings settings;
+  settings.idleMs = static_cast<int>(PositiveFromEnv("VL_WINSYSD_IDLE_MS", settings.idleMs, INT_MAX));
+  settings.greetingMs = static_cast<int>(PositiveFromEnv("VL_WINSYSD_GREETING_MS", settings.greetingMs, INT_MAX));
+  settings.handles.quarantineMs =
+      static_cast<ULONGLONG>(PositiveFromEnv("VL_WINSYSD_QUARANTINE_MS", settings.handles.quarantineMs, LLONG_MAX));
+  settings.handles.perProcess =
+      static_cast<uint32_t>(PositiveFromEnv("VL_WINSYSD_HANDLE_CAP", settings.handles.perProcess, UINT32_MAX));
+  CBroker broker(dir, settings);
   return broker.Run();
 }
