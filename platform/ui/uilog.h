@@ -3,7 +3,15 @@
 // writer at start-up; until then lines go to standard error.
 #include <string>
 
-enum UiLogLevel { UI_LOG_FATAL = 0, UI_LOG_ERROR = 1, UI_LOG_WARN = 2, UI_LOG_INFO = 3, UI_LOG_DEBUG = 4, UI_LOG_TRACE = 5 };
+#include "platform/base/loglevel.h"
+
+// The levels as the numbers the writer takes.
+constexpr int UI_LOG_FATAL = LogLevelNumber(ELogLevel::Fatal);
+constexpr int UI_LOG_ERROR = LogLevelNumber(ELogLevel::Error);
+constexpr int UI_LOG_WARN = LogLevelNumber(ELogLevel::Warn);
+constexpr int UI_LOG_INFO = LogLevelNumber(ELogLevel::Info);
+constexpr int UI_LOG_DEBUG = LogLevelNumber(ELogLevel::Debug);
+constexpr int UI_LOG_TRACE = LogLevelNumber(ELogLevel::Trace);
 
 typedef void (*UiLogWriter)(int level, const std::wstring& text, const char* sourceFile, int line);
 
