@@ -71,8 +71,10 @@ BOOL CFileReplacer::Write(std::string_view bytes) {
   if (fd_ < 0 && !error_) error_ = EBADF;
   if (!error_ && buffer_.size() + bytes.size() > kBufferSize) Flush();
   if (!error_) {
-    if (bytes.size() < kBufferSize) buffer_.append(bytes);
-    else if (!WriteAll(fd_, bytes.data(), bytes.size())) error_ = errno;
+    if (bytes.size() < kBufferSize)
+      buffer_.append(bytes);
+    else if (!WriteAll(fd_, bytes.data(), bytes.size()))
+      error_ = errno;
   }
   if (error_) errno = error_;
   return error_ ? FALSE : TRUE;

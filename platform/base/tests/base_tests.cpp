@@ -158,7 +158,8 @@ class FileReplacerTest : public ::testing::Test {
   }
   std::set<std::string> Names() {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_)) names.insert(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+      names.insert(entry.path().filename().string());
     return names;
   }
   std::string folder_;
