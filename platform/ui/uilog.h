@@ -5,14 +5,7 @@
 
 #include "platform/base/loglevel.h"
 
-// The levels as the numbers the writer takes.
-constexpr int UI_LOG_FATAL = LogLevelNumber(ELogLevel::Fatal);
-constexpr int UI_LOG_ERROR = LogLevelNumber(ELogLevel::Error);
-constexpr int UI_LOG_WARN = LogLevelNumber(ELogLevel::Warn);
-constexpr int UI_LOG_INFO = LogLevelNumber(ELogLevel::Info);
-constexpr int UI_LOG_DEBUG = LogLevelNumber(ELogLevel::Debug);
-constexpr int UI_LOG_TRACE = LogLevelNumber(ELogLevel::Trace);
-
+// `level` is one of the LOG_LEVEL_* numbers.
 typedef void (*UiLogWriter)(int level, const std::wstring& text, const char* sourceFile, int line);
 
 // Process-wide; null restores the standard-error writer. Returns the previous writer.

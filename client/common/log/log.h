@@ -22,13 +22,6 @@
 
 struct SYSTEMTIME;
 
-// The levels as the numbers CLog takes.
-constexpr int LOG_LEVEL_FATAL = LogLevelNumber(ELogLevel::Fatal);
-constexpr int LOG_LEVEL_ERROR = LogLevelNumber(ELogLevel::Error);
-constexpr int LOG_LEVEL_WARN = LogLevelNumber(ELogLevel::Warn);
-constexpr int LOG_LEVEL_INFO = LogLevelNumber(ELogLevel::Info);
-constexpr int LOG_LEVEL_DEBUG = LogLevelNumber(ELogLevel::Debug);
-constexpr int LOG_LEVEL_TRACE = LogLevelNumber(ELogLevel::Trace);
 
 // Receives lines of levels 0 to 2: event id "FATAL", "ERROR" or "WARN", event information
 // "(<source file>(<line>)) ：<text>". Filled in by the usage-event reporter.
