@@ -35,8 +35,6 @@ if(VL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-find_package(Threads REQUIRED)
-find_package(GTest REQUIRED)
 include(GoogleTest)
 
 # A platform library: process-wide state (error info, the registry, windows) lives

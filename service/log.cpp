@@ -12,16 +12,6 @@ std::mutex g_mutex;
 FILE* g_file = nullptr;
 std::atomic<int> g_level{static_cast<int>(ELogLevel::Info)};
 
-const char* LevelName(ELogLevel level) {
-  switch (level) {
-    case ELogLevel::Error: return "ERROR";
-    case ELogLevel::Warn: return "WARN";
-    case ELogLevel::Info: return "INFO";
-    case ELogLevel::Debug: return "DEBUG";
-  }
-  return "?";
-}
-
 std::string TimeStamp() {
   auto now = std::chrono::system_clock::now();
   std::time_t seconds = std::chrono::system_clock::to_time_t(now);
@@ -56,7 +46,7 @@ bool CServiceLog::Enabled(ELogLevel level) const { return static_cast<int>(level
 
 void CServiceLog::Write(ELogLevel level, const std::string& text) {
   if (!Enabled(level)) return;
-  std::string line = TimeStamp() + " " + LevelName(level) + " " + text + "\n";
+  std::string line = TimeStamp() + " " + LogLevelName(level) + " " + text + "\n";
   std::lock_guard<std::mutex> lock(g_mutex);
   std::fputs(line.c_str(), stderr);
   if (g_file) {

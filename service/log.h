@@ -4,7 +4,7 @@
 // used as a format.
 #include <string>
 
-enum class ELogLevel { Error = 1, Warn = 2, Info = 3, Debug = 4 };
+#include "platform/base/loglevel.h"
 
 class CServiceLog {
  public:

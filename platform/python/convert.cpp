@@ -1,6 +1,8 @@
 #include "platform/python/convert.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/com/dispatch.h"
 #include "platform/com/safearray.h"
@@ -10,7 +12,25 @@
 namespace vlcom {
 namespace {
 
-bool SequenceToArray(PyObject* sequence, VARIANT* out) {
+// Lists and tuples nest at most this deep in one argument. Conversion recurses once per
+// level, so a deeper (or self-containing) list is refused before it can exhaust the stack.
+constexpr size_t kMaxNesting = 64;
+
+// The lists and tuples being converted, outermost first: the path from the argument down.
+using SequencePath = std::vector<PyObject*>;
+
+bool Convert(PyObject* value, VARIANT* out, SequencePath& path);
+
+bool SequenceToArray(PyObject* sequence, VARIANT* out, SequencePath& path) {
+  if (std::find(path.begin(), path.end(), sequence) != path.end()) {
+    PyErr_SetString(PyExc_TypeError, "a list that contains itself cannot be passed to a COM method");
+    return false;
+  }
+  if (path.size() >= kMaxNesting) {
+    PyErr_Format(PyExc_TypeError, "lists nested more than %d deep cannot be passed to a COM method",
+                 static_cast<int>(kMaxNesting));
+    return false;
+  }
   PyObject* items = PySequence_Fast(sequence, "a sequence");
   if (!items) return false;
   const Py_ssize_t n = PySequence_Fast_GET_SIZE(items);
@@ -21,13 +41,16 @@ bool SequenceToArray(PyObject* sequence, VARIANT* out) {
     return false;
   }
   auto* elements = static_cast<VARIANT*>(array->pvData);
+  path.push_back(sequence);
   for (Py_ssize_t i = 0; i < n; ++i) {
-    if (!ToVariant(PySequence_Fast_GET_ITEM(items, i), &elements[i])) {
+    if (!Convert(PySequence_Fast_GET_ITEM(items, i), &elements[i], path)) {
+      path.pop_back();
       SafeArrayDestroy(array);
       Py_DECREF(items);
       return false;
     }
   }
+  path.pop_back();
   Py_DECREF(items);
   out->vt = VT_ARRAY | VT_VARIANT;
   out->parray = array;
@@ -83,9 +106,7 @@ PyObject* ArrayToPython(const VARIANT& value) {
   return tuple;
 }
 
-}  // namespace
-
-bool ToVariant(PyObject* value, VARIANT* out) {
+bool Convert(PyObject* value, VARIANT* out, SequencePath& path) {
   VariantInit(out);
   if (PyUnicode_Check(value)) {
     Py_ssize_t length = PyUnicode_GetLength(value);  // code points: one wchar_t each here
@@ -141,9 +162,16 @@ bool ToVariant(PyObject* value, VARIANT* out) {
   }
   if (PyBytes_Check(value)) return BytesToArray(PyBytes_AS_STRING(value), PyBytes_GET_SIZE(value), out);
   if (PyByteArray_Check(value)) return BytesToArray(PyByteArray_AS_STRING(value), PyByteArray_GET_SIZE(value), out);
-  if (PyList_Check(value) || PyTuple_Check(value)) return SequenceToArray(value, out);
+  if (PyList_Check(value) || PyTuple_Check(value)) return SequenceToArray(value, out, path);
   PyErr_Format(PyExc_TypeError, "a %s cannot be passed to a COM method", Py_TYPE(value)->tp_name);
   return false;
+}
+
+}  // namespace
+
+bool ToVariant(PyObject* value, VARIANT* out) {
+  SequencePath path;
+  return Convert(value, out, path);
 }
 
 PyObject* FromVariant(const VARIANT& value) {

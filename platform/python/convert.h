@@ -5,6 +5,8 @@
 //   None -> VT_NULL; VT_EMPTY and VT_NULL -> None
 //   DispatchObject <-> VT_DISPATCH (VT_UNKNOWN -> DispatchObject when it has IDispatch)
 //   bytes/bytearray <-> VT_ARRAY|VT_UI1   list/tuple -> VT_ARRAY|VT_VARIANT -> tuple
+// Lists and tuples nest at most 64 deep; a deeper one, or one that contains itself, is a
+// TypeError.
 #include <Python.h>
 
 #include "platform/com/variant.h"

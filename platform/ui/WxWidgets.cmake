@@ -1,35 +1,5 @@
-# wxWidgets (GTK 3) as link targets: vl_wx (core, base) for any window code, and
-# vl_wx_more (docking, editor, web view, property grid, HTML) for the IDE's panes.
-# Code that includes wx headers also takes the precompiled header: vl_wx_pch(target).
-find_program(VL_WX_CONFIG NAMES wx-config REQUIRED)
-
-function(vl_wx_interface name components)
-  execute_process(COMMAND ${VL_WX_CONFIG} --cxxflags ${components} OUTPUT_VARIABLE cflags OUTPUT_STRIP_TRAILING_WHITESPACE)
-  execute_process(COMMAND ${VL_WX_CONFIG} --libs ${components} OUTPUT_VARIABLE libs OUTPUT_STRIP_TRAILING_WHITESPACE)
-  separate_arguments(cflags UNIX_COMMAND "${cflags}")
-  separate_arguments(libs UNIX_COMMAND "${libs}")
-  set(includes "")
-  set(defines "")
-  set(options "")
-  foreach(flag IN LISTS cflags)
-    if(flag MATCHES "^-I(.*)")
-      list(APPEND includes ${CMAKE_MATCH_1})
-    elseif(flag MATCHES "^-D(.*)")
-      list(APPEND defines ${CMAKE_MATCH_1})
-    else()
-      list(APPEND options ${flag})
-    endif()
-  endforeach()
-  add_library(${name} INTERFACE)
-  target_include_directories(${name} SYSTEM INTERFACE ${includes})
-  target_compile_definitions(${name} INTERFACE ${defines})
-  target_compile_options(${name} INTERFACE ${options})
-  target_link_libraries(${name} INTERFACE ${libs})
-endfunction()
-
-vl_wx_interface(vl_wx "core,base")
-vl_wx_interface(vl_wx_more "aui,stc,webview,propgrid,html,xml,core,base")
-
+# Code that includes wx headers takes the precompiled header: vl_wx_pch(target). The link
+# targets vl_wx and vl_wx_more are made with the tree's other dependencies (cmake/VlDependencies.cmake).
 set(VL_WX_PCH ${CMAKE_CURRENT_LIST_DIR}/wxpch.h CACHE INTERNAL "")
 function(vl_wx_pch target)
   target_precompile_headers(${target} PRIVATE ${VL_WX_PCH})

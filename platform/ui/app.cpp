@@ -51,7 +51,7 @@ void InstallCompactStyle() {
 // most; they are kept as the templates give them, since the code finds controls by them.
 void LogAssertion(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
   if (msg == "invalid id value") return;
-  UiLog(UI_LOG_ERROR, (L"toolkit assertion " + cond + L" failed in " + func + L": " + msg).ToStdWstring(),
+  UiLog(LOG_LEVEL_ERROR, (L"toolkit assertion " + cond + L" failed in " + func + L": " + msg).ToStdWstring(),
         file.utf8_str(), line);
 }
 
@@ -119,12 +119,12 @@ BOOL UiEnsureApp() {
   static char name[] = "vl";
   static char* argv[] = {name, nullptr};
   if (!WaitForGtk()) {
-    UI_LOG(UI_LOG_ERROR, L"the window toolkit cannot start on this display");
+    UI_LOG(LOG_LEVEL_ERROR, L"the window toolkit cannot start on this display");
     return FALSE;
   }
   wxApp::SetInstance(new wxApp);
   if (!wxEntryStart(argc, argv)) {
-    UI_LOG(UI_LOG_ERROR, L"the window toolkit cannot start on this display");
+    UI_LOG(LOG_LEVEL_ERROR, L"the window toolkit cannot start on this display");
     return FALSE;
   }
   wxTheApp->CallOnInit();

@@ -210,7 +210,7 @@ BOOL CDialog::Create() {
   if (m_created) return TRUE;
   if (!UiEnsureApp()) return FALSE;
   if (!LoadDialogTemplate(m_resources, m_templateId, &m_template)) {
-    UI_LOG(UI_LOG_ERROR, L"dialog template " + std::to_wstring(m_templateId) + L" not found");
+    UI_LOG(LOG_LEVEL_ERROR, L"dialog template " + std::to_wstring(m_templateId) + L" not found");
     return FALSE;
   }
   long style = 0;
@@ -300,7 +300,7 @@ void CDialog::SetDlgItemText(int id, const std::wstring& text) { SetControlText(
 
 BOOL CChildDialog::Create(wxWindow* parent) {
   if (!LoadDialogTemplate(m_resources, m_templateId, &m_template)) {
-    UI_LOG(UI_LOG_ERROR, L"dialog template " + std::to_wstring(m_templateId) + L" not found");
+    UI_LOG(LOG_LEVEL_ERROR, L"dialog template " + std::to_wstring(m_templateId) + L" not found");
     return FALSE;
   }
   if (!wxPanel::Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,

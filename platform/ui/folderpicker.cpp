@@ -30,7 +30,7 @@ std::wstring ShowFolderPicker(HWND owner, const std::wstring& title, const std::
   const wchar_t* why = IsUnattended() ? L"unattended run" : !UiEnsureApp() ? L"no display"
                        : !UiIsGuiThread() ? L"not the GUI thread" : nullptr;
   if (why) {
-    UI_LOG(UI_LOG_WARN, std::wstring(L"folder picker not shown (") + why + L"), cancelled: " + title);
+    UI_LOG(LOG_LEVEL_WARN, std::wstring(L"folder picker not shown (") + why + L"), cancelled: " + title);
     return std::wstring();
   }
   wxDirDialog dialog(UiWindowFromHandle(owner), wxString(title.c_str()), wxString(startFolder.c_str()),

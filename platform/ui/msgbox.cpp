@@ -114,7 +114,7 @@ int ShowBox(const MessageBoxRequest& request) {
 }
 
 void LogUnshown(const MessageBoxRequest& request, int answer, const wchar_t* why) {
-  UI_LOG(UI_LOG_WARN, std::wstring(L"message box not shown (") + why + L"), answered " + std::to_wstring(answer) +
+  UI_LOG(LOG_LEVEL_WARN, std::wstring(L"message box not shown (") + why + L"), answered " + std::to_wstring(answer) +
                           L": [" + request.caption + L"] " + request.text);
 }
 

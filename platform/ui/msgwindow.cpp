@@ -107,7 +107,7 @@ HWND UiAttachWindowHandle(wxWindow* window, const wchar_t* className, UiMessageH
   if (!window || !UiIsGuiThread()) return nullptr;
   if (HWND existing = UiHandleOfWindow(window)) return existing;
   if (!UiStartMessagePump() || !EnsureClass(className)) {
-    UI_LOG(UI_LOG_WARN, L"the window has no message-system handle: the message system cannot be reached");
+    UI_LOG(LOG_LEVEL_WARN, L"the window has no message-system handle: the message system cannot be reached");
     return nullptr;
   }
   RECT r = ScreenRectOf(window);
@@ -117,7 +117,7 @@ HWND UiAttachWindowHandle(wxWindow* window, const wchar_t* className, UiMessageH
   HWND hwnd = CreateWindowEx(0, className, title.c_str(), style, r.left, r.top, r.right - r.left, r.bottom - r.top,
                              nullptr, nullptr, nullptr, nullptr);
   if (!hwnd) {
-    UI_LOG(UI_LOG_WARN, L"the window has no message-system handle: CreateWindowEx failed");
+    UI_LOG(LOG_LEVEL_WARN, L"the window has no message-system handle: CreateWindowEx failed");
     return nullptr;
   }
   {

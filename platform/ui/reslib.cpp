@@ -39,7 +39,7 @@ BOOL LoadBlock(HINSTANCE h, WORD kind, UINT id, T* out, Parse parse) {
   if (!e) return FALSE;
   std::string error;
   if (!parse(Text(e), out, &error)) {
-    UI_LOG(UI_LOG_ERROR, Utf8ToWide(std::string(ResourceKindName(kind)) + " " + std::to_string(id) + ": " + error));
+    UI_LOG(LOG_LEVEL_ERROR, Utf8ToWide(std::string(ResourceKindName(kind)) + " " + std::to_string(id) + ": " + error));
     return FALSE;
   }
   return TRUE;
@@ -137,8 +137,8 @@ HINSTANCE LoadLanguageLibrary(const std::string& moduleFolder, const std::string
   std::string path = LanguageLibraryPath(moduleFolder, baseName, language);
   HINSTANCE h = LoadResourceLibrary(path);
   if (!h) {
-    UI_LOG(UI_LOG_ERROR, L"LoadLibrary " + Utf8ToWide(path) + L" Failed.");
-    UI_LOG(UI_LOG_ERROR, Utf8ToWide(ResourceLibraryErrorText()));
+    UI_LOG(LOG_LEVEL_ERROR, L"LoadLibrary " + Utf8ToWide(path) + L" Failed.");
+    UI_LOG(LOG_LEVEL_ERROR, Utf8ToWide(ResourceLibraryErrorText()));
   }
   return h;
 }

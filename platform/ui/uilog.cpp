@@ -8,7 +8,7 @@
 namespace {
 
 void WriteToStandardError(int level, const std::wstring& text, const char* sourceFile, int line) {
-  if (level > UI_LOG_WARN) return;
+  if (level > LOG_LEVEL_WARN) return;
   static const char letters[] = "FEW";
   char letter = level >= 0 && level <= 2 ? letters[level] : 'F';
   std::string name = sourceFile ? sourceFile : "";

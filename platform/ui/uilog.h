@@ -3,8 +3,9 @@
 // writer at start-up; until then lines go to standard error.
 #include <string>
 
-enum UiLogLevel { UI_LOG_FATAL = 0, UI_LOG_ERROR = 1, UI_LOG_WARN = 2, UI_LOG_INFO = 3, UI_LOG_DEBUG = 4, UI_LOG_TRACE = 5 };
+#include "platform/base/loglevel.h"
 
+// `level` is one of the LOG_LEVEL_* numbers.
 typedef void (*UiLogWriter)(int level, const std::wstring& text, const char* sourceFile, int line);
 
 // Process-wide; null restores the standard-error writer. Returns the previous writer.

@@ -1,6 +1,5 @@
 #include "service/files/file_store.h"
 
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,42 +49,29 @@ CFileStore::CFileStore(CDatabase& db, const CServiceSettings& settings) : db_(db
 }
 
 std::unique_ptr<CFileStore::CUpload> CFileStore::Begin(const std::string& client_name) {
+  std::unique_ptr<CUpload> upload(new CUpload(*this, client_name));
   // Names that start with a dot are never served, so half-written files stay private.
-  std::string pattern = settings_.files_dir + "/.upload-XXXXXX";
-  int fd = mkstemp(pattern.data());
-  if (fd < 0) throw CServiceError(SC_INTERNAL, std::string("cannot create an upload file: ") + std::strerror(errno));
-  FILE* file = fdopen(fd, "wb");
-  if (!file) {
-    close(fd);
-    unlink(pattern.c_str());
-    throw CServiceError(SC_INTERNAL, "cannot write an upload file");
-  }
-  return std::unique_ptr<CUpload>(new CUpload(*this, client_name, pattern, file));
+  if (!upload->file_.Open(settings_.files_dir + "/upload", 0600))
+    throw CServiceError(SC_INTERNAL, std::string("cannot create an upload file: ") + std::strerror(errno));
+  return upload;
 }
 
-CFileStore::CUpload::CUpload(CFileStore& store, std::string client_name, std::string temp_path, FILE* file)
-    : store_(store), client_name_(std::move(client_name)), temp_path_(std::move(temp_path)), file_(file) {}
+CFileStore::CUpload::CUpload(CFileStore& store, std::string client_name)
+    : store_(store), client_name_(std::move(client_name)) {}
 
-CFileStore::CUpload::~CUpload() {
-  if (file_) std::fclose(file_);
-  if (!temp_path_.empty()) unlink(temp_path_.c_str());
-}
+CFileStore::CUpload::~CUpload() = default;
 
 bool CFileStore::CUpload::Write(const char* data, size_t size) {
   size_ += size;
-  return std::fwrite(data, 1, size, file_) == size;
+  return file_.Write(std::string_view(data, size));
 }
 
 std::string CFileStore::CUpload::Finish() {
-  bool written = std::fflush(file_) == 0 && fsync(fileno(file_)) == 0;
-  written = std::fclose(file_) == 0 && written;
-  file_ = nullptr;
-  if (!written) throw CServiceError(SC_INTERNAL, "the uploaded file could not be written");
-
   std::string safe = SafeFileName(client_name_);
   std::string stored;
   store_.db_.Write([&](CConnection& conn) {
-    std::string placeholder = temp_path_.substr(temp_path_.rfind('/') + 1);
+    const std::string& temp_path = file_.TempPath();
+    std::string placeholder = temp_path.substr(temp_path.rfind('/') + 1);
     CStatement(conn, "INSERT INTO files (stored_name, original_name, size, uploaded_at) VALUES (?, ?, ?, ?)")
         .Bind(placeholder, client_name_, static_cast<int64_t>(size_), NowMs())
         .Run();
@@ -93,9 +79,8 @@ std::string CFileStore::CUpload::Finish() {
     stored = std::to_string(id) + "-" + safe;
     CStatement(conn, "UPDATE files SET stored_name = ? WHERE id = ?").Bind(stored, id).Run();
     std::string path = store_.settings_.files_dir + "/" + stored;
-    if (rename(temp_path_.c_str(), path.c_str()) != 0)
+    if (!file_.CommitAs(path))
       throw CServiceError(SC_INTERNAL, std::string("cannot store the uploaded file: ") + std::strerror(errno));
-    temp_path_.clear();
   });
   LogInfo("stored upload " + stored + " (" + std::to_string(size_) + " bytes)");
   return store_.settings_.base_url + "/files/" + stored;

@@ -4,9 +4,10 @@
 // letters, digits, ".", "_" and "-" (no path from a client reaches the file
 // system). Its reference is the address it is downloaded from.
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
+
+#include "platform/base/file_replace.h"
 
 class CDatabase;
 struct CServiceSettings;
@@ -30,11 +31,10 @@ class CFileStore {
 
    private:
     friend class CFileStore;
-    CUpload(CFileStore& store, std::string client_name, std::string temp_path, FILE* file);
+    CUpload(CFileStore& store, std::string client_name);
     CFileStore& store_;
     std::string client_name_;
-    std::string temp_path_;
-    FILE* file_;
+    CFileReplacer file_;  // a hidden temporary file in the file folder until it is stored
     size_t size_ = 0;
   };
   std::unique_ptr<CUpload> Begin(const std::string& client_name);

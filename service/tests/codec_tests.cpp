@@ -72,7 +72,7 @@ TEST(Signatures, SignTextSortsTheKeysAndKeepsValuesAsSent) {
             "ABCDEFG-0123456789abcdefghijABCDEFGHIJKL");
   // The signature covers the UTF-8 bytes of the values.
   request["project_name"] = "\xE9\xA1\xB9\xE7\x9B\xAE";
-  EXPECT_EQ(Sign(request, "K"), Md5Hex(SignatureText(request, "K")));
+  EXPECT_EQ(Sign(request, "K"), "c8f21e7cfad99b202636f0064a934360");
   EXPECT_NE(SignatureText(request, "K").find("project_name=\xE9\xA1\xB9\xE7\x9B\xAE&"), std::string::npos);
 }
 

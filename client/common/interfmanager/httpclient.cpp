@@ -4,14 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <exception>
 #include <mutex>
-#include <random>
 
 #include "client/common/file/fileutil.h"
 #include "client/common/log/log.h"
+#include "platform/base/file_replace.h"
 #include "platform/base/wide.h"
 
 namespace {
@@ -52,34 +52,6 @@ std::string QuotableFileName(const std::string& name) {
 
 void LogStatus(int status) {
   VL_LOG_ERROR(L"HTTP Failed Response Code : " + std::to_wstring(status));
-}
-
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// A new file beside `target` for the download to fill, created with the usual permissions.
-int CreateSiblingTempFile(const std::string& target, std::string* path) {
-  static std::mutex lock;
-  static std::mt19937_64 random{std::random_device{}()};
-  for (int i = 0; i < 16; ++i) {
-    char suffix[32];
-    {
-      std::lock_guard<std::mutex> guard(lock);
-      snprintf(suffix, sizeof suffix, ".part-%012llx", static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
-    }
-    *path = target + suffix;
-    int fd = open(path->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
 }
 
 }  // namespace
@@ -252,47 +224,34 @@ BOOL CHttpClient::Download(std::wstring url, std::wstring localPath) {
   VL_LOG_INFO(url);
   VL_LOG_INFO(L"local");
   VL_LOG_INFO(localPath);
-  std::string target;
-  std::string tempPath;
-  int fd = -1;
   try {
-    target = WideToUtf8(localPath);
-    bool createFailed = false;
+    const std::string target = WideToUtf8(localPath);
+    CFileReplacer file;  // replaces the target only on a commit; dropped otherwise
+    bool openFailed = false;
     SHttpExchange exchange;
     exchange.method = "GET";
     exchange.url = WideToUtf8(url);
     exchange.writeReply = [&](int status, const char* data, size_t size) {
       if (status != 200) return true;  // read and dropped; the status decides
-      if (fd < 0) {
-        fd = CreateSiblingTempFile(target, &tempPath);
-        if (fd < 0) {
-          createFailed = true;
-          return false;
-        }
+      if (!file.IsOpen() && !file.Open(target)) {
+        openFailed = true;
+        return false;
       }
-      return WriteAll(fd, data, size);
+      return file.Write(std::string_view(data, size)) == TRUE;
     };
     SHttpResult result = Exchange(HTTP_OP_DOWNLOAD, exchange);
-    bool ok = false;
     if (result.outcome == HTTP_OUTCOME_NOT_SENT) {
       VL_LOG_ERROR(L"SendRequest Failed.");
     } else if (result.outcome == HTTP_OUTCOME_REPLIED && result.status != 200) {
       LogStatus(result.status);
     } else if (result.outcome == HTTP_OUTCOME_REPLIED) {
-      if (fd < 0) fd = CreateSiblingTempFile(target, &tempPath);  // an empty reply
-      ok = fd >= 0 && fsync(fd) == 0;
-      ok = (fd >= 0 && close(fd) == 0) && ok;
-      fd = -1;
-      ok = ok && rename(tempPath.c_str(), target.c_str()) == 0;
-    } else if (result.outcome == HTTP_OUTCOME_LOCAL_ERROR && !createFailed) {
+      // An empty reply never reached the writer: it makes an empty file.
+      return (file.IsOpen() || file.Open(target)) && file.Commit() ? TRUE : FALSE;
+    } else if (result.outcome == HTTP_OUTCOME_LOCAL_ERROR && !openFailed) {
       VL_LOG_ERROR(L"Unable to write the file.");
     }
-    if (fd >= 0) close(fd);
-    if (!ok && !tempPath.empty()) unlink(tempPath.c_str());
-    return ok ? TRUE : FALSE;
+    return FALSE;
   } catch (const std::exception&) {
-    if (fd >= 0) close(fd);
-    if (!tempPath.empty()) unlink(tempPath.c_str());
     VL_LOG_FATAL(L"CHttpClient serious error");
     return FALSE;
   }

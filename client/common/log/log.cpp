@@ -164,9 +164,8 @@ char LevelLetter(int level) {
 }
 
 int ParseLevelUtf8(std::string_view text) {
-  static const char* const names[] = {"ERROR", "WARN", "INFO", "DEBUG", "TRACE"};
-  for (int i = 0; i < 5; ++i)
-    if (text == names[i]) return i + 1;
+  for (int level = LOG_LEVEL_ERROR; level <= LOG_LEVEL_TRACE; ++level)
+    if (text == LogLevelName(level)) return level;
   return 0;
 }
 
@@ -290,10 +289,7 @@ int CLog::ParseLevel(std::wstring_view text) {
   return ParseLevelUtf8(WideToUtf8(text));
 }
 
-std::wstring CLog::GetLevelName(int level) {
-  static const wchar_t* const names[] = {L"FATAL", L"ERROR", L"WARN", L"INFO", L"DEBUG", L"TRACE"};
-  return names[level >= 1 && level <= 5 ? level : 0];
-}
+std::wstring CLog::GetLevelName(int level) { return Utf8ToWide(LogLevelName(level)); }
 
 std::string CLog::FileNameOf(std::string_view path) {
   size_t cut = path.find_last_of("/\\");

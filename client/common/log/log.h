@@ -17,18 +17,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/loglevel.h"
 #include "platform/base/types.h"
 
 struct SYSTEMTIME;
 
-enum {
-  LOG_LEVEL_FATAL = 0,
-  LOG_LEVEL_ERROR = 1,
-  LOG_LEVEL_WARN = 2,
-  LOG_LEVEL_INFO = 3,
-  LOG_LEVEL_DEBUG = 4,
-  LOG_LEVEL_TRACE = 5,
-};
 
 // Receives lines of levels 0 to 2: event id "FATAL", "ERROR" or "WARN", event information
 // "(<source file>(<line>)) ：<text>". Filled in by the usage-event reporter.

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -134,3 +138,106 @@ TEST(FileReplace, ReplacesContentAndLeavesNothingBehindOnFailure) {
   EXPECT_TRUE(fs::is_empty(folder / "sub"));
   fs::remove_all(folder);
 }
+
+namespace {
+
+class FileReplacerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vl-base-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    file_ = folder_ + "/data.txt";
+    ASSERT_TRUE(WriteFileReplacing(file_, "old", 0600));
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::string Content() {
+    std::stringstream text;
+    text << std::ifstream(file_).rdbuf();
+    return text.str();
+  }
+  std::set<std::string> Names() {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+      names.insert(entry.path().filename().string());
+    return names;
+  }
+  std::string folder_;
+  std::string file_;
+};
+
+TEST_F(FileReplacerTest, StreamsPiecesAndReplacesOnlyOnCommit) {
+  std::string expected;
+  {
+    CFileReplacer writer;
+    ASSERT_TRUE(writer.Open(file_));
+    for (int i = 0; i < 3000; ++i) {
+      std::string piece(i % 97 == 0 ? 70000 : 37, static_cast<char>('a' + i % 26));  // small and over-buffer pieces
+      ASSERT_TRUE(writer.Write(piece));
+      expected += piece;
+    }
+    EXPECT_EQ(Content(), "old");  // nothing is visible before the commit
+    EXPECT_EQ(Names().size(), 2u);
+    ASSERT_TRUE(writer.Commit());
+  }
+  EXPECT_TRUE(Content() == expected);
+  EXPECT_EQ(Names(), (std::set<std::string>{"data.txt"}));
+}
+
+TEST_F(FileReplacerTest, DiscardAndDestructionLeaveTheTargetAndNoTemporaryFile) {
+  {
+    CFileReplacer writer;
+    ASSERT_TRUE(writer.Open(file_));
+    ASSERT_TRUE(writer.Write(std::string(100000, 'x')));
+  }
+  EXPECT_EQ(Content(), "old");
+  EXPECT_EQ(Names(), (std::set<std::string>{"data.txt"}));
+
+  CFileReplacer writer;
+  ASSERT_TRUE(writer.Open(file_));
+  writer.Write("new");
+  writer.Discard();
+  EXPECT_FALSE(writer.Commit());
+  EXPECT_EQ(Content(), "old");
+  EXPECT_EQ(Names(), (std::set<std::string>{"data.txt"}));
+}
+
+TEST_F(FileReplacerTest, CommitAsNamesTheTargetAfterTheWriting) {
+  CFileReplacer writer;
+  ASSERT_TRUE(writer.Open(folder_ + "/upload", 0600));
+  ASSERT_TRUE(writer.Write("late"));
+  ASSERT_TRUE(writer.CommitAs(folder_ + "/7-late.txt"));
+  EXPECT_EQ(Names(), (std::set<std::string>{"data.txt", "7-late.txt"}));
+}
+
+// A write that fails half-way (the file-size limit is reached) must not replace the good
+// file with the part that was written.
+TEST_F(FileReplacerTest, FailedWriteKeepsTheOldContentAndLeavesNoTemporaryFile) {
+  for (bool streamed : {false, true}) {
+    SCOPED_TRACE(streamed ? "CFileReplacer" : "WriteFileReplacing");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{1000, 1000};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      BOOL ok;
+      if (streamed) {  // small pieces: the limit is met when the commit writes them out
+        CFileReplacer writer;
+        ok = writer.Open(file_);
+        for (int i = 0; ok && i < 50; ++i) ok = writer.Write(std::string(100, 'n'));
+        ok = ok && writer.Commit();
+      } else {  // one large piece: the write itself fails
+        ok = WriteFileReplacing(file_, std::string(200000, 'n'));
+      }
+      _exit(!ok && errno == EFBIG ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Content(), "old");
+    EXPECT_EQ(Names(), (std::set<std::string>{"data.txt"}));
+  }
+}
+
+}  // namespace

@@ -76,6 +76,29 @@ class RegisteredServer(unittest.TestCase):
         with self.assertRaises(TypeError):
             echo(object())
 
+    def test_self_containing_and_too_deep_lists_raise_type_error(self):
+        def nested(depth, kind=list):
+            value = 0
+            for _ in range(depth):
+                value = kind((value,))
+            return value
+
+        cyclic = [1, "a"]
+        cyclic.append(cyclic)
+        indirect = [1]
+        indirect.append((2, [indirect]))
+        for name, value in [("cyclic", cyclic), ("cyclic inside", [0, (cyclic,)]), ("indirect", indirect),
+                            ("100,000 deep", nested(100000)), ("65 deep", nested(65))]:
+            with self.subTest(name), self.assertRaises(TypeError):
+                self.calc.Echo(value)
+            with self.subTest(name + " as a property"), self.assertRaises(TypeError):
+                self.calc.Total = value
+        # The limit leaves real nesting alone, and one list twice side by side is no cycle.
+        self.assertEqual(self.calc.Echo(nested(64)), nested(64, tuple))
+        shared = [1]
+        self.assertEqual(self.calc.Echo([shared, shared]), ((1,), (1,)))
+        self.assertEqual(self.calc.Add(2, 3), 5)
+
     def test_failures_raise_com_error(self):
         with self.assertRaises(vlcom.COMError) as caught:
             self.calc.Fail("ObjectNotFound")

@@ -215,15 +215,26 @@ TEST_F(UploadTest, SendsTheMultipartBodyAndAppendsTheReply) {
 }
 
 TEST_F(UploadTest, FileNamesAreSentAsUtf8WithQuotesEscapedAndEmptyFilesAsFramingOnly) {
-  const std::string name = "\xE5\x9B\xBE \"q\\\".png";  // 图 "q\".png
-  WriteWholeFile(folder_ + "/" + name, "");
-  CRawHttpServer server([](const SRecordedRequest&) { return CRawHttpServer::Reply(200, "{}"); });
-  CHttpClient client;
-  std::wstring reply;
-  ASSERT_TRUE(client.UploadFile(server.WUrl("/upload"), Utf8ToWide(folder_ + "/" + name), reply));
-  SRecordedRequest r = server.Requests().at(0);
-  EXPECT_EQ(Multipart("\xE5\x9B\xBE %22q%5C%22.png", ""), r.body);
-  EXPECT_EQ(std::to_string(r.body.size()), r.Header("Content-Length"));
+  // Nothing in a name may end the quoted file name, the header line or the part early.
+  const std::pair<std::string, std::string> cases[] = {
+      {"\xE5\x9B\xBE \"q\\\".png", "\xE5\x9B\xBE %22q%5C%22.png"},  // 图 "q\".png
+      {"a\rb.png", "a%0Db.png"},
+      {"a\nX-Injected: 1\n.png", "a%0AX-Injected: 1%0A.png"},
+      {"a\r\n\r\nbody.png", "a%0D%0A%0D%0Abody.png"},
+      {"del\x7F.png", "del%7F.png"},
+      {"tab\tbell\x07.png", "tab%09bell%07.png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.second);
+    WriteWholeFile(folder_ + "/" + c.first, "");
+    CRawHttpServer server([](const SRecordedRequest&) { return CRawHttpServer::Reply(200, "{}"); });
+    CHttpClient client;
+    std::wstring reply;
+    ASSERT_TRUE(client.UploadFile(server.WUrl("/upload"), Utf8ToWide(folder_ + "/" + c.first), reply));
+    SRecordedRequest r = server.Requests().at(0);
+    EXPECT_EQ(Multipart(c.second, ""), r.body);
+    EXPECT_EQ(std::to_string(r.body.size()), r.Header("Content-Length"));
+  }
 }
 
 TEST_F(UploadTest, LargeFileIsStreamedByteForByte) {
@@ -334,6 +345,20 @@ TEST_F(DownloadTest, MissingFolderFailsAfterTheReply) {
   EXPECT_FALSE(client.Download(server.WUrl("/f"), Utf8ToWide(folder_ + "/no/such/file.jpg")));
   EXPECT_EQ(1u, server.Requests().size());
   EXPECT_TRUE(FolderEntries(folder_).empty());
+}
+
+TEST_F(DownloadTest, EmptyReplyMakesAnEmptyFile) {
+  CRawHttpServer server([](const SRecordedRequest&) { return CRawHttpServer::Reply(200, ""); });
+  const std::string target = folder_ + "/empty.txt";
+  for (bool existed : {false, true}) {
+    SCOPED_TRACE(existed ? "over an old file" : "new file");
+    if (existed) WriteWholeFile(target, "old");
+    CHttpClient client;
+    ASSERT_TRUE(client.Download(server.WUrl("/files/empty.txt"), Utf8ToWide(target)));
+    EXPECT_TRUE(std::filesystem::is_regular_file(target));
+    EXPECT_EQ("", ReadWholeFile(target));
+    EXPECT_EQ(std::vector<std::string>{"empty.txt"}, FolderEntries(folder_));
+  }
 }
 
 }  // namespace
