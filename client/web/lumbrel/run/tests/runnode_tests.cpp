@@ -9,34 +9,15 @@
 #include <sstream>
 
 #include "client/common/cxml/xml.h"
-#include "client/common/interfmanager/intercommon.h"
-#include "client/common/interfmanager/interfmanager.h"
 #include "client/common/interfmanager/serverjson.h"
 #include "client/common/interfmanager/testing/localservice.h"
 #include "client/common/interfmanager/testing/rawhttpserver.h"
 #include "client/common/interfmanager/testing/testenv.h"
 #include "client/web/lumbrel/run/runthread.h"
+#include "client/web/lumbrel/run/tests/demo_case.h"
 #include "platform/base/wide.h"
 
 namespace {
-
-Json::Value Ask(const char* code, const CJsonObjectText& body) {
-  std::wstring text;
-  CServerReply reply;
-  EXPECT_TRUE(CInterfManager::GetInstance()->PostData(MakeServerRequest(code, body), text));
-  EXPECT_TRUE(reply.Judge(text)) << WideToUtf8(text);
-  return reply.GetBody();
-}
-
-// The nodes of the demo case's flow, in flow order.
-std::vector<std::wstring> DemoNodes() {
-  Json::Value folders = Ask("GET_CASES", CJsonObjectText().Add("project_id", "1").Add("parent_id", "0"));
-  Json::Value cases = Ask("GET_CASES", CJsonObjectText().Add("project_id", "1").Add("parent_id", folders[0]["id"].asString()));
-  std::vector<std::wstring> flows, nodes;
-  EXPECT_TRUE(GetCaseFlowIds(Utf8ToWide(cases[0]["id"].asString()), flows));
-  EXPECT_TRUE(GetFlowNodeIds(flows.at(0), nodes));
-  return nodes;
-}
 
 std::string ReadFile(const std::wstring& path) {
   std::ifstream in(WideToUtf8(path), std::ios::binary);
@@ -56,7 +37,7 @@ class RunNodeTest : public ::testing::Test {
 };
 
 TEST_F(RunNodeTest, TheLoginNodeBecomesAScriptAndItsDescriptions) {
-  std::vector<std::wstring> nodes = DemoNodes();
+  std::vector<std::wstring> nodes = FindDemoCase().nodes;
   ASSERT_EQ(5u, nodes.size());
   CRunThread run;
   std::wstring moduleId, moduleName;
@@ -113,14 +94,14 @@ TEST_F(RunNodeTest, TheLoginNodeBecomesAScriptAndItsDescriptions) {
 
 // Whatever the user configured reaches the step's method exactly, and cannot become code.
 TEST_F(RunNodeTest, ConfiguredValuesReachTheMethodExactly) {
-  std::vector<std::wstring> nodes = DemoNodes();
+  std::vector<std::wstring> nodes = FindDemoCase().nodes;
   CRunThread run;
   std::wstring moduleId;
   std::vector<StepData> steps;
   ASSERT_TRUE(run.GetModuleID(nodes[0], moduleId));
   ASSERT_TRUE(run.GetSteps(moduleId, steps));
   const std::string hostile = "say \"hi\" C:\\dir\\ %s {0}\n中文 \"); import os #";
-  Ask("UPDATE_STEP_INPUT_CONFIG", CJsonObjectText()
+  AskService("UPDATE_STEP_INPUT_CONFIG", CJsonObjectText()
                                       .Add("node_id", nodes[0])
                                       .Add("step_id", steps[2].stepId)
                                       .Add("input_type", "0")

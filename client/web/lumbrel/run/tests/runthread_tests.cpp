@@ -7,14 +7,13 @@
 #include <map>
 
 #include "client/common/config/runconfig.h"
-#include "client/common/interfmanager/intercommon.h"
-#include "client/common/interfmanager/interfmanager.h"
 #include "client/common/interfmanager/serverjson.h"
 #include "client/common/interfmanager/testing/localservice.h"
 #include "client/common/interfmanager/testing/testenv.h"
 #include "client/web/lumbrel/run/runmessages.h"
 #include "client/web/lumbrel/run/runningmanager.h"
 #include "client/web/lumbrel/run/runthread.h"
+#include "client/web/lumbrel/run/tests/demo_case.h"
 #include "platform/base/systime.h"
 #include "platform/base/wide.h"
 #include "platform/user/testing/private_runtime_dir.h"
@@ -42,14 +41,6 @@ LRESULT DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
-}
-
-Json::Value Ask(const char* code, const CJsonObjectText& body) {
-  std::wstring text;
-  CServerReply reply;
-  EXPECT_TRUE(CInterfManager::GetInstance()->PostData(MakeServerRequest(code, body), text));
-  EXPECT_TRUE(reply.Judge(text)) << WideToUtf8(text);
-  return reply.GetBody();
 }
 
 const char* kRunModule =
@@ -80,15 +71,11 @@ class RunThreadTest : public ::testing::Test {
     CRunningManager::GetInstance()->SetScriptFolder(folder_);
     CRunningManager::GetInstance()->SetRunIds(L"1", L"u1");
 
-    Json::Value folders = Ask("GET_CASES", CJsonObjectText().Add("project_id", "1").Add("parent_id", "0"));
-    Json::Value cases =
-        Ask("GET_CASES", CJsonObjectText().Add("project_id", "1").Add("parent_id", folders[0]["id"].asString()));
-    caseId_ = cases[0]["id"].asString();
-    std::vector<std::wstring> flows, nodes;
-    ASSERT_TRUE(GetCaseFlowIds(Utf8ToWide(caseId_), flows));
-    ASSERT_TRUE(GetFlowNodeIds(flows.at(0), nodes));
-    flowId_ = WideToUtf8(flows[0]);
-    for (const std::wstring& n : nodes) nodes_.push_back(std::stoi(n));
+    SDemoCase demo = FindDemoCase();
+    ASSERT_EQ(5u, demo.nodes.size());
+    caseId_ = demo.caseId;
+    flowId_ = demo.flowId;
+    for (const std::wstring& n : demo.nodes) nodes_.push_back(std::stoi(n));
 
     WNDCLASS wc{};
     wc.lpfnWndProc = DialogProc;
