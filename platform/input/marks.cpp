@@ -26,15 +26,19 @@ void AnnounceExtraInfo(Display* display, InputKind kind, int detail, ULONG_PTR e
 BOOL CExtraInfoMatcher::Note(Display* display, const XClientMessageEvent& message) {
   if (atom_ == None) atom_ = XInternAtom(display, kAtomName, False);
   if (message.message_type != atom_ || message.format != 32) return FALSE;
-  auto now = std::chrono::steady_clock::now();
-  while (!marks_.empty() && now - marks_.front().seen > kMarkLifetime) marks_.pop_front();
   uint64_t extra = uint64_t(uint32_t(message.data.l[2])) | (uint64_t(uint32_t(message.data.l[3])) << 32);
-  marks_.push_back(Mark{InputKind(message.data.l[0]), int(message.data.l[1]), ULONG_PTR(extra), now});
+  Add(InputKind(message.data.l[0]), int(message.data.l[1]), ULONG_PTR(extra));
   return TRUE;
 }
 
+void CExtraInfoMatcher::Add(InputKind kind, int detail, ULONG_PTR extra) {
+  auto now = clock_();
+  while (!marks_.empty() && now - marks_.front().seen > kMarkLifetime) marks_.pop_front();
+  marks_.push_back(Mark{kind, detail, extra, now});
+}
+
 ULONG_PTR CExtraInfoMatcher::Take(InputKind kind, int detail) {
-  auto now = std::chrono::steady_clock::now();
+  auto now = clock_();
   for (auto it = marks_.begin(); it != marks_.end(); ++it) {
     if (now - it->seen > kMarkLifetime) continue;
     if (it->kind == kind && it->detail == detail) {

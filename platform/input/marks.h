@@ -23,9 +23,15 @@ void AnnounceExtraInfo(Display* display, InputKind kind, int detail, ULONG_PTR e
 
 class CExtraInfoMatcher {
  public:
+  using Clock = std::chrono::steady_clock::time_point (*)();
+  explicit CExtraInfoMatcher(Clock clock = &std::chrono::steady_clock::now) : clock_(clock) {}
+
   // Takes in a client message; FALSE when it is no announcement.
   BOOL Note(Display* display, const XClientMessageEvent& message);
-  // The extra information of an injected event (0 when none was announced).
+  // Keeps one announcement for the event it announces (for 2 s at most).
+  void Add(InputKind kind, int detail, ULONG_PTR extra);
+  // The extra information of an injected event: the oldest live announcement of the same
+  // kind and detail (button or keycode), which is used up; 0 when none was announced.
   ULONG_PTR Take(InputKind kind, int detail);
 
  private:
@@ -35,6 +41,7 @@ class CExtraInfoMatcher {
     ULONG_PTR extra;
     std::chrono::steady_clock::time_point seen;
   };
+  Clock clock_;
   std::deque<Mark> marks_;
   Atom atom_ = None;
 };

@@ -10,20 +10,20 @@ namespace {
 
 // Handlers are process-wide in Xlib: ours handle our connections and pass every
 // other connection's errors to the handler that was there before (a toolkit's).
-std::mutex g_registry_lock;
-std::map<Display*, struct ConnectionState*> g_connections;
-XErrorHandler g_previous_error_handler = nullptr;
-XIOErrorHandler g_previous_io_handler = nullptr;
-
 struct ConnectionState {
   bool error = false;
   bool lost = false;
 };
 
+std::mutex g_registry_lock;
+std::map<Display*, ConnectionState> g_connections;
+XErrorHandler g_previous_error_handler = nullptr;
+XIOErrorHandler g_previous_io_handler = nullptr;
+
 ConnectionState* StateOf(Display* display) {
   std::lock_guard<std::mutex> guard(g_registry_lock);
   auto it = g_connections.find(display);
-  return it == g_connections.end() ? nullptr : it->second;
+  return it == g_connections.end() ? nullptr : &it->second;
 }
 
 int OnError(Display* display, XErrorEvent* event) {
@@ -75,7 +75,7 @@ Display* OpenConnection() {
   }
   {
     std::lock_guard<std::mutex> guard(g_registry_lock);
-    g_connections[display] = new ConnectionState;
+    g_connections[display] = ConnectionState();
   }
   XSetIOErrorExitHandler(display, OnIoErrorExit, nullptr);
   return display;
@@ -86,11 +86,7 @@ void CloseConnection(Display* display) {
   bool lost = ConnectionLost(display);
   if (!lost) XCloseDisplay(display);
   std::lock_guard<std::mutex> guard(g_registry_lock);
-  auto it = g_connections.find(display);
-  if (it != g_connections.end()) {
-    delete it->second;
-    g_connections.erase(it);
-  }
+  g_connections.erase(display);
   // A lost connection's memory is left to the process: closing it would talk to a
   // server that is gone.
 }

@@ -16,6 +16,7 @@
 #include <wx/treectrl.h>
 #include <wx/valtext.h>
 
+#include <map>
 #include <mutex>
 
 #include "platform/base/wide.h"
@@ -53,94 +54,146 @@ wxString FirstInstalled(std::initializer_list<const char*> faces) {
   return wxString();
 }
 
-// The Windows class name of a control kind; the window table shows controls by it.
-const char* WindowClassOf(const DialogControlTemplate& c) {
-  const std::string& k = c.kind;
-  if (k == "label" || k == "picture" || k == "frame") return "Static";
-  if (k == "edit") return "Edit";
-  if (k == "button" || k == "checkbox" || k == "radio" || k == "groupbox") return "Button";
-  if (k == "combobox") return "ComboBox";
-  if (k == "listbox") return "ListBox";
-  if (k == "listview") return "SysListView32";
-  if (k == "treeview") return "SysTreeView32";
-  if (k == "progress") return "msctls_progress32";
-  return c.windowClass.c_str();
+// Where a control goes and what every kind reads from its template line.
+struct ControlSite {
+  wxWindow* host;
+  const DialogControlTemplate& c;
+  wxRect r;
+  HINSTANCE resources;
+  wxWindowID id;
+  wxString text;
+  long border;  // the template's border or sunken flag as a wx style, else 0
+};
+
+wxWindow* BorderedWindow(const ControlSite& s) {
+  return new wxWindow(s.host, s.id, s.r.GetPosition(), s.r.GetSize(),
+                      s.border ? s.border : static_cast<long>(wxBORDER_SIMPLE));
+}
+
+wxBitmap ResourceBitmap(const ControlSite& s) {
+  if (!s.c.imageId) return wxBitmap();
+  wxImage image = LoadResourceImage(s.resources, static_cast<UINT>(s.c.imageId));
+  return image.IsOk() ? wxBitmap(image) : wxBitmap();
+}
+
+// One builder per kind of controlkinds.def, named as the kind.
+namespace builders {
+
+wxWindow* label(const ControlSite& s) {
+  const DialogControlTemplate& c = s.c;
+  long align = c.Has("center") ? wxALIGN_CENTRE_HORIZONTAL : c.Has("right") ? wxALIGN_RIGHT : wxALIGN_LEFT;
+  auto* text = new wxGenericStaticText(s.host, s.id, s.text, s.r.GetPosition(), s.r.GetSize(),
+                                       align | wxST_NO_AUTORESIZE | s.border);
+  text->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
+  text->Wrap(s.r.width);
+  return text;
+}
+
+wxWindow* picture(const ControlSite& s) {
+  return new wxGenericStaticBitmap(s.host, s.id, ResourceBitmap(s), s.r.GetPosition(), s.r.GetSize(), s.border);
+}
+
+wxWindow* frame(const ControlSite& s) { return BorderedWindow(s); }
+
+wxWindow* edit(const ControlSite& s) {
+  const DialogControlTemplate& c = s.c;
+  long style = s.border;
+  if (c.Has("multiline")) style |= wxTE_MULTILINE;
+  if (c.Has("readonly")) style |= wxTE_READONLY;
+  if (c.Has("password")) style |= wxTE_PASSWORD;
+  if (c.Has("center")) style |= wxTE_CENTRE;
+  if (c.Has("right")) style |= wxTE_RIGHT;
+  auto* field = new wxTextCtrl(s.host, s.id, s.text, s.r.GetPosition(), s.r.GetSize(), style);
+  if (c.Has("number")) field->SetValidator(wxTextValidator(wxFILTER_DIGITS));
+  return field;
+}
+
+wxWindow* button(const ControlSite& s) {
+  auto* control = new wxButton(s.host, s.id, s.text, s.r.GetPosition(), s.r.GetSize(), s.border);
+  wxBitmap bitmap = ResourceBitmap(s);
+  if (bitmap.IsOk()) control->SetBitmap(bitmap);
+  if (s.c.Has("default")) control->SetDefault();
+  return control;
+}
+
+wxWindow* checkbox(const ControlSite& s) {
+  return new wxCheckBox(s.host, s.id, s.text, s.r.GetPosition(), s.r.GetSize(),
+                        s.c.Has("auto3state") ? wxCHK_3STATE : 0);
+}
+
+wxWindow* radio(const ControlSite& s) {
+  return new wxRadioButton(s.host, s.id, s.text, s.r.GetPosition(), s.r.GetSize(), s.c.Has("group") ? wxRB_GROUP : 0);
+}
+
+wxWindow* groupbox(const ControlSite& s) {
+  return new wxStaticBox(s.host, s.id, s.text, s.r.GetPosition(), s.r.GetSize());
+}
+
+wxWindow* combobox(const ControlSite& s) {
+  const DialogControlTemplate& c = s.c;
+  // The template's height includes the drop-down list; the box keeps its natural height.
+  long style = c.Has("dropdownlist") ? wxCB_READONLY : c.Has("dropdown") ? wxCB_DROPDOWN : wxCB_SIMPLE;
+  if (c.Has("sort")) style |= wxCB_SORT;
+  return new wxComboBox(s.host, s.id, wxString(), s.r.GetPosition(), wxSize(s.r.width, -1), 0, nullptr, style);
+}
+
+wxWindow* listbox(const ControlSite& s) {
+  const DialogControlTemplate& c = s.c;
+  long style = c.Has("extended") ? wxLB_EXTENDED : wxLB_SINGLE;
+  if (c.Has("sort")) style |= wxLB_SORT;
+  if (c.Has("vscroll")) style |= wxLB_ALWAYS_SB;
+  return new wxListBox(s.host, s.id, s.r.GetPosition(), s.r.GetSize(), 0, nullptr, style | s.border);
+}
+
+wxWindow* listview(const ControlSite& s) {
+  const DialogControlTemplate& c = s.c;
+  long style = c.Has("report") ? wxLC_REPORT : wxLC_ICON;
+  if (c.Has("noheader")) style |= wxLC_NO_HEADER;
+  if (c.Has("singlesel")) style |= wxLC_SINGLE_SEL;
+  return new wxListCtrl(s.host, s.id, s.r.GetPosition(), s.r.GetSize(),
+                        style | (s.border ? s.border : static_cast<long>(wxBORDER_THEME)));
+}
+
+wxWindow* treeview(const ControlSite& s) {
+  const DialogControlTemplate& c = s.c;
+  long style = wxTR_DEFAULT_STYLE;
+  if (c.Has("linesatroot")) style |= wxTR_LINES_AT_ROOT;
+  if (!c.Has("hasbuttons")) style &= ~wxTR_HAS_BUTTONS;
+  return new wxTreeCtrl(s.host, s.id, s.r.GetPosition(), s.r.GetSize(), style | s.border);
+}
+
+wxWindow* progress(const ControlSite& s) { return new wxGauge(s.host, s.id, 100, s.r.GetPosition(), s.r.GetSize()); }
+
+// A class the toolkit does not have: its registered factory, else a plain bordered window.
+wxWindow* custom(const ControlSite& s) {
+  auto it = CustomFactories().find(s.c.windowClass);
+  wxWindow* w = it != CustomFactories().end() ? it->second(s.host, s.c, s.r) : nullptr;
+  return w ? w : BorderedWindow(s);
+}
+
+}  // namespace builders
+
+struct ControlKind {
+  const char* windowClass;  // the class the window table shows; null: the template's class=
+  wxWindow* (*build)(const ControlSite&);
+};
+
+const std::map<std::string, ControlKind>& ControlKinds() {
+  static const std::map<std::string, ControlKind> kinds = {
+#define VL_CONTROL_KIND(kind, windowClass) {#kind, {windowClass, builders::kind}},
+#include "platform/ui/controlkinds.def"
+#undef VL_CONTROL_KIND
+  };
+  return kinds;
 }
 
 wxWindow* MakeControl(wxWindow* host, const DialogControlTemplate& c, const wxRect& r, HINSTANCE resources) {
-  const wxWindowID id = c.id == -1 ? wxID_ANY : c.id;
-  const wxString text = W(c.text);
+  // The script parser admits only known kinds; anything else is built as a custom control.
+  auto it = ControlKinds().find(c.kind);
+  const ControlKind& kind = it != ControlKinds().end() ? it->second : ControlKinds().at("custom");
   const long border = c.Has("border") ? wxBORDER_SIMPLE : c.Has("sunken") ? wxBORDER_SUNKEN : 0;
-  const std::string& k = c.kind;
-  wxWindow* w = nullptr;
-  if (k == "label") {
-    long align = c.Has("center") ? wxALIGN_CENTRE_HORIZONTAL : c.Has("right") ? wxALIGN_RIGHT : wxALIGN_LEFT;
-    auto* label = new wxGenericStaticText(host, id, text, r.GetPosition(), r.GetSize(),
-                                          align | wxST_NO_AUTORESIZE | border);
-    label->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
-    label->Wrap(r.width);
-    w = label;
-  } else if (k == "picture") {
-    wxBitmap bitmap;
-    if (c.imageId) {
-      wxImage image = LoadResourceImage(resources, static_cast<UINT>(c.imageId));
-      if (image.IsOk()) bitmap = wxBitmap(image);
-    }
-    w = new wxGenericStaticBitmap(host, id, bitmap, r.GetPosition(), r.GetSize(), border);
-  } else if (k == "frame") {
-    w = new wxWindow(host, id, r.GetPosition(), r.GetSize(), border ? border : static_cast<long>(wxBORDER_SIMPLE));
-  } else if (k == "edit") {
-    long style = border;
-    if (c.Has("multiline")) style |= wxTE_MULTILINE;
-    if (c.Has("readonly")) style |= wxTE_READONLY;
-    if (c.Has("password")) style |= wxTE_PASSWORD;
-    if (c.Has("center")) style |= wxTE_CENTRE;
-    if (c.Has("right")) style |= wxTE_RIGHT;
-    auto* edit = new wxTextCtrl(host, id, text, r.GetPosition(), r.GetSize(), style);
-    if (c.Has("number")) edit->SetValidator(wxTextValidator(wxFILTER_DIGITS));
-    w = edit;
-  } else if (k == "button") {
-    auto* button = new wxButton(host, id, text, r.GetPosition(), r.GetSize(), border);
-    if (c.imageId) {
-      wxImage image = LoadResourceImage(resources, static_cast<UINT>(c.imageId));
-      if (image.IsOk()) button->SetBitmap(wxBitmap(image));
-    }
-    if (c.Has("default")) button->SetDefault();
-    w = button;
-  } else if (k == "checkbox") {
-    w = new wxCheckBox(host, id, text, r.GetPosition(), r.GetSize(), c.Has("auto3state") ? wxCHK_3STATE : 0);
-  } else if (k == "radio") {
-    w = new wxRadioButton(host, id, text, r.GetPosition(), r.GetSize(), c.Has("group") ? wxRB_GROUP : 0);
-  } else if (k == "groupbox") {
-    w = new wxStaticBox(host, id, text, r.GetPosition(), r.GetSize());
-  } else if (k == "combobox") {
-    // The template's height includes the drop-down list; the box keeps its natural height.
-    long style = c.Has("dropdownlist") ? wxCB_READONLY : c.Has("dropdown") ? wxCB_DROPDOWN : wxCB_SIMPLE;
-    if (c.Has("sort")) style |= wxCB_SORT;
-    w = new wxComboBox(host, id, wxString(), r.GetPosition(), wxSize(r.width, -1), 0, nullptr, style);
-  } else if (k == "listbox") {
-    long style = c.Has("extended") ? wxLB_EXTENDED : wxLB_SINGLE;
-    if (c.Has("sort")) style |= wxLB_SORT;
-    if (c.Has("vscroll")) style |= wxLB_ALWAYS_SB;
-    w = new wxListBox(host, id, r.GetPosition(), r.GetSize(), 0, nullptr, style | border);
-  } else if (k == "listview") {
-    long style = c.Has("report") ? wxLC_REPORT : wxLC_ICON;
-    if (c.Has("noheader")) style |= wxLC_NO_HEADER;
-    if (c.Has("singlesel")) style |= wxLC_SINGLE_SEL;
-    w = new wxListCtrl(host, id, r.GetPosition(), r.GetSize(), style | (border ? border : static_cast<long>(wxBORDER_THEME)));
-  } else if (k == "treeview") {
-    long style = wxTR_DEFAULT_STYLE;
-    if (c.Has("linesatroot")) style |= wxTR_LINES_AT_ROOT;
-    if (!c.Has("hasbuttons")) style &= ~wxTR_HAS_BUTTONS;
-    w = new wxTreeCtrl(host, id, r.GetPosition(), r.GetSize(), style | border);
-  } else if (k == "progress") {
-    w = new wxGauge(host, id, 100, r.GetPosition(), r.GetSize());
-  } else {  // custom
-    auto it = CustomFactories().find(c.windowClass);
-    if (it != CustomFactories().end()) w = it->second(host, c, r);
-    if (!w) w = new wxWindow(host, id, r.GetPosition(), r.GetSize(), border ? border : static_cast<long>(wxBORDER_SIMPLE));
-  }
-  w->SetName(WindowClassOf(c));
+  wxWindow* w = kind.build(ControlSite{host, c, r, resources, c.id == -1 ? wxID_ANY : c.id, W(c.text), border});
+  w->SetName(kind.windowClass ? kind.windowClass : c.windowClass.c_str());
   if (c.Has("disabled")) w->Disable();
   if (c.Has("hidden")) w->Hide();
   return w;

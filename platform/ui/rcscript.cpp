@@ -116,8 +116,11 @@ const std::set<std::string>& DialogStyles() {
 }
 
 const std::set<std::string>& ControlKinds() {
-  static const std::set<std::string> s = {"label", "edit", "button", "checkbox", "radio", "groupbox", "combobox",
-                                          "listbox", "listview", "treeview", "picture", "frame", "progress", "custom"};
+  static const std::set<std::string> s = {
+#define VL_CONTROL_KIND(kind, windowClass) #kind,
+#include "platform/ui/controlkinds.def"
+#undef VL_CONTROL_KIND
+  };
   return s;
 }
 

@@ -25,9 +25,8 @@ enum VlResourceKind : WORD {
   RT_REGISTRY = 1004,
 };
 
-// One control of a dialog template. `kind` is one of: label, edit, button, checkbox,
-// radio, groupbox, combobox, listbox, listview, treeview, picture, frame, progress,
-// custom. Positions and sizes are in dialog units.
+// One control of a dialog template. `kind` is one of the kinds in controlkinds.def
+// (label, edit, button ... custom). Positions and sizes are in dialog units.
 struct DialogControlTemplate {
   std::string kind;
   int id = -1;

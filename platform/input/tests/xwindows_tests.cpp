@@ -91,9 +91,12 @@ TEST_F(XWindowsTest, ForeignWindowsAreFoundWithTheirClassTitleRectangleAndProces
   GetWindowThreadProcessId(top, &pid);
   EXPECT_EQ(pid, 4321u);
   EXPECT_TRUE(IsWindowVisible(top));
-  HWND content = FindWindowEx(top, nullptr, L"Chrome_RenderWidgetHostHWND", nullptr);
-  EXPECT_NE(content, nullptr);
-  EXPECT_NE(FindWindow(L"XTerm", L"shell"), nullptr);
+  // The tracker publishes one window after another: the content and the other window come later.
+  HWND content = nullptr;
+  EXPECT_TRUE(Eventually([&] {
+    return (content = FindWindowEx(top, nullptr, L"Chrome_RenderWidgetHostHWND", nullptr)) != nullptr;
+  }));
+  EXPECT_TRUE(Eventually([&] { return FindWindow(L"XTerm", L"shell") != nullptr; }));
   HWND under = WindowFromPoint(POINT{100, 100});
   EXPECT_TRUE(under == top || under == content);
   RECT desktop{};

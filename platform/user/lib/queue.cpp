@@ -430,7 +430,8 @@ void CThreadQueue::PollEvents(int timeoutMs) {
       }
     } else {
       auto it = conns_.find(fd);
-      if (it != conns_.end()) ReadConn(it->second);
+      // A copy: closing the connection erases the map's pointer while the frames are still read.
+      if (it != conns_.end()) ReadConn(std::shared_ptr<Conn>(it->second));
     }
   }
 }
