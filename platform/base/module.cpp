@@ -1,5 +1,8 @@
 #include "platform/base/module.h"
 
+#include <atomic>
+#include <cstdlib>
+
 #include <link.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -53,3 +56,12 @@ std::string ModuleFolderOf(const void* address) {
   if (slash == std::string::npos) return {};
   return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+namespace {
+std::atomic<bool> g_processExiting{false};
+// Exit handlers run before the modules' own destructors at exit, but not when a module is
+// unloaded by itself.
+const bool g_exitHandlerSet = std::atexit([] { g_processExiting = true; }) == 0;
+}  // namespace
+
+bool VlProcessIsExiting() { return g_processExiting; }

@@ -16,3 +16,7 @@ static const char module_anchor = 0;
 
 static inline std::string ThisModulePath() { return ModulePathOf(&vl_detail::module_anchor); }
 static inline std::string ThisModuleFolder() { return ModuleFolderOf(&vl_detail::module_anchor); }
+
+// True once the process has begun to exit (its exit handlers run), false while modules are
+// merely being unloaded. Code that runs when a module goes can tell the two apart with it.
+bool VlProcessIsExiting();

@@ -70,8 +70,15 @@ std::wstring TagOfThisModule() {
 class Writer {
  public:
   static Writer& Get() {
-    static Writer* writer = new Writer;  // never destroyed: lines may come during exit
-    return *writer;
+    std::call_once(created_, [] { instance_ = new Writer; });
+    return *instance_;
+  }
+  // Kept through the exit of the process, when other threads may still log; freed, and its
+  // file closed, when the module is unloaded while the process goes on.
+  static void ReleaseAtUnload() {
+    if (VlProcessIsExiting()) return;
+    delete instance_;
+    instance_ = nullptr;
   }
 
   std::mutex mutex;
@@ -156,7 +163,18 @@ class Writer {
   std::string path_;
   ULONGLONG comparedAt_ = 0;
   std::set<std::pair<std::string, int>> noticed_;
+
+  static std::once_flag created_;
+  static Writer* instance_;
+
+ public:
+  ~Writer() { CloseFile(); }
 };
+
+std::once_flag Writer::created_;
+Writer* Writer::instance_ = nullptr;
+
+__attribute__((destructor)) void ReleaseWriterAtUnload() { Writer::ReleaseAtUnload(); }
 
 char LevelLetter(int level) {
   static const char letters[] = "FEWIDT";
