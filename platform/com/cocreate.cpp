@@ -1,10 +1,11 @@
 #include "platform/com/cocreate.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <map>
 #include <mutex>
+#include <vector>
 
 #include "platform/base/wide.h"
 #include "platform/com/errorinfo.h"
@@ -16,6 +17,8 @@ namespace {
 const wchar_t kSource[] = L"COM";
 
 thread_local int t_initCount = 0;
+// Initializations not yet ended, over all threads.
+std::atomic<int> g_processInitCount{0};
 
 std::wstring ClassKey(REFCLSID clsid) { return std::wstring(HKEY_CLASSES_ROOT_PATH L"\\CLSID\\") + GuidToString(clsid); }
 
@@ -23,16 +26,44 @@ HRESULT Fail(HRESULT hr, const std::string& message) {
   return SetComErrorInfo(hr, kSource, Utf8ToWide(message).c_str());
 }
 
-// Server libraries stay loaded for the life of the process, one handle per path.
+// Server libraries stay loaded for the life of the process, one handle per path, in the
+// order they were loaded; `shutDown` marks those whose VlServerShutdown has run.
+struct LoadedLibrary {
+  std::string path;
+  HMODULE module;
+  bool shutDown;
+};
+
+std::mutex g_librariesLock;
+std::vector<LoadedLibrary> g_libraries;
+
 HMODULE LoadServerLibrary(const std::string& path) {
-  static std::mutex mutex;
-  static std::map<std::string, HMODULE> loaded;
-  std::lock_guard<std::mutex> lock(mutex);
-  auto it = loaded.find(path);
-  if (it != loaded.end()) return it->second;
+  std::lock_guard<std::mutex> lock(g_librariesLock);
+  for (const LoadedLibrary& loaded : g_libraries)
+    if (loaded.path == path) return loaded.module;
   HMODULE module = LoadLibraryA(path.c_str());
-  if (module) loaded.emplace(path, module);
+  if (module) g_libraries.push_back({path, module, false});
   return module;
+}
+
+// Calls VlServerShutdown of every loaded server library that has it, once each, in load order:
+// a server that loaded another one (and may still use it while it stops) goes first.
+void ShutDownServerLibraries() {
+  for (;;) {
+    HMODULE next = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(g_librariesLock);
+      for (LoadedLibrary& loaded : g_libraries) {
+        if (loaded.shutDown) continue;
+        loaded.shutDown = true;
+        next = loaded.module;
+        break;
+      }
+    }
+    if (!next) return;
+    // Called without the lock: a server may create objects of another library while it stops.
+    if (auto shutdown = GetProcAddressAs<void (*)()>(next, "VlServerShutdown")) shutdown();
+  }
 }
 
 LPOLESTR TaskMemString(std::wstring_view text) {
@@ -51,10 +82,15 @@ void CoTaskMemFree(void* block) { std::free(block); }
 
 HRESULT CoInitialize(LPVOID reserved) { return CoInitializeEx(reserved, COINIT_APARTMENTTHREADED); }
 
-HRESULT CoInitializeEx(LPVOID, DWORD) { return t_initCount++ == 0 ? S_OK : S_FALSE; }
+HRESULT CoInitializeEx(LPVOID, DWORD) {
+  ++g_processInitCount;
+  return t_initCount++ == 0 ? S_OK : S_FALSE;
+}
 
 void CoUninitialize() {
-  if (t_initCount > 0) --t_initCount;
+  if (t_initCount == 0) return;
+  --t_initCount;
+  if (--g_processInitCount == 0) ShutDownServerLibraries();
 }
 
 HRESULT CLSIDFromProgID(LPCOLESTR progId, CLSID* clsid) {

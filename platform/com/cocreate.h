@@ -17,6 +17,8 @@
 // Counted per thread; nothing else to set up. S_OK the first time, S_FALSE after.
 HRESULT CoInitialize(LPVOID reserved);
 HRESULT CoInitializeEx(LPVOID reserved, DWORD flags);
+// Ends one CoInitialize of this thread. The last one of the process calls each loaded server
+// library's exported VlServerShutdown, once per library, so that no server thread outlives it.
 void CoUninitialize();
 
 // CO_E_CLASSSTRING when the ProgID is not registered (or names no valid CLSID).

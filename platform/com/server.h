@@ -1,6 +1,6 @@
 #pragma once
 // In-process servers: the class table of a server library and its exports
-// (DllGetClassObject, DllCanUnloadNow, DllRegisterServer, DllUnregisterServer).
+// (DllGetClassObject, DllCanUnloadNow, DllRegisterServer, DllUnregisterServer, DllInstall).
 //
 //   class CCalculator : public CComObjectRoot, public CDispatchImpl<ICalculator> {
 //    public:
@@ -13,7 +13,12 @@
 //
 // Registration writes, for each class, what the system's registration writes under the
 // classes root: ProgID (with CurVer) and versioned ProgID -> CLSID; CLSID -> ProgID,
-// VersionIndependentProgID, InprocServer32 (library path, ThreadingModel), TypeLib, AppID.
+// VersionIndependentProgID, Programmable, InprocServer32 (library path, ThreadingModel),
+// TypeLib, Version, AppID; and the server's AppID: AppID\{...} named after the server (its
+// library's file name without ".so", "Varnok") and AppID\Varnok.so -> AppID.
+//
+// A server library may also export `void VlServerShutdown()`: the last CoUninitialize of the
+// process calls it once, so that the server stops its threads before the process ends.
 #include <string>
 
 #include "platform/base/module.h"
@@ -27,6 +32,8 @@ struct CoClassInfo {
   const wchar_t* threadingModel;  // L"Apartment", L"Both", L"Free"; null: none
   GUID typeLib = GUID_NULL;       // written as the class's TypeLib; GUID_NULL: none
   GUID appId = GUID_NULL;         // written as the class's AppID; GUID_NULL: none
+  bool programmable = true;       // the class key gets an empty Programmable subkey
+  const wchar_t* classVersion = nullptr;  // the class key's Version value (L"1.0"); null: none
 };
 
 using CoCreateFunction = HRESULT (*)(IUnknown* outer, REFIID iid, void** ppv);
@@ -48,8 +55,12 @@ struct CoClassTable {
 };
 
 // Writes (or removes) the registration of these classes, served by the library at `path`.
+// A table in the server library itself names the server whose AppID keys are removed.
 HRESULT RegisterCoClasses(const std::string& path, const CoClassEntry* entries, size_t count);
 HRESULT UnregisterCoClasses(const CoClassEntry* entries, size_t count);
+// DllInstall: registers (install) or unregisters; a registration that fails is rolled back by
+// unregistering, and its own result and error information are what the caller gets.
+HRESULT InstallCoClasses(BOOL install, const std::string& path, const CoClassEntry* entries, size_t count);
 
 // The class object of one class: creates its objects, counts LockServer in the module lock.
 class CComClassFactory : public CComObjectRoot, public IClassFactory {
@@ -102,4 +113,7 @@ inline HRESULT ServerGetClassObject(const CoClassEntry* entries, size_t count, R
   }                                                                                                \
   extern "C" VL_EXPORT HRESULT DllUnregisterServer() {                                             \
     return ::UnregisterCoClasses(VlServerClasses::entries, VlServerClasses::count);                  \
+  }                                                                                                \
+  extern "C" VL_EXPORT HRESULT DllInstall(BOOL install, LPCWSTR) {                                 \
+    return ::InstallCoClasses(install, ThisModulePath(), VlServerClasses::entries, VlServerClasses::count); \
   }

@@ -41,6 +41,13 @@ py::object Dispatch(py::object what) {
 PYBIND11_MODULE(vlcom, m) {
   m.doc() = "Late-bound calls into COM servers registered in the user's registry store.";
   CoInitialize(nullptr);
+  // The interpreter's exit ends COM here, which shuts the loaded servers down (their threads
+  // stop) while the process is still whole. Modules that hold objects register their own
+  // handlers later, so theirs run first.
+  py::module_::import("atexit").attr("register")(py::cpp_function([] {
+    py::gil_scoped_release released;
+    CoUninitialize();
+  }));
   PyObject* error = vlcom::CreateComErrorClass();
   if (!error || !vlcom::AddDispatchTypes(m.ptr())) throw py::error_already_set();
   m.attr("COMError") = py::reinterpret_steal<py::object>(error);

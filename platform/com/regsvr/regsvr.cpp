@@ -1,5 +1,6 @@
 // regsvr: registers an in-process server library in the user's registry store, or removes
-// its registration (-u), by calling the library's DllRegisterServer / DllUnregisterServer.
+// its registration (-u), by calling the library's DllRegisterServer / DllUnregisterServer,
+// or with -i its DllInstall (which rolls a failed registration back).
 #include <limits.h>
 #include <stdlib.h>
 
@@ -18,10 +19,12 @@ enum ExitCode { kOk = 0, kUsage = 2, kLoadFailed = 3, kNoExport = 4, kCallFailed
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: regsvr [-u] [-s] LIBRARY.so\n"
+               "usage: regsvr [-u] [-s] [-i[:TEXT]] LIBRARY.so\n"
                "  registers the server library in %s\n"
                "  -u  removes its registration\n"
-               "  -s  prints nothing on success\n",
+               "  -s  prints nothing on success\n"
+               "  -i  calls DllInstall (with TEXT as its command line) in place of\n"
+               "      DllRegisterServer or DllUnregisterServer\n",
                RegistryStorePath().c_str());
   return kUsage;
 }
@@ -41,13 +44,18 @@ std::string ErrorDescription() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool unregister = false, silent = false;
+  bool unregister = false, silent = false, install = false;
+  std::wstring commandLine;
   const char* library = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "-u") == 0 || std::strcmp(argv[i], "/u") == 0) {
       unregister = true;
     } else if (std::strcmp(argv[i], "-s") == 0 || std::strcmp(argv[i], "/s") == 0) {
       silent = true;
+    } else if ((argv[i][0] == '-' || argv[i][0] == '/') && argv[i][1] == 'i' &&
+               (argv[i][2] == 0 || argv[i][2] == ':')) {
+      install = true;
+      if (argv[i][2] == ':') commandLine = Utf8ToWide(argv[i] + 3);
     } else if (argv[i][0] == '-' || library) {
       return Usage();
     } else {
@@ -66,14 +74,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "regsvr: cannot load %s: %s\n", path.c_str(), GetLoaderErrorText().c_str());
     return kLoadFailed;
   }
-  const char* exportName = unregister ? "DllUnregisterServer" : "DllRegisterServer";
-  auto call = GetProcAddressAs<HRESULT (*)()>(module, exportName);
+  const char* exportName = install ? "DllInstall" : unregister ? "DllUnregisterServer" : "DllRegisterServer";
+  FARPROC call = GetProcAddress(module, exportName);
   if (!call) {
     std::fprintf(stderr, "regsvr: %s has no export %s: %s\n", path.c_str(), exportName, GetLoaderErrorText().c_str());
     return kNoExport;
   }
   SetErrorInfo(0, nullptr);
-  HRESULT hr = call();
+  HRESULT hr = install ? reinterpret_cast<HRESULT (*)(BOOL, LPCWSTR)>(call)(unregister ? FALSE : TRUE, commandLine.c_str())
+                       : reinterpret_cast<HRESULT (*)()>(call)();
   if (FAILED(hr)) {
     std::string reason = ErrorDescription();
     std::wstring text;

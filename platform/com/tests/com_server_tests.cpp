@@ -5,6 +5,10 @@
 #include <limits.h>
 #include <stdlib.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "platform/base/wide.h"
 #include "platform/com/com.h"
 #include "platform/com/tests/com_test_support.h"
@@ -58,6 +62,51 @@ TEST(Initialize, IsCountedPerThread) {
   CoUninitialize();
   EXPECT_EQ(CoInitialize(nullptr), S_OK);
   CoUninitialize();
+}
+
+TEST(Initialize, TheLastUninitializeOfTheProcessShutsLoadedServersDownOnce) {
+  // VlTestServer2.so is loaded by this test only; VlNotAServer.so has no VlServerShutdown.
+  CComPtr<IUnknown> object;
+  ASSERT_EQ(CoCreateInstanceFromLibrary(VL_TEST_SERVER2, CLSID_VlTestCalculator2, nullptr, IID_IUnknown,
+                                        reinterpret_cast<void**>(&object)),
+            S_OK);
+  CoCreateInstanceFromLibrary(VL_NOT_A_SERVER, CLSID_VlTestCalculator, nullptr, IID_IUnknown,
+                              reinterpret_cast<void**>(&object));
+  HMODULE server = LoadLibraryA(VL_TEST_SERVER2);
+  auto shutdowns = GetProcAddressAs<int (*)()>(server, "VlTestShutdownCount");
+  ASSERT_NE(shutdowns, nullptr);
+
+  std::mutex lock;
+  std::condition_variable changed;
+  int step = 0;  // 1: the other thread is initialized; 2: it may end
+  std::thread other([&] {
+    CoInitialize(nullptr);
+    std::unique_lock<std::mutex> held(lock);
+    step = 1;
+    changed.notify_all();
+    changed.wait(held, [&] { return step == 2; });
+    held.unlock();
+    CoUninitialize();
+  });
+  CoInitialize(nullptr);
+  {
+    std::unique_lock<std::mutex> held(lock);
+    changed.wait(held, [&] { return step == 1; });
+  }
+  CoUninitialize();
+  CoUninitialize();  // more than this thread began: ignored
+  EXPECT_EQ(shutdowns(), 0);  // the other thread still holds COM
+  {
+    std::lock_guard<std::mutex> held(lock);
+    step = 2;
+  }
+  changed.notify_all();
+  other.join();
+  EXPECT_EQ(shutdowns(), 1);
+  CoInitialize(nullptr);
+  CoUninitialize();
+  EXPECT_EQ(shutdowns(), 1);
+  FreeLibrary(server);
 }
 
 TEST(Regsvr, RegistersCreatesByProgIdAndUnregisters) {
@@ -120,12 +169,73 @@ TEST(Regsvr, ReportsWhatFailedWithItsOwnExitCode) {
       {{VL_REGSVR, "/nonexistent/Gone.so"}, 3, {"/nonexistent/Gone.so", "No such file"}},
       {{VL_REGSVR, VL_NOT_A_SERVER}, 4, {VL_NOT_A_SERVER, "DllRegisterServer"}},
       {{VL_REGSVR, "-u", VL_NOT_A_SERVER}, 4, {"DllUnregisterServer"}},
+      {{VL_REGSVR, "-i", VL_NOT_A_SERVER}, 4, {"DllInstall"}},
+      {{VL_REGSVR, "-ix", VL_TEST_SERVER}, 2, {"usage"}},
   };
   for (const auto& c : cases) {
     std::string output;
     EXPECT_EQ(RunProcess(c.argv, &output), c.code) << output;
     for (const auto& m : c.mentions) EXPECT_NE(output.find(m), std::string::npos) << output;
   }
+}
+
+TEST(Regsvr, WritesProgrammableVersionAndTheServersAppId) {
+  PrivateRegistry registry;
+  std::string output;
+  ASSERT_EQ(RunProcess({VL_REGSVR, VL_TEST_SERVER}, &output), 0) << output;
+  ASSERT_EQ(RunProcess({VL_REGSVR, VL_TEST_SERVER2}, &output), 0) << output;
+  const std::wstring first = L"HKEY_CLASSES_ROOT\\CLSID\\" + GuidToString(CLSID_VlTestCalculator);
+  const std::wstring second = L"HKEY_CLASSES_ROOT\\CLSID\\" + GuidToString(CLSID_VlTestCalculator2);
+  const std::wstring appId = L"HKEY_CLASSES_ROOT\\AppID\\" + GuidToString(APPID_VlTest);
+  const std::wstring firstModule = L"HKEY_CLASSES_ROOT\\AppID\\VlTestServer.so";
+  const std::wstring secondModule = L"HKEY_CLASSES_ROOT\\AppID\\VlTestServer2.so";
+  auto text = [](const std::wstring& key, const wchar_t* name) {
+    std::wstring value;
+    return RegistryGetString(key, name, &value) == S_OK ? value : L"<none>";
+  };
+  EXPECT_EQ(text(first + L"\\Programmable", L""), L"");
+  EXPECT_EQ(text(first + L"\\Version", L""), L"<none>");
+  EXPECT_EQ(text(first, L"AppID"), GuidToString(APPID_VlTest));
+  EXPECT_EQ(text(second + L"\\Programmable", L""), L"<none>");
+  EXPECT_EQ(text(second + L"\\Version", L""), L"1.0");
+  // Both servers share the AppID: it is named after the one registered last.
+  EXPECT_EQ(text(appId, L""), L"VlTestServer2");
+  EXPECT_EQ(text(firstModule, L"AppID"), GuidToString(APPID_VlTest));
+  EXPECT_EQ(text(secondModule, L"AppID"), GuidToString(APPID_VlTest));
+
+  // Removing one server keeps the AppID the other one still names.
+  ASSERT_EQ(RunProcess({VL_REGSVR, "-u", VL_TEST_SERVER}, &output), 0) << output;
+  EXPECT_EQ(text(appId, L""), L"VlTestServer2");
+  EXPECT_EQ(text(firstModule, L"AppID"), L"<none>");
+  EXPECT_EQ(text(secondModule, L"AppID"), GuidToString(APPID_VlTest));
+  ASSERT_EQ(RunProcess({VL_REGSVR, "-u", VL_TEST_SERVER2}, &output), 0) << output;
+  EXPECT_EQ(text(appId, L""), L"<none>");
+  EXPECT_EQ(text(secondModule, L"AppID"), L"<none>");
+}
+
+TEST(Regsvr, InstallRegistersAndRollsAFailedRegistrationBack) {
+  PrivateRegistry registry;
+  std::string output;
+  CLSID clsid = GUID_NULL;
+  ASSERT_EQ(RunProcess({VL_REGSVR, "-i:per user", VL_TEST_SERVER}, &output), 0) << output;
+  EXPECT_EQ(CLSIDFromProgID(L"VlTest.Calculator", &clsid), S_OK);
+  ASSERT_EQ(RunProcess({VL_REGSVR, "-u", "-i", VL_TEST_SERVER}, &output), 0) << output;
+  EXPECT_EQ(CLSIDFromProgID(L"VlTest.Calculator", &clsid), CO_E_CLASSSTRING);
+
+  // A value where the versioned ProgID's key belongs makes a new registration fail: the
+  // registration there before is removed, not left half valid; the foreign value stays.
+  ASSERT_EQ(RunProcess({VL_REGSVR, VL_TEST_SERVER}, &output), 0) << output;
+  ASSERT_EQ(RegistryDeleteKey(L"HKEY_CLASSES_ROOT\\VlTest.Calculator.1"), S_OK);
+  ASSERT_EQ(RegistrySetString(L"HKEY_CLASSES_ROOT", L"VlTest.Calculator.1", L"foreign"), S_OK);
+  EXPECT_EQ(RunProcess({VL_REGSVR, "-i", VL_TEST_SERVER}, &output), 5);
+  EXPECT_NE(output.find("VlTest.Calculator.1"), std::string::npos) << output;  // the registration's cause
+  std::wstring value;
+  EXPECT_EQ(RegistryGetString(L"HKEY_CLASSES_ROOT\\CLSID\\" + GuidToString(CLSID_VlTestCalculator), L"", &value),
+            REGDB_E_KEYMISSING);
+  EXPECT_EQ(CLSIDFromProgID(L"VlTest.Calculator", &clsid), CO_E_CLASSSTRING);
+  EXPECT_EQ(RegistryGetString(L"HKEY_CLASSES_ROOT\\AppID\\VlTestServer.so", L"AppID", &value), REGDB_E_KEYMISSING);
+  ASSERT_EQ(RegistryGetString(L"HKEY_CLASSES_ROOT", L"VlTest.Calculator.1", &value), S_OK);
+  EXPECT_EQ(value, L"foreign");
 }
 
 TEST(Regsvr, KeepsAndReportsADamagedStore) {

@@ -126,6 +126,20 @@ class RegisteredServer(unittest.TestCase):
         self.assertEqual(done.stderr.strip().splitlines()[-1],
                          "_ctypes.COMError: (-2147446536, None, ('ObjectNotFound', 'Error', None, 0, None))")
 
+    def test_interpreter_exit_shuts_the_loaded_server_down_once(self):
+        with tempfile.TemporaryDirectory() as folder:
+            log = os.path.join(folder, "shutdown.log")
+            env = dict(os.environ, VL_TEST_SHUTDOWN_FILE=log)
+            for script, expected in (
+                    ("import vlcom\n", ""),  # no server loaded
+                    ("import vlcom\nkept = vlcom.Dispatch('VlTest.Calculator')\nkept.Add(1, 2)\n", "shutdown\n"),
+                    ("import vlcom\nvlcom.Dispatch('VlTest.Calculator').Fail('ObjectNotFound')\n", "shutdown\n")):
+                if os.path.exists(log):
+                    os.remove(log)
+                subprocess.run([sys.executable, "-B", "-c", script], env=env, capture_output=True, timeout=60)
+                shut = open(log).read() if os.path.exists(log) else ""
+                self.assertEqual(shut, expected, script)
+
     def test_long_calls_release_the_gil(self):
         ticks = []
         caller = threading.Thread(target=self.calc.Wait, args=(400,))

@@ -1,5 +1,7 @@
 #include "client/web/ferrund/data/objectlib.h"
 
+#include <vector>
+
 #include "client/common/log/log.h"
 #include "platform/base/wide.h"
 
@@ -32,15 +34,64 @@ HRESULT CObjectLibManager::LoadXmlFile(const std::string& path) {
   return S_OK;
 }
 
-XmlNode FindChildObject(const XmlNode& parent, const std::wstring& className, const std::wstring& name) {
+namespace {
+
+struct ObjectKey {
+  std::wstring className, name;
+};
+
+bool IsObject(const XmlNode& node, const ObjectKey& key) {
+  if (node.NodeType() != NODE_ELEMENT || node.NodeName() != L"Object") return false;
+  std::wstring className, name;
+  node.GetAttribute(L"class", &className);
+  node.GetAttribute(L"name", &name);
+  return className == key.className && name == key.name;
+}
+
+XmlNode FirstChildObject(const XmlNode& parent, const ObjectKey& key) {
   for (XmlNode child = parent.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
-    if (child.NodeType() != NODE_ELEMENT || child.NodeName() != L"Object") continue;
-    std::wstring childClass, childName;
-    child.GetAttribute(L"class", &childClass);
-    child.GetAttribute(L"name", &childName);
-    if (childClass == className && childName == name) return child;
+    if (IsObject(child, key)) return child;
   }
   return XmlNode();
+}
+
+// The keys of `node` and of its `Object` ancestors, outermost first; `top` gets the node that
+// holds the outermost one (the library's `Root`).
+std::vector<ObjectKey> ChainOf(XmlNode node, XmlNode* top) {
+  std::vector<ObjectKey> chain;
+  for (; !node.IsNull() && node.NodeType() == NODE_ELEMENT && node.NodeName() == L"Object"; node = node.ParentNode()) {
+    ObjectKey key;
+    node.GetAttribute(L"class", &key.className);
+    node.GetAttribute(L"name", &key.name);
+    chain.push_back(std::move(key));
+  }
+  *top = node;
+  return {chain.rbegin(), chain.rend()};
+}
+
+// The first match of chain[level..] beneath `parent`, trying each matching child in document
+// order before its next sibling.
+XmlNode FindAlongChain(const XmlNode& parent, const std::vector<ObjectKey>& chain, size_t level) {
+  for (XmlNode child = parent.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+    if (!IsObject(child, chain[level])) continue;
+    if (level + 1 == chain.size()) return child;
+    XmlNode found = FindAlongChain(child, chain, level + 1);
+    if (!found.IsNull()) return found;
+  }
+  return XmlNode();
+}
+
+}  // namespace
+
+XmlNode FindChildObject(const XmlNode& parent, const std::wstring& className, const std::wstring& name) {
+  const ObjectKey key{className, name};
+  XmlNode own = FirstChildObject(parent, key);
+  if (!own.IsNull() || parent.IsNull()) return own;
+  XmlNode top;
+  std::vector<ObjectKey> chain = ChainOf(parent, &top);
+  if (chain.empty() || top.IsNull()) return XmlNode();
+  chain.push_back(key);
+  return FindAlongChain(top, chain, 0);
 }
 
 HRESULT CObjectLibManager::GetObjectNode(const std::wstring& className, const std::wstring& name, XmlNode* node) {

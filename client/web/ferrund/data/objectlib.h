@@ -23,8 +23,12 @@ class CObjectLib {
   XmlDocument m_document;
 };
 
-// The first `Object` element among the children of `parent` whose `class` and `name` equal
-// the given texts exactly; null when there is none.
+// The `Object` element of that `class` and `name` (compared exactly) beneath `parent`: the first
+// such child of `parent` itself; when it has none, the first `Object`, depth first in document
+// order, whose chain of `Object`s from the library's `Root` carries the same classes and names
+// as `parent`'s chain followed by this one. A running library holds one chain per step, so the
+// browser of an Open step and the browser holding the next step's page are separate elements.
+// Null when there is none.
 XmlNode FindChildObject(const XmlNode& parent, const std::wstring& className, const std::wstring& name);
 
 class CObjectLibManager {

@@ -11,7 +11,9 @@ import tempfile
 import textwrap
 import time
 import unittest
+import urllib.parse
 import urllib.request
+from xml.etree import ElementTree
 
 STAGE = os.environ["VL_STAGE_DIR"]
 REGSVR = os.environ["VL_REGSVR"]
@@ -230,6 +232,36 @@ class FerrundTest(WithService):
         self.assertEqual((click["class"], click["name"], click["step"]), ("WebButton", "login", "4"))
         self.assertEqual([p.split(":")[:2] for p in click["parents"]],
                          [["Frame", "inner"], ["Page", "Login"], ["Browser", ""]])
+
+    def test_running_library_with_one_chain_per_step_binds_every_step(self):
+        # The running XML as the run thread writes it for the demo seed's "Log in" module: the
+        # top Object of each step's description under Root, so "Demo" first appears without a
+        # page (the Open step) and the pages sit in later copies of it.
+        module = post(self.service.url, "GET_MODULE_ID", {"id": "1"})["body"]["module_id"]
+        steps = post(self.service.url, "GET_MODULE_STEPS", {"module_id": module})["body"]
+        running = ElementTree.Element("Root", version="6.0")
+        lines = []
+        arguments = {"Open": '("http://127.0.0.1/")', "Set": '("x")', "SimuClick": "()", "CheckExist": "(1)",
+                     "CheckProperty": '("outertext", 0, "Welcome", 0, 1)', "Output": '("outertext", 1, 2)'}
+        for step in steps:
+            xml = urllib.parse.unquote_plus(post(self.service.url, "GET_STEP_XML", {"step_id": step["id"]})["body"]["xml"])
+            running.append(ElementTree.fromstring(xml.encode()).find("Object"))
+            script = post(self.service.url, "GET_STEP_SCRIPT", {"step_id": step["id"]})["body"]
+            lines.append(urllib.parse.unquote_plus(script["object"]) + step["method_en"] + arguments[step["method_en"]])
+        self.assertEqual(len(steps), 8)
+        self.assertEqual(running[0].find("Object"), None)
+        ElementTree.ElementTree(running).write(self.package.folder + "/running.xml", encoding="UTF-8")
+        with open(self.package.folder + "/running.py", "w") as f:
+            f.write("")
+        code = "".join("try:\n    root.%s\nexcept vlcom.COMError as e:\n    print(e.hresult)\n" % line for line in lines)
+        done = self.package.run(ROOT + code, [self.package.folder + "/running.py"])
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stdout.split(), [str(NOT_SUPPORTED)])  # Open, on this package's browser
+        acted = [c for c in self.package.calls() if c["call"] != "SetObjectResult"]
+        self.assertEqual([(c["class"], c["name"]) for c in acted], [(s["class"], s["name"]) for s in steps[1:]])
+        for call in acted:
+            self.assertIn('name="%s"' % call["name"], call["xml"])
+            self.assertTrue(all(int(p.split(":")[2]) > 0 for p in call["parents"]), call["parents"])
 
     def test_frame_temporary_released_before_the_element_acts(self):
         # The Frame object is gone when Set runs; its description must still serve the element.

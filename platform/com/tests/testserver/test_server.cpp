@@ -1,5 +1,7 @@
 // VlTestServer.so: the calculator class that the COM layer's tests drive, by C++ and by Python.
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -17,11 +19,12 @@ class CCalculator : public CComObjectRoot,
  public:
 #if VL_TEST_SERVER_VARIANT == 2
   static constexpr CoClassInfo kClassInfo = {CLSID_VlTestCalculator2, L"VlTest.Calculator2", 1,
-                                             L"Second Calculator Class", L"Both"};
+                                             L"Second Calculator Class", L"Both", GUID_NULL, APPID_VlTest,
+                                             false, L"1.0"};
 #else
   static constexpr CoClassInfo kClassInfo = {CLSID_VlTestCalculator, L"VlTest.Calculator", 1,
                                              L"Calculator Class", L"Apartment",
-                                             MakeGuid("{0E4C7B2A-9D51-4F3A-8C26-7A1B3E5D9FFF}")};
+                                             MakeGuid("{0E4C7B2A-9D51-4F3A-8C26-7A1B3E5D9FFF}"), APPID_VlTest};
 #endif
   using Interfaces = InterfaceList<ICalculator, IStatistics, IMultiplier, ISupportErrorInfo>;
 
@@ -106,3 +109,20 @@ class CCalculator : public CComObjectRoot,
 }  // namespace
 
 VL_EXPORT_COM_SERVER(CCalculator)
+
+namespace {
+int g_shutdowns = 0;
+}  // namespace
+
+// Counts its calls; with VL_TEST_SHUTDOWN_FILE set, also appends "shutdown" to that file.
+extern "C" VL_EXPORT void VlServerShutdown() {
+  ++g_shutdowns;
+  if (const char* file = std::getenv("VL_TEST_SHUTDOWN_FILE")) {
+    if (FILE* out = std::fopen(file, "a")) {
+      std::fputs("shutdown\n", out);
+      std::fclose(out);
+    }
+  }
+}
+
+extern "C" VL_EXPORT int VlTestShutdownCount() { return g_shutdowns; }

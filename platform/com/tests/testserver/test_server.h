@@ -5,6 +5,8 @@
 inline constexpr CLSID CLSID_VlTestCalculator = MakeGuid("{6C1B8A52-3F0D-4C11-9B7E-2D5A90E4C7A1}");
 // The second build of the library (VlTestServer2.so) serves "VlTest.Calculator2" with this CLSID.
 inline constexpr CLSID CLSID_VlTestCalculator2 = MakeGuid("{6C1B8A52-3F0D-4C11-9B7E-2D5A90E4C7A2}");
+// Both builds share one AppID, as two servers of the system do.
+inline constexpr GUID APPID_VlTest = MakeGuid("{6C1B8A52-3F0D-4C11-9B7E-2D5A90E4C7AF}");
 inline constexpr HRESULT kObjectNotFound = VlHr(0x800090F8u);
 
 // The scripted interface: optional arguments, out values, a property, chained objects, failures.
