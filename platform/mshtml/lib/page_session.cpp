@@ -120,6 +120,8 @@ bool CPageSession::DialogOpen() const {
 HRESULT CPageSession::Call(const std::string& method, const Json::Value& params, Json::Value* result,
                            std::string* error) {
   if (Gone()) return RPC_E_SERVER_UNAVAILABLE;
+  // A dialog being answered goes in a moment; one left open refuses the call.
+  for (int i = 0; i < 20 && DialogOpen(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   if (DialogOpen() && method.compare(0, 5, "Page.") != 0) {
     MSHTML_LOG(method + " refused: a JavaScript dialog holds the page");
     return RPC_E_CALL_REJECTED;

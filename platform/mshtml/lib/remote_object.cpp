@@ -55,6 +55,8 @@ HRESULT CallFunctionOn(const RemoteRef& ref, const char* function, const Json::V
   params["objectId"] = ref.objectId;
   params["arguments"] = args.isNull() ? Json::Value(Json::arrayValue) : args;
   if (byValue) params["returnByValue"] = true;
+  // What our callers do stands for the user's doing (a click may open a window).
+  params["userGesture"] = true;
   std::string error;
   HRESULT hr = ref.page->Call("Runtime.callFunctionOn", params, &result, &error);
   return ResultOf(ref.page, hr, error, result, remote);
@@ -68,6 +70,7 @@ HRESULT EvaluateIn(const std::shared_ptr<CPageSession>& page, int contextId, con
   params["expression"] = expression;
   params["contextId"] = contextId;
   if (byValue) params["returnByValue"] = true;
+  params["userGesture"] = true;
   std::string error;
   HRESULT hr = page->Call("Runtime.evaluate", params, &result, &error);
   return ResultOf(page, hr, error, result, remote);
