@@ -10,6 +10,10 @@
 
 typedef std::vector<HWND> HwndList;
 typedef std::vector<CComPtr<IWebBrowser2>> BrowserList;
+typedef std::vector<CComPtr<IHTMLFrameBase>> FrameList;
+typedef std::vector<CComPtr<IHTMLFrameBase2>> FrameList2;
+typedef std::vector<CComPtr<IHTMLWindow2>> WindowChain;
+typedef std::vector<CComPtr<IDispatch>> ElementList;
 
 class CWebCommon {
  public:
@@ -29,6 +33,21 @@ class CWebCommon {
   LONG GetCurrentIWebBrowsers(BrowserList* browsers);
   LONG GetCurrentIWebBrowsers(HWND top, BrowserList* browsers);
   static std::wstring GetModuleDir();
+
+  // Frames (webcommon_frames.cpp).
+  // 0, or 16 when no document can be had (across origins through the frame's browser).
+  LONG GetDocumentFromWindow(IHTMLWindow2* window, IHTMLDocument2** document);
+  void GetFrameDocument(IUnknown* frameElement, IHTMLDocument2** document);
+  // Every frame element at any depth, nested frames before the frame that hosts them.
+  HRESULT GetFramesInPage(IHTMLDocument2* document, FrameList* frames);
+  void GetInnerFrame(IUnknown* document, IHTMLDocument2* target, IHTMLElement** frame);
+  LONG GetEleOwnerFrame(IHTMLElement* element, IHTMLElement** frame);
+  bool IsEleInFrame(IHTMLElement* element, IDispatch* document);
+  void GetEleParentWin2s(IHTMLElement* element, WindowChain* chain);
+  LONG GetFrameFromWin2(CComPtr<IHTMLWindow2> window, FrameList frames, IHTMLFrameBase2** frame);
+  LONG GetEleParentFrames(IHTMLElement* element, FrameList2* frames);
+  HRESULT HasChildren(IHTMLElement* element, bool* hasChildren);
+  HRESULT EnumElementsInDoc(IHTMLElement* element, ElementList* elements);
 };
 
 // Sets the optical zoom to 100 percent; releases `browser`.
