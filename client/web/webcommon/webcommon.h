@@ -15,6 +15,19 @@ typedef std::vector<CComPtr<IHTMLFrameBase2>> FrameList2;
 typedef std::vector<CComPtr<IHTMLWindow2>> WindowChain;
 typedef std::vector<CComPtr<IDispatch>> ElementList;
 
+// One entry of the element tree under the mouse: a browser, document or element.
+struct ElementTreeItem {
+  CComVariant object;
+  std::wstring name, description;  // left empty here
+};
+typedef std::vector<ElementTreeItem> ElementTreeItems;
+
+// The two forms of a position across frames.
+enum class WholePosition {
+  kDocument,  // summed document coordinates (element and frame elements with their scroll offsets)
+  kClient,    // top-client coordinates, corrected for the frames' borders and padding
+};
+
 class CWebCommon {
  public:
   // Appends every descendant of `parent` whose class is `className` (case-sensitive),
@@ -48,7 +61,29 @@ class CWebCommon {
   LONG GetEleParentFrames(IHTMLElement* element, FrameList2* frames);
   HRESULT HasChildren(IHTMLElement* element, bool* hasChildren);
   HRESULT EnumElementsInDoc(IHTMLElement* element, ElementList* elements);
+
+  // Geometry (webcommon_geometry.cpp).
+  LONG GetEleHtmlLeftTop(IUnknown* element, LONG* left, LONG* top);
+  LONG GetElePosInSingleWebClient(IHTMLElement* element, LONG* x, LONG* y);
+  LONG GetEleOffSetInSingleWebClient(IHTMLElement* element, LONG* x, LONG* y);
+  void GetElementMarginBorderPadding(CComPtr<IHTMLElement> element, LONG* left, LONG* top);
+  void GetWin2Pos(IHTMLDocument2* top, IHTMLWindow2* window, LONG* x, LONG* y);
+  void GetWin2OffSet(IHTMLDocument2* top, IHTMLWindow2* window, LONG* x, LONG* y);
+  // kDocument: 0; kClient: 1, or 0 when the element's own offset cannot be had.
+  LONG GetElePosInWholeWebClient(IHTMLElement* element, LONG* x, LONG* y, WholePosition form);
+  void GetDesktopZoomScale(double* horizontal, double* vertical);
+  // The element under a client point, descending into frames (corrected for their
+  // borders and padding); the tree form appends an item per frame on the way down.
+  HRESULT GetElementFromPoint(CComPtr<IHTMLDocument2> document, LONG x, LONG y, IHTMLElement** element);
+  HRESULT GetElementFromPoint(CComPtr<IHTMLDocument2> document, LONG x, LONG y, IHTMLElement** element,
+                              ElementTreeItems* items);
+  HRESULT GetCurrentPosElementTree(HWND hwnd, ElementTreeItems* items);
+  LONG SequenceVec(ElementList* elements);
 };
+
+// Reading order: each element placed by its own kind (a frame element across frames,
+// any other in its document), top to bottom, then left to right.
+bool CompByAbsXY(CComPtr<IDispatch> first, CComPtr<IDispatch> second);
 
 // Sets the optical zoom to 100 percent; releases `browser`.
 void ResetIEZoom(IWebBrowser2* browser);

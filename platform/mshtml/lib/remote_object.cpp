@@ -37,6 +37,25 @@ HRESULT ResultOf(const std::shared_ptr<CPageSession>& page, HRESULT hr, const st
   return S_OK;
 }
 
+// The frame a document belongs to: a script may hold the document of another frame of
+// its origin (an element's ownerDocument reached through a frame's frameElement).
+HRESULT FrameOfDocument(const RemoteRef& ref, std::string* frameId) {
+  Json::Value remote;
+  HRESULT hr = CallFunctionOn(
+      ref, "function(){const w=this.defaultView;return w===window?'own':(w&&w.frameElement)||'top'}", Json::Value(),
+      &remote);
+  if (FAILED(hr)) return hr;
+  if (remote["type"].asString() == "string") {
+    *frameId = remote["value"].asString() == "own" ? ref.page->FrameOfContext(ref.contextId) : ref.page->TopFrameId();
+    return S_OK;
+  }
+  Json::Value params, result;
+  params["objectId"] = remote["objectId"].asString();
+  if (FAILED(hr = ref.page->Call("DOM.describeNode", params, &result))) return hr;
+  *frameId = result["node"]["frameId"].asString();
+  return frameId->empty() ? E_FAIL : S_OK;
+}
+
 }  // namespace
 
 Json::Value TextArgument(const std::string& text) {
@@ -117,8 +136,10 @@ HRESULT RemoteToVariant(const std::shared_ptr<CPageSession>& page, int contextId
   HRESULT hr;
   CComPtr<IDispatch> object;
   if (className == "HTMLDocument" || className == "Document") {
+    std::string frameId;
+    if (FAILED(hr = FrameOfDocument(ref, &frameId))) return hr;
     CComPtr<IHTMLDocument2> document;
-    hr = MakeDocument(page, page->FrameOfContext(contextId), &document);
+    hr = MakeDocument(page, frameId, &document);
     object = document;
   } else if (remote["subtype"].asString() == "node" && className.size() > 7 &&
              className.compare(className.size() - 7, 7, "Element") == 0) {

@@ -24,6 +24,18 @@ class WebCommonIE : public ::testing::Test {
             "<iframe id='A' src='/framea.html'></iframe>"
             "<iframe id='B' src='" + b_.Url("frameb.html") + "'></iframe>"
             "<a id='link' href='#'><span id='leaf'>x</span></a><input id='box' type='checkbox'></body></html>");
+    a_.Page("inner.html",
+            "<html><body style='margin:0'><div id='el' style='position:absolute;left:10px;top:20px;width:4px;height:4px'>"
+            "</div><div id='spot' style='position:absolute;left:45px;top:25px;width:5px;height:5px'></div></body></html>");
+    a_.Page("geometry.html",
+            "<html><body style='margin:0;height:3000px'>"
+            "<iframe id='F' src='/inner.html' style='position:absolute;left:100px;top:250px;width:300px;height:200px;"
+            "border:2px solid black;padding:0'></iframe>"
+            "<div id='padded' style='padding:10px 0 0 10px;border:2px solid black'>x</div>"
+            "<div id='cm' style='padding-top:0.5cm;border:1px solid black'>y</div>"
+            "<div id='same1' style='position:absolute;left:5px;top:600px'>s</div>"
+            "<div id='same2' style='position:absolute;left:5px;top:600px'>s</div>"
+            "<div id='later' style='position:absolute;left:0;top:700px'>l</div></body></html>");
     // The cross-origin frame is made last but stands first: ordinals mislead here.
     a_.Page("misleading.html",
             "<html><body><iframe id='S' src='/a1.html'></iframe><script>"
@@ -208,4 +220,75 @@ TEST_F(WebCommonIE, ScriptStatuses) {
   Script full(document, L"(function(a){ return a; })", 1);
   EXPECT_TRUE(full.AddArgument(false));
   EXPECT_FALSE(full.AddArgument(true));  // past the count: refused, nothing thrown
+}
+
+TEST_F(WebCommonIE, PositionsAcrossFramesAndTheElementUnderAPoint) {
+  CComPtr<IHTMLDocument2> document = Open("geometry.html");
+  ASSERT_TRUE(document);
+  CComPtr<IHTMLWindow2> window;
+  document->get_parentWindow(&window);
+  CComVariant ignored;
+  window->execScript(CComBSTR(L"window.scrollTo(0, 200)"), CComBSTR(L"JScript"), &ignored);
+  CWebCommon web;
+  CComPtr<IHTMLDocument2> inner;
+  web.GetFrameDocument(ById(document, L"F"), &inner);
+  ASSERT_TRUE(inner);
+  CComPtr<IHTMLElement> element = ById(inner, L"el");
+  LONG x = 0, y = 0;
+  EXPECT_EQ(web.GetElePosInWholeWebClient(element, &x, &y, WholePosition::kClient), 1);
+  EXPECT_EQ(std::make_pair(x, y), std::make_pair(LONG(112), LONG(72)));
+  x = y = 0;
+  EXPECT_EQ(web.GetElePosInWholeWebClient(element, &x, &y, WholePosition::kDocument), 0);
+  EXPECT_EQ(std::make_pair(x, y), std::make_pair(LONG(110), LONG(270)));
+
+  // (150, 80) over the frame: the frame is entered at (48, 28), inside its border.
+  CComPtr<IHTMLElement> hit;
+  EXPECT_EQ(web.GetElementFromPoint(document, 150, 80, &hit), S_OK);
+  ASSERT_TRUE(hit);
+  CComBSTR id;
+  hit->get_id(&id);
+  EXPECT_EQ(std::wstring(id ? id : L""), L"spot");
+  // The tree form enters at (50, 30), past the spot, and lists the frame on the way.
+  CComPtr<IHTMLElement> treeHit;
+  ElementTreeItems items;
+  EXPECT_EQ(web.GetElementFromPoint(document, 150, 80, &treeHit, &items), S_OK);
+  ASSERT_TRUE(treeHit);
+  CComBSTR treeId;
+  treeHit->get_id(&treeId);
+  EXPECT_NE(std::wstring(treeId ? treeId : L""), L"spot");
+  EXPECT_EQ(items.size(), 1u);
+
+  // Border and padding, each side with its own border width.
+  struct Inset {
+    const wchar_t* id;
+    LONG left, top;
+  };
+  for (const Inset& c : {Inset{L"padded", 12, 12}, Inset{L"cm", 1, 19}}) {
+    LONG left = -1, top = -1;
+    web.GetElementMarginBorderPadding(ById(document, c.id), &left, &top);
+    EXPECT_EQ(std::make_pair(left, top), std::make_pair(c.left, c.top)) << WideToUtf8(c.id);
+  }
+
+  double horizontal = 0, vertical = 0;
+  web.GetDesktopZoomScale(&horizontal, &vertical);
+  EXPECT_EQ(horizontal, 1.0);
+  EXPECT_EQ(vertical, 1.0);
+
+  // Reading order: equal corners order neither way; a frame element is placed across frames.
+  CComPtr<IDispatch> same1 = ById(document, L"same1").p, same2 = ById(document, L"same2").p;
+  EXPECT_FALSE(CompByAbsXY(same1, same2));
+  EXPECT_FALSE(CompByAbsXY(same2, same1));
+  ElementList list = {ById(document, L"later").p, ById(document, L"F").p, same1};
+  EXPECT_EQ(web.SequenceVec(&list), 0);
+  std::vector<std::wstring> order;
+  for (auto& e : list) {
+    CComPtr<IHTMLElement> el;
+    CComBSTR eid;
+    e->QueryInterface(IID_OF(IHTMLElement), reinterpret_cast<void**>(&el));
+    el->get_id(&eid);
+    order.push_back(std::wstring(eid));
+  }
+  EXPECT_EQ(order, (std::vector<std::wstring>{L"F", L"same1", L"later"}));
+  ElementList empty;
+  EXPECT_EQ(web.SequenceVec(&empty), 0);
 }
