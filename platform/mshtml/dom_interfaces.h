@@ -120,6 +120,25 @@ struct IHTMLInputTextElement : IDispatch {
 };
 VL_DEFINE_IID(IHTMLInputTextElement, "{F02B8241-05C3-4093-A361-E47BB63589E7}")
 
+// <table> and <tr>: their rows and cells.
+struct IHTMLTable : IDispatch {
+  STDMETHOD(get_rows)(IHTMLElementCollection** rows) = 0;
+};
+VL_DEFINE_IID(IHTMLTable, "{3B1F4A6E-8C2D-4E59-A0B7-6D3C1E9F2A84}")
+
+struct IHTMLTableRow : IDispatch {
+  STDMETHOD(get_cells)(IHTMLElementCollection** cells) = 0;
+};
+VL_DEFINE_IID(IHTMLTableRow, "{C47E2B19-5A3D-4F60-9E81-2B7D0C6F4A35}")
+
+VL_BEGIN_DISP_MAP(IHTMLTable)
+  VL_DISP_PROPGET(L"rows", 1010, &IHTMLTable::get_rows)
+VL_END_DISP_MAP()
+
+VL_BEGIN_DISP_MAP(IHTMLTableRow)
+  VL_DISP_PROPGET(L"cells", 2001, &IHTMLTableRow::get_cells)
+VL_END_DISP_MAP()
+
 VL_BEGIN_DISP_MAP(IHTMLDocument2)
   VL_DISP_PROPGET(L"readyState", 1018, &IHTMLDocument2::get_readyState)
   VL_DISP_PROPGET(L"URL", 1025, &IHTMLDocument2::get_URL)

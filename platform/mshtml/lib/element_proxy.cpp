@@ -11,12 +11,14 @@ namespace vl_mshtml {
 
 namespace {
 
-enum class ElementKind { kPlain, kFrame, kScript, kInput };
+enum class ElementKind { kPlain, kFrame, kScript, kInput, kTable, kRow };
 
 ElementKind KindOfClass(const std::string& className) {
   if (className == "HTMLIFrameElement" || className == "HTMLFrameElement") return ElementKind::kFrame;
   if (className == "HTMLScriptElement") return ElementKind::kScript;
   if (className == "HTMLInputElement") return ElementKind::kInput;
+  if (className == "HTMLTableElement") return ElementKind::kTable;
+  if (className == "HTMLTableRowElement") return ElementKind::kRow;
   return ElementKind::kPlain;
 }
 
@@ -32,6 +34,8 @@ class CElement final : public CScriptDispatch<IHTMLElement>,
                        public CDispatchImpl<IHTMLFrameBase2>,
                        public CDispatchImpl<IHTMLScriptElement>,
                        public CDispatchImpl<IHTMLInputTextElement>,
+                       public CDispatchImpl<IHTMLTable>,
+                       public CDispatchImpl<IHTMLTableRow>,
                        public IObjectIdentity,
                        public IVlProxy,
                        public CProxy {
@@ -50,6 +54,8 @@ class CElement final : public CScriptDispatch<IHTMLElement>,
     if (kind_ == ElementKind::kFrame && iid == IID_OF(IHTMLFrameBase)) return Hand<IHTMLFrameBase>(this, ppv);
     if (kind_ == ElementKind::kFrame && iid == IID_OF(IHTMLFrameBase2)) return Hand<IHTMLFrameBase2>(this, ppv);
     if (kind_ == ElementKind::kScript && iid == IID_OF(IHTMLScriptElement)) return Hand<IHTMLScriptElement>(this, ppv);
+    if (kind_ == ElementKind::kTable && iid == IID_OF(IHTMLTable)) return Hand<IHTMLTable>(this, ppv);
+    if (kind_ == ElementKind::kRow && iid == IID_OF(IHTMLTableRow)) return Hand<IHTMLTableRow>(this, ppv);
     if (kind_ == ElementKind::kInput && iid == IID_OF(IHTMLInputTextElement) && IsTextInput()) {
       return Hand<IHTMLInputTextElement>(this, ppv);
     }
@@ -155,6 +161,16 @@ class CElement final : public CScriptDispatch<IHTMLElement>,
     Json::Value remote;
     return CallFunctionOn(ref_, "function(v){this.value=v}", OneArgument(TextArgument(WideToUtf8(value ? value : L""))),
                           &remote);
+  }
+
+  // IHTMLTable, IHTMLTableRow
+  STDMETHODIMP get_rows(IHTMLElementCollection** rows) override {
+    return CallForObject(ref_, "function(){return this.rows}", Json::Value(), IID_OF(IHTMLElementCollection),
+                         reinterpret_cast<void**>(rows));
+  }
+  STDMETHODIMP get_cells(IHTMLElementCollection** cells) override {
+    return CallForObject(ref_, "function(){return this.cells}", Json::Value(), IID_OF(IHTMLElementCollection),
+                         reinterpret_cast<void**>(cells));
   }
 
   STDMETHODIMP IsEqualObject(IUnknown* other) override { return ProxiesEqual(this, other); }
