@@ -1,6 +1,8 @@
 #pragma once
 // The Internet Explorer stand-in as our code reaches it: the interfaces, the document of a
 // content window across processes, and the shell's list of browsers.
+#include <string>
+
 #include "platform/mshtml/browser_interfaces.h"
 #include "platform/mshtml/dom_interfaces.h"
 
@@ -13,3 +15,7 @@ extern "C" VL_EXPORT HRESULT ObjectFromLresult(LRESULT lResult, REFIID riid, WPA
 // The shell's window list: a browser for each tab of every running launcher, taken when
 // the list is made.
 HRESULT VlCreateShellWindows(IShellWindows** out);
+
+// The print picture of a content window ("Internet Explorer_Server"): its tab's page as
+// Chromium draws it (also when covered or headless), a PNG in Base64 text.
+HRESULT VlCaptureContentWindow(HWND content, std::string* base64Png);

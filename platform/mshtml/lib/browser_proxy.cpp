@@ -268,3 +268,20 @@ HRESULT ObjectFromLresult(LRESULT lResult, REFIID riid, WPARAM, void** ppv) {
   if (FAILED(hr = vl_mshtml::MakeDocument(page, "", &document))) return hr;
   return document->QueryInterface(riid, ppv);
 }
+
+HRESULT VlCaptureContentWindow(HWND content, std::string* base64Png) {
+  if (!base64Png) return E_POINTER;
+  for (const vl_mshtml::LauncherTab& tab : vl_mshtml::ListLauncherTabs()) {
+    if (tab.server != content) continue;
+    std::shared_ptr<vl_mshtml::CPageSession> page;
+    HRESULT hr = vl_mshtml::CPageSession::Open(tab, &page);
+    if (FAILED(hr)) return hr;
+    Json::Value params, result;
+    params["format"] = "png";
+    if (FAILED(hr = page->Call("Page.captureScreenshot", params, &result))) return hr;
+    *base64Png = result["data"].asString();
+    return S_OK;
+  }
+  MSHTML_LOG("VlCaptureContentWindow: the window is no content window of a running launcher");
+  return E_INVALIDARG;
+}
