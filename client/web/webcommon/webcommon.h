@@ -8,6 +8,9 @@
 #include "platform/com/smartptr.h"
 #include "platform/mshtml/mshtml.h"
 
+struct IVarnokCom;
+class CXmlNode;
+
 typedef std::vector<HWND> HwndList;
 typedef std::vector<CComPtr<IWebBrowser2>> BrowserList;
 typedef std::vector<CComPtr<IHTMLFrameBase>> FrameList;
@@ -79,6 +82,20 @@ class CWebCommon {
                               ElementTreeItems* items);
   HRESULT GetCurrentPosElementTree(HWND hwnd, ElementTreeItems* items);
   LONG SequenceVec(ElementList* elements);
+
+  // Element description (webcommon_description.cpp).
+  // Root > browser > page > [frame] > element as text; "" on any failure.
+  std::wstring GetWebEleXmlTree(IVarnokCom* proxy, IHTMLElement* element);
+  LONG GetBrowserXml(std::wstring* text);
+  LONG GetPageXml(std::wstring* text);
+  // 0 (the BSTR set only for an element in a frame) or -1, also when the proxy fails.
+  LONG GetFrameXml(IVarnokCom* proxy, IHTMLElement* element, LONG capture, BSTR* xml);
+  LONG GetBrowserXml(IVarnokCom* proxy, IHTMLElement* element, std::vector<CComBSTR>* texts);
+  LONG GetPageXml(IVarnokCom* proxy, IHTMLElement* element, BSTR* xml);
+  static std::wstring GUID_Generator();
+  LONG GetDespProperty(const CXmlNode& node, const std::wstring& name, std::wstring* value);
+  std::wstring GetMicClass(CComPtr<IHTMLElement> element);
+  void GetRecordObject(IHTMLElement* element, IHTMLElement** record);
 };
 
 // Reading order: each element placed by its own kind (a frame element across frames,
