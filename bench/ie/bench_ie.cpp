@@ -12,6 +12,7 @@
 #include "platform/mshtml/lib/proxy_base.h"
 #include "platform/mshtml/mshtml.h"
 #include "platform/mshtml/testing/fixture_sites.h"
+#include "platform/mshtml/testing/stand_in_access.h"
 #include "platform/user/winuser.h"
 
 namespace {
@@ -21,21 +22,6 @@ constexpr int kRounds = 300;
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
-}
-
-HWND ContentWindow() {
-  HWND found = nullptr;
-  EnumChildWindows(
-      FindWindow(L"IEFrame", nullptr),
-      [](HWND hwnd, LPARAM out) -> BOOL {
-        wchar_t name[100];
-        GetClassName(hwnd, name, 100);
-        if (std::wstring(name) != L"Internet Explorer_Server") return TRUE;
-        *reinterpret_cast<HWND*>(out) = hwnd;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
 }
 
 }  // namespace
@@ -49,12 +35,9 @@ int main() {
     std::fprintf(stderr, "bench_ie: the launcher published no tab\n");
     return 1;
   }
-  DWORD_PTR token = 0;
-  SendMessageTimeout(ContentWindow(), RegisterWindowMessage(L"WM_HTML_GETOBJECT"), 0, 0, SMTO_BLOCK, 5000, &token);
-  CComPtr<IHTMLDocument3> document;
-  CComPtr<IHTMLElement> element;
-  if (FAILED(ObjectFromLresult(LRESULT(token), IID_OF(IHTMLDocument3), 0, reinterpret_cast<void**>(&document))) ||
-      FAILED(document->getElementById(CComBSTR(L"p"), &element)) || !element) {
+  CComPtr<IHTMLDocument3> document = DocumentOfContentWindow<IHTMLDocument3>(FirstContentWindow());
+  CComPtr<IHTMLElement> element = ElementById(document, L"p");
+  if (!element) {
     std::fprintf(stderr, "bench_ie: no element\n");
     return 1;
   }

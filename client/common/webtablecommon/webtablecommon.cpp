@@ -8,13 +8,6 @@
 
 namespace {
 
-template <class I>
-CComPtr<I> As(IUnknown* object) {
-  CComPtr<I> result;
-  if (object) object->QueryInterface(IID_OF(I), reinterpret_cast<void**>(&result));
-  return result;
-}
-
 // Which steps log their failures (GetCellElement and GetCellChildElement say the most).
 enum class Report { kQuiet, kTableOnly, kCell, kChild };
 
@@ -32,7 +25,7 @@ CComPtr<IDispatch> Item(IHTMLElementCollection* collection, LONG index) {
 
 // Steps 1 to 3: the table and its rows.
 HRESULT WalkToRows(IUnknown* table, LONG row, Report report, Walk* walk) {
-  CComPtr<IHTMLTable> html = As<IHTMLTable>(table);
+  CComPtr<IHTMLTable> html = CComQIPtr<IHTMLTable>(table);
   if (!html) {
     if (report != Report::kQuiet) VL_LOG_ERROR("E_INPUT_PARA_INVALID_FAIL");
     return E_INPUT_PARA_INVALID_FAIL;
@@ -67,7 +60,7 @@ HRESULT WalkToCells(Walk* walk, LONG row, Report report) {
     if (report == Report::kCell) VL_LOG_ERROR("Get Row Item Faild.:" + std::to_string(row));
     return E_TABLE_READ;
   }
-  CComPtr<IHTMLTableRow> tableRow = As<IHTMLTableRow>(item);
+  CComPtr<IHTMLTableRow> tableRow = CComQIPtr<IHTMLTableRow>(item);
   if (!tableRow) {
     if (report == Report::kCell) VL_LOG_ERROR("spRow = Null Current Row : " + std::to_string(row));
     return E_TABLE_WRONG_KIND;
@@ -99,7 +92,7 @@ HRESULT WalkToCell(Walk* walk, LONG column, Report report, HRESULT notFetched) {
     if (report == Report::kCell) VL_LOG_ERROR("Get Col Cell Faild . Current Col : " + std::to_string(column));
     return notFetched;
   }
-  walk->cell = As<IHTMLElement>(item);
+  walk->cell = CComQIPtr<IHTMLElement>(item);
   if (!walk->cell) {
     if (report == Report::kCell) VL_LOG_ERROR("spCellEle is null");
     return E_TABLE_WRONG_KIND;
@@ -128,14 +121,14 @@ HRESULT ChildrenOfClass(IUnknown* table, LONG row, LONG column, const std::wstri
   if (FAILED(hr)) return hr;
   CComPtr<IDispatch> children;
   if (FAILED(walk.cell->get_children(&children)) || !children) return E_GETCOLLECTION;
-  CComPtr<IHTMLElementCollection> collection = As<IHTMLElementCollection>(children);
+  CComPtr<IHTMLElementCollection> collection = CComQIPtr<IHTMLElementCollection>(children);
   if (!collection) return E_TABLE_WRONG_KIND;
   LONG count = 0;
   collection->get_length(&count);
   if (count == 0) return E_TABLE_EMPTY;
   const std::wstring wanted = ToLowerWide(className);
   for (LONG i = 0; i < count; ++i) {
-    CComPtr<IHTMLElement> child = As<IHTMLElement>(Item(collection, i));
+    CComPtr<IHTMLElement> child = CComQIPtr<IHTMLElement>(Item(collection, i));
     if (child && ToLowerWide(GetElementClassName(child)) == wanted) found->push_back(child);
   }
   return S_OK;
@@ -145,7 +138,7 @@ HRESULT ChildrenOfClass(IUnknown* table, LONG row, LONG column, const std::wstri
 
 HRESULT GetRowCount(IUnknown* table, LONG* rows) {
   *rows = 0;
-  CComPtr<IHTMLTable> html = As<IHTMLTable>(table);
+  CComPtr<IHTMLTable> html = CComQIPtr<IHTMLTable>(table);
   CComPtr<IHTMLElementCollection> collection;
   if (html && SUCCEEDED(html->get_rows(&collection)) && collection && collection->get_length(rows) != S_OK) *rows = 0;
   return S_OK;
@@ -215,9 +208,9 @@ HRESULT GetCellChildElement(IUnknown* table, LONG row, LONG column, const std::w
 }
 
 std::wstring GetElementClassName(IUnknown* element) {
-  CComPtr<IHTMLElement> html = As<IHTMLElement>(element);
+  CComPtr<IHTMLElement> html = CComQIPtr<IHTMLElement>(element);
   if (!html) return L"WebElement";
-  if (As<IHTMLFrameBase>(element)) return L"Frame";
+  if (CComQIPtr<IHTMLFrameBase>(element)) return L"Frame";
   CComBSTR tagText;
   html->get_tagName(&tagText);
   const std::wstring tag = ToLowerWide(tagText ? std::wstring(tagText) : L"");

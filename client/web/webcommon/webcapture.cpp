@@ -90,13 +90,6 @@ std::mt19937& Random() {
   return generator;
 }
 
-template <class I>
-CComPtr<I> As(IUnknown* object) {
-  CComPtr<I> result;
-  if (object) object->QueryInterface(IID_OF(I), reinterpret_cast<void**>(&result));
-  return result;
-}
-
 }  // namespace
 
 std::wstring CWebCapture::CacheFolder() { return Utf8ToWide(ThisModuleFolder() + "/cache"); }
@@ -227,7 +220,7 @@ BOOL CWebCapture::GetChromeImage(HWND window, const RECT& rect, std::wstring* ob
 
 BOOL CWebCapture::GetBrowserByWebElement(IDispatch* element, IWebBrowser2** browser) {
   VL_LOG_TRACE("Entering CWebCapture::GetBrowserByWebElement");
-  CComPtr<IHTMLElement> html = As<IHTMLElement>(element);
+  CComPtr<IHTMLElement> html = CComQIPtr<IHTMLElement>(element);
   if (!html) {
     VL_LOG_ERROR("get htmlelement from dispatch failed.");
     return FALSE;
@@ -244,7 +237,7 @@ BOOL CWebCapture::GetBrowserByWebElement(IDispatch* element, IWebBrowser2** brow
     VL_LOG_ERROR("get parent window from document2 failed,hr=" + HexText(ULONG(hr)));
     return FALSE;
   }
-  CComPtr<IServiceProvider> services = As<IServiceProvider>(window);
+  CComPtr<IServiceProvider> services = CComQIPtr<IServiceProvider>(window);
   if (!services) {
     VL_LOG_ERROR("get service provider from window2 failed");
     return FALSE;
@@ -269,7 +262,7 @@ BOOL CWebCapture::GetStaticImage(IDispatch* element, std::wstring* objectName, s
     VL_LOG_ERROR("get content window handle failed.");
     return FALSE;
   }
-  CComPtr<IHTMLElement> html = As<IHTMLElement>(element);
+  CComPtr<IHTMLElement> html = CComQIPtr<IHTMLElement>(element);
   LONG x = 0, y = 0;
   CWebCommon().GetElePosInWholeWebClient(html, &x, &y, WholePosition::kClient);
   LONG width = 0, height = 0;

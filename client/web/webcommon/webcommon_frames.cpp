@@ -32,22 +32,15 @@ HRESULT DocumentThroughBrowser(IHTMLWindow2* window, IHTMLDocument2** document, 
   return S_OK;
 }
 
-template <class I>
-CComPtr<I> As(IUnknown* object) {
-  CComPtr<I> result;
-  if (object) object->QueryInterface(IID_OF(I), reinterpret_cast<void**>(&result));
-  return result;
-}
-
 CComPtr<IHTMLDocument2> DocumentOfElement(IHTMLElement* element) {
   CComPtr<IDispatch> dispatch;
   if (!element || FAILED(element->get_document(&dispatch))) return nullptr;
-  return As<IHTMLDocument2>(dispatch);
+  return CComQIPtr<IHTMLDocument2>(dispatch);
 }
 
 // The parent document's <iframe> or <frame> whose content window is `window`.
 CComPtr<IHTMLFrameBase> FrameElementShowing(IHTMLDocument2* parent, IHTMLWindow2* window) {
-  CComPtr<IHTMLDocument3> document3 = As<IHTMLDocument3>(parent);
+  CComPtr<IHTMLDocument3> document3 = CComQIPtr<IHTMLDocument3>(parent);
   if (!document3) {
     VL_LOG_INFO("QueryInterface of parent document to IHTMLDocument3 failed.");
     return nullptr;
@@ -64,10 +57,10 @@ CComPtr<IHTMLFrameBase> FrameElementShowing(IHTMLDocument2* parent, IHTMLWindow2
     for (LONG i = 0; i < count; ++i) {
       CComPtr<IDispatch> item;
       elements->item(CComVariant(i), CComVariant(i), &item);
-      CComPtr<IHTMLFrameBase2> frame2 = As<IHTMLFrameBase2>(item);
+      CComPtr<IHTMLFrameBase2> frame2 = CComQIPtr<IHTMLFrameBase2>(item);
       CComPtr<IHTMLWindow2> content;
       if (frame2 && SUCCEEDED(frame2->get_contentWindow(&content)) && web.IsDispatchEqual(content, window)) {
-        return As<IHTMLFrameBase>(item);
+        return CComQIPtr<IHTMLFrameBase>(item);
       }
     }
   }
@@ -90,7 +83,7 @@ LONG CWebCommon::GetDocumentFromWindow(IHTMLWindow2* window, IHTMLDocument2** do
 
 void CWebCommon::GetFrameDocument(IUnknown* frameElement, IHTMLDocument2** document) {
   VL_LOG_TRACE("Entering CWebCommon::GetFrameDocument");
-  CComPtr<IHTMLFrameBase2> frame = As<IHTMLFrameBase2>(frameElement);
+  CComPtr<IHTMLFrameBase2> frame = CComQIPtr<IHTMLFrameBase2>(frameElement);
   if (!frame) return;
   CComPtr<IHTMLWindow2> window;
   CComPtr<IHTMLDocument2> found;
@@ -122,7 +115,7 @@ HRESULT CWebCommon::GetFramesInPage(IHTMLDocument2* document, FrameList* frames)
       VL_LOG_ERROR("get item frame failed. hr = " + HexText(ULONG(hr)));
       continue;
     }
-    CComPtr<IHTMLWindow2> window = As<IHTMLWindow2>(item.pdispVal);
+    CComPtr<IHTMLWindow2> window = CComQIPtr<IHTMLWindow2>(item.pdispVal);
     if (!window) {
       VL_LOG_ERROR("QueryInterface  IHTMLWindow2 failed. hr = " + HexText(ULONG(E_NOINTERFACE)));
       continue;
@@ -143,7 +136,7 @@ HRESULT CWebCommon::GetFramesInPage(IHTMLDocument2* document, FrameList* frames)
     CComPtr<IHTMLFrameBase> frame;
     const VARIANT& result = script.Result();
     if (script.Execute() == Script::kSuccess && result.vt == VT_DISPATCH && result.pdispVal) {
-      frame = As<IHTMLFrameBase>(result.pdispVal);
+      frame = CComQIPtr<IHTMLFrameBase>(result.pdispVal);
       if (!frame) VL_LOG_ERROR("Found the frame element, but could not QueryInterface to IHTMLFrameBase.");
     } else {
       // Across origins the frame's script gets no frameElement: the parent's frame element
@@ -162,7 +155,7 @@ HRESULT CWebCommon::GetFramesInPage(IHTMLDocument2* document, FrameList* frames)
 void CWebCommon::GetInnerFrame(IUnknown* document, IHTMLDocument2* target, IHTMLElement** frame) {
   VL_LOG_TRACE("Entering CWebCommon::GetInnerFrame");
   if (*frame) return;
-  CComPtr<IHTMLDocument3> document3 = As<IHTMLDocument3>(document);
+  CComPtr<IHTMLDocument3> document3 = CComQIPtr<IHTMLDocument3>(document);
   if (!document3) return;
   for (const wchar_t* tag : {L"IFRAME", L"FRAME"}) {
     CComPtr<IHTMLElementCollection> elements;
@@ -178,8 +171,8 @@ void CWebCommon::GetInnerFrame(IUnknown* document, IHTMLDocument2* target, IHTML
         VL_LOG_ERROR("In GetInnerFrame");
         continue;
       }
-      CComPtr<IHTMLElement> element = As<IHTMLElement>(item);
-      CComPtr<IHTMLFrameBase2> frame2 = As<IHTMLFrameBase2>(item);
+      CComPtr<IHTMLElement> element = CComQIPtr<IHTMLElement>(item);
+      CComPtr<IHTMLFrameBase2> frame2 = CComQIPtr<IHTMLFrameBase2>(item);
       if (!element || !frame2) {
         if (item) VL_LOG_ERROR("In GetInnerFrame");
         continue;
@@ -262,7 +255,7 @@ LONG CWebCommon::GetFrameFromWin2(CComPtr<IHTMLWindow2> window, FrameList frames
     return -1;
   }
   for (auto& entry : frames) {
-    CComPtr<IHTMLFrameBase2> frame2 = As<IHTMLFrameBase2>(entry);
+    CComPtr<IHTMLFrameBase2> frame2 = CComQIPtr<IHTMLFrameBase2>(entry);
     if (!frame2) {
       VL_LOG_ERROR("get IHTMLFrameBase2 error.");
       return -1;
@@ -310,7 +303,7 @@ HRESULT CWebCommon::HasChildren(IHTMLElement* element, bool* hasChildren) {
   CComPtr<IDispatch> children;
   CComPtr<IHTMLElementCollection> collection;
   LONG length = 0;
-  if (!element || FAILED(element->get_children(&children)) || !(collection = As<IHTMLElementCollection>(children)) ||
+  if (!element || FAILED(element->get_children(&children)) || !(collection = CComQIPtr<IHTMLElementCollection>(children)) ||
       FAILED(collection->get_length(&length))) {
     return E_FAIL;
   }
@@ -323,7 +316,7 @@ HRESULT CWebCommon::EnumElementsInDoc(IHTMLElement* element, ElementList* elemen
   CComPtr<IDispatch> children;
   CComPtr<IHTMLElementCollection> collection;
   LONG length = 0;
-  if (!element || FAILED(element->get_children(&children)) || !(collection = As<IHTMLElementCollection>(children)) ||
+  if (!element || FAILED(element->get_children(&children)) || !(collection = CComQIPtr<IHTMLElementCollection>(children)) ||
       FAILED(collection->get_length(&length)) || length == 0) {
     return E_FAIL;
   }
@@ -331,7 +324,7 @@ HRESULT CWebCommon::EnumElementsInDoc(IHTMLElement* element, ElementList* elemen
   for (LONG i = 0; i < length; ++i) {
     CComPtr<IDispatch> item;
     collection->item(CComVariant(i), CComVariant(i), &item);
-    CComPtr<IHTMLElement> child = As<IHTMLElement>(item);
+    CComPtr<IHTMLElement> child = CComQIPtr<IHTMLElement>(item);
     if (!child) continue;
     child.p->AddRef();
     int32_t type = GetObjectTypeOfElement(child.p);

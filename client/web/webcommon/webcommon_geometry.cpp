@@ -14,13 +14,6 @@
 
 namespace {
 
-template <class I>
-CComPtr<I> As(IUnknown* object) {
-  CComPtr<I> result;
-  if (object) object->QueryInterface(IID_OF(I), reinterpret_cast<void**>(&result));
-  return result;
-}
-
 // A computed length as the element's style gives it: px as they are, cm at 96 dpi; a
 // percentage is not worked out (logged); anything else counts 0.
 double LengthOf(const std::wstring& text) {
@@ -51,7 +44,7 @@ HRESULT ContentDocument(IHTMLFrameBase2* frame, IHTMLDocument2** document) {
   if (FAILED(hr) || !window) return FAILED(hr) ? hr : E_FAIL;
   HRESULT own = window->get_document(document);
   if (SUCCEEDED(own) && *document) return S_OK;
-  CComPtr<IServiceProvider> services = As<IServiceProvider>(window);
+  CComPtr<IServiceProvider> services = CComQIPtr<IServiceProvider>(window);
   if (!services) return own;
   CComPtr<IWebBrowser2> browser;
   hr = services->QueryService(IID_IWebBrowserApp, IID_OF(IWebBrowser2), reinterpret_cast<void**>(&browser));
@@ -65,7 +58,7 @@ HRESULT ContentDocument(IHTMLFrameBase2* frame, IHTMLDocument2** document) {
 
 LONG CWebCommon::GetEleHtmlLeftTop(IUnknown* element, LONG* left, LONG* top) {
   VL_LOG_TRACE("Entering CWebCommon::GetEleHtmlLeftTop");
-  CComPtr<IHTMLElement2> element2 = As<IHTMLElement2>(element);
+  CComPtr<IHTMLElement2> element2 = CComQIPtr<IHTMLElement2>(element);
   CComPtr<IHTMLRect> rect;
   if (element2 && SUCCEEDED(element2->getBoundingClientRect(&rect)) && rect) {
     rect->get_left(left);
@@ -80,7 +73,7 @@ LONG CWebCommon::GetElePosInSingleWebClient(IHTMLElement* element, LONG* x, LONG
     VL_LOG_ERROR("input parameter wrong");
     return -1;
   }
-  CComPtr<IHTMLElement2> element2 = As<IHTMLElement2>(element);
+  CComPtr<IHTMLElement2> element2 = CComQIPtr<IHTMLElement2>(element);
   CComPtr<IHTMLRect> rect;
   if (!element2 || FAILED(element2->getBoundingClientRect(&rect)) || !rect) {
     VL_LOG_ERROR("In GetElePosInSingleWebClient");
@@ -93,7 +86,7 @@ LONG CWebCommon::GetElePosInSingleWebClient(IHTMLElement* element, LONG* x, LONG
     VL_LOG_ERROR("get_document failed");
     return -1;
   }
-  CComPtr<IHTMLDocument2> document = As<IHTMLDocument2>(dispatch);
+  CComPtr<IHTMLDocument2> document = CComQIPtr<IHTMLDocument2>(dispatch);
   if (!document) {
     VL_LOG_ERROR("query interface failed");
     return -1;
@@ -103,7 +96,7 @@ LONG CWebCommon::GetElePosInSingleWebClient(IHTMLElement* element, LONG* x, LONG
     VL_LOG_ERROR("get_parentWindow failed");
     return -1;
   }
-  CComPtr<IHTMLWindow7> window7 = As<IHTMLWindow7>(window);
+  CComPtr<IHTMLWindow7> window7 = CComQIPtr<IHTMLWindow7>(window);
   if (!window7) {
     VL_LOG_ERROR("get  IHTMLWindow7  Failed. May be the ie version not support.");
     return -1;
@@ -118,7 +111,7 @@ LONG CWebCommon::GetElePosInSingleWebClient(IHTMLElement* element, LONG* x, LONG
 
 LONG CWebCommon::GetEleOffSetInSingleWebClient(IHTMLElement* element, LONG* x, LONG* y) {
   VL_LOG_TRACE("Entering CWebCommon::GetEleOffSetInSingleWebClient");
-  CComPtr<IHTMLElement2> element2 = As<IHTMLElement2>(element);
+  CComPtr<IHTMLElement2> element2 = CComQIPtr<IHTMLElement2>(element);
   if (!element2) {
     VL_LOG_ERROR("get html element2 from element failed.");
     return 0;
@@ -136,7 +129,7 @@ LONG CWebCommon::GetEleOffSetInSingleWebClient(IHTMLElement* element, LONG* x, L
 
 void CWebCommon::GetElementMarginBorderPadding(CComPtr<IHTMLElement> element, LONG* left, LONG* top) {
   VL_LOG_TRACE("Entering CWebCommon::GetElementMarginBorderPadding");
-  CComPtr<IHTMLElement2> element2 = As<IHTMLElement2>(element);
+  CComPtr<IHTMLElement2> element2 = CComQIPtr<IHTMLElement2>(element);
   CComPtr<IHTMLCurrentStyle> style;
   if (!element2 || FAILED(element2->get_currentStyle(&style)) || !style) return;
   CComVariant paddingLeft, paddingTop, borderLeft, borderTop;
@@ -149,38 +142,36 @@ void CWebCommon::GetElementMarginBorderPadding(CComPtr<IHTMLElement> element, LO
   *top = LONG(LengthOf(TextOf(borderTop)) + LengthOf(TextOf(paddingTop)));
 }
 
-void CWebCommon::GetWin2Pos(IHTMLDocument2* top, IHTMLWindow2* window, LONG* x, LONG* y) {
-  VL_LOG_TRACE("Entering CWebCommon::GetWin2Pos");
+// The frame element of the top page's frames that shows `window`, or null.
+static CComPtr<IHTMLElement> FrameElementOf(CWebCommon* web, IHTMLDocument2* top, IHTMLWindow2* window) {
   FrameList frames;
-  GetFramesInPage(top, &frames);
+  web->GetFramesInPage(top, &frames);
   VL_LOG_INFO("Frames Count:" + std::to_string(frames.size()));
   for (auto& frame : frames) {
-    CComPtr<IHTMLElement> element = As<IHTMLElement>(frame);
-    CComPtr<IHTMLFrameBase2> frame2 = As<IHTMLFrameBase2>(frame);
+    CComPtr<IHTMLElement> element = CComQIPtr<IHTMLElement>(frame);
+    CComPtr<IHTMLFrameBase2> frame2 = CComQIPtr<IHTMLFrameBase2>(frame);
     CComPtr<IHTMLWindow2> content;
-    if (!element || !frame2 || FAILED(frame2->get_contentWindow(&content))) continue;
-    if (IsDispatchEqual(content, window)) GetElePosInSingleWebClient(element, x, y);
+    if (element && frame2 && SUCCEEDED(frame2->get_contentWindow(&content)) && web->IsDispatchEqual(content, window)) {
+      return element;
+    }
   }
+  return nullptr;
+}
+
+void CWebCommon::GetWin2Pos(IHTMLDocument2* top, IHTMLWindow2* window, LONG* x, LONG* y) {
+  VL_LOG_TRACE("Entering CWebCommon::GetWin2Pos");
+  if (CComPtr<IHTMLElement> element = FrameElementOf(this, top, window)) GetElePosInSingleWebClient(element, x, y);
 }
 
 void CWebCommon::GetWin2OffSet(IHTMLDocument2* top, IHTMLWindow2* window, LONG* x, LONG* y) {
   VL_LOG_TRACE("Entering CWebCommon::GetWin2OffSet");
-  FrameList frames;
-  GetFramesInPage(top, &frames);
-  VL_LOG_INFO("Frames Count:" + std::to_string(frames.size()));
-  for (auto& frame : frames) {
-    CComPtr<IHTMLElement> element = As<IHTMLElement>(frame);
-    CComPtr<IHTMLFrameBase2> frame2 = As<IHTMLFrameBase2>(frame);
-    CComPtr<IHTMLWindow2> content;
-    if (!element || !frame2 || FAILED(frame2->get_contentWindow(&content))) continue;
-    if (!IsDispatchEqual(content, window)) continue;
-    GetEleOffSetInSingleWebClient(element, x, y);
-    LONG left = 0, topInset = 0;
-    GetElementMarginBorderPadding(element, &left, &topInset);
-    *x += left;
-    *y += topInset;
-    return;
-  }
+  CComPtr<IHTMLElement> element = FrameElementOf(this, top, window);
+  if (!element) return;
+  GetEleOffSetInSingleWebClient(element, x, y);
+  LONG left = 0, topInset = 0;
+  GetElementMarginBorderPadding(element, &left, &topInset);
+  *x += left;
+  *y += topInset;
 }
 
 LONG CWebCommon::GetElePosInWholeWebClient(IHTMLElement* element, LONG* x, LONG* y, WholePosition form) {
@@ -236,11 +227,11 @@ HRESULT CWebCommon::GetElementFromPoint(CComPtr<IHTMLDocument2> document, LONG x
     return E_FAIL;
   }
   if (!hit) return E_FAIL;
-  if (!As<IHTMLFrameBase>(hit)) {
+  if (!CComQIPtr<IHTMLFrameBase>(hit)) {
     *element = hit.Detach();
     return S_OK;
   }
-  CComPtr<IHTMLFrameBase2> frame = As<IHTMLFrameBase2>(hit);
+  CComPtr<IHTMLFrameBase2> frame = CComQIPtr<IHTMLFrameBase2>(hit);
   if (!frame) return S_OK;
   LONG left = 0, top = 0, borderLeft = 0, borderTop = 0;
   GetEleHtmlLeftTop(hit, &left, &top);
@@ -263,7 +254,7 @@ HRESULT CWebCommon::GetElementFromPoint(CComPtr<IHTMLDocument2> document, LONG x
     *element = hit.Detach();
     return S_OK;
   }
-  CComPtr<IHTMLFrameBase2> frame = As<IHTMLFrameBase2>(hit);
+  CComPtr<IHTMLFrameBase2> frame = CComQIPtr<IHTMLFrameBase2>(hit);
   if (!frame) return S_OK;
   ElementTreeItem item;
   item.object = CComVariant(static_cast<IDispatch*>(hit.p));
@@ -290,7 +281,7 @@ HRESULT CWebCommon::GetCurrentPosElementTree(HWND hwnd, ElementTreeItems* items)
   }
   CComPtr<IDispatch> dispatch;
   browser->get_Document(&dispatch);
-  CComPtr<IHTMLDocument2> document = As<IHTMLDocument2>(dispatch);
+  CComPtr<IHTMLDocument2> document = CComQIPtr<IHTMLDocument2>(dispatch);
   if (!document) return E_FAIL;
   items->clear();
   ElementTreeItem browserItem, documentItem;
@@ -324,8 +315,8 @@ bool CompByAbsXY(CComPtr<IDispatch> first, CComPtr<IDispatch> second) {
   VL_LOG_TRACE("Entering CompByAbsXY");
   CWebCommon web;
   auto place = [&web](IDispatch* object, LONG* x, LONG* y) {
-    CComPtr<IHTMLElement> element = As<IHTMLElement>(object);
-    if (As<IHTMLFrameBase>(object)) {
+    CComPtr<IHTMLElement> element = CComQIPtr<IHTMLElement>(object);
+    if (CComQIPtr<IHTMLFrameBase>(object)) {
       web.GetElePosInWholeWebClient(element, x, y, WholePosition::kDocument);
     } else {
       web.GetElePosInSingleWebClient(element, x, y);

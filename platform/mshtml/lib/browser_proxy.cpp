@@ -124,16 +124,9 @@ class CWebBrowser final : public CScriptDispatch<IWebBrowser2>,
   }
 
   STDMETHODIMP QueryService(REFGUID service, REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (service == IID_IWebBrowserApp) return QueryInterface(riid, ppv);
-    if (service == SID_SShellBrowser) {
-      CComPtr<IOleWindow> window;
-      HRESULT hr = MakeShellBrowserWindow(page_->Tab().tabWindow, &window);
-      return FAILED(hr) ? hr : window->QueryInterface(riid, ppv);
-    }
-    return E_NOINTERFACE;
+    return QueryTabService(page_, frameId_, service, riid, ppv);
   }
+
   STDMETHODIMP IsEqualObject(IUnknown* other) override { return ProxiesEqual(this, other); }
 
  protected:
@@ -162,21 +155,9 @@ class CWebBrowser final : public CScriptDispatch<IWebBrowser2>,
   std::string frameId_;
 };
 
-class COleWindow final : public IOleWindow {
+class COleWindow final : public CSimpleObject<IOleWindow> {
  public:
   explicit COleWindow(HWND hwnd) : hwnd_(hwnd) {}
-  STDMETHODIMP QueryInterface(REFIID iid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (iid == IID_IUnknown || iid == IID_OF(IOleWindow)) return Hand<IOleWindow>(this, ppv);
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
   STDMETHODIMP GetWindow(HWND* hwnd) override {
     if (!hwnd) return E_POINTER;
     *hwnd = hwnd_;
@@ -186,26 +167,11 @@ class COleWindow final : public IOleWindow {
 
  private:
   HWND hwnd_;
-  std::atomic<ULONG> refs_{1};
 };
 
-class CShellWindows final : public CDispatchImpl<IShellWindows> {
+class CShellWindows final : public CSimpleObject<IShellWindows, CDispatchImpl<IShellWindows>> {
  public:
   CShellWindows() : tabs_(ListLauncherTabs()) {}
-  STDMETHODIMP QueryInterface(REFIID iid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_OF(IShellWindows)) {
-      return Hand<IShellWindows>(this, ppv);
-    }
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
   STDMETHODIMP get_Count(LONG* count) override {
     if (!count) return E_POINTER;
     *count = LONG(tabs_.size());
@@ -228,7 +194,6 @@ class CShellWindows final : public CDispatchImpl<IShellWindows> {
 
  private:
   std::vector<LauncherTab> tabs_;
-  std::atomic<ULONG> refs_{1};
 };
 
 }  // namespace

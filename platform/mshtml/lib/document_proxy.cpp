@@ -105,20 +105,9 @@ class CDocument final : public CScriptDispatch<IHTMLDocument2>,
 
   // IServiceProvider: the tab's browser and window.
   STDMETHODIMP QueryService(REFGUID service, REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (service == IID_IWebBrowserApp) {
-      CComPtr<IWebBrowser2> browser;
-      HRESULT hr = MakeBrowser(ref_.page, "", &browser);
-      return FAILED(hr) ? hr : browser->QueryInterface(riid, ppv);
-    }
-    if (service == SID_SShellBrowser) {
-      CComPtr<IOleWindow> window;
-      HRESULT hr = MakeShellBrowserWindow(ref_.page->Tab().tabWindow, &window);
-      return FAILED(hr) ? hr : window->QueryInterface(riid, ppv);
-    }
-    return E_NOINTERFACE;
+    return QueryTabService(ref_.page, "", service, riid, ppv);
   }
+
   STDMETHODIMP IsEqualObject(IUnknown* other) override { return ProxiesEqual(this, other); }
 
  protected:

@@ -235,21 +235,9 @@ class CCollection final : public CScriptDispatch<IHTMLElementCollection>, public
   RemoteRef ref_;
 };
 
-class CRect final : public CDispatchImpl<IHTMLRect> {
+class CRect final : public CSimpleObject<IHTMLRect, CDispatchImpl<IHTMLRect>> {
  public:
   explicit CRect(const RECT& rect) : rect_(rect) {}
-  STDMETHODIMP QueryInterface(REFIID iid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_OF(IHTMLRect)) return Hand<IHTMLRect>(this, ppv);
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
   STDMETHODIMP get_left(LONG* v) override { return Out(rect_.left, v); }
   STDMETHODIMP get_top(LONG* v) override { return Out(rect_.top, v); }
   STDMETHODIMP get_right(LONG* v) override { return Out(rect_.right, v); }
@@ -262,27 +250,12 @@ class CRect final : public CDispatchImpl<IHTMLRect> {
     return S_OK;
   }
   RECT rect_;
-  std::atomic<ULONG> refs_{1};
 };
 
 // Computed values of an element, read when asked.
-class CCurrentStyle final : public CDispatchImpl<IHTMLCurrentStyle> {
+class CCurrentStyle final : public CSimpleObject<IHTMLCurrentStyle, CDispatchImpl<IHTMLCurrentStyle>> {
  public:
   explicit CCurrentStyle(RemoteRef ref) : ref_(std::move(ref)) {}
-  STDMETHODIMP QueryInterface(REFIID iid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_OF(IHTMLCurrentStyle)) {
-      return Hand<IHTMLCurrentStyle>(this, ppv);
-    }
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
   STDMETHODIMP get_paddingLeft(VARIANT* v) override { return Text("paddingLeft", v); }
   STDMETHODIMP get_paddingTop(VARIANT* v) override { return Text("paddingTop", v); }
   STDMETHODIMP get_borderLeftWidth(VARIANT* v) override { return Text("borderLeftWidth", v); }
@@ -313,7 +286,6 @@ class CCurrentStyle final : public CDispatchImpl<IHTMLCurrentStyle> {
     return S_OK;
   }
   RemoteRef ref_;
-  std::atomic<ULONG> refs_{1};
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/base/wide.h"
 #include "platform/com/errorinfo.h"
 #include "platform/com/smartptr.h"
+#include "platform/mshtml/lib/proxies.h"
 
 namespace vl_mshtml {
 
@@ -43,6 +44,23 @@ bool ScriptNameOf(DISPID id, std::wstring* name) {
   if (id < kFirstScriptName || size_t(id - kFirstScriptName) >= table.names.size()) return false;
   *name = table.names[size_t(id - kFirstScriptName)];
   return true;
+}
+
+HRESULT QueryTabService(const std::shared_ptr<CPageSession>& page, const std::string& frameId, REFGUID service,
+                        REFIID riid, void** ppv) {
+  if (!ppv) return E_POINTER;
+  *ppv = nullptr;
+  if (service == IID_IWebBrowserApp) {
+    CComPtr<IWebBrowser2> browser;
+    HRESULT hr = MakeBrowser(page, frameId, &browser);
+    return FAILED(hr) ? hr : browser->QueryInterface(riid, ppv);
+  }
+  if (service == SID_SShellBrowser) {
+    CComPtr<IOleWindow> window;
+    HRESULT hr = MakeShellBrowserWindow(page->Tab().tabWindow, &window);
+    return FAILED(hr) ? hr : window->QueryInterface(riid, ppv);
+  }
+  return E_NOINTERFACE;
 }
 
 CProxy* ProxyOf(IUnknown* unknown) {

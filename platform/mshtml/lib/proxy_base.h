@@ -42,6 +42,37 @@ CProxy* ProxyOf(IUnknown* unknown);
 // IObjectIdentity::IsEqualObject between two proxies.
 HRESULT ProxiesEqual(CProxy* self, IUnknown* other);
 
+// What a tab's objects answer as services: IID_IWebBrowserApp, the browser of `frameId`
+// (the tab's for ""); SID_SShellBrowser, the tab's window (IOleWindow).
+HRESULT QueryTabService(const std::shared_ptr<CPageSession>& page, const std::string& frameId, REFGUID service,
+                        REFIID riid, void** ppv);
+
+// IUnknown of a small object that answers one interface I (Base implements it).
+template <class I, class Base = I>
+class CSimpleObject : public Base {
+ public:
+  STDMETHODIMP QueryInterface(REFIID iid, void** ppv) override {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    if (iid != IID_IUnknown && iid != IID_OF(I) && !(std::is_base_of_v<IDispatch, I> && iid == IID_IDispatch)) {
+      return E_NOINTERFACE;
+    }
+    *ppv = static_cast<I*>(this);
+    AddRef();
+    return S_OK;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }
+  STDMETHODIMP_(ULONG) Release() override {
+    ULONG left = --refs_;
+    if (left == 0) delete this;
+    return left;
+  }
+  virtual ~CSimpleObject() = default;
+
+ private:
+  std::atomic<ULONG> refs_{1};
+};
+
 // Dynamic DISPIDs name script properties (one process-wide numbering).
 DISPID ScriptNameId(const std::wstring& name);
 bool ScriptNameOf(DISPID id, std::wstring* name);

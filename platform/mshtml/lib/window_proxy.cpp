@@ -98,20 +98,9 @@ class CWindow final : public CScriptDispatch<IHTMLWindow2>,
   // IServiceProvider: the frame's own browser (the tab's for the top window), and the
   // tab's window.
   STDMETHODIMP QueryService(REFGUID service, REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (service == IID_IWebBrowserApp) {
-      CComPtr<IWebBrowser2> browser;
-      HRESULT hr = MakeBrowser(page_, frameId_ == page_->TopFrameId() ? "" : frameId_, &browser);
-      return FAILED(hr) ? hr : browser->QueryInterface(riid, ppv);
-    }
-    if (service == SID_SShellBrowser) {
-      CComPtr<IOleWindow> window;
-      HRESULT hr = MakeShellBrowserWindow(page_->Tab().tabWindow, &window);
-      return FAILED(hr) ? hr : window->QueryInterface(riid, ppv);
-    }
-    return E_NOINTERFACE;
+    return QueryTabService(page_, frameId_ == page_->TopFrameId() ? "" : frameId_, service, riid, ppv);
   }
+
 
   STDMETHODIMP IsEqualObject(IUnknown* other) override { return ProxiesEqual(this, other); }
 

@@ -30,29 +30,9 @@ void MshtmlFixture::TearDown() {
   b_.reset();
 }
 
-HWND MshtmlFixture::ContentWindow() {
-  HWND frame = FindWindow(L"IEFrame", nullptr);
-  HWND found = nullptr;
-  EnumChildWindows(
-      frame,
-      [](HWND hwnd, LPARAM out) {
-        wchar_t name[100];
-        GetClassName(hwnd, name, 100);
-        if (std::wstring(name) != L"Internet Explorer_Server") return TRUE;
-        *reinterpret_cast<HWND*>(out) = hwnd;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
-}
+HWND MshtmlFixture::ContentWindow() { return FirstContentWindow(); }
 
-CComPtr<IHTMLDocument2> MshtmlFixture::DocumentOf(HWND content) {
-  DWORD_PTR token = 0;
-  SendMessageTimeout(content, RegisterWindowMessage(L"WM_HTML_GETOBJECT"), 0, 0, SMTO_ABORTIFHUNG, 5000, &token);
-  CComPtr<IHTMLDocument2> document;
-  ObjectFromLresult(LRESULT(token), IID_OF(IHTMLDocument2), 0, reinterpret_cast<void**>(&document));
-  return document;
-}
+CComPtr<IHTMLDocument2> MshtmlFixture::DocumentOf(HWND content) { return DocumentOfContentWindow<IHTMLDocument2>(content); }
 
 CComPtr<IWebBrowser2> MshtmlFixture::BrowserOf(IUnknown* object) {
   CComPtr<IServiceProvider> services;

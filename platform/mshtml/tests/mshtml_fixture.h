@@ -10,6 +10,7 @@
 #include "platform/com/smartptr.h"
 #include "platform/mshtml/mshtml.h"
 #include "platform/mshtml/testing/fixture_sites.h"
+#include "platform/mshtml/testing/stand_in_access.h"
 #include "platform/user/winuser.h"
 
 // The test program's own runtime folder (one per process: the window layer keeps the

@@ -24,11 +24,6 @@ class WebTableCommonTest : public ::testing::Test {
     ObjectFromLresult(LRESULT(token), IID_OF(IHTMLDocument3), 0, reinterpret_cast<void**>(&document_));
     ASSERT_TRUE(document_);
   }
-  CComPtr<IHTMLElement> ById(const wchar_t* id) {
-    CComPtr<IHTMLElement> element;
-    document_->getElementById(CComBSTR(id), &element);
-    return element;
-  }
 
   CFixtureSite site_;
   std::unique_ptr<CLauncherProcess> launcher_;
@@ -44,7 +39,7 @@ std::wstring Id(IHTMLElement* element) {
 }  // namespace
 
 TEST_F(WebTableCommonTest, RowsCellsAndTexts) {
-  CComPtr<IHTMLElement> table = ById(L"t"), empty = ById(L"empty"), div = ById(L"d");
+  CComPtr<IHTMLElement> table = ElementById(document_, L"t"), empty = ElementById(document_, L"empty"), div = ElementById(document_, L"d");
   LONG count = -1;
   EXPECT_EQ(GetRowCount(table, &count), S_OK);
   EXPECT_EQ(count, 3);
@@ -91,7 +86,7 @@ TEST_F(WebTableCommonTest, RowsCellsAndTexts) {
 }
 
 TEST_F(WebTableCommonTest, CellChildrenByClass) {
-  CComPtr<IHTMLElement> table = ById(L"t");
+  CComPtr<IHTMLElement> table = ElementById(document_, L"t");
   LONG count = -1;
   EXPECT_EQ(GetCellChildCount(table, 2, 0, L"webedit", &count), S_OK);
   EXPECT_EQ(count, 2);
@@ -113,8 +108,8 @@ TEST_F(WebTableCommonTest, CellChildrenByClass) {
   EXPECT_EQ(GetCellChildElement(table, 2, 1, L"Link", 3, &child), E_INPUT_PARA_INVALID_FAIL);
   EXPECT_EQ(GetCellChildElement(table, 2, 0, L"Link", 0, &child), E_TABLE_EMPTY);
 
-  EXPECT_EQ(GetElementClassName(ById(L"pw")), L"WebElement");
-  EXPECT_EQ(GetElementClassName(ById(L"hid")), L"WebButton");
-  EXPECT_EQ(GetElementClassName(ById(L"f")), L"Frame");
-  EXPECT_EQ(GetElementClassName(ById(L"d")), L"WebElement");
+  EXPECT_EQ(GetElementClassName(ElementById(document_, L"pw")), L"WebElement");
+  EXPECT_EQ(GetElementClassName(ElementById(document_, L"hid")), L"WebButton");
+  EXPECT_EQ(GetElementClassName(ElementById(document_, L"f")), L"Frame");
+  EXPECT_EQ(GetElementClassName(ElementById(document_, L"d")), L"WebElement");
 }

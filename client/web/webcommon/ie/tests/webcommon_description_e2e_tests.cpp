@@ -90,16 +90,9 @@ class WebDescriptionTest : public ::testing::Test {
     ASSERT_TRUE(document_);
     Sleep(500);  // the frames load after the top document
   }
-  static CComPtr<IHTMLElement> ById(IHTMLDocument2* document, const wchar_t* id) {
-    CComPtr<IHTMLDocument3> document3;
-    CComPtr<IHTMLElement> element;
-    document->QueryInterface(IID_OF(IHTMLDocument3), reinterpret_cast<void**>(&document3));
-    if (document3) document3->getElementById(CComBSTR(id), &element);
-    return element;
-  }
   CComPtr<IHTMLDocument2> FrameDocument(IHTMLDocument2* document, const wchar_t* id) {
     CComPtr<IHTMLDocument2> inner;
-    CWebCommon().GetFrameDocument(ById(document, id), &inner);
+    CWebCommon().GetFrameDocument(ElementById(document, id), &inner);
     return inner;
   }
 
@@ -119,14 +112,14 @@ std::wstring IdOf(IHTMLElement* element) {
 TEST_F(WebDescriptionTest, TreesFromTheBrowserDown) {
   CWebCommon web;
   CTestVarnok proxy;
-  std::vector<std::wstring> top = Levels(web.GetWebEleXmlTree(&proxy, ById(document_, L"top")));
+  std::vector<std::wstring> top = Levels(web.GetWebEleXmlTree(&proxy, ElementById(document_, L"top")));
   ASSERT_EQ(top.size(), 3u);
   EXPECT_EQ(top[2], L"WebElement:top");
   std::wregex guid(LR"(\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\})");
   EXPECT_TRUE(std::regex_match(top[0].substr(8), guid)) << WideToUtf8(top[0]);
   EXPECT_EQ(top[0].substr(0, 8), L"Browser:");
   EXPECT_EQ(top[1].substr(0, 5), L"Page:");
-  std::vector<std::wstring> again = Levels(web.GetWebEleXmlTree(&proxy, ById(document_, L"top")));
+  std::vector<std::wstring> again = Levels(web.GetWebEleXmlTree(&proxy, ElementById(document_, L"top")));
   ASSERT_EQ(again.size(), 3u);
   EXPECT_NE(again[0], top[0]);
   EXPECT_NE(again[1], top[1]);
@@ -136,24 +129,24 @@ TEST_F(WebDescriptionTest, TreesFromTheBrowserDown) {
   ASSERT_TRUE(middle);
   CComPtr<IHTMLDocument2> inner = FrameDocument(middle, L"in");
   ASSERT_TRUE(inner);
-  std::vector<std::wstring> deep = Levels(web.GetWebEleXmlTree(&proxy, ById(inner, L"deep")));
+  std::vector<std::wstring> deep = Levels(web.GetWebEleXmlTree(&proxy, ElementById(inner, L"deep")));
   ASSERT_EQ(deep.size(), 4u);
   EXPECT_EQ(deep[2], L"WebElement:in");
   EXPECT_EQ(deep[3], L"WebElement:deep");
 
   // No description, or one that is no XML: nothing.
-  EXPECT_EQ(web.GetWebEleXmlTree(&proxy, ById(document_, L"silent")), L"");
-  EXPECT_EQ(web.GetWebEleXmlTree(&proxy, ById(document_, L"broken")), L"");
+  EXPECT_EQ(web.GetWebEleXmlTree(&proxy, ElementById(document_, L"silent")), L"");
+  EXPECT_EQ(web.GetWebEleXmlTree(&proxy, ElementById(document_, L"broken")), L"");
 
   // A failing proxy: -1, not 0.
   CTestVarnok failing(true);
   CComBSTR frame;
-  EXPECT_EQ(web.GetFrameXml(&failing, ById(inner, L"deep"), 0, &frame), -1);
+  EXPECT_EQ(web.GetFrameXml(&failing, ElementById(inner, L"deep"), 0, &frame), -1);
   std::vector<CComBSTR> texts;
-  EXPECT_EQ(web.GetBrowserXml(&failing, ById(document_, L"top"), &texts), -1);
+  EXPECT_EQ(web.GetBrowserXml(&failing, ElementById(document_, L"top"), &texts), -1);
   CComBSTR page;
-  EXPECT_EQ(web.GetPageXml(&failing, ById(document_, L"top"), &page), -1);
-  EXPECT_EQ(web.GetBrowserXml(&proxy, ById(document_, L"top"), &texts), 0);
+  EXPECT_EQ(web.GetPageXml(&failing, ElementById(document_, L"top"), &page), -1);
+  EXPECT_EQ(web.GetBrowserXml(&proxy, ElementById(document_, L"top"), &texts), 0);
   EXPECT_EQ(texts.size(), 1u);
 }
 
@@ -166,11 +159,11 @@ TEST_F(WebDescriptionTest, RecordedObjectClassAndProperties) {
   for (const Record& r : {Record{L"cell", L"outer"}, Record{L"span", L"anchor"}, Record{L"deepspan", L"deepspan"},
                           Record{L"anchor", L"anchor"}}) {
     CComPtr<IHTMLElement> record;
-    web.GetRecordObject(ById(document_, r.pointed), &record);
+    web.GetRecordObject(ElementById(document_, r.pointed), &record);
     EXPECT_EQ(IdOf(record), r.recorded) << WideToUtf8(r.pointed);
   }
-  EXPECT_EQ(web.GetMicClass(ById(document_, L"out")), L"Frame");
-  EXPECT_EQ(web.GetMicClass(ById(document_, L"outer")), L"WebTable");
+  EXPECT_EQ(web.GetMicClass(ElementById(document_, L"out")), L"Frame");
+  EXPECT_EQ(web.GetMicClass(ElementById(document_, L"outer")), L"WebTable");
 
   CXml xml;
   ASSERT_TRUE(xml.LoadXml(L"<Properties><P name='Text' value='a'/><P name='id' value='b'/></Properties>"));

@@ -61,13 +61,6 @@ class WebCommonIE : public ::testing::Test {
     Sleep(500);
     return document;
   }
-  static CComPtr<IHTMLElement> ById(IHTMLDocument2* document, const wchar_t* id) {
-    CComPtr<IHTMLDocument3> document3;
-    CComPtr<IHTMLElement> element;
-    document->QueryInterface(IID_OF(IHTMLDocument3), reinterpret_cast<void**>(&document3));
-    if (document3) document3->getElementById(CComBSTR(id), &element);
-    return element;
-  }
   static std::vector<std::wstring> Ids(const FrameList& frames) {
     std::vector<std::wstring> ids;
     for (auto& frame : frames) {
@@ -96,7 +89,7 @@ TEST_F(WebCommonIE, FramesInPageNestedFirstAndAcrossOrigins) {
 
   // The document of the cross-origin frame element, through the frame's browser.
   CComPtr<IHTMLDocument2> documentB;
-  web.GetFrameDocument(ById(document, L"B"), &documentB);
+  web.GetFrameDocument(ElementById(document, L"B"), &documentB);
   ASSERT_TRUE(documentB);
   CComBSTR titleB;
   documentB->get_title(&titleB);
@@ -104,11 +97,11 @@ TEST_F(WebCommonIE, FramesInPageNestedFirstAndAcrossOrigins) {
 
   // From an element inside A1 up: its frame chain, its owner frame, its top document.
   CComPtr<IHTMLDocument2> documentA, documentA1;
-  web.GetFrameDocument(ById(document, L"A"), &documentA);
+  web.GetFrameDocument(ElementById(document, L"A"), &documentA);
   ASSERT_TRUE(documentA);
-  web.GetFrameDocument(ById(documentA, L"A1"), &documentA1);
+  web.GetFrameDocument(ElementById(documentA, L"A1"), &documentA1);
   ASSERT_TRUE(documentA1);
-  CComPtr<IHTMLElement> inner = ById(documentA1, L"in1");
+  CComPtr<IHTMLElement> inner = ElementById(documentA1, L"in1");
   FrameList2 parents;
   EXPECT_EQ(web.GetEleParentFrames(inner, &parents), 0);
   FrameList asBase;
@@ -128,12 +121,12 @@ TEST_F(WebCommonIE, FramesInPageNestedFirstAndAcrossOrigins) {
   EXPECT_EQ(web.GetTopDocument(inner, &top), S_OK);
   EXPECT_TRUE(web.IsDispatchEqual(top, document));
   EXPECT_TRUE(web.IsEleInFrame(inner, document));
-  EXPECT_FALSE(web.IsEleInFrame(ById(document, L"top"), document));
+  EXPECT_FALSE(web.IsEleInFrame(ElementById(document, L"top"), document));
 
   // From the cross-origin frame the climb passes the origin border (parents stay
   // readable) and ends at the same top document.
   CComPtr<IHTMLDocument2> topOfB;
-  EXPECT_EQ(web.GetTopDocument(ById(documentB, L"pb"), &topOfB), S_OK);
+  EXPECT_EQ(web.GetTopDocument(ElementById(documentB, L"pb"), &topOfB), S_OK);
   EXPECT_TRUE(web.IsDispatchEqual(topOfB, document));
 }
 
@@ -167,7 +160,7 @@ TEST_F(WebCommonIE, BrowsersWindowsAndIdentity) {
   EXPECT_TRUE(web.IsDispatchEqual(nullptr, nullptr));
   EXPECT_FALSE(web.IsDispatchEqual(document, nullptr));
   EXPECT_TRUE(web.IsDispatchEqual(document, document3));
-  EXPECT_FALSE(web.IsDispatchEqual(document, ById(document, L"top")));
+  EXPECT_FALSE(web.IsDispatchEqual(document, ElementById(document, L"top")));
 
   // Element kinds and the leaves under an element.
   struct Kind {
@@ -176,7 +169,7 @@ TEST_F(WebCommonIE, BrowsersWindowsAndIdentity) {
   };
   for (const Kind& k : {Kind{L"A", OBJECT_TYPE_FRAME}, Kind{L"link", OBJECT_TYPE_LINK},
                         Kind{L"box", OBJECT_TYPE_WEBCHECKBOX}, Kind{L"top", OBJECT_TYPE_WEBELEMENT}}) {
-    CComPtr<IHTMLElement> element = ById(document, k.id);
+    CComPtr<IHTMLElement> element = ElementById(document, k.id);
     EXPECT_EQ(GetObjectTypeOfElement(element.Detach()), k.type) << WideToUtf8(k.id);
   }
   CComPtr<IHTMLElement> body;
@@ -203,7 +196,7 @@ TEST_F(WebCommonIE, ScriptStatuses) {
                         " return flag === true && this === window && missing === undefined ? element.id : 'no'; };})();",
               3);
   EXPECT_TRUE(args.AddArgument(true));
-  EXPECT_TRUE(args.AddArgument(ById(document, L"top").p));
+  EXPECT_TRUE(args.AddArgument(ElementById(document, L"top").p));
   ASSERT_EQ(args.Execute(), Script::kSuccess);
   ASSERT_EQ(args.Result().vt, VT_BSTR);
   EXPECT_EQ(std::wstring(args.Result().bstrVal), L"top");
@@ -231,9 +224,9 @@ TEST_F(WebCommonIE, PositionsAcrossFramesAndTheElementUnderAPoint) {
   window->execScript(CComBSTR(L"window.scrollTo(0, 200)"), CComBSTR(L"JScript"), &ignored);
   CWebCommon web;
   CComPtr<IHTMLDocument2> inner;
-  web.GetFrameDocument(ById(document, L"F"), &inner);
+  web.GetFrameDocument(ElementById(document, L"F"), &inner);
   ASSERT_TRUE(inner);
-  CComPtr<IHTMLElement> element = ById(inner, L"el");
+  CComPtr<IHTMLElement> element = ElementById(inner, L"el");
   LONG x = 0, y = 0;
   EXPECT_EQ(web.GetElePosInWholeWebClient(element, &x, &y, WholePosition::kClient), 1);
   EXPECT_EQ(std::make_pair(x, y), std::make_pair(LONG(112), LONG(72)));
@@ -265,7 +258,7 @@ TEST_F(WebCommonIE, PositionsAcrossFramesAndTheElementUnderAPoint) {
   };
   for (const Inset& c : {Inset{L"padded", 12, 12}, Inset{L"cm", 1, 19}}) {
     LONG left = -1, top = -1;
-    web.GetElementMarginBorderPadding(ById(document, c.id), &left, &top);
+    web.GetElementMarginBorderPadding(ElementById(document, c.id), &left, &top);
     EXPECT_EQ(std::make_pair(left, top), std::make_pair(c.left, c.top)) << WideToUtf8(c.id);
   }
 
@@ -275,10 +268,10 @@ TEST_F(WebCommonIE, PositionsAcrossFramesAndTheElementUnderAPoint) {
   EXPECT_EQ(vertical, 1.0);
 
   // Reading order: equal corners order neither way; a frame element is placed across frames.
-  CComPtr<IDispatch> same1 = ById(document, L"same1").p, same2 = ById(document, L"same2").p;
+  CComPtr<IDispatch> same1 = ElementById(document, L"same1").p, same2 = ElementById(document, L"same2").p;
   EXPECT_FALSE(CompByAbsXY(same1, same2));
   EXPECT_FALSE(CompByAbsXY(same2, same1));
-  ElementList list = {ById(document, L"later").p, ById(document, L"F").p, same1};
+  ElementList list = {ElementById(document, L"later").p, ElementById(document, L"F").p, same1};
   EXPECT_EQ(web.SequenceVec(&list), 0);
   std::vector<std::wstring> order;
   for (auto& e : list) {
