@@ -38,15 +38,7 @@ class CWebBrowser final : public CScriptDispatch<IWebBrowser2>,
   std::string IdentityKey() override {
     return std::to_string(page_->Tab().pid) + "/" + page_->Tab().targetId + "/" + frameId_;
   }
-  HRESULT Resolve(RemoteRef* ref) override {
-    int context = 0;
-    HRESULT hr = page_->FrameWorld(frameId_, &context, nullptr);
-    if (FAILED(hr)) return hr;
-    Json::Value global;
-    if (FAILED(hr = EvaluateIn(page_, context, "window", &global))) return hr;
-    *ref = RemoteRef{page_, global["objectId"].asString(), context};
-    return S_OK;
-  }
+  HRESULT Resolve(RemoteRef* ref) override { return ResolveFrameGlobal(page_, frameId_, ref); }
 
   STDMETHODIMP get_Document(IDispatch** document) override {
     if (!document) return E_POINTER;

@@ -95,6 +95,16 @@ HRESULT EvaluateIn(const std::shared_ptr<CPageSession>& page, int contextId, con
   return ResultOf(page, hr, error, result, remote);
 }
 
+HRESULT ResolveFrameGlobal(const std::shared_ptr<CPageSession>& page, const std::string& frameId, RemoteRef* ref) {
+  int context = 0;
+  HRESULT hr = page->FrameWorld(frameId, &context, nullptr);
+  if (FAILED(hr)) return hr;
+  Json::Value global;
+  if (FAILED(hr = EvaluateIn(page, context, "window", &global))) return hr;
+  *ref = RemoteRef{page, global["objectId"].asString(), context};
+  return S_OK;
+}
+
 HRESULT RemoteToVariant(const std::shared_ptr<CPageSession>& page, int contextId, const Json::Value& remote,
                         VARIANT* out) {
   VariantInit(out);

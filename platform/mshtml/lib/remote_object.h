@@ -28,6 +28,9 @@ HRESULT CallFunctionOn(const RemoteRef& ref, const char* function, const Json::V
 HRESULT EvaluateIn(const std::shared_ptr<CPageSession>& page, int contextId, const std::string& expression,
                    Json::Value* remote, bool byValue = false);
 
+// The global object (window) of a frame's main world ("" for the top frame).
+HRESULT ResolveFrameGlobal(const std::shared_ptr<CPageSession>& page, const std::string& frameId, RemoteRef* ref);
+
 // A protocol value as a variant: texts, numbers, booleans as they are, null as VT_NULL,
 // undefined as VT_EMPTY, page objects as proxies.
 HRESULT RemoteToVariant(const std::shared_ptr<CPageSession>& page, int contextId, const Json::Value& remote,

@@ -45,15 +45,7 @@ class CWindow final : public CScriptDispatch<IHTMLWindow2>,
   std::string IdentityKey() override { return key_; }
   void OnLastRelease() override { Cache().Remove(key_, this); }
   HRESULT ScriptAccess() override { return SameOrigin(); }
-  HRESULT Resolve(RemoteRef* ref) override {
-    int context = 0;
-    HRESULT hr = page_->FrameWorld(frameId_, &context, nullptr);
-    if (FAILED(hr)) return hr;
-    Json::Value global;
-    if (FAILED(hr = EvaluateIn(page_, context, "window", &global))) return hr;
-    *ref = RemoteRef{page_, global["objectId"].asString(), context};
-    return S_OK;
-  }
+  HRESULT Resolve(RemoteRef* ref) override { return ResolveFrameGlobal(page_, frameId_, ref); }
 
   // IHTMLWindow2
   STDMETHODIMP get_document(IHTMLDocument2** document) override {
