@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
       if (windows) windows->OnEvent(event);
     });
     CTabWindows tabWindows(&relay, vl_mshtml::DescriptorPath(runtimeDir, ::getpid()),
-                           vl_mshtml::RelaySocketPath(runtimeDir, ::getpid()));
+                           vl_mshtml::RelaySocketPath(runtimeDir, ::getpid()), chromium.pid);
     windows = &tabWindows;
     if (!relay.Listen(vl_mshtml::RelaySocketPath(runtimeDir, ::getpid()), &reason)) {
       LAUNCHER_LOG(reason);

@@ -12,6 +12,7 @@
 #include "platform/base/wide.h"
 #include "platform/mshtml/iexplore/launcher_log.h"
 #include "platform/mshtml/iexplore/relay.h"
+#include "platform/mshtml/iexplore/x_marker.h"
 #include "platform/user/vl_winsys.h"
 
 namespace {
@@ -85,8 +86,12 @@ struct CTabWindows::Frame {
   std::string state = "normal";
 };
 
-CTabWindows::CTabWindows(CRelay* relay, std::string descriptorPath, std::string socketPath)
-    : relay_(relay), descriptorPath_(std::move(descriptorPath)), socketPath_(std::move(socketPath)) {
+CTabWindows::CTabWindows(CRelay* relay, std::string descriptorPath, std::string socketPath, pid_t chromium)
+    : relay_(relay),
+      descriptorPath_(std::move(descriptorPath)),
+      socketPath_(std::move(socketPath)),
+      chromium_(chromium),
+      marker_(std::make_unique<CXMarker>()) {
   g_windows = this;
   getObjectMessage_ = RegisterWindowMessage(L"WM_HTML_GETOBJECT");
 }
@@ -270,6 +275,9 @@ void CTabWindows::Unpublish(Tab* tab) {
 }
 
 void CTabWindows::UpdateFrame(Frame* frame) {
+  // With one browser window every window of Chromium's stands for it; with more, the
+  // one at the same place.
+  marker_->Mark(chromium_, frames_.size() == 1 ? RECT{0, 0, 0, 0} : frame->rect, frame->hwnd);
   Tab* active = TabOf(frame->activeTarget);
   DWORD style = WS_OVERLAPPEDWINDOW;
   if (frame->state == "maximized") style |= WS_MAXIMIZE;
@@ -296,6 +304,8 @@ void CTabWindows::RefreshTitle(const std::string& targetId) {
 void CTabWindows::Refresh() {
   for (auto& entry : frames_) {
     RefreshTitle(entry.second->activeTarget);
+    // A window Chromium maps late is marked on the next round.
+    marker_->Mark(chromium_, frames_.size() == 1 ? RECT{0, 0, 0, 0} : entry.second->rect, entry.second->hwnd);
     const int windowId = entry.first;
     Json::Value params;
     params["windowId"] = windowId;

@@ -15,10 +15,12 @@
 #include "platform/user/winuser.h"
 
 class CRelay;
+class CXMarker;
 
 class CTabWindows {
  public:
-  CTabWindows(CRelay* relay, std::string descriptorPath, std::string socketPath);
+  // `chromium`: the browser's process, whose X windows are marked when headed.
+  CTabWindows(CRelay* relay, std::string descriptorPath, std::string socketPath, pid_t chromium);
   ~CTabWindows();
   CTabWindows(const CTabWindows&) = delete;
   CTabWindows& operator=(const CTabWindows&) = delete;
@@ -57,5 +59,7 @@ class CTabWindows {
   std::map<std::string, std::unique_ptr<Tab>> tabs_;
   std::map<int, std::unique_ptr<Frame>> frames_;
   bool hadTab_ = false;
+  pid_t chromium_;
+  std::unique_ptr<CXMarker> marker_;
   UINT getObjectMessage_;
 };

@@ -62,7 +62,11 @@ class CLauncherProcess {
     std::vector<char*> raw;
     for (std::string& a : argv) raw.push_back(a.data());
     raw.push_back(nullptr);
-    if (headless) setenv("VL_IE_HEADLESS", "1", 1);
+    if (headless) {
+      setenv("VL_IE_HEADLESS", "1", 1);
+    } else {
+      unsetenv("VL_IE_HEADLESS");
+    }
     posix_spawn(&pid_, raw[0], nullptr, nullptr, raw.data(), environ);
   }
   ~CLauncherProcess() { Stop(); }
