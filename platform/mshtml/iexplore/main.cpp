@@ -6,6 +6,7 @@
 //
 // Headed on the display; headless with VL_IE_HEADLESS=1. Ends with Chromium or its last
 // tab, and Chromium ends with it.
+#include <dirent.h>
 #include <errno.h>
 #include <ftw.h>
 #include <poll.h>
@@ -65,6 +66,23 @@ void RemoveTree(const std::string& path) {
       FTW_DEPTH | FTW_PHYS);
 }
 
+// What launchers that were killed left in the runtime folder: their descriptor, socket
+// and profile, all named after their process.
+void RemoveLeftovers(const std::string& runtimeDir) {
+  DIR* folder = ::opendir(runtimeDir.c_str());
+  if (!folder) return;
+  std::vector<std::string> stale;
+  while (dirent* entry = ::readdir(folder)) {
+    std::string name = entry->d_name;
+    const std::string prefix = name.rfind("iexplore-profile-", 0) == 0 ? "iexplore-profile-" : "iexplore-";
+    if (name.rfind(prefix, 0) != 0) continue;
+    long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+    if (pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH) stale.push_back(runtimeDir + "/" + name);
+  }
+  ::closedir(folder);
+  for (const std::string& path : stale) RemoveTree(path);
+}
+
 std::string ChromiumProgram() {
   const char* program = std::getenv("VL_IE_CHROMIUM");
   return program && *program ? program : "/usr/bin/chromium";
@@ -91,7 +109,8 @@ int main(int argc, char** argv) {
     LAUNCHER_LOG("no runtime folder: " + reason);
     return 1;
   }
-  std::string profile = runtimeDir + "/iexplore-profile-XXXXXX";
+  RemoveLeftovers(runtimeDir);
+  std::string profile = runtimeDir + "/iexplore-profile-" + std::to_string(::getpid()) + "-XXXXXX";
   if (!::mkdtemp(&profile[0])) {
     LAUNCHER_LOG(std::string("no profile folder: ") + std::strerror(errno));
     return 1;

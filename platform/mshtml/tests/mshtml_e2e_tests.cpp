@@ -1,5 +1,6 @@
 // The stand-in from another process: a headless launcher, pages of two origins.
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include "platform/base/systime.h"
@@ -61,8 +62,9 @@ TEST_F(MshtmlStandIn, LauncherPublishesWindowsAndCleansUpAfterItself) {
 
 TEST(MshtmlLauncher, RefusesUnknownSwitches) {
   CLauncherProcess launcher({"--remote-debugging-port=9222", "http://127.0.0.1:1/"});
+  const std::string own = "iexplore-" + std::to_string(launcher.Pid());
   EXPECT_EQ(launcher.WaitForExit(10), 2);
-  EXPECT_FALSE(HasEntryStartingWith(MshtmlTestRuntime().path(), "iexplore-"));
+  EXPECT_FALSE(HasEntryStartingWith(MshtmlTestRuntime().path(), own));
 }
 
 TEST_F(MshtmlStandIn, DocumentReachedFromItsContentWindow) {
@@ -268,4 +270,43 @@ TEST_F(MshtmlStandIn, ReplacedDocumentDisconnectsAndQuitEndsTheTab) {
   EXPECT_EQ(hr, RPC_E_SERVER_UNAVAILABLE);
   // The launcher ends with its last tab.
   EXPECT_EQ(launcher_->WaitForExit(20), 0);
+}
+
+TEST_F(MshtmlStandIn, HeldOrKilledBrowsersAnswerWithinTheBound) {
+  CComPtr<IHTMLDocument2> document = DocumentOf(ContentWindow());
+  ASSERT_TRUE(document);
+  CComPtr<IHTMLWindow2> window;
+  document->get_parentWindow(&window);
+  CComVariant ignored;
+  ASSERT_EQ(window->execScript(CComBSTR(L"setTimeout(function() { alert('held'); }, 50)"), CComBSTR(L"JScript"),
+                               &ignored),
+            S_OK);
+  HWND dialog = nullptr;
+  for (int i = 0; i < 100 && !(dialog = FindWindow(L"#32770", nullptr)); ++i) Sleep(100);
+  ASSERT_TRUE(dialog);
+  // A page held by a dialog refuses at once rather than waiting out the bound.
+  CComBSTR title;
+  ULONGLONG start = GetTickCount64();
+  EXPECT_EQ(document->get_title(&title), RPC_E_CALL_REJECTED);
+  EXPECT_LT(GetTickCount64() - start, 5000u);
+  // OK answers the dialog, and the page answers again.
+  PostMessage(dialog, WM_COMMAND, 1, 0);
+  HRESULT hr = E_FAIL;
+  for (int i = 0; i < 50 && hr != S_OK; ++i) {
+    title.Empty();
+    hr = document->get_title(&title);
+    if (hr != S_OK) Sleep(100);
+  }
+  EXPECT_EQ(hr, S_OK);
+
+  // A launcher killed mid-session: every call fails at once as the server being gone.
+  kill(launcher_->Pid(), SIGKILL);
+  hr = S_OK;
+  start = GetTickCount64();
+  while (hr != RPC_E_SERVER_UNAVAILABLE && GetTickCount64() - start < 10000) {
+    title.Empty();
+    hr = document->get_title(&title);
+  }
+  EXPECT_EQ(hr, RPC_E_SERVER_UNAVAILABLE);
+  launcher_->WaitForExit(5);
 }
