@@ -17,11 +17,9 @@ class WebTableCommonTest : public ::testing::Test {
                "</table><table id='empty'></table><div id='d'><input id='pw' type='password'>"
                "<input id='hid' type='HIDDEN'><iframe id='f'></iframe></div></body></html>");
     launcher_ = std::make_unique<CLauncherProcess>(std::vector<std::string>{"-nohome", site_.Url("table.html")});
-    ASSERT_FALSE(launcher_->WaitForTabs(1).empty());
     auto tabs = launcher_->WaitForTabs(1);
-    DWORD_PTR token = 0;
-    SendMessageTimeout(tabs[0].server, RegisterWindowMessage(L"WM_HTML_GETOBJECT"), 0, 0, SMTO_BLOCK, 5000, &token);
-    ObjectFromLresult(LRESULT(token), IID_OF(IHTMLDocument3), 0, reinterpret_cast<void**>(&document_));
+    ASSERT_FALSE(tabs.empty());
+    document_ = DocumentOfContentWindow<IHTMLDocument3>(tabs[0].server);
     ASSERT_TRUE(document_);
   }
 

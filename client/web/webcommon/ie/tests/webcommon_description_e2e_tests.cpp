@@ -84,9 +84,7 @@ class WebDescriptionTest : public ::testing::Test {
     launcher_ = std::make_unique<CLauncherProcess>(std::vector<std::string>{"-nohome", site_.Url("index.html")});
     auto tabs = launcher_->WaitForTabs(1);
     ASSERT_FALSE(tabs.empty());
-    DWORD_PTR token = 0;
-    SendMessageTimeout(tabs[0].server, RegisterWindowMessage(L"WM_HTML_GETOBJECT"), 0, 0, SMTO_BLOCK, 5000, &token);
-    ObjectFromLresult(LRESULT(token), IID_OF(IHTMLDocument2), 0, reinterpret_cast<void**>(&document_));
+    document_ = DocumentOfContentWindow<IHTMLDocument2>(tabs[0].server);
     ASSERT_TRUE(document_);
     Sleep(500);  // the frames load after the top document
   }
