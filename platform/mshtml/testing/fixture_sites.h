@@ -25,6 +25,11 @@ class CFixtureSite {
  public:
   CFixtureSite() {
     port_ = server_.bind_to_any_port("127.0.0.1");
+    // A resource that keeps its page loading for a while.
+    server_.Get("/slow", [](const httplib::Request&, httplib::Response& response) {
+      std::this_thread::sleep_for(std::chrono::seconds(4));
+      response.set_content("", "image/png");
+    });
     server_.Get(R"(/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
       auto it = pages_.find(request.matches[1]);
       if (it == pages_.end()) {

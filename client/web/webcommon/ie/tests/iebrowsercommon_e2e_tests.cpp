@@ -43,15 +43,17 @@ bool WaitFor(const std::function<bool()>& done, int seconds = 30) {
   return false;
 }
 
-// Processes this test program started that have not ended yet.
-bool ChildrenRunning() {
+// Processes this test program started (the launchers Open started) that have not ended.
+std::vector<pid_t> RunningChildren() {
   DIR* proc = opendir("/proc");
-  bool running = false;
+  std::vector<pid_t> running;
   while (dirent* entry = proc ? readdir(proc) : nullptr) {
     std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
     std::string pid, name, state;
     long ppid = 0;
-    if (stat >> pid >> name >> state >> ppid) running |= ppid == long(getpid()) && state != "Z";
+    if (stat >> pid >> name >> state >> ppid && ppid == long(getpid()) && state != "Z") {
+      running.push_back(pid_t(std::stol(pid)));
+    }
   }
   if (proc) closedir(proc);
   return running;
@@ -66,11 +68,12 @@ class IEBrowserCommonTest : public ::testing::Test {
                "<html><head><title>Page A</title></head><body>"
                "<a id='more' href='/other.html' target='_blank'>more</a></body></html>");
     site_.Page("other.html", "<html><head><title>Other page</title></head><body>other</body></html>");
+    site_.Page("slow.html", "<html><head><title>Slow</title></head><body><img src='/slow'></body></html>");
   }
   void TearDown() override {
-    // Whatever a test left open ends here.
-    for (const auto& tab : vl_mshtml::ListLauncherTabs()) kill(tab.pid, SIGTERM);
-    EXPECT_TRUE(WaitFor([] { return !ChildrenRunning(); }, 20)) << "a launcher outlived its test";
+    // Whatever a test left open (a blank tab keeps its launcher) ends here.
+    for (pid_t child : RunningChildren()) kill(child, SIGTERM);
+    EXPECT_TRUE(WaitFor([] { return RunningChildren().empty(); }, 20)) << "a launcher did not end";
   }
   // A launcher on the start page, and a second tab opened from it.
   CComPtr<IWebBrowser2> OpenTwoTabs() {
@@ -111,6 +114,15 @@ TEST_F(IEBrowserCommonTest, OpenListsTabsAndCloseMatchesByMode) {
   ASSERT_TRUE(browser);
   EXPECT_EQ(TitleOf(browser), L"Page A");
   EXPECT_EQ(ListedTitles(), (std::vector<std::wstring>{L"Other page", L"Page A"}));
+  // A blank tab is no listed browser.
+  CComPtr<IDispatch> dispatch;
+  CComPtr<IHTMLWindow2> window;
+  browser->get_Document(&dispatch);
+  CComQIPtr<IHTMLDocument2>(dispatch)->get_parentWindow(&window);
+  CComVariant ignored;
+  window->execScript(CComBSTR(L"window.open('about:blank')"), CComBSTR(L"JScript"), &ignored);
+  Sleep(1000);
+  EXPECT_EQ(ListedTitles().size(), 2u);
 
   CIEBrowserCommon ie;
   struct Case {
@@ -163,4 +175,14 @@ TEST_F(IEBrowserCommonTest, CloseAllBrowsersCancelsDialogsFirst) {
   CIEBrowserCommon ie;
   EXPECT_TRUE(ie.CloseAllBrowsers());
   EXPECT_TRUE(WaitFor([] { return vl_mshtml::ListLauncherTabs().empty(); }));
+}
+
+TEST_F(IEBrowserCommonTest, WaitReadyStateSaysWhenItsTimeOutEndedIt) {
+  CIEBrowserCommon ie;
+  CComPtr<IWebBrowser2> browser;
+  ASSERT_TRUE(ie.Open(Launcher(), Utf8ToWide(site_.Url("slow.html")), L"", &browser));
+  EXPECT_EQ(ie.WaitReadyState(browser, 200), S_FALSE);  // the picture is still coming
+  EXPECT_EQ(ie.WaitReadyState(browser, 20000), S_OK);
+  EXPECT_EQ(ie.WaitReadyState(nullptr, 100), E_FAIL);
+  ie.Quit(browser);
 }
