@@ -5,3 +5,14 @@ foreach(folder IN LISTS VL_LAYOUT_FOLDERS)
   file(MAKE_DIRECTORY ${VL_STAGE_DIR}/${folder})
   install(DIRECTORY DESTINATION ${folder})
 endforeach()
+
+# Config.xml's item "iexplore.exe" names the Internet Explorer launcher of the folder:
+# the stage folder's now, the install folder's when it is installed.
+if(TARGET iexplore AND EXISTS ${VL_STAGE_DIR}/Config/Config.xml)
+  include(VlIexplorePath)
+  vl_set_iexplore_path(${VL_STAGE_DIR}/Config/Config.xml ${VL_STAGE_DIR}/iexplore)
+  install(CODE "
+    set(VL_IEXPLORE_CONFIG \"\${CMAKE_INSTALL_PREFIX}/Config/Config.xml\")
+    set(VL_IEXPLORE_LAUNCHER \"\${CMAKE_INSTALL_PREFIX}/iexplore\")
+    include(\"${CMAKE_CURRENT_LIST_DIR}/VlIexplorePath.cmake\")")
+endif()

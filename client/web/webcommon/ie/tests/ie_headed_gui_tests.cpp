@@ -1,0 +1,136 @@
+// The stand-in headed under Xvfb: its windows follow Chromium's, a click by XTest at the
+// content window's place plus the element's position lands on the element, and a covered
+// window still prints the element.
+#include "client/web/webcommon/webcapture.h"
+#include "client/web/webcommon/webcommon.h"
+#include "platform/base/systime.h"
+#include "platform/base/wide.h"
+#include "platform/imaging/codec.h"
+#include "platform/input/input.h"
+#include "platform/mshtml/tests/mshtml_fixture.h"
+
+// Xlib's macros after GoogleTest's headers, which use some of the same names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& done, int seconds = 20) {
+  for (int i = 0; i < seconds * 10; ++i) {
+    if (done()) return true;
+    Sleep(100);
+  }
+  return false;
+}
+
+// The X window that carries _VL_WINDOW_HANDLE = `frame`, or 0.
+Window MarkedWindow(Display* d, HWND frame) {
+  Atom handle = XInternAtom(d, "_VL_WINDOW_HANDLE", False);
+  Window root = DefaultRootWindow(d), parent = 0, *children = nullptr, found = 0;
+  unsigned count = 0;
+  XQueryTree(d, root, &root, &parent, &children, &count);
+  for (unsigned i = 0; i < count && !found; ++i) {
+    Atom type;
+    int format;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, children[i], handle, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) ==
+            Success &&
+        data && items == 1 && uint32_t(*reinterpret_cast<unsigned long*>(data)) == uint32_t(HandleToLong(frame))) {
+      found = children[i];
+    }
+    if (data) XFree(data);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+void Click(int x, int y) {
+  SetCursorPos(x, y);
+  INPUT inputs[2] = {};
+  inputs[0].type = inputs[1].type = INPUT_MOUSE;
+  inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, inputs, sizeof(INPUT));
+}
+
+class IEHeaded : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MshtmlTestRuntime();
+    display_ = XOpenDisplay(nullptr);
+    ASSERT_TRUE(display_) << "needs a display (xvfb-run)";
+    site_.Page("click.html",
+               "<html><head><title>waiting</title></head><body style='margin:0'>"
+               "<button id='b' style='position:absolute;left:100px;top:100px;width:80px;height:40px;"
+               "background:#0c0;border:0' onclick='document.title=\"clicked\"'>go</button></body></html>");
+    launcher_ = std::make_unique<CLauncherProcess>(std::vector<std::string>{"-nohome", site_.Url("click.html")}, false);
+    ASSERT_FALSE(launcher_->WaitForTabs(1).empty());
+    frame_ = FindWindow(L"IEFrame", nullptr);
+    ASSERT_TRUE(frame_);
+  }
+  void TearDown() override {
+    launcher_.reset();
+    if (display_) XCloseDisplay(display_);
+  }
+
+  Display* display_ = nullptr;
+  CFixtureSite site_;
+  std::unique_ptr<CLauncherProcess> launcher_;
+  HWND frame_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(IEHeaded, FrameWindowFollowsChromiums) {
+  Window chromium = 0;
+  ASSERT_TRUE(WaitFor([&] { return (chromium = MarkedWindow(display_, frame_)) != 0; }));
+  XMoveResizeWindow(display_, chromium, 40, 30, 900, 700);
+  XFlush(display_);
+  RECT rect{};
+  EXPECT_TRUE(WaitFor([&] {
+    GetWindowRect(frame_, &rect);
+    return rect.left == 40 && rect.top == 30 && rect.right - rect.left == 900;
+  })) << rect.left << "," << rect.top << " " << rect.right - rect.left;
+}
+
+TEST_F(IEHeaded, ClickAtContentWindowPlusElementLandsOnIt) {
+  CComPtr<IHTMLDocument2> document = DocumentOfContentWindow<IHTMLDocument2>(FirstContentWindow());
+  ASSERT_TRUE(document);
+  CComPtr<IHTMLElement> button = ElementById(document, L"b");
+  ASSERT_TRUE(button);
+  LONG x = 0, y = 0;
+  CWebCommon().GetElePosInWholeWebClient(button, &x, &y, WholePosition::kClient);
+  RECT content{};
+  ASSERT_TRUE(WaitFor([&] {
+    GetWindowRect(FirstContentWindow(), &content);
+    return content.right - content.left > 200;
+  }));
+  Click(content.left + x + 10, content.top + y + 10);
+  CComBSTR title;
+  EXPECT_TRUE(WaitFor([&] {
+    title.Empty();
+    document->get_title(&title);
+    return title && std::wstring(title) == L"clicked";
+  }, 10));
+}
+
+TEST_F(IEHeaded, CoveredWindowStillPrintsTheElement) {
+  CComPtr<IHTMLDocument2> document = DocumentOfContentWindow<IHTMLDocument2>(FirstContentWindow());
+  ASSERT_TRUE(document);
+  // A window over the whole screen, in front of Chromium's.
+  Window cover = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 2000, 2000, 0, 0, 0xff00ff);
+  XMapRaised(display_, cover);
+  XFlush(display_);
+  Sleep(300);
+  std::wstring objectName, bgName;
+  ASSERT_TRUE(CWebCapture().GetStaticImage(ElementById(document, L"b"), &objectName, &bgName));
+  CPixelBitmap object;
+  ASSERT_TRUE(LoadImageFile(WideToUtf8(CWebCapture::CacheFolder() + L"/" + objectName), &object));
+  ARGB middle = object.GetPixel(object.Width() / 2, 5);
+  EXPECT_LT(ArgbR(middle), 60);
+  EXPECT_GT(ArgbG(middle), 150);
+  unlink(WideToUtf8(CWebCapture::CacheFolder() + L"/" + objectName).c_str());
+  unlink(WideToUtf8(CWebCapture::CacheFolder() + L"/" + bgName).c_str());
+  XDestroyWindow(display_, cover);
+}

@@ -1,0 +1,129 @@
+// Captures of stand-in pages (headless: print pictures are the tabs' screenshots), and
+// the capture files' names and limits.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <regex>
+#include <set>
+
+#include "client/common/text/base64.h"
+#include "client/web/webcommon/webcapture.h"
+#include "client/web/webcommon/webcommon.h"
+#include "platform/base/wide.h"
+#include "platform/imaging/codec.h"
+#include "platform/mshtml/tests/mshtml_fixture.h"
+
+namespace {
+
+bool Near(ARGB c, int r, int g, int b) {
+  return std::abs(ArgbR(c) - r) < 60 && std::abs(ArgbG(c) - g) < 60 && std::abs(ArgbB(c) - b) < 60;
+}
+
+bool FileExists(const std::wstring& path) { return access(WideToUtf8(path).c_str(), F_OK) == 0; }
+
+std::string PngBase64(int width, int height) {
+  std::vector<BYTE> png;
+  EncodePng(CPixelBitmap(width, height, MakeArgb(255, 0, 128, 0)), &png);
+  return CBase64::Encode(png.data(), int(png.size()));
+}
+
+}  // namespace
+
+TEST(WebCapture, NamesAreUniqueAcrossProcessesAndReserved) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  std::vector<pid_t> children;
+  for (int p = 0; p < 2; ++p) {
+    pid_t child = fork();
+    if (child == 0) {
+      for (int i = 0; i < 50; ++i) {
+        std::wstring name, path;
+        if (!CWebCapture::ReserveCaptureFile(L"Bg", &name, &path)) _exit(1);
+        std::string line = WideToUtf8(name) + "\n";
+        if (write(fds[1], line.data(), line.size()) < 0) _exit(1);
+      }
+      _exit(0);
+    }
+    children.push_back(child);
+  }
+  close(fds[1]);
+  for (pid_t child : children) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(status, 0);
+  }
+  std::string all;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) all.append(buffer, size_t(n));
+  close(fds[0]);
+  std::set<std::string> names;
+  std::regex pattern(R"(Bg\d{8}-\d{9}-\d{5}\.jpg)");
+  for (size_t start = 0, end; (end = all.find('\n', start)) != std::string::npos; start = end + 1) {
+    std::string name = all.substr(start, end - start);
+    EXPECT_TRUE(std::regex_match(name, pattern)) << name;
+    EXPECT_TRUE(names.insert(name).second) << "twice: " << name;
+    EXPECT_TRUE(FileExists(CWebCapture::CacheFolder() + L"/" + Utf8ToWide(name)));
+    unlink(WideToUtf8(CWebCapture::CacheFolder() + L"/" + Utf8ToWide(name)).c_str());
+  }
+  EXPECT_EQ(names.size(), 100u);
+}
+
+TEST(WebCapture, ScreenshotsAreCheckedBeforeDecoding) {
+  CWebCapture capture;
+  const RECT rect{2, 2, 8, 8};
+  std::wstring path;
+  // A header up to the first comma is skipped.
+  ASSERT_TRUE(capture.SaveBase64BgImage("data:image/png;base64," + PngBase64(20, 20), rect, &path));
+  CPixelBitmap saved;
+  ASSERT_TRUE(LoadImageFile(WideToUtf8(path), &saved));
+  EXPECT_EQ(saved.Width(), 20);
+  EXPECT_TRUE(Near(saved.GetPixel(2, 5), 255, 0, 0));
+  unlink(WideToUtf8(path).c_str());
+
+  // No picture, a picture too large a side (its header says so), a text too long:
+  // refused, and no file is left behind or handed out.
+  std::vector<BYTE> png;
+  EncodePng(CPixelBitmap(4, 4), &png);
+  png[16] = 0, png[17] = 0, png[18] = 0x4F, png[19] = 0x00;  // width 20224
+  std::string wide = CBase64::Encode(png.data(), int(png.size()));
+  for (const std::string& bad : {std::string("bm90IGEgcGljdHVyZQ=="), wide, std::string(kMaxScreenshotBase64 + 1, 'A')}) {
+    std::wstring none;
+    EXPECT_FALSE(capture.SaveBase64BgImage(bad, rect, &none));
+    EXPECT_TRUE(none.empty());
+  }
+}
+
+TEST(WebCapture, StaticImageFramesTheElement) {
+  MshtmlTestRuntime();
+  CFixtureSite site;
+  site.Page("pic.html",
+            "<html><body style='margin:0;background:#fff'>"
+            "<div id='box' style='position:absolute;left:50px;top:40px;width:100px;height:60px;background:#00f'></div>"
+            "</body></html>");
+  CLauncherProcess launcher({"-nohome", site.Url("pic.html")});
+  auto tabs = launcher.WaitForTabs(1);
+  ASSERT_FALSE(tabs.empty());
+  DWORD_PTR token = 0;
+  SendMessageTimeout(tabs[0].server, RegisterWindowMessage(L"WM_HTML_GETOBJECT"), 0, 0, SMTO_BLOCK, 5000, &token);
+  CComPtr<IHTMLDocument3> document;
+  ObjectFromLresult(LRESULT(token), IID_OF(IHTMLDocument3), 0, reinterpret_cast<void**>(&document));
+  ASSERT_TRUE(document);
+  CComPtr<IHTMLElement> box;
+  document->getElementById(CComBSTR(L"box"), &box);
+  ASSERT_TRUE(box);
+
+  CWebCapture capture;
+  std::wstring objectName, bgName;
+  ASSERT_TRUE(capture.GetStaticImage(box, &objectName, &bgName));
+  CPixelBitmap object, bg;
+  ASSERT_TRUE(LoadImageFile(WideToUtf8(CWebCapture::CacheFolder() + L"/" + objectName), &object));
+  ASSERT_TRUE(LoadImageFile(WideToUtf8(CWebCapture::CacheFolder() + L"/" + bgName), &bg));
+  EXPECT_EQ(object.Width(), 100);
+  EXPECT_EQ(object.Height(), 60);
+  EXPECT_TRUE(Near(object.GetPixel(50, 30), 0, 0, 255));
+  EXPECT_TRUE(Near(bg.GetPixel(50, 70), 255, 0, 0));    // the frame's left edge
+  EXPECT_TRUE(Near(bg.GetPixel(100, 70), 0, 0, 255));   // inside: the element
+  EXPECT_TRUE(Near(bg.GetPixel(10, 10), 255, 255, 255)); // outside: the page
+  unlink(WideToUtf8(CWebCapture::CacheFolder() + L"/" + objectName).c_str());
+  unlink(WideToUtf8(CWebCapture::CacheFolder() + L"/" + bgName).c_str());
+}

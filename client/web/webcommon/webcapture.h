@@ -1,0 +1,43 @@
+#pragma once
+// CWebCapture: the pictures of a step, stored as JPEG files in the cache folder beside
+// the module: the element alone ("Object...jpg") and the page with the element framed
+// in red ("Bg...jpg"). A content window's print picture is its tab's screenshot (covered
+// and headless windows print); other windows' come from the screen.
+#include <string>
+
+#include "platform/imaging/bitmap.h"
+#include "platform/mshtml/mshtml.h"
+
+// Base64 screenshots larger than this, and pictures larger than this a side, are refused.
+constexpr size_t kMaxScreenshotBase64 = 32u << 20;
+constexpr int kMaxPictureSide = 16384;
+
+class CWebCapture {
+ public:
+  // Both pictures of a page element; TRUE with the bare names when both files exist.
+  BOOL GetStaticImage(IDispatch* element, std::wstring* objectName, std::wstring* bgName);
+  // The screenshot (after its first comma) with `rect` framed, as JPEG at `path`.
+  BOOL GetImageFromBase64(const std::string& screenshot, const RECT& rect, const std::wstring& path);
+  BOOL SaveBase64BgImage(const std::string& screenshot, const RECT& rect, std::wstring* bgPath);
+  BOOL GetChromeImage(HWND window, const RECT& rect, std::wstring* objectName, std::wstring* bgName,
+                      const std::string& screenshot);
+  BOOL CaptureWindowWithFrame(HWND window, const std::wstring& path, const RECT& rect);
+  BOOL CaptureScreenWithFrame(HWND window, const std::wstring& path, const RECT& rect);
+  BOOL CaptureWindowToFile(HWND window, const std::wstring& path, const RECT& rect);
+  BOOL CaptureImageByDesktop(HWND window, const std::wstring& path, const RECT& rect);
+  BOOL CaptureDesktopToFile(const std::wstring& path);
+  BOOL GetBrowserByWebElement(IDispatch* element, IWebBrowser2** browser);
+
+  // A new capture file in the cache folder, reserved (created empty, O_EXCL) so that no
+  // other thread or process takes the name: "<prefix>YYYYMMDD-HHMMSSmmm-<random>.jpg".
+  // FALSE when the folder cannot be made.
+  static BOOL ReserveCaptureFile(const wchar_t* prefix, std::wstring* name, std::wstring* path);
+  static std::wstring CacheFolder();
+  // The print picture of a window; the screen picture.
+  static BOOL PrintPicture(HWND window, CPixelBitmap* out);
+  static BOOL ScreenPicture(HWND window, CPixelBitmap* out);
+};
+
+// The content window in a browser's own window (waits up to 20 s).
+HWND GetContentWindowHandle(IWebBrowser2* browser);
+HWND FindContentWindowHandle(HWND window);

@@ -1,0 +1,228 @@
+#include "platform/mshtml/iexplore/relay.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <json/reader.h>
+#include <json/writer.h>
+
+#include "platform/mshtml/iexplore/launcher_log.h"
+#include "platform/user/common/wire.h"
+
+struct CRelay::Client {
+  int fd;
+  vl_mshtml::MessageBuffer buffer;
+};
+
+namespace {
+
+bool ParseJson(const std::string& text, Json::Value* out) {
+  Json::CharReaderBuilder builder;
+  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  std::string errors;
+  return reader->parse(text.data(), text.data() + text.size(), out, &errors) && out->isObject();
+}
+
+std::string WriteJson(const Json::Value& value) {
+  Json::StreamWriterBuilder builder;
+  builder["indentation"] = "";
+  builder["emitUTF8"] = true;
+  return Json::writeString(builder, value);
+}
+
+}  // namespace
+
+CRelay::CRelay(int toChrome, EventSink sink) : toChrome_(toChrome), sink_(std::move(sink)) {}
+
+CRelay::~CRelay() {
+  for (auto& entry : clients_) ::close(entry.first);
+  if (listen_ >= 0) {
+    ::close(listen_);
+    ::unlink(socketPath_.c_str());
+  }
+}
+
+bool CRelay::Listen(const std::string& socketPath, std::string* reason) {
+  sockaddr_un address;
+  if (!vl_wire::MakeAddress(socketPath, &address)) {
+    *reason = "socket path too long: " + socketPath;
+    return false;
+  }
+  listen_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  ::unlink(socketPath.c_str());
+  mode_t old = ::umask(0177);
+  bool bound = listen_ >= 0 && ::bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::umask(old);
+  if (!bound || ::listen(listen_, 16) != 0) {
+    *reason = std::string("relay socket: ") + std::strerror(errno);
+    return false;
+  }
+  socketPath_ = socketPath;
+  return true;
+}
+
+void CRelay::Call(const std::string& method, const Json::Value& params, const std::string& sessionId, Answer done) {
+  long id = nextId_++;
+  pending_[id] = Pending{-1, Json::Value(), method, std::move(done)};
+  Json::Value message;
+  message["id"] = Json::Int64(id);
+  message["method"] = method;
+  if (!params.isNull()) message["params"] = params;
+  if (!sessionId.empty()) message["sessionId"] = sessionId;
+  Send(message);
+}
+
+void CRelay::Send(const Json::Value& message) {
+  if (!vl_mshtml::SendMessageText(toChrome_, WriteJson(message))) LAUNCHER_LOG("the pipe to Chromium is closed");
+}
+
+void CRelay::CollectPollFds(std::vector<pollfd>* fds) const {
+  if (listen_ >= 0) fds->push_back(pollfd{listen_, POLLIN, 0});
+  for (const auto& entry : clients_) fds->push_back(pollfd{entry.first, POLLIN, 0});
+}
+
+void CRelay::Serve(const std::vector<pollfd>& fds) {
+  for (const pollfd& p : fds) {
+    if (!p.revents) continue;
+    if (p.fd == listen_) {
+      Accept();
+      continue;
+    }
+    auto it = clients_.find(p.fd);
+    if (it != clients_.end() && !ReadClient(it->second.get())) DropClient(p.fd);
+  }
+}
+
+void CRelay::Accept() {
+  for (;;) {
+    int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) return;
+    long uid = vl_wire::PeerUid(fd);
+    if (uid != long(::getuid())) {
+      LAUNCHER_LOG("refused a relay client of uid " + std::to_string(uid));
+      ::close(fd);
+      continue;
+    }
+    clients_[fd] = std::make_unique<Client>(Client{fd, {}});
+  }
+}
+
+bool CRelay::ReadClient(Client* client) {
+  if (!client->buffer.ReadFrom(client->fd)) return false;
+  std::string text;
+  for (;;) {
+    vl_mshtml::MessageBuffer::Next next = client->buffer.Take(&text);
+    if (next == vl_mshtml::MessageBuffer::kNone) return true;
+    if (next == vl_mshtml::MessageBuffer::kTooLarge) {
+      LAUNCHER_LOG("a relay client sent a message over the limit");
+      return false;
+    }
+    FromClient(client, text);
+  }
+}
+
+void CRelay::DropClient(int fd) {
+  ::close(fd);
+  clients_.erase(fd);
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    it = it->second.client == fd ? pending_.erase(it) : std::next(it);
+  }
+  // Sessions the client left attached are detached, so Chromium stops sending for them.
+  for (auto it = sessionOwners_.begin(); it != sessionOwners_.end();) {
+    if (it->second != fd) {
+      ++it;
+      continue;
+    }
+    Json::Value params;
+    params["sessionId"] = it->first;
+    Call("Target.detachFromTarget", params, "", nullptr);
+    it = sessionOwners_.erase(it);
+  }
+}
+
+void CRelay::FromClient(Client* client, const std::string& text) {
+  Json::Value message;
+  if (!ParseJson(text, &message) || !message["method"].isString() || !message["id"].isIntegral()) {
+    LAUNCHER_LOG("a relay client sent a message that is no command");
+    return;
+  }
+  long id = nextId_++;
+  const std::string method = message["method"].asString();
+  pending_[id] = Pending{client->fd, message["id"], method, nullptr};
+  message["id"] = Json::Int64(id);
+  // Sessions travel on this one connection: each is routed by its id.
+  if (method == "Target.attachToTarget" || method == "Target.setAutoAttach") message["params"]["flatten"] = true;
+  Send(message);
+}
+
+void CRelay::ToClient(int fd, const Json::Value& message) {
+  if (!vl_mshtml::SendMessageText(fd, WriteJson(message))) LAUNCHER_LOG("a relay client is gone");
+}
+
+bool CRelay::ReadChrome(int fromChrome) {
+  if (!chrome_.ReadFrom(fromChrome)) return false;
+  std::string text;
+  for (;;) {
+    vl_mshtml::MessageBuffer::Next next = chrome_.Take(&text);
+    if (next == vl_mshtml::MessageBuffer::kNone) return true;
+    if (next == vl_mshtml::MessageBuffer::kTooLarge) {
+      LAUNCHER_LOG("Chromium sent a message over the limit");
+      return false;
+    }
+    FromChrome(text);
+  }
+}
+
+void CRelay::FromChrome(const std::string& text) {
+  Json::Value message;
+  if (!ParseJson(text, &message)) return;
+  if (message.isMember("id")) {
+    auto it = pending_.find(long(message["id"].asInt64()));
+    if (it == pending_.end()) return;
+    Pending pending = std::move(it->second);
+    pending_.erase(it);
+    const Json::Value& answer = message;
+    const Json::Value* session = answer["result"].find("sessionId", "sessionId" + 9);
+    if (pending.method == "Target.attachToTarget" && session && session->isString()) {
+      sessionOwners_[session->asString()] = pending.client;
+    }
+    if (pending.client < 0) {
+      if (pending.done) pending.done(message);
+      return;
+    }
+    message["id"] = pending.originalId;
+    ToClient(pending.client, message);
+    return;
+  }
+  const Json::Value& event = message;
+  const std::string method = event["method"].asString();
+  const Json::Value& params = event["params"];
+  int owner = -1;
+  bool hasSession = message.isMember("sessionId");
+  if (hasSession) {
+    auto it = sessionOwners_.find(message["sessionId"].asString());
+    if (it == sessionOwners_.end()) return;
+    owner = it->second;
+  }
+  // Frames a session auto-attached belong to whoever owns that session.
+  if (method == "Target.attachedToTarget" && params["sessionId"].isString()) {
+    sessionOwners_[params["sessionId"].asString()] = owner;
+  } else if (method == "Target.detachedFromTarget" && params["sessionId"].isString()) {
+    sessionOwners_.erase(params["sessionId"].asString());
+  }
+  if (!hasSession) {
+    sink_(message);
+    for (auto& entry : clients_) ToClient(entry.first, message);
+  } else if (owner < 0) {
+    sink_(message);
+  } else if (clients_.count(owner)) {
+    ToClient(owner, message);
+  }
+}

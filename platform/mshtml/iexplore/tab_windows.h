@@ -1,0 +1,65 @@
+#pragma once
+// The windows a launcher publishes for Chromium's: one "IEFrame" per browser window and,
+// per tab, "Frame Tab" > "TabWindowClass" > "Shell DocObject View" >
+// "Internet Explorer_Server" over the page; a JavaScript dialog as a "#32770" owned by an
+// "Alternate Modal Top Most" window. Calls on these windows act on Chromium's, and the
+// descriptor in the runtime folder tells clients which tab a content window's token names.
+#include <sys/types.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include <json/value.h>
+
+#include "platform/user/winuser.h"
+
+class CRelay;
+class CXMarker;
+
+class CTabWindows {
+ public:
+  // `chromium`: the browser's process, whose X windows are marked when headed.
+  CTabWindows(CRelay* relay, std::string descriptorPath, std::string socketPath, pid_t chromium);
+  ~CTabWindows();
+  CTabWindows(const CTabWindows&) = delete;
+  CTabWindows& operator=(const CTabWindows&) = delete;
+
+  // Starts following the page targets and writes the first descriptor.
+  bool Start();
+  void OnEvent(const Json::Value& event);
+  // Follows moves of Chromium's windows (called about once a second).
+  void Refresh();
+  // The last tab has closed.
+  bool Done() const { return hadTab_ && tabs_.empty(); }
+
+  static LRESULT FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  static LRESULT ContentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  static LRESULT DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+ private:
+  struct Tab;
+  struct Frame;
+  Tab* TabOf(const std::string& targetId);
+  Tab* TabOfSession(const std::string& sessionId);
+  Tab* TabOfWindow(HWND hwnd);
+  Frame* FrameOfWindow(HWND hwnd);
+  void Attach(const std::string& targetId);
+  void Publish(Tab* tab);
+  void Unpublish(Tab* tab);
+  void PlaceContent(const std::string& targetId);
+  void RefreshTitle(const std::string& targetId);
+  void OpenDialog(Tab* tab, const Json::Value& params);
+  void CloseDialog(Tab* tab);
+  void UpdateFrame(Frame* frame);
+  void WriteDescriptor();
+
+  CRelay* relay_;
+  std::string descriptorPath_, socketPath_;
+  std::map<std::string, std::unique_ptr<Tab>> tabs_;
+  std::map<int, std::unique_ptr<Frame>> frames_;
+  bool hadTab_ = false;
+  pid_t chromium_;
+  std::unique_ptr<CXMarker> marker_;
+  UINT getObjectMessage_;
+};

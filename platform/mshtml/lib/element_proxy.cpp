@@ -1,0 +1,317 @@
+// Elements: one proxy per reference handed out (identity compares nodes); what an
+// element answers besides IHTMLElement depends on its kind.
+#include <cmath>
+
+#include "platform/base/wide.h"
+#include "platform/com/smartptr.h"
+#include "platform/mshtml/lib/proxies.h"
+#include "platform/mshtml/lib/proxy_base.h"
+
+namespace vl_mshtml {
+
+namespace {
+
+enum class ElementKind { kPlain, kFrame, kScript, kInput, kTable, kRow };
+
+ElementKind KindOfClass(const std::string& className) {
+  if (className == "HTMLIFrameElement" || className == "HTMLFrameElement") return ElementKind::kFrame;
+  if (className == "HTMLScriptElement") return ElementKind::kScript;
+  if (className == "HTMLInputElement") return ElementKind::kInput;
+  if (className == "HTMLTableElement") return ElementKind::kTable;
+  if (className == "HTMLTableRowElement") return ElementKind::kRow;
+  return ElementKind::kPlain;
+}
+
+Json::Value OneArgument(const Json::Value& argument) {
+  Json::Value args(Json::arrayValue);
+  args.append(argument);
+  return args;
+}
+
+class CElement final : public CScriptDispatch<IHTMLElement>,
+                       public CDispatchImpl<IHTMLElement2>,
+                       public CDispatchImpl<IHTMLFrameBase>,
+                       public CDispatchImpl<IHTMLFrameBase2>,
+                       public CDispatchImpl<IHTMLScriptElement>,
+                       public CDispatchImpl<IHTMLInputTextElement>,
+                       public CDispatchImpl<IHTMLTable>,
+                       public CDispatchImpl<IHTMLTableRow>,
+                       public IObjectIdentity,
+                       public IVlProxy,
+                       public CProxy {
+  VL_PROXY_REFCOUNT()
+
+ public:
+  CElement(RemoteRef ref, ElementKind kind) : ref_(std::move(ref)), kind_(kind) {}
+
+  STDMETHODIMP QueryInterface(REFIID iid, void** ppv) override {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_OF(IHTMLElement)) return Hand<IHTMLElement>(this, ppv);
+    if (iid == IID_OF(IHTMLElement2)) return Hand<IHTMLElement2>(this, ppv);
+    if (iid == IID_OF(IObjectIdentity)) return Hand<IObjectIdentity>(this, ppv);
+    if (iid == IID_OF(IVlProxy)) return Hand<IVlProxy>(this, ppv);
+    if (kind_ == ElementKind::kFrame && iid == IID_OF(IHTMLFrameBase)) return Hand<IHTMLFrameBase>(this, ppv);
+    if (kind_ == ElementKind::kFrame && iid == IID_OF(IHTMLFrameBase2)) return Hand<IHTMLFrameBase2>(this, ppv);
+    if (kind_ == ElementKind::kScript && iid == IID_OF(IHTMLScriptElement)) return Hand<IHTMLScriptElement>(this, ppv);
+    if (kind_ == ElementKind::kTable && iid == IID_OF(IHTMLTable)) return Hand<IHTMLTable>(this, ppv);
+    if (kind_ == ElementKind::kRow && iid == IID_OF(IHTMLTableRow)) return Hand<IHTMLTableRow>(this, ppv);
+    if (kind_ == ElementKind::kInput && iid == IID_OF(IHTMLInputTextElement) && IsTextInput()) {
+      return Hand<IHTMLInputTextElement>(this, ppv);
+    }
+    return E_NOINTERFACE;
+  }
+
+  ProxyKind Kind() const override { return ProxyKind::kElement; }
+  std::string IdentityKey() override { return ref_.objectId; }
+  HRESULT Resolve(RemoteRef* ref) override {
+    *ref = ref_;
+    return S_OK;
+  }
+
+  // IHTMLElement
+  STDMETHODIMP get_tagName(BSTR* tag) override { return GetStringProperty(ref_, "tagName", tag); }
+  STDMETHODIMP get_id(BSTR* id) override { return GetStringProperty(ref_, "id", id); }
+  STDMETHODIMP get_className(BSTR* name) override { return GetStringProperty(ref_, "className", name); }
+  STDMETHODIMP get_innerText(BSTR* text) override { return GetStringProperty(ref_, "innerText", text); }
+  STDMETHODIMP get_innerHTML(BSTR* html) override { return GetStringProperty(ref_, "innerHTML", html); }
+  STDMETHODIMP get_outerHTML(BSTR* html) override { return GetStringProperty(ref_, "outerHTML", html); }
+  STDMETHODIMP getAttribute(BSTR name, LONG, VARIANT* value) override {
+    if (!value) return E_POINTER;
+    VariantInit(value);
+    Json::Value remote;
+    HRESULT hr = CallFunctionOn(ref_, "function(n){return this.getAttribute(n)}",
+                                OneArgument(TextArgument(WideToUtf8(name ? name : L""))), &remote);
+    return FAILED(hr) ? hr : RemoteToVariant(ref_.page, ref_.contextId, remote, value);
+  }
+  STDMETHODIMP setAttribute(BSTR name, VARIANT value, LONG) override {
+    Json::Value args(Json::arrayValue), argument, remote;
+    args.append(TextArgument(WideToUtf8(name ? name : L"")));
+    HRESULT hr = VariantToArgument(value, ref_, &argument);
+    if (FAILED(hr)) return hr;
+    args.append(argument);
+    return CallFunctionOn(ref_, "function(n,v){this.setAttribute(n,v)}", args, &remote);
+  }
+  STDMETHODIMP get_parentElement(IHTMLElement** parent) override {
+    return CallForObject(ref_, "function(){return this.parentElement}", Json::Value(), IID_OF(IHTMLElement),
+                         reinterpret_cast<void**>(parent));
+  }
+  STDMETHODIMP get_children(IDispatch** children) override {
+    return CallForObject(ref_, "function(){return this.children}", Json::Value(), IID_IDispatch,
+                         reinterpret_cast<void**>(children));
+  }
+  STDMETHODIMP get_document(IDispatch** document) override {
+    return CallForObject(ref_, "function(){return this.ownerDocument}", Json::Value(), IID_IDispatch,
+                         reinterpret_cast<void**>(document));
+  }
+  STDMETHODIMP click() override {
+    Json::Value remote;
+    return CallFunctionOn(ref_, "function(){this.click()}", Json::Value(), &remote);
+  }
+
+  // IHTMLElement2: rectangles in whole pixels.
+  STDMETHODIMP getBoundingClientRect(IHTMLRect** rect) override {
+    if (!rect) return E_POINTER;
+    *rect = nullptr;
+    Json::Value remote;
+    HRESULT hr = CallFunctionOn(
+        ref_, "function(){const r=this.getBoundingClientRect();return [r.left,r.top,r.right,r.bottom]}",
+        Json::Value(), &remote, true);
+    if (FAILED(hr)) return hr;
+    const Json::Value& v = remote["value"];
+    if (!v.isArray() || v.size() != 4) return E_FAIL;
+    RECT r{LONG(std::lround(v[0].asDouble())), LONG(std::lround(v[1].asDouble())), LONG(std::lround(v[2].asDouble())),
+           LONG(std::lround(v[3].asDouble()))};
+    return MakeRect(r, rect);
+  }
+  STDMETHODIMP get_currentStyle(IHTMLCurrentStyle** style) override { return MakeCurrentStyle(ref_, style); }
+
+  // IHTMLFrameBase, IHTMLFrameBase2
+  STDMETHODIMP get_src(BSTR* src) override { return GetStringProperty(ref_, "src", src); }
+  STDMETHODIMP get_name(BSTR* name) override { return GetStringProperty(ref_, "name", name); }
+  STDMETHODIMP get_contentWindow(IHTMLWindow2** window) override {
+    if (!window) return E_POINTER;
+    *window = nullptr;
+    if (!ref_.page->ContextAlive(ref_.contextId)) return RPC_E_DISCONNECTED;
+    Json::Value params, result;
+    params["objectId"] = ref_.objectId;
+    HRESULT hr = ref_.page->Call("DOM.describeNode", params, &result);
+    if (FAILED(hr)) return hr;
+    const std::string frameId = result["node"]["frameId"].asString();
+    if (frameId.empty()) return S_OK;
+    int context = 0;
+    std::string origin;
+    if (FAILED(hr = ref_.page->FrameWorld(ref_.page->FrameOfContext(ref_.contextId), &context, &origin))) return hr;
+    return MakeWindow(ref_.page, frameId, origin, window);
+  }
+
+  // IHTMLScriptElement: a script is as ready as its document.
+  STDMETHODIMP get_readyState(BSTR* state) override {
+    if (!state) return E_POINTER;
+    Json::Value remote;
+    HRESULT hr = CallFunctionOn(ref_, "function(){return this.ownerDocument.readyState}", Json::Value(), &remote);
+    if (FAILED(hr)) return hr;
+    *state = SysAllocString(remote["value"].asString() == "complete" ? L"complete" : L"loading");
+    return S_OK;
+  }
+
+  // IHTMLInputTextElement
+  STDMETHODIMP get_value(BSTR* value) override { return GetStringProperty(ref_, "value", value); }
+  STDMETHODIMP put_value(BSTR value) override {
+    Json::Value remote;
+    return CallFunctionOn(ref_, "function(v){this.value=v}", OneArgument(TextArgument(WideToUtf8(value ? value : L""))),
+                          &remote);
+  }
+
+  // IHTMLTable, IHTMLTableRow
+  STDMETHODIMP get_rows(IHTMLElementCollection** rows) override {
+    return CallForObject(ref_, "function(){return this.rows}", Json::Value(), IID_OF(IHTMLElementCollection),
+                         reinterpret_cast<void**>(rows));
+  }
+  STDMETHODIMP get_cells(IHTMLElementCollection** cells) override {
+    return CallForObject(ref_, "function(){return this.cells}", Json::Value(), IID_OF(IHTMLElementCollection),
+                         reinterpret_cast<void**>(cells));
+  }
+
+  STDMETHODIMP IsEqualObject(IUnknown* other) override { return ProxiesEqual(this, other); }
+
+ protected:
+  CProxy* ScriptOwner() override { return this; }
+
+ private:
+  bool IsTextInput() {
+    CComBSTR type;
+    return SUCCEEDED(GetStringProperty(ref_, "type", &type)) && type && std::wstring(type) == L"text";
+  }
+
+  RemoteRef ref_;
+  ElementKind kind_;
+};
+
+class CCollection final : public CScriptDispatch<IHTMLElementCollection>, public IVlProxy, public CProxy {
+  VL_PROXY_REFCOUNT()
+
+ public:
+  explicit CCollection(RemoteRef ref) : ref_(std::move(ref)) {}
+
+  STDMETHODIMP QueryInterface(REFIID iid, void** ppv) override {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_OF(IHTMLElementCollection)) {
+      return Hand<IHTMLElementCollection>(this, ppv);
+    }
+    if (iid == IID_OF(IVlProxy)) return Hand<IVlProxy>(this, ppv);
+    return E_NOINTERFACE;
+  }
+  ProxyKind Kind() const override { return ProxyKind::kCollection; }
+  std::string IdentityKey() override { return ref_.objectId; }
+  HRESULT Resolve(RemoteRef* ref) override {
+    *ref = ref_;
+    return S_OK;
+  }
+
+  STDMETHODIMP get_length(LONG* length) override { return GetLongProperty(ref_, "length", length); }
+  // By ordinal, or by id or name (the index-th of several, the first without one).
+  STDMETHODIMP item(VARIANT name, VARIANT index, IDispatch** element) override {
+    if (!element) return E_POINTER;
+    *element = nullptr;
+    Json::Value args(Json::arrayValue), first, second;
+    HRESULT hr = VariantToArgument(name, ref_, &first);
+    if (FAILED(hr) || FAILED(hr = VariantToArgument(index, ref_, &second))) return hr;
+    args.append(first);
+    args.append(second);
+    return CallForObject(ref_,
+                         "function(k,i){if(typeof k==='number')return this[k]||null;"
+                         "if(typeof k!=='string')return null;"
+                         "const m=Array.from(this).filter(e=>e.id===k||e.getAttribute('name')===k);"
+                         "return m[typeof i==='number'?i:0]||null}",
+                         args, IID_IDispatch, reinterpret_cast<void**>(element));
+  }
+
+ protected:
+  CProxy* ScriptOwner() override { return this; }
+
+ private:
+  RemoteRef ref_;
+};
+
+class CRect final : public CSimpleObject<IHTMLRect, CDispatchImpl<IHTMLRect>> {
+ public:
+  explicit CRect(const RECT& rect) : rect_(rect) {}
+  STDMETHODIMP get_left(LONG* v) override { return Out(rect_.left, v); }
+  STDMETHODIMP get_top(LONG* v) override { return Out(rect_.top, v); }
+  STDMETHODIMP get_right(LONG* v) override { return Out(rect_.right, v); }
+  STDMETHODIMP get_bottom(LONG* v) override { return Out(rect_.bottom, v); }
+
+ private:
+  static HRESULT Out(LONG value, LONG* out) {
+    if (!out) return E_POINTER;
+    *out = value;
+    return S_OK;
+  }
+  RECT rect_;
+};
+
+// Computed values of an element, read when asked.
+class CCurrentStyle final : public CSimpleObject<IHTMLCurrentStyle, CDispatchImpl<IHTMLCurrentStyle>> {
+ public:
+  explicit CCurrentStyle(RemoteRef ref) : ref_(std::move(ref)) {}
+  STDMETHODIMP get_paddingLeft(VARIANT* v) override { return Text("paddingLeft", v); }
+  STDMETHODIMP get_paddingTop(VARIANT* v) override { return Text("paddingTop", v); }
+  STDMETHODIMP get_borderLeftWidth(VARIANT* v) override { return Text("borderLeftWidth", v); }
+  STDMETHODIMP get_borderTopWidth(VARIANT* v) override { return Text("borderTopWidth", v); }
+  // The four widths as one value when they agree, else all four.
+  STDMETHODIMP get_borderWidth(BSTR* v) override {
+    if (!v) return E_POINTER;
+    Json::Value remote;
+    HRESULT hr = CallFunctionOn(ref_,
+                                "function(){const s=getComputedStyle(this);const w=[s.borderTopWidth,"
+                                "s.borderRightWidth,s.borderBottomWidth,s.borderLeftWidth];"
+                                "return w.every(x=>x===w[0])?w[0]:w.join(' ')}",
+                                Json::Value(), &remote);
+    if (SUCCEEDED(hr)) *v = SysAllocString(Utf8ToWide(remote["value"].asString()).c_str());
+    return hr;
+  }
+
+ private:
+  HRESULT Text(const char* property, VARIANT* v) {
+    if (!v) return E_POINTER;
+    VariantInit(v);
+    Json::Value remote;
+    HRESULT hr = CallFunctionOn(ref_, "function(p){return getComputedStyle(this)[p]}",
+                                OneArgument(TextArgument(property)), &remote);
+    if (FAILED(hr)) return hr;
+    v->vt = VT_BSTR;
+    v->bstrVal = SysAllocString(Utf8ToWide(remote["value"].asString()).c_str());
+    return S_OK;
+  }
+  RemoteRef ref_;
+};
+
+}  // namespace
+
+HRESULT MakeElement(const RemoteRef& ref, const std::string& className, IHTMLElement** out) {
+  if (!out) return E_POINTER;
+  *out = new CElement(ref, KindOfClass(className));
+  return S_OK;
+}
+
+HRESULT MakeCollection(const RemoteRef& ref, IHTMLElementCollection** out) {
+  if (!out) return E_POINTER;
+  *out = new CCollection(ref);
+  return S_OK;
+}
+
+HRESULT MakeRect(const RECT& rect, IHTMLRect** out) {
+  if (!out) return E_POINTER;
+  *out = new CRect(rect);
+  return S_OK;
+}
+
+HRESULT MakeCurrentStyle(const RemoteRef& element, IHTMLCurrentStyle** out) {
+  if (!out) return E_POINTER;
+  *out = new CCurrentStyle(element);
+  return S_OK;
+}
+
+}  // namespace vl_mshtml

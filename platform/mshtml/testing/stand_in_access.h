@@ -1,0 +1,41 @@
+#pragma once
+// How tests and benchmarks reach stand-in pages: the first content window, a tab's
+// document from its content window, an element by id.
+#include <string>
+
+#include "platform/com/smartptr.h"
+#include "platform/mshtml/mshtml.h"
+#include "platform/user/winuser.h"
+
+// The first "Internet Explorer_Server" of the first "IEFrame".
+inline HWND FirstContentWindow() {
+  HWND found = nullptr;
+  EnumChildWindows(
+      FindWindow(L"IEFrame", nullptr),
+      [](HWND hwnd, LPARAM out) -> BOOL {
+        wchar_t name[100] = {};
+        GetClassName(hwnd, name, 100);
+        if (std::wstring(name) != L"Internet Explorer_Server") return TRUE;
+        *reinterpret_cast<HWND*>(out) = hwnd;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// The tab's document as interface I, through WM_HTML_GETOBJECT and ObjectFromLresult.
+template <class I>
+CComPtr<I> DocumentOfContentWindow(HWND content) {
+  DWORD_PTR token = 0;
+  SendMessageTimeout(content, RegisterWindowMessage(L"WM_HTML_GETOBJECT"), 0, 0, SMTO_ABORTIFHUNG, 5000, &token);
+  CComPtr<I> document;
+  ObjectFromLresult(LRESULT(token), IID_OF(I), 0, reinterpret_cast<void**>(&document));
+  return document;
+}
+
+inline CComPtr<IHTMLElement> ElementById(IUnknown* document, const wchar_t* id) {
+  CComQIPtr<IHTMLDocument3> document3(document);
+  CComPtr<IHTMLElement> element;
+  if (document3) document3->getElementById(CComBSTR(id), &element);
+  return element;
+}
