@@ -13,6 +13,7 @@
 
 #include "client/common/log/log.h"
 #include "platform/base/wide.h"
+#include "platform/mshtml/common/chromium_switches.h"
 
 extern char** environ;
 
@@ -49,25 +50,12 @@ std::vector<std::string> ChromeCommandLine(const std::string& browser, const std
       "--enable-extensions",
       "--load-extension=" + extension_parent + "/vl_chrome_extention",
       "--user-data-dir=" + (options.user_data_dir.empty() ? DefaultProfileFolder() : options.user_data_dir),
-      "--no-first-run",
-      "--no-default-browser-check",
       "--disable-features=DisableLoadExtensionCommandLineSwitch",
-      // Keep Chromium off the network: nothing may reach beyond this machine.
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
-      "--disable-quic",
-      "--disable-default-apps",
-      "--disable-domain-reliability",
-      "--disable-client-side-phishing-detection",
-      "--disable-breakpad",
-      "--no-pings",
-      "--metrics-recording-only",
-      "--password-store=basic",
       // The extension attaches to tabs for JavaScript dialogs; no banner for that.
       "--silent-debugger-extension-api",
   });
-  if (::geteuid() == 0) argv.push_back("--no-sandbox");
+  // Its own profile, nothing reaching beyond this machine: the switches every start shares.
+  for (std::string& s : ChromiumLinuxSwitches()) argv.push_back(std::move(s));
   // The system's start shows the window maximised; a headless one takes --window-size.
   argv.push_back(headless ? "--headless=new" : "--start-maximized");
   argv.insert(argv.end(), options.extra_switches.begin(), options.extra_switches.end());
