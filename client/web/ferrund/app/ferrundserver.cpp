@@ -65,8 +65,12 @@ extern "C" VL_EXPORT HRESULT DllUnregisterServer() {
   return UnregisterCoClasses(FerrundClasses::entries, FerrundClasses::count);
 }
 
-// Called before the process ends (the last CoUninitialize of the thread): shuts the
-// package's services down, so that none of its threads outlives it.
+extern "C" VL_EXPORT HRESULT DllInstall(BOOL install, LPCWSTR) {
+  return InstallCoClasses(install, ThisModulePath(), FerrundClasses::entries, FerrundClasses::count);
+}
+
+// Called by the last CoUninitialize of the process (vlcom calls it when the interpreter exits):
+// shuts the package's services down, so that none of its threads outlives it.
 extern "C" VL_EXPORT void VlServerShutdown() {
   std::lock_guard<std::mutex> lock(g_startLock);
   if (g_state == StartState::Running) FerrundApp().ExitInstance();

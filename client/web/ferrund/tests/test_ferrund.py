@@ -203,6 +203,11 @@ class FerrundTest(WithService):
                       "{0DC8680F-6AAF-469A-BFC2-B90A5A948B8A}", "{5AA9404A-64E0-41D1-8EFB-59E7CA4FA148}"):
             self.assertIn(clsid, text)
         self.assertNotIn("Ferrund.WebEditVl", text)
+        # The classes without a ProgID carry Version "1.0"; the four with one do not.
+        classes = json.loads(text)["HKEY_CLASSES_ROOT"]["CLSID"]
+        self.assertEqual(classes["{06D202D8-031C-45BF-8CBC-362763BA32E0}"]["Version"], {"": "1.0"})
+        self.assertIn("Programmable", classes["{06D202D8-031C-45BF-8CBC-362763BA32E0}"])
+        self.assertNotIn("Version", classes["{6AAF512C-591D-4390-AD7C-F780CCA7D801}"])
         with tempfile.TemporaryDirectory() as other:
             package = Package(other + "/pkg", self.service.url)
             subprocess.run([REGSVR, "-u", package.folder + "/FerrundTest.so"], env=package.env, check=True)
