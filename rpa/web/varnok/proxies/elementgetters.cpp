@@ -7,6 +7,7 @@
 #include "platform/input/input.h"
 #include "platform/mshtml/mshtml.h"
 #include "rpa/web/varnok/proxies/description.h"
+#include "rpa/web/varnok/proxies/elementxpath.h"
 
 namespace {
 
@@ -231,5 +232,7 @@ std::map<std::wstring, std::function<std::wstring(const ElementFacts&)>> Element
        }},
       {L"column names", fixed(kNotRealize)},
       {L"bindlen", fixed(L"0")},
+      {L"xpath", [](const Facts& f) { return FrameQualifiedXPath(f.element); }},
+      {L"xpaths", [](const Facts& f) { return f.IsFrame() ? FrameQualifiedXPaths(f.element) : ElementXPaths(f.element); }},
   };
 }
