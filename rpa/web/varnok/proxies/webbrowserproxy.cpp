@@ -78,11 +78,9 @@ std::wstring ApplicationVersion(IWebBrowser2* browser) {
 
 // Major.minor of the browser the stand-in drives, "0.0" when unreadable.
 std::wstring EngineVersion(IWebBrowser2* browser) {
-  CComVariant version;
-  if (FAILED(InvokeByName(browser, L"EngineVersion", DISPATCH_PROPERTYGET, nullptr, 0, &version)) ||
-      version.vt != VT_BSTR)
-    return L"0.0";
-  std::wstring text(BstrView(version.bstrVal));
+  CComBSTR version;
+  if (FAILED(browser->get_EngineVersion(&version))) return L"0.0";
+  std::wstring text = version.ToWide();
   size_t major_end = text.find(L'.');
   size_t minor_end = major_end == std::wstring::npos ? major_end : text.find(L'.', major_end + 1);
   std::wstring major_minor = text.substr(0, minor_end);

@@ -26,15 +26,16 @@ const std::map<std::wstring, Getter>& AttributeTable() {
 }
 
 // Fills the items the identification type selects: 0 "html tag" and "xpath"; 1 (and 2,
-// written as 1) "html tag", "xpaths", every item whose match is not 0, and "index".
+// written as 1) "html tag", "xpaths" and every item whose match is not 0. "index" keeps the
+// template's value: the index among like elements is not computed yet.
 void FillItems(IHTMLElement* element, int identtype, const CXmlNodePtr& properties) {
   CXmlNodesPtr items = properties->GetChildren();
   for (LONG i = 0; items && i < items->GetCount(); ++i) {
     CXmlNodePtr item = items->GetItem(i);
     std::wstring name = item->GetAttribute(L"name", L"");
     bool fill = identtype == 0 ? (name == L"html tag" || name == L"xpath")
-                               : (name == L"html tag" || name == L"xpaths" || name == L"index" ||
-                                  std::wcstol(item->GetAttribute(L"match", L"0").c_str(), nullptr, 10) != 0);
+                               : (name == L"html tag" || name == L"xpaths" ||
+                                  (name != L"index" && std::wcstol(item->GetAttribute(L"match", L"0").c_str(), nullptr, 10) != 0));
     if (fill) item->SetAttribute(L"value", CWebElementProxy::GetElementAttr(element, name));
   }
 }

@@ -3,6 +3,8 @@
 // their frame, descriptions of each identification type.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <regex>
 
@@ -114,6 +116,8 @@ TEST_F(VarnokPageTest, BrowserAndPage) {
   EXPECT_EQ(browser_attr(L"TITLE"), L"Varnok fixture  page");  // cleaned: quotes and bar gone
   EXPECT_EQ(browser_attr(L"url"), Utf8ToWide(a_.Url("index.html")));
   EXPECT_EQ(browser_attr(L"application version"), L"not realize");
+  EXPECT_TRUE(std::regex_match(browser_attr(L"version"), std::wregex(LR"(\d+\.\d+)"))) << WideToUtf8(browser_attr(L"version"));
+  EXPECT_NE(browser_attr(L"version"), L"0.0");
   EXPECT_EQ(browser_attr(L"title "), L"not realize");
   EXPECT_EQ(browser_attr(L"OpenURL"), L"not realize");
 
@@ -306,3 +310,44 @@ TEST_F(VarnokPageTest, Descriptions) {
   }
 }
 
+
+// Identification types 1 and 2 (written as 1): "html tag", "xpaths" and every item whose
+// match is not 0 are filled; the others keep the template's values.
+TEST_F(VarnokPageTest, DescriptionsOfIdentificationTypesOneAndTwo) {
+  namespace fs = std::filesystem;
+  char folder[] = "/tmp/vl-varnok-e2e-XXXXXX";
+  fs::path own = ::mkdtemp(folder);
+  for (const auto& entry : fs::directory_iterator(VL_STAGE_DIR))
+    if (entry.path().extension() == ".so") fs::copy_file(entry.path(), own / entry.path().filename());
+  std::string items =
+      "<Properties><item name='html tag' value='' match='0' pattern='0'/><item name='xpaths' value='' match='0'/>"
+      "<item name='name' value='kept' match='0'/><item name='max length' value='' match='1'/>"
+      "<item name='index' value='7' match='1'/></Properties>";
+  std::ofstream(own / "ObjectIdentification.xml")
+      << "<root><user><Env><Object name='WebEdit' identtype='2'>" << items
+      << "</Object><Object name='WebList' identtype='1'>" << items << "</Object></Env></user></root>";
+  {
+    CVarnokManager loader((own / "Varnok.so").string());
+    ASSERT_TRUE(loader.GetObject());
+    for (const wchar_t* id : {L"edit", L"sel"}) {
+      CComBSTR xml;
+      ASSERT_EQ(loader.GetObject()->GetElementAttrs(ElementById(document_, id), 0, &xml), S_OK);
+      CXml description;
+      ASSERT_TRUE(description.LoadXml(xml.ToWide()));
+      auto item = [&](const wchar_t* name) {
+        return description.SelectSingleNode(std::wstring(L"/Object/Properties/item[@name='") + name + L"']")
+            ->GetAttribute(L"value", L"");
+      };
+      EXPECT_EQ(description.GetRoot()->GetAttribute(L"identtype", L""), L"1");
+      EXPECT_EQ(item(L"xpaths"), Attr(ElementById(document_, id), L"xpaths"));
+      EXPECT_FALSE(item(L"html tag").empty());
+      EXPECT_EQ(item(L"name"), L"kept");
+      EXPECT_EQ(item(L"max length"), std::wstring(id) == L"edit" ? L"12" : L"not realize");
+    }
+    // A kind the file lacks has no template: no description, not an empty one.
+    CComBSTR none;
+    EXPECT_EQ(loader.GetObject()->GetElementAttrs(ElementById(document_, L"btn"), 0, &none), E_FAIL);
+    EXPECT_EQ(static_cast<BSTR>(none), nullptr);
+  }
+  fs::remove_all(own);
+}
