@@ -45,6 +45,8 @@ struct IWebBrowser2 : IDispatch {
   STDMETHOD(Refresh)() = 0;
   STDMETHOD(Quit)() = 0;
   STDMETHOD(ExecWB)(LONG command, LONG option, VARIANT* in, VARIANT* out) = 0;
+  // The version of the browser the stand-in drives ("120.0.6099.224").
+  STDMETHOD(get_EngineVersion)(BSTR* version) = 0;
 };
 VL_DEFINE_IID(IWebBrowser2, "{50E13F9E-9076-4B9D-B59B-6F9F25DC266F}")
 // The service under which a document's or window's browser is asked for.
@@ -66,6 +68,7 @@ VL_BEGIN_DISP_MAP(IWebBrowser2)
   VL_DISP_METHOD(L"Quit", 300, &IWebBrowser2::Quit)
   VL_DISP_METHOD(L"ExecWB", 502, &IWebBrowser2::ExecWB, L"cmdID", L"cmdexecopt", L"[in, optional] pvaIn",
                  L"[in, out, optional] pvaOut")
+  VL_DISP_PROPGET(L"EngineVersion", 0x60030001, &IWebBrowser2::get_EngineVersion)
 VL_END_DISP_MAP()
 
 // The browsers of every tab of every running launcher.

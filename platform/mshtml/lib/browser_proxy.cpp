@@ -95,6 +95,18 @@ class CWebBrowser final : public CScriptDispatch<IWebBrowser2>,
     params["targetId"] = page_->Tab().targetId;
     return page_->Connection()->Call("Target.closeTarget", params, "", nullptr);
   }
+  // From the product text of Browser.getVersion ("HeadlessChrome/120.0.6099.224").
+  STDMETHODIMP get_EngineVersion(BSTR* version) override {
+    if (!version) return E_POINTER;
+    *version = nullptr;
+    if (page_->Gone()) return RPC_E_SERVER_UNAVAILABLE;
+    Json::Value result;
+    HRESULT hr = page_->Connection()->Call("Browser.getVersion", Json::Value(Json::objectValue), "", &result);
+    if (FAILED(hr)) return hr;
+    std::string product = result["product"].asString();
+    *version = SysAllocString(Utf8ToWide(product.substr(product.find('/') + 1)).c_str());
+    return S_OK;
+  }
   // The optical zoom reads round(100 x devicePixelRatio); it cannot be set to another value.
   STDMETHODIMP ExecWB(LONG command, LONG, VARIANT* in, VARIANT* out) override {
     if (command != OLECMDID_OPTICAL_ZOOM) return OLECMDERR_E_NOTSUPPORTED;

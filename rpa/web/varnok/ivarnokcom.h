@@ -1,25 +1,45 @@
 #pragma once
-// IVarnokCom: the web object proxies' interface: attribute and identification texts of
-// Internet Explorer browsers, pages and elements handed in as objects. Every text comes
-// back in a BSTR the caller frees.
+// IVarnokCom: the web object proxies' interface: attribute, description, display-name and
+// index texts of Internet Explorer browsers, pages and elements handed in as objects. Every
+// text comes back in a new BSTR the caller frees; outs are null when a call fails.
+// Varnok.so is created through its exported DllGetClassObject (CVarnokManager) or, once
+// registered, by ProgID "Varnok.VarnokCom"; the dispatch table serves late binding.
 #include "platform/com/dispimpl.h"
 
 constexpr HRESULT E_VARNOK_NO_ELEMENT = HRESULT(0x800090DB);    // no object, or no element
 constexpr HRESULT E_VARNOK_UNKNOWN_KIND = HRESULT(0x80009103);  // an element of no described kind
 
 struct IVarnokCom : IDispatch {
-  STDMETHOD(GetBrowserAttrs)(IDispatch* browser, BSTR* attrs) = 0;
-  STDMETHOD(GetBrowserIdentAttrs)(IDispatch* browser, BSTR attrs, BSTR* ident) = 0;
-  STDMETHOD(GetPageAttrs)(IDispatch* document, BSTR* attrs) = 0;
-  STDMETHOD(GetPageIdentAttrs)(IDispatch* document, BSTR attrs, BSTR* ident) = 0;
-  STDMETHOD(GetElementAttrs)(IDispatch* element, LONG bCapture, BSTR* xml) = 0;
+  STDMETHOD(GetBrowserAttr)(IDispatch* pBrowser, BSTR name, BSTR* value) = 0;
+  STDMETHOD(GetBrowserAttrs)(IDispatch* pBrowser, BSTR* xml) = 0;
+  STDMETHOD(GetBrowserIdentAttrs)(IDispatch* pBrowser, BSTR bstrXml, BSTR* xml) = 0;
+  STDMETHOD(GetPageAttr)(IDispatch* pDocument, BSTR name, BSTR* value) = 0;
+  STDMETHOD(GetPageAttrs)(IDispatch* pDocument, BSTR* xml) = 0;
+  STDMETHOD(GetPageIdentAttrs)(IDispatch* pDocument, BSTR bstrXml, BSTR* xml) = 0;
+  STDMETHOD(GetElementAttr)(IDispatch* pWebObj, BSTR name, BSTR* value) = 0;
+  STDMETHOD(GetElementAttrs)(IDispatch* pWebObj, LONG bCapture, BSTR* xml) = 0;
+  STDMETHOD(GetBrowserName)(IDispatch* pBrowser, BSTR* value) = 0;
+  STDMETHOD(GetPageName)(IDispatch* pBrowser, BSTR* value) = 0;
+  STDMETHOD(GetElementName)(IDispatch* pBrowser, BSTR* value) = 0;
+  STDMETHOD(GetElementIndex)(IDispatch* pWebObj, BSTR bstrXml, BSTR* value) = 0;
 };
 VL_DEFINE_IID(IVarnokCom, "{3EAF9FD2-F486-43E1-B495-D601E79F86C1}")
 
+inline constexpr CLSID CLSID_VarnokCom = MakeGuid("{440F9F7A-30CE-425E-A342-A0F5AE88D3E5}");
+inline constexpr GUID LIBID_VarnokLib = MakeGuid("{A402C9B1-8AED-4EA1-82A1-9DAB712E4DF0}");
+inline constexpr GUID APPID_Varnok = MakeGuid("{45B0940E-0FC9-4C93-9FFA-710DD4CA4BD9}");
+
 VL_BEGIN_DISP_MAP(IVarnokCom)
-  VL_DISP_METHOD(L"GetBrowserAttrs", 1, &IVarnokCom::GetBrowserAttrs, L"browser", L"attrs")
-  VL_DISP_METHOD(L"GetBrowserIdentAttrs", 2, &IVarnokCom::GetBrowserIdentAttrs, L"browser", L"attrs", L"ident")
-  VL_DISP_METHOD(L"GetPageAttrs", 3, &IVarnokCom::GetPageAttrs, L"document", L"attrs")
-  VL_DISP_METHOD(L"GetPageIdentAttrs", 4, &IVarnokCom::GetPageIdentAttrs, L"document", L"attrs", L"ident")
-  VL_DISP_METHOD(L"GetElementAttrs", 5, &IVarnokCom::GetElementAttrs, L"element", L"bCapture", L"xml")
+  VL_DISP_METHOD(L"GetBrowserAttr", 1, &IVarnokCom::GetBrowserAttr, L"pBrowser", L"name", L"value")
+  VL_DISP_METHOD(L"GetBrowserAttrs", 2, &IVarnokCom::GetBrowserAttrs, L"pBrowser", L"xml")
+  VL_DISP_METHOD(L"GetBrowserIdentAttrs", 3, &IVarnokCom::GetBrowserIdentAttrs, L"pBrowser", L"bstrXml", L"xml")
+  VL_DISP_METHOD(L"GetPageAttr", 4, &IVarnokCom::GetPageAttr, L"pDocument", L"name", L"value")
+  VL_DISP_METHOD(L"GetPageAttrs", 5, &IVarnokCom::GetPageAttrs, L"pDocument", L"xml")
+  VL_DISP_METHOD(L"GetPageIdentAttrs", 6, &IVarnokCom::GetPageIdentAttrs, L"pDocument", L"bstrXml", L"xml")
+  VL_DISP_METHOD(L"GetElementAttr", 7, &IVarnokCom::GetElementAttr, L"pWebObj", L"name", L"value")
+  VL_DISP_METHOD(L"GetElementAttrs", 8, &IVarnokCom::GetElementAttrs, L"pWebObj", L"bCapture", L"xml")
+  VL_DISP_METHOD(L"GetBrowserName", 9, &IVarnokCom::GetBrowserName, L"pBrowser", L"value")
+  VL_DISP_METHOD(L"GetPageName", 10, &IVarnokCom::GetPageName, L"pBrowser", L"value")
+  VL_DISP_METHOD(L"GetElementName", 11, &IVarnokCom::GetElementName, L"pBrowser", L"value")
+  VL_DISP_METHOD(L"GetElementIndex", 12, &IVarnokCom::GetElementIndex, L"pWebObj", L"bstrXml", L"value")
 VL_END_DISP_MAP()

@@ -25,6 +25,13 @@ class CTestVarnok final : public CDispatchImpl<IVarnokCom> {
   }
   STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }
   STDMETHODIMP_(ULONG) Release() override { return --refs_; }  // lives on the test's stack
+  STDMETHODIMP GetBrowserAttr(IDispatch*, BSTR, BSTR*) override { return E_NOTIMPL; }
+  STDMETHODIMP GetPageAttr(IDispatch*, BSTR, BSTR*) override { return E_NOTIMPL; }
+  STDMETHODIMP GetElementAttr(IDispatch*, BSTR, BSTR*) override { return E_NOTIMPL; }
+  STDMETHODIMP GetBrowserName(IDispatch*, BSTR*) override { return E_NOTIMPL; }
+  STDMETHODIMP GetPageName(IDispatch*, BSTR*) override { return E_NOTIMPL; }
+  STDMETHODIMP GetElementName(IDispatch*, BSTR*) override { return E_NOTIMPL; }
+  STDMETHODIMP GetElementIndex(IDispatch*, BSTR, BSTR*) override { return E_NOTIMPL; }
   STDMETHODIMP GetBrowserAttrs(IDispatch*, BSTR* attrs) override { return Text(L"<B/>", attrs); }
   STDMETHODIMP GetBrowserIdentAttrs(IDispatch*, BSTR, BSTR* ident) override { return Text(L"<BI/>", ident); }
   STDMETHODIMP GetPageAttrs(IDispatch*, BSTR* attrs) override { return Text(L"<P/>", attrs); }

@@ -1,0 +1,54 @@
+#include "client/web/webcommon/varnokmanager.h"
+
+#include <mutex>
+
+#include "client/common/log/log.h"
+#include "platform/base/module.h"
+#include "platform/com/loader.h"
+#include "platform/com/unknown.h"
+#include "platform/base/wide.h"
+#include "rpa/web/varnok/ivarnokcom.h"
+
+namespace {
+
+using DllGetClassObjectFunction = HRESULT (*)(REFCLSID, REFIID, void**);
+
+}  // namespace
+
+CVarnokManager* CVarnokManager::GetInstance() {
+  static std::once_flag once;
+  static CVarnokManager* instance = nullptr;
+  std::call_once(once, [] { instance = new CVarnokManager(ThisModuleFolder() + "/Varnok.so"); });
+  return instance;
+}
+
+CVarnokManager::CVarnokManager(const std::string& library_path) {
+  VL_LOG_TRACE("Entering CVarnokManager::CVarnokManager");
+  m_module = LoadLibraryA(library_path.c_str());
+  if (!m_module) {
+    VL_LOG_ERROR("loadlibrary Varnok.so failed: " + GetLoaderErrorText());
+    return;
+  }
+  auto get_class_object = GetProcAddressAs<DllGetClassObjectFunction>(m_module, "DllGetClassObject");
+  if (!get_class_object) {
+    VL_LOG_ERROR("DllGetClassObject failed.");
+    return;
+  }
+  if (FAILED(get_class_object(CLSID_VarnokCom, IID_IClassFactory, reinterpret_cast<void**>(&m_factory)))) {
+    m_factory = nullptr;
+    return;
+  }
+  if (FAILED(m_factory->CreateInstance(nullptr, IID_OF(IVarnokCom), reinterpret_cast<void**>(&m_proxy)))) {
+    m_proxy = nullptr;
+    VL_LOG_ERROR("CreateInstance failed.");
+  }
+}
+
+CVarnokManager::~CVarnokManager() {
+  if (m_proxy) m_proxy->Release();
+  if (m_factory) m_factory->Release();
+  if (m_module) FreeLibrary(m_module);
+  m_proxy = nullptr;
+  m_factory = nullptr;
+  m_module = nullptr;
+}

@@ -1,0 +1,238 @@
+#include "rpa/web/varnok/proxies/elementgetters.h"
+
+#include "client/web/webcommon/webcommon.h"
+#include "platform/base/wide.h"
+#include "platform/com/dispatch.h"
+#include "platform/com/smartptr.h"
+#include "platform/input/input.h"
+#include "platform/mshtml/mshtml.h"
+#include "rpa/web/varnok/proxies/description.h"
+#include "rpa/web/varnok/proxies/elementxpath.h"
+
+namespace {
+
+using Facts = ElementFacts;
+
+std::wstring YesNo(bool yes) { return yes ? L"yes" : L"no"; }
+bool IsTrue(const std::wstring& text) { return text == L"true"; }
+std::wstring Number(const std::wstring& text) { return text.empty() ? L"0" : text; }
+
+// The script object under `name` (a style, a collection), null when there is none.
+CComPtr<IDispatch> ObjectProperty(IDispatch* owner, const wchar_t* name) {
+  CComVariant value;
+  CComPtr<IDispatch> object;
+  if (owner && SUCCEEDED(InvokeByName(owner, name, DISPATCH_PROPERTYGET, nullptr, 0, &value)) &&
+      value.vt == VT_DISPATCH)
+    object = value.pdispVal;
+  return object;
+}
+
+// A property of the element's inline style; `without_style` when it has no style object.
+std::wstring InlineStyle(const Facts& facts, const wchar_t* name, const wchar_t* without_style) {
+  CComPtr<IDispatch> style = ObjectProperty(facts.element, L"style");
+  if (!style) return without_style;
+  return CleanAttrValue(ReadProperty(style, name));
+}
+
+// The options of a select list, read in order.
+template <class Visit>
+void ForEachOption(const Facts& facts, Visit visit) {
+  CComPtr<IDispatch> options = ObjectProperty(facts.element, L"options");
+  LONG count = std::wcstol(ReadProperty(options, L"length").c_str(), nullptr, 10);
+  for (LONG i = 0; options && i < count; ++i) {
+    CComVariant index(i), option;
+    if (SUCCEEDED(InvokeByName(options, L"item", DISPATCH_METHOD, &index, 1, &option)) && option.vt == VT_DISPATCH)
+      visit(option.pdispVal);
+  }
+}
+
+std::wstring OptionTexts(const Facts& facts, bool (*keep)(IDispatch* option)) {
+  if (!facts.IsSelect()) return kNotRealize;
+  std::wstring texts;
+  ForEachOption(facts, [&](IDispatch* option) {
+    if (keep(option)) texts += ReadProperty(option, L"text") + L";";
+  });
+  return CleanAttrValue(texts);
+}
+
+// The document the element shows: a frame's content document, else its own.
+CComPtr<IHTMLDocument2> ShownDocument(const Facts& facts) {
+  CComPtr<IHTMLDocument2> document;
+  if (facts.IsFrame()) {
+    CWebCommon().GetFrameDocument(facts.element, &document);
+    return document;
+  }
+  CComPtr<IDispatch> own;
+  if (SUCCEEDED(facts.element->get_document(&own)) && own)
+    own->QueryInterface(IID_OF(IHTMLDocument2), reinterpret_cast<void**>(&document));
+  return document;
+}
+
+std::wstring DocumentText(const Facts& facts, HRESULT (IHTMLDocument2::*read)(BSTR*)) {
+  CComPtr<IHTMLDocument2> document = ShownDocument(facts);
+  CComBSTR text;
+  if (document) ((*document).*read)(&text);
+  return CleanAttrValue(text.View());
+}
+
+std::wstring AfterLastSlash(const std::wstring& text) {
+  size_t slash = text.rfind(L'/');
+  return slash == std::wstring::npos ? text : text.substr(slash + 1);
+}
+
+std::wstring Source(const Facts& facts) {
+  if (facts.IsImage()) return facts.Property(L"src");
+  if (facts.IsImageInput() || facts.IsFrame()) return CleanAttrValue(facts.Property(L"src"));
+  return kNotRealize;
+}
+
+std::wstring Position(const Facts& facts, bool whole, bool want_x) {
+  LONG x = 0, y = 0;
+  CWebCommon common;
+  if (whole)
+    common.GetElePosInWholeWebClient(facts.element, &x, &y, WholePosition::kClient);
+  else
+    common.GetElePosInSingleWebClient(facts.element, &x, &y);
+  return std::to_wstring(want_x ? x : y);
+}
+
+std::wstring ClassText(const Facts& facts) {
+  std::wstring name = facts.Property(L"className");
+  if (name == L"tree-hit tree-collapsed tree-collapsed-hover") name = L"tree-hit tree-collapsed";
+  if (name == L"tree-hit tree-expanded tree-expanded-hover") name = L"tree-hit tree-expanded";
+  return CleanAttrValue(name);
+}
+
+}  // namespace
+
+ElementFacts::ElementFacts(IHTMLElement* element) : element(element) {
+  CComBSTR name;
+  if (element) element->get_tagName(&name);
+  tag = ToLowerWide(name.View());
+  if (IsInput()) type = ToLowerWide(Property(L"type"));
+}
+
+bool ElementFacts::IsTextInput() const {
+  return IsInput() && (type == L"text" || type == L"password" || type == L"search" || type == L"email" ||
+                       type == L"tel" || type == L"url" || type == L"number");
+}
+
+std::wstring ElementFacts::Property(const wchar_t* name) const { return ReadProperty(element, name); }
+
+std::map<std::wstring, std::function<std::wstring(const ElementFacts&)>> ElementGetterTable() {
+  auto property = [](const wchar_t* name) { return [name](const Facts& f) { return CleanAttrValue(f.Property(name)); }; };
+  auto markup = [](const wchar_t* name) {
+    return [name](const Facts& f) { return CleanAttrValue(ReadMarkupAttribute(f.element, name)); };
+  };
+  auto fixed = [](const wchar_t* text) { return [text](const Facts&) { return std::wstring(text); }; };
+  return {
+      {L"abs_x", [](const Facts& f) { return Position(f, true, true); }},
+      {L"abs_y", [](const Facts& f) { return Position(f, true, false); }},
+      {L"smx", [](const Facts&) { return std::to_wstring(GetSystemMetrics(SM_CXSCREEN)); }},
+      {L"smy", [](const Facts&) { return std::to_wstring(GetSystemMetrics(SM_CYSCREEN)); }},
+      {L"x", [](const Facts& f) { return Position(f, false, true); }},
+      {L"y", [](const Facts& f) { return Position(f, false, false); }},
+      {L"width", [](const Facts& f) { return Number(f.Property(L"offsetWidth")); }},
+      {L"height", [](const Facts& f) { return Number(f.Property(L"offsetHeight")); }},
+      {L"class", ClassText},
+      {L"html id", property(L"id")},
+      {L"html tag", property(L"tagName")},
+      {L"innerhtml", property(L"innerHTML")},
+      {L"innertext", property(L"innerText")},
+      {L"outerhtml", property(L"outerHTML")},
+      {L"outertext", property(L"outerText")},
+      {L"text",
+       [](const Facts& f) {
+         if (f.tag == L"table") return CleanAttrValue(f.Property(L"summary"));
+         if (f.IsInput() || f.IsTextArea()) return CleanAttrValue(f.Property(L"value"));
+         return CleanAttrValue(f.Property(L"innerText"));
+       }},
+      {L"visible", [](const Facts& f) { return InlineStyle(f, L"visibility", L""); }},
+      {L"background color", [](const Facts& f) { return InlineStyle(f, L"backgroundColor", kNotRealize); }},
+      {L"color", [](const Facts& f) { return InlineStyle(f, L"color", L""); }},
+      {L"font", [](const Facts& f) { return InlineStyle(f, L"font", L""); }},
+      {L"alt", markup(L"alt")},
+      {L"coords", [](const Facts& f) { return f.tag == L"area" ? CleanAttrValue(f.Property(L"coords")) : L""; }},
+      {L"map name", fixed(kNotRealize)},
+      {L"target", markup(L"target")},
+      {L"name", markup(L"name")},
+      {L"type", markup(L"type")},
+      {L"value",
+       [](const Facts& f) {
+         if (f.IsInput() || f.tag == L"button" || f.IsTextArea() || f.IsSelect())
+           return CleanAttrValue(f.Property(L"value"));
+         return CleanAttrValue(ReadMarkupAttribute(f.element, L"value"));
+       }},
+      {L"checked", [](const Facts& f) { return f.IsInput() ? YesNo(IsTrue(f.Property(L"checked"))) : kNotRealize; }},
+      {L"kind", fixed(kNotRealize)},
+      {L"max length",
+       [](const Facts& f) {
+         return f.IsTextInput() || f.IsTextArea() ? Number(f.Property(L"maxLength")) : std::wstring(kNotRealize);
+       }},
+      {L"readonly",
+       [](const Facts& f) {
+         return f.IsTextInput() || f.IsTextArea() ? YesNo(IsTrue(f.Property(L"readOnly"))) : kNotRealize;
+       }},
+      {L"rows",
+       [](const Facts& f) {
+         if (f.IsTextArea()) return Number(f.Property(L"rows"));
+         if (f.tag == L"table") return Number(ReadProperty(ObjectProperty(f.element, L"rows"), L"length"));
+         return std::wstring(L"0");
+       }},
+      {L"url", [](const Facts& f) { return DocumentText(f, &IHTMLDocument2::get_URL); }},
+      {L"title", [](const Facts& f) { return DocumentText(f, &IHTMLDocument2::get_title); }},
+      {L"file name",
+       [](const Facts& f) {
+         if (!f.IsImage()) return std::wstring(kNotRealize);
+         std::wstring url = f.Property(L"src");
+         return CleanAttrValue(AfterLastSlash(url.substr(0, url.find_first_of(L"?#"))));
+       }},
+      {L"href",
+       [](const Facts& f) {
+         if (f.IsImage() || f.IsImageInput()) return AfterLastSlash(f.Property(L"src"));
+         if (f.tag == L"area" || f.tag == L"a") return AfterLastSlash(f.Property(L"href"));
+         return std::wstring(kNotRealize);
+       }},
+      {L"image type",
+       [](const Facts& f) {
+         if (f.IsImageInput()) return CleanAttrValue(f.type);
+         return std::wstring(kNotRealize);
+       }},
+      {L"src", Source},
+      {L"shortsrc",
+       [](const Facts& f) {
+         std::wstring src = Source(f);
+         return src.substr(0, src.find(L'?'));
+       }},
+      {L"all items", [](const Facts& f) { return OptionTexts(f, [](IDispatch*) { return true; }); }},
+      {L"default value", property(L"defaultValue")},
+      {L"disabled",
+       [](const Facts& f) {
+         if (!f.IsInput() && f.tag != L"button" && !f.IsSelect()) return std::wstring(kNotRealize);
+         return YesNo(IsTrue(f.Property(L"disabled")));
+       }},
+      {L"items count", [](const Facts& f) { return f.IsSelect() ? Number(f.Property(L"length")) : kNotRealize; }},
+      {L"select type", [](const Facts& f) { return f.IsSelect() ? CleanAttrValue(f.Property(L"type")) : kNotRealize; }},
+      {L"selected item index",
+       [](const Facts& f) { return f.IsSelect() ? Number(f.Property(L"selectedIndex")) : kNotRealize; }},
+      {L"selected items count",
+       [](const Facts& f) {
+         if (!f.IsSelect()) return std::wstring(kNotRealize);
+         int count = 0;
+         ForEachOption(f, [&](IDispatch* option) { count += IsTrue(ReadProperty(option, L"selected")); });
+         return std::to_wstring(count);
+       }},
+      {L"selection",
+       [](const Facts& f) { return OptionTexts(f, [](IDispatch* o) { return IsTrue(ReadProperty(o, L"selected")); }); }},
+      {L"visible items",
+       [](const Facts& f) {
+         return OptionTexts(f, [](IDispatch* o) {
+           return ReadProperty(ObjectProperty(o, L"style"), L"visibility") == L"visible";
+         });
+       }},
+      {L"column names", fixed(kNotRealize)},
+      {L"bindlen", fixed(L"0")},
+      {L"xpath", [](const Facts& f) { return FrameQualifiedXPath(f.element); }},
+      {L"xpaths", [](const Facts& f) { return f.IsFrame() ? FrameQualifiedXPaths(f.element) : ElementXPaths(f.element); }},
+  };
+}

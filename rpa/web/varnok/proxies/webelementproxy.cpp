@@ -1,0 +1,87 @@
+#include "rpa/web/varnok/proxies/webelementproxy.h"
+
+#include <cwchar>
+#include <functional>
+#include <map>
+
+#include "client/common/cxml/xml.h"
+#include "client/common/cxml/xmlnode.h"
+#include "client/common/cxml/xmlnodes.h"
+#include "client/common/log/log.h"
+#include "platform/base/guid.h"
+#include "platform/base/wide.h"
+#include "platform/com/smartptr.h"
+#include "platform/mshtml/mshtml.h"
+#include "rpa/web/varnok/proxies/description.h"
+#include "rpa/web/varnok/proxies/elementgetters.h"
+
+namespace {
+
+using Getter = std::function<std::wstring(const ElementFacts&)>;
+
+// The attribute table, by lower-case name.
+const std::map<std::wstring, Getter>& AttributeTable() {
+  static const std::map<std::wstring, Getter> table = ElementGetterTable();
+  return table;
+}
+
+// Fills the items the identification type selects: 0 "html tag" and "xpath"; 1 (and 2,
+// written as 1) "html tag", "xpaths" and every item whose match is not 0. "index" keeps the
+// template's value: the index among like elements is not computed yet.
+void FillItems(IHTMLElement* element, int identtype, const CXmlNodePtr& properties) {
+  CXmlNodesPtr items = properties->GetChildren();
+  for (LONG i = 0; items && i < items->GetCount(); ++i) {
+    CXmlNodePtr item = items->GetItem(i);
+    std::wstring name = item->GetAttribute(L"name", L"");
+    bool fill = identtype == 0 ? (name == L"html tag" || name == L"xpath")
+                               : (name == L"html tag" || name == L"xpaths" ||
+                                  (name != L"index" && std::wcstol(item->GetAttribute(L"match", L"0").c_str(), nullptr, 10) != 0));
+    if (fill) item->SetAttribute(L"value", CWebElementProxy::GetElementAttr(element, name));
+  }
+}
+
+}  // namespace
+
+std::wstring CWebElementProxy::GetElementAttr(IHTMLElement* element, const std::wstring& name) {
+  VL_LOG_TRACE("Entering CWebElementProxy::GetElementAttr");
+  if (!element) return L"";
+  auto found = AttributeTable().find(ToLowerWide(name));
+  if (found == AttributeTable().end()) return CleanAttrValue(ReadMarkupAttribute(element, name));
+  return found->second(ElementFacts(element));
+}
+
+HRESULT CWebElementProxy::GetElementAttrs(IHTMLElement* element, const std::wstring& templ,
+                                          const std::wstring& className, std::wstring* xml) {
+  VL_LOG_TRACE("Entering CWebElementProxy::GetElementAttrs");
+  if (!element) return E_FAIL;
+  CXml document;
+  if (!document.LoadXml(templ)) {
+    VL_LOG_ERROR(L"the " + className + L" template is no XML");
+    return E_FAIL;
+  }
+  CXmlNodePtr root = document.GetRoot();
+  CXmlNodePtr properties = document.SelectSingleNode(L"/Object/Properties");
+  CXmlNodePtr index = document.SelectSingleNode(L"/Object/Properties/item[@name=\"index\"]");
+  if (!root || root->IsNull() || root->GetName() != L"Object" || !properties || properties->IsNull() || !index ||
+      index->IsNull()) {
+    VL_LOG_ERROR(L"the " + className + L" template lacks its Object root, Properties or index item");
+    return E_FAIL;
+  }
+  int identtype = static_cast<int>(std::wcstol(root->GetAttribute(L"identtype", L"0").c_str(), nullptr, 10));
+  VL_LOG_INFO("GetElementAttrs Identification Type Is : " + std::to_string(identtype));
+  root->SetAttribute(L"class", className);
+  root->SetAttribute(L"text", GetElementAttr(element, L"text"));
+  root->SetAttribute(L"name", CreateGuidString());
+  if (identtype == 2) root->SetAttribute(L"identtype", L"1");
+  if (identtype >= 0 && identtype <= 2) FillItems(element, identtype, properties);
+  *xml = root->GetOuterXml();
+  return S_OK;
+}
+
+std::wstring CWebElementProxy::GetElementName(IHTMLElement* element) {
+  std::wstring name = NameText(GetElementAttr(element, L"outertext"));
+  if (!name.empty()) return name.substr(0, 10);
+  name = GetElementAttr(element, L"html id");
+  if (name.empty()) name = GetElementAttr(element, L"class");
+  return name.empty() ? L"WebElement" : name;
+}

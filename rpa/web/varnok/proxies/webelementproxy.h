@@ -1,0 +1,21 @@
+#pragma once
+// The answers about one element: one attribute by name, the filled-in description of its
+// kind and its display name.
+#include <string>
+
+#include "platform/base/hresult.h"
+#include "platform/base/types.h"
+
+struct IHTMLElement;
+
+class CWebElementProxy {
+ public:
+  // The attribute's text (names without regard to case); names outside the attribute table
+  // are read from the element's markup. A null element answers the empty text.
+  static std::wstring GetElementAttr(IHTMLElement* element, const std::wstring& name);
+  // Fills the kind's template; E_FAIL when the template has no Object root, Properties or
+  // "index" item, is no XML, or the element is null.
+  static HRESULT GetElementAttrs(IHTMLElement* element, const std::wstring& templ, const std::wstring& className,
+                                 std::wstring* xml);
+  static std::wstring GetElementName(IHTMLElement* element);
+};

@@ -1,0 +1,353 @@
+// Varnok.so against real Chromium through the IE launcher (headless) on loopback fixture
+// pages: browser and page answers, the element attribute table, paths resolved back in
+// their frame, descriptions of each identification type.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+
+#include "client/common/cxml/xml.h"
+#include "client/common/cxml/xmlnode.h"
+#include "client/web/webcommon/varnokmanager.h"
+#include "client/web/webcommon/webcommon.h"
+#include "platform/base/systime.h"
+#include "platform/base/wide.h"
+#include "platform/com/dispatch.h"
+#include "platform/mshtml/tests/mshtml_fixture.h"
+#include "rpa/web/varnok/ivarnokcom.h"
+
+namespace {
+
+const std::wregex kGuid(LR"(\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\})");
+
+class VarnokPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(MshtmlTestRuntime().ok());
+    b_.Page("cross.html", "<html><head><title>Cross</title></head><body><div><p id='cp'>far</p></div></body></html>");
+    a_.Page("inner.html", "<html><head><title>Inner</title></head><body><p>one</p><p id='deep'>deep</p><p id='one'>x</p><p id='one'>y</p></body></html>");
+    a_.Page("middle.html", "<html><body><span>m</span><iframe id='in' src='/inner.html'></iframe></body></html>");
+    a_.Page("pic.png", "");
+    a_.Page("index.html",
+            "<!DOCTYPE html><html><head><title>  Varnok \"fixture\" | page  </title></head><body>"
+            "<div>first</div><div id='box'><span>s1</span><span id='dup'>d1</span><span id='dup'>d2</span></div>"
+            "<input id='edit' type='text' name='user' value='typed' maxlength='12' readonly>"
+            "<input id='pw' type='password' disabled>"
+            "<input id='cb' type='checkbox' checked><input id='rb' type='radio'>"
+            "<input id='img_in' type='image' src='/pic.png?x=1'>"
+            "<button id='btn' disabled>Submit the order form</button>"
+            "<textarea id='ta' rows='4' cols='30' maxlength='99'>area</textarea>"
+            "<select id='sel' multiple><option selected>A</option><option style='visibility:visible'>B</option>"
+            "<option selected>C</option></select>"
+            "<img id='pic' src='/pic.png?size=2' alt='a picture'>"
+            "<a id='link' href='/x/target.html' target='_blank'>Sign in now</a>"
+            "<map name='m'><area id='area' shape='rect' coords='0,0,5,5' href='/a/area.html'></map>"
+            "<table id='tbl' summary='the sum'><tr><td>1</td><td id='cell2'>2</td></tr></table>"
+            "<div id='tree' class='tree-hit tree-expanded tree-expanded-hover' style='color:red;visibility:hidden'>t</div>"
+            "<div id='q\"uote'>quoted id</div><div></div>"
+            "<iframe id='out' src='/middle.html'></iframe>"
+            "<iframe id='far' src='" + b_.Url("cross.html") + "'></iframe>"
+            "</body></html>");
+    launcher_ = std::make_unique<CLauncherProcess>(std::vector<std::string>{"-nohome", a_.Url("index.html")});
+    auto tabs = launcher_->WaitForTabs(1);
+    ASSERT_FALSE(tabs.empty());
+    document_ = DocumentOfContentWindow<IHTMLDocument2>(tabs[0].server);
+    ASSERT_TRUE(document_);
+    Sleep(800);  // the frames load after the top document
+    loader_ = std::make_unique<CVarnokManager>(std::string(VL_STAGE_DIR) + "/Varnok.so");
+    proxy_ = loader_->GetObject();
+    ASSERT_TRUE(proxy_);
+  }
+
+  std::wstring Attr(IHTMLElement* element, const wchar_t* name) {
+    CComBSTR value;
+    EXPECT_EQ(proxy_->GetElementAttr(element, CComBSTR(name), &value), S_OK) << WideToUtf8(name);
+    return value.ToWide();
+  }
+  CComPtr<IHTMLDocument2> FrameDocument(IHTMLDocument2* document, const wchar_t* id) {
+    CComPtr<IHTMLDocument2> inner;
+    CWebCommon().GetFrameDocument(ElementById(document, id), &inner);
+    return inner;
+  }
+  // True when document.evaluate of the XPath (without its quotes) in `document` finds `element`.
+  static bool Resolves(IHTMLDocument2* document, const std::wstring& quoted, IHTMLElement* element) {
+    if (quoted.size() < 2 || quoted.front() != L'"' || quoted.back() != L'"') return false;
+    std::wstring literal;
+    for (wchar_t c : quoted.substr(1, quoted.size() - 2)) {
+      if (c == L'\\' || c == L'"') literal += L'\\';
+      literal += c;
+    }
+    CComPtr<IHTMLWindow2> window;
+    document->get_parentWindow(&window);
+    CComVariant result;
+    element->setAttribute(CComBSTR(L"data-hit"), CComVariant(L"0"), 0);
+    window->execScript(CComBSTR(L"var n=document.evaluate(\"" + literal +
+                                L"\",document,null,9,null).singleNodeValue;if(n)n.setAttribute('data-hit','1');"),
+                       CComBSTR(L"JavaScript"), &result);
+    CComVariant hit;
+    element->getAttribute(CComBSTR(L"data-hit"), 2, &hit);
+    return hit.vt == VT_BSTR && std::wstring(BstrView(hit.bstrVal)) == L"1";
+  }
+
+  CFixtureSite a_, b_;
+  std::unique_ptr<CLauncherProcess> launcher_;
+  CComPtr<IHTMLDocument2> document_;
+  std::unique_ptr<CVarnokManager> loader_;
+  IVarnokCom* proxy_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(VarnokPageTest, BrowserAndPage) {
+  CComPtr<IHTMLWindow2> window;
+  document_->get_parentWindow(&window);
+  CComQIPtr<IServiceProvider> services(window);
+  ASSERT_TRUE(services);
+  CComPtr<IWebBrowser2> browser;
+  services->QueryService(IID_IWebBrowserApp, IID_OF(IWebBrowser2), reinterpret_cast<void**>(&browser));
+  ASSERT_TRUE(browser);
+  auto browser_attr = [&](const wchar_t* name) {
+    CComBSTR value;
+    EXPECT_EQ(proxy_->GetBrowserAttr(browser, CComBSTR(name), &value), S_OK);
+    return value.ToWide();
+  };
+  EXPECT_EQ(browser_attr(L"TITLE"), L"Varnok fixture  page");  // cleaned: quotes and bar gone
+  EXPECT_EQ(browser_attr(L"url"), Utf8ToWide(a_.Url("index.html")));
+  EXPECT_EQ(browser_attr(L"application version"), L"not realize");
+  EXPECT_TRUE(std::regex_match(browser_attr(L"version"), std::wregex(LR"(\d+\.\d+)"))) << WideToUtf8(browser_attr(L"version"));
+  EXPECT_NE(browser_attr(L"version"), L"0.0");
+  EXPECT_EQ(browser_attr(L"title "), L"not realize");
+  EXPECT_EQ(browser_attr(L"OpenURL"), L"not realize");
+
+  CComBSTR name;
+  ASSERT_EQ(proxy_->GetBrowserName(browser, &name), S_OK);
+  EXPECT_EQ(name.View(), L"Varnokfixt");
+
+  CComBSTR first, second, ident;
+  ASSERT_EQ(proxy_->GetBrowserAttrs(browser, &first), S_OK);
+  ASSERT_EQ(proxy_->GetBrowserAttrs(browser, &second), S_OK);
+  CXml xml;
+  ASSERT_TRUE(xml.LoadXml(first.ToWide()));
+  EXPECT_EQ(xml.GetRoot()->GetAttribute(L"class", L""), L"Browser");
+  EXPECT_TRUE(std::regex_match(xml.GetRoot()->GetAttribute(L"name", L""), kGuid));
+  EXPECT_EQ(xml.SelectSingleNode(L"/Object/Properties/item[@name='title']")->GetAttribute(L"value", L""),
+            L"Varnok fixture  page");
+  EXPECT_NE(first.ToWide(), second.ToWide());
+  ident = L"kept";
+  EXPECT_EQ(proxy_->GetBrowserIdentAttrs(browser, first, &ident), S_OK);
+  EXPECT_EQ(static_cast<BSTR>(ident), nullptr);
+
+  // The page: texts as the document gives them, no geometry.
+  auto page_attr = [&](IHTMLDocument2* document, const wchar_t* attr) {
+    CComBSTR value;
+    EXPECT_EQ(proxy_->GetPageAttr(document, CComBSTR(attr), &value), S_OK);
+    return value.ToWide();
+  };
+  EXPECT_EQ(page_attr(document_, L"title"), L"Varnok \"fixture\" | page");
+  EXPECT_EQ(page_attr(document_, L"name"), page_attr(document_, L"title"));
+  EXPECT_EQ(page_attr(document_, L"abs_x"), L"0");
+  EXPECT_EQ(page_attr(document_, L"kind"), L"not realize");
+  CComPtr<IHTMLDocument2> cross = FrameDocument(document_, L"far");
+  ASSERT_TRUE(cross);
+  EXPECT_EQ(page_attr(cross, L"url"), Utf8ToWide(b_.Url("cross.html")));
+  CComBSTR page_name, page_xml;
+  ASSERT_EQ(proxy_->GetPageName(document_, &page_name), S_OK);
+  EXPECT_EQ(page_name.View(), L"Varnok\"fix");
+  ASSERT_EQ(proxy_->GetPageAttrs(document_, &page_xml), S_OK);
+  ASSERT_TRUE(xml.LoadXml(page_xml.ToWide()));
+  EXPECT_EQ(xml.GetRoot()->GetAttribute(L"class", L""), L"Page");
+
+  // A browser is no document and a document no element.
+  CComBSTR none;
+  EXPECT_EQ(proxy_->GetPageName(browser, &none), E_FAIL);
+  EXPECT_EQ(proxy_->GetElementName(document_, &none), E_VARNOK_NO_ELEMENT);
+  EXPECT_EQ(static_cast<BSTR>(none), nullptr);
+}
+
+TEST_F(VarnokPageTest, ElementAttributeTable) {
+  struct Case {
+    const wchar_t* id;
+    const wchar_t* name;
+    std::wstring expected;
+  };
+  const Case cases[] = {
+      {L"edit", L"HTML TAG", L"INPUT"},       {L"edit", L"html id", L"edit"},
+      {L"edit", L"value", L"typed"},          {L"edit", L"name", L"user"},
+      {L"edit", L"type", L"text"},            {L"edit", L"max length", L"12"},
+      {L"edit", L"readonly", L"yes"},         {L"edit", L"text", L"typed"},
+      {L"edit", L"default value", L"typed"},  {L"edit", L"disabled", L"no"},
+      {L"edit", L"rows", L"0"},               {L"edit", L"checked", L"no"},
+      {L"edit", L"htmltag", L""},             {L"edit", L"data-none", L""},
+      {L"pw", L"disabled", L"yes"},           {L"btn", L"disabled", L"yes"},
+      {L"cb", L"checked", L"yes"},            {L"ta", L"max length", L"99"},
+      {L"ta", L"rows", L"4"},                 {L"ta", L"text", L"area"},
+      {L"sel", L"disabled", L"no"},           {L"sel", L"items count", L"3"},
+      {L"sel", L"all items", L"A;B;C;"},      {L"sel", L"selection", L"A;C;"},
+      {L"sel", L"selected items count", L"2"}, {L"sel", L"selected item index", L"0"},
+      {L"sel", L"visible items", L"B;"},      {L"sel", L"select type", L"select-multiple"},
+      {L"pic", L"file name", L"pic.png"},     {L"pic", L"href", L"pic.png?size=2"},
+      {L"pic", L"shortsrc", Utf8ToWide(a_.Url("pic.png"))},
+      {L"pic", L"alt", L"a picture"},         {L"img_in", L"image type", L"image"},
+      {L"link", L"href", L"target.html"},     {L"link", L"target", L"_blank"},
+      {L"link", L"outertext", L"Sign in now"}, {L"link", L"src", L"not realize"},
+      {L"area", L"coords", L"0,0,5,5"},       {L"area", L"href", L"area.html"},
+      {L"tbl", L"text", L"the sum"},          {L"tbl", L"rows", L"1"},
+      {L"tree", L"class", L"tree-hit tree-expanded"}, {L"tree", L"color", L"red"},
+      {L"tree", L"visible", L"hidden"},       {L"edit", L"map name", L"not realize"},
+      {L"edit", L"bindlen", L"0"},            {L"edit", L"column names", L"not realize"},
+      {L"far", L"url", Utf8ToWide(b_.Url("cross.html"))}, {L"far", L"title", L"Cross"},
+      {L"edit", L"title", L"Varnok fixture  page"},
+  };
+  for (const Case& c : cases) {
+    CComPtr<IHTMLElement> element = ElementById(document_, c.id);
+    ASSERT_TRUE(element) << WideToUtf8(c.id);
+    EXPECT_EQ(Attr(element, c.name), c.expected) << WideToUtf8(c.id) << " " << WideToUtf8(c.name);
+  }
+}
+
+TEST_F(VarnokPageTest, NamesOfElements) {
+  auto name_of = [&](const wchar_t* id) {
+    CComBSTR name;
+    EXPECT_EQ(proxy_->GetElementName(ElementById(document_, id), &name), S_OK);
+    return name.ToWide();
+  };
+  EXPECT_EQ(name_of(L"link"), L"Signinnow");
+  EXPECT_EQ(name_of(L"btn"), L"Submittheo");
+}
+
+TEST_F(VarnokPageTest, PathsResolveBackInTheirFrame) {
+  CComPtr<IHTMLDocument2> middle = FrameDocument(document_, L"out");
+  ASSERT_TRUE(middle);
+  CComPtr<IHTMLDocument2> inner = FrameDocument(middle, L"in");
+  CComPtr<IHTMLDocument2> cross = FrameDocument(document_, L"far");
+  ASSERT_TRUE(inner && cross);
+  CComPtr<IHTMLElement> body;
+  document_->get_body(&body);
+  CComPtr<IHTMLElement> root;
+  CComQIPtr<IHTMLDocument3>(document_)->get_documentElement(&root);
+
+  EXPECT_EQ(Attr(body, L"xpath"), L"\"/HTML[1]/body[1]\"");
+  EXPECT_EQ(Attr(root, L"xpath"), L"\"/HTML[1]\"");
+  EXPECT_EQ(Attr(ElementById(document_, L"edit"), L"xpath"), L"\"//input[@id='edit']\"");
+  CComPtr<IHTMLElement> box = ElementById(document_, L"box");
+  CComPtr<IHTMLElement> first_span;
+  {
+    CComPtr<IDispatch> children;
+    box->get_children(&children);
+    CComPtr<IDispatch> item;
+    CComQIPtr<IHTMLElementCollection>(children)->item(CComVariant(0), CComVariant(0), &item);
+    first_span = CComQIPtr<IHTMLElement>(item);
+  }
+  EXPECT_EQ(Attr(first_span, L"xpath"), L"\"//div[@id='box']/span[1]\"");
+  EXPECT_EQ(Attr(box, L"xpaths"), L"/BODY[1]/DIV[2]");
+
+  // Duplicate ids and an id the finder's dialect cannot carry go positional; each path
+  // finds its own element again.
+  struct Case {
+    IHTMLDocument2* document;
+    CComPtr<IHTMLElement> element;
+    const char* what;
+  };
+  CComPtr<IHTMLElement> quoted = ElementById(document_, L"q\"uote");
+  ASSERT_TRUE(quoted);
+  EXPECT_EQ(Attr(quoted, L"xpath").find(L"@id"), std::wstring::npos);
+  CComPtr<IHTMLElement> dup = ElementById(document_, L"dup");
+  EXPECT_EQ(Attr(dup, L"xpath"), L"\"//div[@id='box']/span[2]\"");
+  const Case cases[] = {{document_, first_span, "span"}, {document_, quoted, "quoted id"}, {document_, dup, "dup"},
+                        {document_, ElementById(document_, L"cell2"), "cell"},
+                        {inner, ElementById(inner, L"deep"), "deep"}, {inner, ElementById(inner, L"one"), "one"},
+                        {middle, ElementById(middle, L"in"), "in"}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.element) << c.what;
+    std::wstring chain = Attr(c.element, L"xpath");
+    std::wstring own = chain.substr(chain.rfind(L",\"") == std::wstring::npos ? 0 : chain.rfind(L",\"") + 1);
+    EXPECT_TRUE(Resolves(c.document, own, c.element)) << c.what << ": " << WideToUtf8(chain);
+  }
+
+  // Through frames: the frames' XPaths, outermost first, then the element's.
+  EXPECT_EQ(Attr(ElementById(inner, L"deep"), L"xpath"),
+            L"\"//iframe[@id='out']\",\"//iframe[@id='in']\",\"//p[@id='deep']\"");
+  EXPECT_EQ(Attr(ElementById(inner, L"one"), L"xpath"),
+            L"\"//iframe[@id='out']\",\"//iframe[@id='in']\",\"/HTML[1]/body[1]/p[3]\"");
+  // A frame whose element cannot be matched (cross-origin) gives no path rather than one
+  // the finder would read from the top document.
+  EXPECT_EQ(Attr(ElementById(cross, L"cp"), L"xpath"), L"");
+  EXPECT_EQ(Attr(ElementById(cross, L"cp"), L"xpaths"), L"/BODY[1]/DIV[1]/P[1]");
+  EXPECT_EQ(Attr(ElementById(middle, L"in"), L"xpaths"), L"/BODY[1]/IFRAME[1]/BODY[1]/IFRAME[1]");
+  EXPECT_EQ(Attr(ElementById(inner, L"deep"), L"xpaths"), L"/BODY[1]/P[2]");
+}
+
+TEST_F(VarnokPageTest, Descriptions) {
+  CComBSTR xml;
+  ASSERT_EQ(proxy_->GetElementAttrs(ElementById(document_, L"edit"), 0, &xml), S_OK);
+  CXml description;
+  ASSERT_TRUE(description.LoadXml(xml.ToWide()));
+  CXmlNodePtr root = description.GetRoot();
+  EXPECT_EQ(root->GetAttribute(L"class", L""), L"WebEdit");
+  EXPECT_EQ(root->GetAttribute(L"text", L""), L"typed");
+  EXPECT_TRUE(std::regex_match(root->GetAttribute(L"name", L""), kGuid));
+  auto item = [&](const wchar_t* name) {
+    return description.SelectSingleNode(std::wstring(L"/Object/Properties/item[@name='") + name + L"']")
+        ->GetAttribute(L"value", L"");
+  };
+  EXPECT_EQ(item(L"html tag"), L"INPUT");
+  EXPECT_EQ(item(L"xpath"), L"\"//input[@id='edit']\"");
+  EXPECT_EQ(item(L"index"), L"0");  // type 0 leaves the index as the template has it
+
+  struct Kind {
+    const wchar_t* id;
+    const wchar_t* kind;
+  };
+  for (const Kind& k : {Kind{L"btn", L"WebButton"}, Kind{L"cb", L"WebCheckBox"}, Kind{L"rb", L"WebRadio"},
+                        Kind{L"sel", L"WebList"}, Kind{L"pic", L"Image"}, Kind{L"link", L"Link"},
+                        Kind{L"tbl", L"WebTable"}, Kind{L"out", L"Frame"}, Kind{L"area", L"WebArea"}}) {
+    CComBSTR text;
+    ASSERT_EQ(proxy_->GetElementAttrs(ElementById(document_, k.id), 1, &text), S_OK) << WideToUtf8(k.id);
+    ASSERT_TRUE(description.LoadXml(text.ToWide()));
+    EXPECT_EQ(description.GetRoot()->GetAttribute(L"class", L""), k.kind);
+  }
+}
+
+
+// Identification types 1 and 2 (written as 1): "html tag", "xpaths" and every item whose
+// match is not 0 are filled; the others keep the template's values.
+TEST_F(VarnokPageTest, DescriptionsOfIdentificationTypesOneAndTwo) {
+  namespace fs = std::filesystem;
+  char folder[] = "/tmp/vl-varnok-e2e-XXXXXX";
+  fs::path own = ::mkdtemp(folder);
+  for (const auto& entry : fs::directory_iterator(VL_STAGE_DIR))
+    if (entry.path().extension() == ".so") fs::copy_file(entry.path(), own / entry.path().filename());
+  std::string items =
+      "<Properties><item name='html tag' value='' match='0' pattern='0'/><item name='xpaths' value='' match='0'/>"
+      "<item name='name' value='kept' match='0'/><item name='max length' value='' match='1'/>"
+      "<item name='index' value='7' match='1'/></Properties>";
+  std::ofstream(own / "ObjectIdentification.xml")
+      << "<root><user><Env><Object name='WebEdit' identtype='2'>" << items
+      << "</Object><Object name='WebList' identtype='1'>" << items << "</Object></Env></user></root>";
+  {
+    CVarnokManager loader((own / "Varnok.so").string());
+    ASSERT_TRUE(loader.GetObject());
+    for (const wchar_t* id : {L"edit", L"sel"}) {
+      CComBSTR xml;
+      ASSERT_EQ(loader.GetObject()->GetElementAttrs(ElementById(document_, id), 0, &xml), S_OK);
+      CXml description;
+      ASSERT_TRUE(description.LoadXml(xml.ToWide()));
+      auto item = [&](const wchar_t* name) {
+        return description.SelectSingleNode(std::wstring(L"/Object/Properties/item[@name='") + name + L"']")
+            ->GetAttribute(L"value", L"");
+      };
+      EXPECT_EQ(description.GetRoot()->GetAttribute(L"identtype", L""), L"1");
+      EXPECT_EQ(item(L"xpaths"), Attr(ElementById(document_, id), L"xpaths"));
+      EXPECT_FALSE(item(L"html tag").empty());
+      EXPECT_EQ(item(L"name"), L"kept");
+      EXPECT_EQ(item(L"max length"), std::wstring(id) == L"edit" ? L"12" : L"not realize");
+    }
+    // A kind the file lacks has no template: no description, not an empty one.
+    CComBSTR none;
+    EXPECT_EQ(loader.GetObject()->GetElementAttrs(ElementById(document_, L"btn"), 0, &none), E_FAIL);
+    EXPECT_EQ(static_cast<BSTR>(none), nullptr);
+  }
+  fs::remove_all(own);
+}

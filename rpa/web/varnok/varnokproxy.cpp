@@ -1,0 +1,206 @@
+// Varnok.so: the web object proxies' COM object and the library's exports. Every method
+// works on the objects handed in, on the caller's thread; outs are null unless it succeeds.
+#include <new>
+#include <string>
+
+#include "client/common/log/log.h"
+#include "client/web/webcommon/objecttype.h"
+#include "client/web/webcommon/objecttype_element.h"
+#include "platform/base/module.h"
+#include "platform/com/object.h"
+#include "platform/com/server.h"
+#include "platform/com/smartptr.h"
+#include "platform/mshtml/mshtml.h"
+#include "rpa/web/varnok/ivarnokcom.h"
+#include "rpa/web/varnok/objectidentification.h"
+#include "rpa/web/varnok/proxies/elementindex.h"
+#include "rpa/web/varnok/proxies/webbrowserproxy.h"
+#include "rpa/web/varnok/proxies/webelementproxy.h"
+#include "rpa/web/varnok/proxies/webpageproxy.h"
+
+namespace {
+
+// The kind whose template describes an element of this object type; K_KIND_COUNT for none.
+VarnokKind KindOfType(int32_t type) {
+  switch (type) {
+    case OBJECT_TYPE_FRAME: return K_FRAME;
+    case OBJECT_TYPE_IMAGE: return K_IMAGE;
+    case OBJECT_TYPE_LINK: return K_LINK;
+    case OBJECT_TYPE_WEBAREA: return K_WEBAREA;
+    case OBJECT_TYPE_WEBBUTTON: return K_WEBBUTTON;
+    case OBJECT_TYPE_WEBCHECKBOX: return K_WEBCHECKBOX;
+    case OBJECT_TYPE_WEBEDIT: return K_WEBEDIT;
+    case OBJECT_TYPE_WEBELEMENT: return K_WEBELEMENT;
+    case OBJECT_TYPE_WEBFILE: return K_WEBFILE;
+    case OBJECT_TYPE_WEBLIST: return K_WEBLIST;
+    case OBJECT_TYPE_WEBRADIO: return K_WEBRADIO;
+    case OBJECT_TYPE_WEBTABLE: return K_WEBTABLE;
+    default: return K_KIND_COUNT;
+  }
+}
+
+template <class Interface>
+CComPtr<Interface> As(IDispatch* object) {
+  CComPtr<Interface> typed;
+  if (object) object->QueryInterface(IID_OF(Interface), reinterpret_cast<void**>(&typed));
+  return typed;
+}
+
+// What a method's work answers when it succeeds without a text for its out.
+constexpr HRESULT kNoText = S_FALSE;
+
+// Runs `work` for a text out: null on entry, set only when `work` succeeds; a throw (out of
+// memory) is a failure.
+template <class Work>
+HRESULT TextOut(BSTR* out, Work work) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  try {
+    std::wstring text;
+    HRESULT hr = work(&text);
+    if (hr == S_OK) *out = SysAllocStringView(text);
+    return hr == kNoText ? S_OK : hr;
+  } catch (const std::bad_alloc&) {
+    VL_LOG_ERROR("Memory exception");
+    return E_OUTOFMEMORY;
+  } catch (...) {
+    VL_LOG_ERROR("Common exception");
+    return E_FAIL;
+  }
+}
+
+std::wstring Text(BSTR text) { return std::wstring(BstrView(text)); }
+
+class CVarnokProxy : public CComObjectRoot, public CDispatchImpl<IVarnokCom> {
+ public:
+  static constexpr CoClassInfo kClassInfo = {CLSID_VarnokCom, L"Varnok.VarnokCom", 1, L"VarnokCom Class",
+                                             L"Apartment", LIBID_VarnokLib, APPID_Varnok};
+  using Interfaces = InterfaceList<IVarnokCom>;
+
+  HRESULT FinalConstruct() {
+    templates_ = LoadObjectIdentification(ThisModuleFolder() + "/ObjectIdentification.xml");
+    return S_OK;
+  }
+
+  STDMETHODIMP GetBrowserAttr(IDispatch* browser, BSTR name, BSTR* value) override {
+    return TextOut(value, [&](std::wstring* text) {
+      CComPtr<IWebBrowser2> typed = As<IWebBrowser2>(browser);
+      if (!typed) return E_FAIL;
+      *text = CWebBrowserProxy::GetAttr(typed, Text(name));
+      return S_OK;
+    });
+  }
+
+  STDMETHODIMP GetBrowserAttrs(IDispatch* browser, BSTR* xml) override {
+    return TextOut(xml, [&](std::wstring* text) {
+      CComPtr<IWebBrowser2> typed = As<IWebBrowser2>(browser);
+      return typed ? CWebBrowserProxy::ToXml(typed, templates_[K_BROWSER], text) : E_FAIL;
+    });
+  }
+
+  // No identification text is made of a browser or page: S_OK without one.
+  STDMETHODIMP GetBrowserIdentAttrs(IDispatch* browser, BSTR, BSTR* xml) override {
+    return TextOut(xml, [&](std::wstring*) { return As<IWebBrowser2>(browser) ? kNoText : E_FAIL; });
+  }
+
+  STDMETHODIMP GetPageAttr(IDispatch* document, BSTR name, BSTR* value) override {
+    return TextOut(value, [&](std::wstring* text) {
+      CComPtr<IHTMLDocument2> typed = As<IHTMLDocument2>(document);
+      if (!typed) return E_FAIL;
+      *text = CWebPageProxy::GetAttr(typed, Text(name));
+      return S_OK;
+    });
+  }
+
+  STDMETHODIMP GetPageAttrs(IDispatch* document, BSTR* xml) override {
+    return TextOut(xml, [&](std::wstring* text) {
+      CComPtr<IHTMLDocument2> typed = As<IHTMLDocument2>(document);
+      return typed ? CWebPageProxy::ToXml(typed, templates_[K_PAGE], text) : E_FAIL;
+    });
+  }
+
+  STDMETHODIMP GetPageIdentAttrs(IDispatch* document, BSTR, BSTR* xml) override {
+    return TextOut(xml, [&](std::wstring*) { return As<IHTMLDocument2>(document) ? kNoText : E_FAIL; });
+  }
+
+  STDMETHODIMP GetElementAttr(IDispatch* object, BSTR name, BSTR* value) override {
+    VL_LOG_TRACE("Entering CVarnokProxy::GetElementAttr");
+    return TextOut(value, [&](std::wstring* text) {
+      CComPtr<IHTMLElement> element = As<IHTMLElement>(object);
+      if (!element) return E_FAIL;
+      *text = CWebElementProxy::GetElementAttr(element, Text(name));
+      return S_OK;
+    });
+  }
+
+  STDMETHODIMP GetElementAttrs(IDispatch* object, LONG, BSTR* xml) override {
+    return TextOut(xml, [&](std::wstring* text) {
+      CComPtr<IHTMLElement> element = As<IHTMLElement>(object);
+      if (!element) {
+        VL_LOG_ERROR("CVarnokProxy::GetElementAttrs failed");
+        return E_VARNOK_NO_ELEMENT;
+      }
+      element.p->AddRef();
+      int32_t type = GetObjectTypeOfElement(element.p);
+      VL_LOG_INFO("test object type is " + std::to_string(type));
+      VarnokKind kind = KindOfType(type);
+      if (kind == K_KIND_COUNT) return E_VARNOK_UNKNOWN_KIND;
+      return CWebElementProxy::GetElementAttrs(element, templates_[kind], KindName(kind), text);
+    });
+  }
+
+  STDMETHODIMP GetBrowserName(IDispatch* browser, BSTR* value) override {
+    return TextOut(value, [&](std::wstring* text) {
+      CComPtr<IWebBrowser2> typed = As<IWebBrowser2>(browser);
+      if (!typed) return E_FAIL;
+      *text = CWebBrowserProxy::GetName(typed);
+      return S_OK;
+    });
+  }
+
+  STDMETHODIMP GetPageName(IDispatch* document, BSTR* value) override {
+    return TextOut(value, [&](std::wstring* text) {
+      CComPtr<IHTMLDocument2> typed = As<IHTMLDocument2>(document);
+      if (!typed) return E_FAIL;
+      *text = CWebPageProxy::GetName(typed);
+      return S_OK;
+    });
+  }
+
+  STDMETHODIMP GetElementName(IDispatch* object, BSTR* value) override {
+    return TextOut(value, [&](std::wstring* text) {
+      CComPtr<IHTMLElement> element = As<IHTMLElement>(object);
+      if (!element) return E_VARNOK_NO_ELEMENT;
+      *text = CWebElementProxy::GetElementName(element);
+      return S_OK;
+    });
+  }
+
+  // Always writes a text, "-1" when the element has no index.
+  STDMETHODIMP GetElementIndex(IDispatch* object, BSTR xml, BSTR* value) override {
+    if (!value) return E_POINTER;
+    *value = nullptr;
+    LONG index = -1;
+    HRESULT hr = E_VARNOK_NO_ELEMENT;
+    CComPtr<IHTMLElement> element = As<IHTMLElement>(object);
+    if (!element) {
+      VL_LOG_ERROR("CVarnokProxy::GetElementIndex: no element");
+    } else {
+      try {
+        hr = GetElementIndexFromXml(element, Text(xml), &index);
+      } catch (...) {
+        VL_LOG_ERROR("Common exception");
+        hr = E_FAIL;
+      }
+    }
+    *value = SysAllocStringView(std::to_wstring(index));
+    return hr;
+  }
+
+ private:
+  IdentificationTexts templates_;
+};
+
+}  // namespace
+
+VL_EXPORT_COM_SERVER(CVarnokProxy)
