@@ -1,0 +1,251 @@
+#include "client/web/lumbrel/dialog/runningdlg.h"
+
+#include <wx/display.h>
+#include <wx/listctrl.h>
+#include <wx/timer.h>
+
+#include "client/common/config/config.h"
+#include "client/common/log/log.h"
+#include "client/common/stepaction/stepactiontable.h"
+#include "client/common/text/textutil.h"
+#include "client/web/lumbrel/app/lumbrelapp.h"
+#include "client/web/lumbrel/run/runmessages.h"
+#include "platform/base/module.h"
+#include "platform/base/wide.h"
+#include "platform/ui/module.h"
+
+namespace {
+
+enum Column { COL_METHOD, COL_VALUE, COL_OBJECT, COL_RESULT };
+
+const wxColour kPassed(0, 128, 0);
+const wxColour kFailed(200, 0, 0);
+
+}  // namespace
+
+std::wstring StepStatusText(LPARAM status) {
+  switch (status) {
+    case 0: return L"\u25B6";  // running
+    case 1:
+    case 2: return L"\u2714";  // passed
+    case 3: return L"\u2718";  // failed
+    default: return std::to_wstring(status);
+  }
+}
+
+CRunningDlg::CRunningDlg() : CDialog(AfxGetResourceHandle(), IDD_RUNNING_DLG) {}
+
+CRunningDlg::~CRunningDlg() {
+  // The thread is joined before its window goes (it may still be sending to it).
+  if (m_thread) {
+    m_thread->Stop();
+    m_thread->Join();
+  }
+}
+
+BOOL CRunningDlg::OnInitDialog() {
+  SetWindowStyleFlag(GetWindowStyleFlag() | wxSTAY_ON_TOP);
+  MoveToCorner();
+  m_list = GetDlgItem<wxListCtrl>(IDC_STEP_LIST);
+  if (m_list) {
+    m_list->SetBackgroundColour(*wxWHITE);
+    const struct { const wchar_t* title; int width; } columns[] = {
+        {L"操作", 100}, {L"值", 100}, {L"对象", 220}, {L"结果", 50}};
+    for (int i = 0; i < 4; ++i) m_list->InsertColumn(i, columns[i].title, wxLIST_FORMAT_CENTRE, columns[i].width);
+  }
+  OnCommand(ID_RUN_SUSPEND, [this] { OnRunSuspend(false); });
+  OnCommand(ID_RUN_STOP, [this] { OnRunStop(); });
+  OnCommand(ID_RUN_MINI, [this] { OnRunMini(false); });
+  // The run thread's end arrives as IDCANCEL through the message system; Escape and the
+  // close box come as commands of the window and ask first (OnCancel).
+  OnMessage(WM_COMMAND, [this](WPARAM wParam, LPARAM) -> LRESULT {
+    if (LOWORD(wParam) == IDCANCEL) OnRunEnded();
+    else ExecuteCommand(LOWORD(wParam));
+    return 0;
+  });
+  OnMessage(WM_RUN_MODULE_NAME, [this](WPARAM, LPARAM text) -> LRESULT {
+    OnModuleName(reinterpret_cast<const wchar_t*>(text));
+    return 0;
+  });
+  OnMessage(WM_RUN_MODULE_STEPS, [this](WPARAM, LPARAM id) -> LRESULT {
+    OnModuleSteps(reinterpret_cast<const wchar_t*>(id));
+    return 0;
+  });
+  OnMessage(WM_SET_RUNNING_STATUS, [this](WPARAM step, LPARAM status) -> LRESULT {
+    OnSetRunningStatus(step, status);
+    return 0;
+  });
+  OnMessage(WM_SCRIPT_RUNNING, [](WPARAM, LPARAM) -> LRESULT {
+    VL_LOG_TRACE(L"Entering CRunningDlg::OnScriptRunning");
+    return 0;
+  });
+  for (UINT message : {WM_USER_RUN_FIRST, WM_USER_RUN_NEXT, WM_USER_RUN_NODE, WM_USER_RUN_NEXT_FLOW,
+                       WM_USER_RUN_NEXT_CASE})
+    OnMessage(message, [this, message](WPARAM wParam, LPARAM) -> LRESULT {
+      PassOn(message, wParam);
+      return 0;
+    });
+  OnMessage(WM_USER_RUN_STOP, [this](WPARAM, LPARAM) -> LRESULT { OnRunStop(); return 0; });
+  OnMessage(WM_USER_RUN_SUSPEND, [this](WPARAM, LPARAM) -> LRESULT { OnRunSuspend(true); return 0; });
+  OnMessage(WM_USER_RUN_RESUME, [this](WPARAM, LPARAM) -> LRESULT { OnRunMini(true); return 0; });
+  // Alt+F8, Alt+F9 and Alt+F10 while the window has the focus.
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+    static const struct { int key; UINT message; } keys[] = {
+        {WXK_F8, WM_USER_RUN_STOP}, {WXK_F9, WM_USER_RUN_SUSPEND}, {WXK_F10, WM_USER_RUN_RESUME}};
+    for (const auto& k : keys)
+      if (e.GetKeyCode() == k.key && e.GetModifiers() == wxMOD_ALT) {
+        PostMessage(GetSafeHwnd(), k.message, 0, 0);
+        return;
+      }
+    e.Skip();
+  });
+
+  const std::string gif = ThisModuleFolder() + "/image/find.gif";
+  if (!wxFileExists(wxString::FromUTF8(gif))) VL_LOG_ERROR("GIF file not exist.");
+  SetDlgItemText(IDC_STATUS_TEXT, L"正在进行环境准备...");
+  CallAfter([this] { OnEnvPrepareOK(); });
+  return TRUE;
+}
+
+void CRunningDlg::MoveToCorner() {
+  wxRect area = wxDisplay(wxDisplay::GetFromWindow(this) == wxNOT_FOUND ? 0u : unsigned(wxDisplay::GetFromWindow(this)))
+                    .GetClientArea();
+  wxSize size = GetSize();
+  Move(area.GetRight() + 1 - size.x, area.GetBottom() + 1 - size.y);
+}
+
+void CRunningDlg::OnEnvPrepareOK() {
+  VL_LOG_TRACE(L"Entering CRunningDlg::OnEnvPrepareOK");
+  if (HWND ide = LumbrelApp().GetMainWindow()) PostMessage(ide, WM_HIDE_MAIN_WINDOW, 0, 0);
+  std::wstring browser, browserPath;
+  if (!CConfig::GetInstance()->GetRuntimeBrowser(browser, browserPath)) {
+    VL_LOG_ERROR("failed to get webbrowser file");
+    m_failure = "no runtime browser is configured";
+    OnRunEnded();
+    return;
+  }
+  SetTitle(wxString(browser) + L"回放");
+  m_thread = std::make_unique<CRunThread>();
+  m_thread->InitRunDlg(GetSafeHwnd());
+  if (!GetSafeHwnd() || !m_thread->InitRunJson(m_request) || !m_thread->Start()) {
+    m_failure = GetSafeHwnd() ? m_thread->LastFailure() : "the running dialog has no window handle";
+    m_thread.reset();
+    OnRunEnded();
+  }
+}
+
+void CRunningDlg::OnRunEnded() {
+  VL_LOG_TRACE(L"Entering CRunningDlg::OnCancel");
+  if (m_thread) {
+    m_thread->Join();
+    if (m_failure.empty()) m_failure = m_thread->LastFailure();
+  }
+  m_threadEnded = true;
+  if (!m_failure.empty()) AfxMessageBox(Utf8ToWide(m_failure), MB_OK | MB_ICONERROR);
+  Clear();
+  EndDialog(IDCANCEL);
+}
+
+void CRunningDlg::OnCancel() {
+  if (ThreadRunning()) OnRunStop();
+  else OnRunEnded();
+}
+
+void CRunningDlg::PassOn(UINT message, WPARAM wParam) {
+  if (ThreadRunning()) PostThreadMessage(m_thread->GetThreadId(), message, message == WM_USER_RUN_NODE ? wParam : 0, 0);
+}
+
+void CRunningDlg::OnModuleName(const wchar_t* name) {
+  SetDlgItemText(IDC_STATUS_TEXT, std::wstring(L"当前运行：") + (name ? name : L""));
+}
+
+void CRunningDlg::OnModuleSteps(const wchar_t* moduleId) {
+  VL_LOG_TRACE(L"Entering CRunningDlg::OnModuleSteps");
+  std::vector<StepData> steps;
+  // A requester of its own: the run thread's object is busy on its thread.
+  CRunThread requester;
+  if (!requester.GetSteps(moduleId ? moduleId : L"", steps)) VL_LOG_ERROR(requester.LastFailure());
+  Clear();
+  if (!m_list) return;
+  m_list->Freeze();
+  for (const StepData& step : steps) {
+    long row = m_list->InsertItem(m_list->GetItemCount(), step.displayName);
+    m_list->SetItem(row, COL_VALUE, step.params);
+  }
+  m_list->Thaw();
+  m_steps = std::move(steps);
+  if (!m_steps.empty()) {
+    m_list->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_list->EnsureVisible(0);
+  }
+  Refresh();
+  Update();
+}
+
+void CRunningDlg::OnSetRunningStatus(WPARAM stepId, LPARAM status) {
+  VL_LOG_INFO("OnSetRunningStatus stepid:" + std::to_string(stepId) + "  status:" + std::to_string(status));
+  if (!m_list) return;
+  bool found = false;
+  for (long row = 0; row < long(m_steps.size()) && row < m_list->GetItemCount(); ++row) {
+    if (m_steps[row].stepId != std::to_wstring(stepId)) {
+      m_list->SetItemState(row, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+      continue;
+    }
+    found = true;
+    m_list->SetItem(row, COL_RESULT, StepStatusText(status));
+    if (status == 1 || status == 2) m_list->SetItemTextColour(row, kPassed);
+    if (status == 3) m_list->SetItemTextColour(row, kFailed);
+    m_list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_list->EnsureVisible(row);
+  }
+  if (!found) VL_LOG_WARN("no row of the step list holds step " + std::to_string(stepId));
+  Refresh();
+  Update();
+}
+
+void CRunningDlg::OnRunSuspend(bool fromHotKey) {
+  VL_LOG_TRACE(L"Entering CRunningDlg::OnRunSuspend");
+  if (!ThreadRunning()) return;
+  if (m_suspended) {
+    m_thread->Resume();
+    SetDlgItemText(ID_RUN_SUSPEND, fromHotKey ? L"暂停(Alt+F9)" : L"暂停(F9)");
+  } else {
+    m_thread->Suspend();
+    SetDlgItemText(ID_RUN_SUSPEND, fromHotKey ? L"恢复(Alt+F9)" : L"恢复(F9)");
+  }
+  m_suspended = !m_suspended;
+}
+
+void CRunningDlg::OnRunStop() {
+  VL_LOG_TRACE(L"Entering CRunningDlg::OnRunStop");
+  if (ThreadRunning()) m_thread->Suspend();
+  int answer = MessageBox(GetSafeHwnd(), AfxLoadString(IDS_STOP_QUESTION), AfxLoadString(IDS_APP_TITLE),
+                          MB_YESNO | MB_ICONWARNING);
+  if (!ThreadRunning()) return;
+  // A run the user had suspended stays suspended when the answer is No.
+  if (answer == IDYES || !m_suspended) m_thread->Resume();
+  if (answer == IDYES) m_thread->Stop();
+}
+
+void CRunningDlg::OnRunMini(bool fromHotKey) {
+  VL_LOG_TRACE(L"Entering CRunningDlg::OnRunMini");
+  if (!m_list) return;
+  wxWindow* status = GetDlgItem(IDC_STATUS_TEXT);
+  int top = status ? status->GetPosition().y + status->GetSize().y : 0;
+  if (m_listHidden) {
+    SetDlgItemText(ID_RUN_MINI, fromHotKey ? L"隐藏(Alt+F10)" : L"缩小窗口（F10）");
+    m_list->Show();
+    SetClientSize(GetClientSize().x, m_list->GetPosition().y + m_list->GetSize().y + 4);
+  } else {
+    SetDlgItemText(ID_RUN_MINI, fromHotKey ? L"显示(Alt+F10)" : L"恢复窗口（F10）");
+    m_list->Hide();
+    SetClientSize(GetClientSize().x, top + 4);
+  }
+  m_listHidden = !m_listHidden;
+  MoveToCorner();
+}
+
+void CRunningDlg::Clear() {
+  if (m_list) m_list->DeleteAllItems();
+  m_steps.clear();
+}
