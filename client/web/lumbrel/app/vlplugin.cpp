@@ -1,6 +1,7 @@
 // Lumbrel.so: the web plug-in's COM objects and the library's exports. The application starts
-// at the first request for a class object; a failed start is kept and answers E_FAIL to
-// every later request. Unloading the library shuts the application down.
+// at the first request for a class object. A failed start answers E_FAIL and leaves nothing
+// started, so the next request (after the configuration was mended and the library loaded
+// again, which need not unmap it) tries afresh. Unloading the library shuts it down.
 #include <mutex>
 
 #include "client/common/config/runconfig.h"
@@ -93,7 +94,7 @@ class CInitPlugin : public CComObjectRoot, public CNoTypeLibDispatch<IInitPlugin
 
 using LumbrelClasses = CoClassTable<CVlPlugin, CInitPlugin>;
 
-enum class StartState { NotStarted, Running, Failed };
+enum class StartState { NotStarted, Running };
 
 std::mutex g_startLock;
 StartState g_state = StartState::NotStarted;
@@ -110,12 +111,8 @@ struct SUnloadGuard {
 HRESULT EnsureStarted() {
   std::lock_guard<std::mutex> lock(g_startLock);
   if (g_state == StartState::NotStarted) {
-    if (LumbrelApp().InitInstance()) {
-      g_state = StartState::Running;
-    } else {
-      LumbrelApp().ExitInstance();
-      g_state = StartState::Failed;
-    }
+    if (LumbrelApp().InitInstance()) g_state = StartState::Running;
+    else LumbrelApp().ExitInstance();
   }
   return g_state == StartState::Running ? S_OK : E_FAIL;
 }
