@@ -1,8 +1,8 @@
 #include "client/web/lumbrel/dialog/runningdlg.h"
 
 #include <wx/display.h>
+#include <wx/imaglist.h>
 #include <wx/listctrl.h>
-#include <wx/timer.h>
 
 #include "client/common/config/config.h"
 #include "client/common/log/log.h"
@@ -25,7 +25,7 @@ const wxColour kFailed(200, 0, 0);
 
 std::wstring StepStatusText(LPARAM status) {
   switch (status) {
-    case 0: return L"\u25B6";  // running
+    case 0: return L"";  // running: the animation's frame
     case 1:
     case 2: return L"\u2714";  // passed
     case 3: return L"\u2718";  // failed
@@ -100,11 +100,34 @@ BOOL CRunningDlg::OnInitDialog() {
     e.Skip();
   });
 
-  const std::string gif = ThisModuleFolder() + "/image/find.gif";
-  if (!wxFileExists(wxString::FromUTF8(gif))) VL_LOG_ERROR("GIF file not exist.");
+  LoadStatusImages();
   SetDlgItemText(IDC_STATUS_TEXT, L"正在进行环境准备...");
   CallAfter([this] { OnEnvPrepareOK(); });
   return TRUE;
+}
+
+void CRunningDlg::LoadStatusImages() {
+  if (!m_list) return;
+  const std::string folder = ThisModuleFolder() + "/image/";
+  const std::string gif = folder + "find.gif";
+  // Without the animation the run goes on; running steps then show no picture.
+  if (!wxFileExists(wxString::FromUTF8(gif)) || !m_images.Load(gif, [this](int frame) { ShowRunningFrame(frame); })) {
+    VL_LOG_ERROR("GIF file not exist.");
+  }
+  const int side = m_images.Frames().empty() ? 20 : m_images.Frames()[0].GetHeight();
+  m_statusImages = std::make_unique<wxImageList>(side, side, true);
+  for (const wxImage& frame : m_images.Frames()) m_statusImages->Add(wxBitmap(frame));
+  for (auto [name, index] : {std::pair<const char*, int*>{"true.png", &m_passedImage}, {"false.png", &m_failedImage}}) {
+    wxImage image;
+    if (image.LoadFile(wxString::FromUTF8(folder + name), wxBITMAP_TYPE_PNG))
+      *index = m_statusImages->Add(wxBitmap(image.Rescale(side, side, wxIMAGE_QUALITY_HIGH)));
+  }
+  m_list->SetImageList(m_statusImages.get(), wxIMAGE_LIST_SMALL);
+}
+
+void CRunningDlg::ShowRunningFrame(int frame) {
+  for (long row = 0; row < long(m_status.size()) && row < m_list->GetItemCount(); ++row)
+    if (m_status[row] == 0) m_list->SetItemColumnImage(row, COL_RESULT, frame);
 }
 
 void CRunningDlg::MoveToCorner() {
@@ -141,6 +164,7 @@ void CRunningDlg::OnRunEnded() {
     if (m_failure.empty()) m_failure = m_thread->LastFailure();
   }
   m_threadEnded = true;
+  m_images.Stop();
   if (!m_failure.empty()) AfxMessageBox(Utf8ToWide(m_failure), MB_OK | MB_ICONERROR);
   Clear();
   EndDialog(IDCANCEL);
@@ -169,11 +193,12 @@ void CRunningDlg::OnModuleSteps(const wchar_t* moduleId) {
   if (!m_list) return;
   m_list->Freeze();
   for (const StepData& step : steps) {
-    long row = m_list->InsertItem(m_list->GetItemCount(), step.displayName);
+    long row = m_list->InsertItem(m_list->GetItemCount(), step.displayName, -1);
     m_list->SetItem(row, COL_VALUE, step.params);
   }
   m_list->Thaw();
   m_steps = std::move(steps);
+  m_status.assign(m_steps.size(), -1);
   if (!m_steps.empty()) {
     m_list->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     m_list->EnsureVisible(0);
@@ -192,7 +217,13 @@ void CRunningDlg::OnSetRunningStatus(WPARAM stepId, LPARAM status) {
       continue;
     }
     found = true;
-    m_list->SetItem(row, COL_RESULT, StepStatusText(status));
+    m_status[row] = status;
+    int image = status == 0 && !m_images.Frames().empty() ? m_images.CurrentFrame()
+                : status == 1 || status == 2                ? m_passedImage
+                : status == 3                               ? m_failedImage
+                                                            : -1;
+    // The picture when there is one, else the text.
+    m_list->SetItem(row, COL_RESULT, image >= 0 ? std::wstring() : StepStatusText(status), image);
     if (status == 1 || status == 2) m_list->SetItemTextColour(row, kPassed);
     if (status == 3) m_list->SetItemTextColour(row, kFailed);
     m_list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
@@ -208,9 +239,11 @@ void CRunningDlg::OnRunSuspend(bool fromHotKey) {
   if (!ThreadRunning()) return;
   if (m_suspended) {
     m_thread->Resume();
+    m_images.Resume();
     SetDlgItemText(ID_RUN_SUSPEND, fromHotKey ? L"暂停(Alt+F9)" : L"暂停(F9)");
   } else {
     m_thread->Suspend();
+    m_images.Pause();
     SetDlgItemText(ID_RUN_SUSPEND, fromHotKey ? L"恢复(Alt+F9)" : L"恢复(F9)");
   }
   m_suspended = !m_suspended;
@@ -248,4 +281,5 @@ void CRunningDlg::OnRunMini(bool fromHotKey) {
 void CRunningDlg::Clear() {
   if (m_list) m_list->DeleteAllItems();
   m_steps.clear();
+  m_status.clear();
 }

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "client/common/stepaction/stepdata.h"
+#include "client/web/lumbrel/listctrl/imagemanager.h"
 #include "client/web/lumbrel/run/runthread.h"
 #include "platform/ui/dialogwx.h"
 
 class wxListCtrl;
+class wxImageList;
 
 #define IDD_RUNNING_DLG 1018
 #define IDC_STEP_LIST 1005
@@ -48,6 +50,9 @@ class CRunningDlg : public CDialog {
   void PassOn(UINT message, WPARAM wParam);
   void MoveToCorner();
   void Clear();
+  // The status pictures: the animation's frames (status 0), then passed and failed.
+  void LoadStatusImages();
+  void ShowRunningFrame(int frame);
   bool ThreadRunning() const { return m_thread && !m_threadEnded; }
 
   std::wstring m_request;
@@ -58,8 +63,12 @@ class CRunningDlg : public CDialog {
   bool m_listHidden = false;
   wxListCtrl* m_list = nullptr;
   std::vector<StepData> m_steps;  // one per row
+  std::vector<LPARAM> m_status;    // the status of each row, -1 until one arrives
+  ImageManager m_images;
+  std::unique_ptr<wxImageList> m_statusImages;
+  int m_passedImage = -1, m_failedImage = -1;
 };
 
-// The text the status column shows for a step status: running, passed or failed; other
-// numbers as they are.
+// The text the status column shows for a step status: none for running (its picture is the
+// animation), a tick for passed, a cross for failed; other numbers as they are.
 std::wstring StepStatusText(LPARAM status);

@@ -37,6 +37,14 @@ const char* kRunModule =
     "    def __getattr__(self, name): return lambda *args: _Object()\n"
     "Browser = Page = Frame = WebDialog = Window = Script = _Object\n";
 
+int StatusImage(wxListCtrl* list, long row) {
+  wxListItem item;
+  item.SetId(row);
+  item.SetColumn(3);
+  item.SetMask(wxLIST_MASK_IMAGE);
+  return list->GetItem(item) ? item.GetImage() : -2;
+}
+
 class RunningDialog : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -119,6 +127,13 @@ TEST_F(RunningDialog, ShowsTheModuleStepsAndTheStatusesThenEndsWithTheRun) {
     PostMessage(dlg->GetSafeHwnd(), WM_SET_RUNNING_STATUS, 999999, 1);  // no such step: ignored
     UiTestPump(300);
     for (long row = 0; row < 4; ++row) results.push_back(list->GetItemText(row, 3).ToStdWstring());
+    // A running step shows the animation: its frame moves on while the run plays.
+    int frame = StatusImage(list, 3);
+    EXPECT_GE(frame, 0);
+    UiTestPump(250);
+    EXPECT_NE(frame, StatusImage(list, 3));
+    EXPECT_NE(StatusImage(list, 0), StatusImage(list, 1));  // passed and failed pictures
+    EXPECT_EQ(-1, StatusImage(list, 2));                    // an unknown status has none
     EXPECT_TRUE(list->GetItemState(3, wxLIST_STATE_SELECTED) == 0);  // the unknown step left no selection
     UiTestScreenshot(dlg, UiTestScreenshotPath("lumbrel-running-dialog"));
     // Escape asks; No lets the run go on.
@@ -139,7 +154,7 @@ TEST_F(RunningDialog, ShowsTheModuleStepsAndTheStatusesThenEndsWithTheRun) {
   EXPECT_EQ(expected, methods);
   EXPECT_EQ(L"当前运行：Log in", status);
   EXPECT_EQ(L"chrome.exe回放", title);
-  EXPECT_EQ((std::vector<std::wstring>{StepStatusText(1), StepStatusText(3), L"7", StepStatusText(0)}), results);
+  EXPECT_EQ((std::vector<std::wstring>{L"", L"", L"7", L""}), results);  // pictures but for 7
   EXPECT_EQ((std::vector<std::wstring>{L"The automation test is running, sure to stop？"}), questions);
 }
 
