@@ -12,11 +12,19 @@
 #include "client/web/lumbrel/run/runmessages.h"
 #include "platform/base/module.h"
 #include "platform/base/wide.h"
+#include "platform/input/hotkey.h"
+#include "platform/input/vkcodes.h"
 #include "platform/ui/module.h"
 
 namespace {
 
 enum Column { COL_METHOD, COL_VALUE, COL_OBJECT, COL_RESULT };
+
+struct SHotKey {
+  UINT message;
+  UINT virtualKey;
+};
+const SHotKey kHotKeys[] = {{WM_USER_RUN_SUSPEND, VK_F9}, {WM_USER_RUN_STOP, VK_F8}, {WM_USER_RUN_RESUME, VK_F10}};
 
 const wxColour kPassed(0, 128, 0);
 const wxColour kFailed(200, 0, 0);
@@ -88,16 +96,10 @@ BOOL CRunningDlg::OnInitDialog() {
   OnMessage(WM_USER_RUN_STOP, [this](WPARAM, LPARAM) -> LRESULT { OnRunStop(); return 0; });
   OnMessage(WM_USER_RUN_SUSPEND, [this](WPARAM, LPARAM) -> LRESULT { OnRunSuspend(true); return 0; });
   OnMessage(WM_USER_RUN_RESUME, [this](WPARAM, LPARAM) -> LRESULT { OnRunMini(true); return 0; });
-  // Alt+F8, Alt+F9 and Alt+F10 while the window has the focus.
-  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
-    static const struct { int key; UINT message; } keys[] = {
-        {WXK_F8, WM_USER_RUN_STOP}, {WXK_F9, WM_USER_RUN_SUSPEND}, {WXK_F10, WM_USER_RUN_RESUME}};
-    for (const auto& k : keys)
-      if (e.GetKeyCode() == k.key && e.GetModifiers() == wxMOD_ALT) {
-        PostMessage(GetSafeHwnd(), k.message, 0, 0);
-        return;
-      }
-    e.Skip();
+  // A hot key's id is the message it stands for.
+  OnMessage(WM_HOTKEY, [this](WPARAM id, LPARAM) -> LRESULT {
+    PostMessage(GetSafeHwnd(), UINT(id), 0, 0);
+    return 0;
   });
 
   LoadStatusImages();
@@ -140,6 +142,10 @@ void CRunningDlg::MoveToCorner() {
 void CRunningDlg::OnEnvPrepareOK() {
   VL_LOG_TRACE(L"Entering CRunningDlg::OnEnvPrepareOK");
   if (HWND ide = LumbrelApp().GetMainWindow()) PostMessage(ide, WM_HIDE_MAIN_WINDOW, 0, 0);
+  // A key another program holds stays with it; the buttons still work.
+  for (const SHotKey& key : kHotKeys)
+    if (!RegisterHotKey(GetSafeHwnd(), int(key.message), MOD_ALT, key.virtualKey))
+      VL_LOG_WARN("hot key " + std::to_string(key.message) + " cannot be registered");
   std::wstring browser, browserPath;
   if (!CConfig::GetInstance()->GetRuntimeBrowser(browser, browserPath)) {
     VL_LOG_ERROR("failed to get webbrowser file");
@@ -164,6 +170,7 @@ void CRunningDlg::OnRunEnded() {
     if (m_failure.empty()) m_failure = m_thread->LastFailure();
   }
   m_threadEnded = true;
+  for (const SHotKey& key : kHotKeys) UnregisterHotKey(GetSafeHwnd(), int(key.message));
   m_images.Stop();
   if (!m_failure.empty()) AfxMessageBox(Utf8ToWide(m_failure), MB_OK | MB_ICONERROR);
   Clear();

@@ -15,6 +15,8 @@
 #include "client/web/lumbrel/run/runmessages.h"
 #include "client/web/lumbrel/run/runningmanager.h"
 #include "platform/base/wide.h"
+#include "platform/input/input.h"
+#include "platform/input/vkcodes.h"
 #include "platform/ui/app.h"
 #include "platform/ui/module.h"
 #include "platform/ui/tests/uitest.h"
@@ -114,7 +116,8 @@ TEST_F(RunningDialog, ShowsTheModuleStepsAndTheStatusesThenEndsWithTheRun) {
     questions.push_back(r.text);
     return IDNO;
   });
-  std::vector<std::wstring> methods, results;
+  std::vector<std::wstring> methods, results, suspendCaptions;
+  std::vector<bool> listShown;
   std::wstring status, title;
   WhenRowsShown([&](CRunningDlg* dlg, wxListCtrl* list) {
     for (long row = 0; row < list->GetItemCount(); ++row) methods.push_back(list->GetItemText(row).ToStdWstring());
@@ -136,6 +139,23 @@ TEST_F(RunningDialog, ShowsTheModuleStepsAndTheStatusesThenEndsWithTheRun) {
     EXPECT_EQ(-1, StatusImage(list, 2));                    // an unknown status has none
     EXPECT_TRUE(list->GetItemState(3, wxLIST_STATE_SELECTED) == 0);  // the unknown step left no selection
     UiTestScreenshot(dlg, UiTestScreenshotPath("lumbrel-running-dialog"));
+    // The hot keys, pressed anywhere on the display.
+    auto altKey = [](BYTE vk) {
+      keybd_event(VK_MENU, 0, 0, 0);
+      keybd_event(vk, 0, 0, 0);
+      keybd_event(vk, 0, KEYEVENTF_KEYUP, 0);
+      keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
+      UiTestPump(300);
+    };
+    altKey(VK_F9);
+    suspendCaptions.push_back(UiTestText(dlg, ID_RUN_SUSPEND));
+    altKey(VK_F9);
+    suspendCaptions.push_back(UiTestText(dlg, ID_RUN_SUSPEND));
+    altKey(VK_F10);
+    listShown.push_back(list->IsShown());
+    altKey(VK_F10);
+    listShown.push_back(list->IsShown());
+    altKey(VK_F8);  // the stop question, answered No
     // Escape asks; No lets the run go on.
     wxKeyEvent key(wxEVT_CHAR_HOOK);
     key.m_keyCode = WXK_ESCAPE;
@@ -155,7 +175,9 @@ TEST_F(RunningDialog, ShowsTheModuleStepsAndTheStatusesThenEndsWithTheRun) {
   EXPECT_EQ(L"当前运行：Log in", status);
   EXPECT_EQ(L"chrome.exe回放", title);
   EXPECT_EQ((std::vector<std::wstring>{L"", L"", L"7", L""}), results);  // pictures but for 7
-  EXPECT_EQ((std::vector<std::wstring>{L"The automation test is running, sure to stop？"}), questions);
+  EXPECT_EQ((std::vector<std::wstring>{L"恢复(Alt+F9)", L"暂停(Alt+F9)"}), suspendCaptions);
+  EXPECT_EQ((std::vector<bool>{false, true}), listShown);
+  EXPECT_EQ(std::vector<std::wstring>(2, L"The automation test is running, sure to stop？"), questions);
 }
 
 TEST_F(RunningDialog, StopAnsweredYesEndsTheRunAndTheDialog) {
