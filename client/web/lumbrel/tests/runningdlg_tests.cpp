@@ -14,6 +14,7 @@
 #include "client/web/lumbrel/dialog/runningdlg.h"
 #include "client/web/lumbrel/run/runmessages.h"
 #include "client/web/lumbrel/run/runningmanager.h"
+#include "client/web/lumbrel/run/tests/standinobjects.h"
 #include "platform/base/wide.h"
 #include "platform/input/input.h"
 #include "platform/input/vkcodes.h"
@@ -34,10 +35,7 @@ const char* kRunModule =
     "if _do == 'wait':\n"
     "    while not os.path.exists(os.path.join(_here, 'go')): time.sleep(0.05)\n"
     "if _do == 'fail': no_such_name\n"
-    "class _Object:\n"
-    "    def __init__(self, *args): pass\n"
-    "    def __getattr__(self, name): return lambda *args: _Object()\n"
-    "Browser = Page = Frame = WebDialog = Window = Script = _Object\n";
+    VL_STANDIN_TEST_OBJECTS;
 
 int StatusImage(wxListCtrl* list, long row) {
   wxListItem item;
