@@ -96,6 +96,10 @@ BOOL CRunningDlg::OnInitDialog() {
   OnMessage(WM_USER_RUN_STOP, [this](WPARAM, LPARAM) -> LRESULT { OnRunStop(); return 0; });
   OnMessage(WM_USER_RUN_SUSPEND, [this](WPARAM, LPARAM) -> LRESULT { OnRunSuspend(true); return 0; });
   OnMessage(WM_USER_RUN_RESUME, [this](WPARAM, LPARAM) -> LRESULT { OnRunMini(true); return 0; });
+  OnMessage(WM_DOCK_RUNNING_DLG, [this](WPARAM, LPARAM) -> LRESULT {
+    OnDockDialog();
+    return 0;
+  });
   // A hot key's id is the message it stands for.
   OnMessage(WM_HOTKEY, [this](WPARAM id, LPARAM) -> LRESULT {
     PostMessage(GetSafeHwnd(), UINT(id), 0, 0);
@@ -137,6 +141,13 @@ void CRunningDlg::MoveToCorner() {
                     .GetClientArea();
   wxSize size = GetSize();
   Move(area.GetRight() + 1 - size.x, area.GetBottom() + 1 - size.y);
+}
+
+void CRunningDlg::OnDockDialog() {
+  // The right edge of the screen (not the work area), flipping between top and bottom.
+  const wxRect screen = wxDisplay(0u).GetGeometry();
+  const wxRect window = GetRect();
+  Move(screen.width - window.width, window.y > screen.height / 2 ? 0 : screen.height - window.height);
 }
 
 void CRunningDlg::OnEnvPrepareOK() {

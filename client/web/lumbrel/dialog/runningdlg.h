@@ -49,6 +49,7 @@ class CRunningDlg : public CDialog {
   void OnRunMini(bool fromHotKey);
   void PassOn(UINT message, WPARAM wParam);
   void MoveToCorner();
+  void OnDockDialog();
   void Clear();
   // The status pictures: the animation's frames (status 0), then passed and failed.
   void LoadStatusImages();

@@ -116,6 +116,7 @@ TEST_F(RunningDialog, ShowsTheModuleStepsAndTheStatusesThenEndsWithTheRun) {
   });
   std::vector<std::wstring> methods, results, suspendCaptions;
   std::vector<bool> listShown;
+  std::vector<wxPoint> docked;
   std::wstring status, title;
   WhenRowsShown([&](CRunningDlg* dlg, wxListCtrl* list) {
     for (long row = 0; row < list->GetItemCount(); ++row) methods.push_back(list->GetItemText(row).ToStdWstring());
@@ -154,6 +155,12 @@ TEST_F(RunningDialog, ShowsTheModuleStepsAndTheStatusesThenEndsWithTheRun) {
     altKey(VK_F10);
     listShown.push_back(list->IsShown());
     altKey(VK_F8);  // the stop question, answered No
+    // Docking flips the window between the screen's top and bottom right corners.
+    for (int i = 0; i < 2; ++i) {
+      SendMessage(dlg->GetSafeHwnd(), WM_DOCK_RUNNING_DLG, 0, 0);
+      UiTestPump(100);
+      docked.push_back(dlg->GetRect().GetTopRight() + wxPoint(1, 0));
+    }
     // Escape asks; No lets the run go on.
     wxKeyEvent key(wxEVT_CHAR_HOOK);
     key.m_keyCode = WXK_ESCAPE;
@@ -175,6 +182,10 @@ TEST_F(RunningDialog, ShowsTheModuleStepsAndTheStatusesThenEndsWithTheRun) {
   EXPECT_EQ((std::vector<std::wstring>{L"", L"", L"7", L""}), results);  // pictures but for 7
   EXPECT_EQ((std::vector<std::wstring>{L"恢复(Alt+F9)", L"暂停(Alt+F9)"}), suspendCaptions);
   EXPECT_EQ((std::vector<bool>{false, true}), listShown);
+  ASSERT_EQ(2u, docked.size());
+  EXPECT_EQ(wxPoint(1280, 0), docked[0]);
+  EXPECT_EQ(1280, docked[1].x);
+  EXPECT_GT(docked[1].y, 512);
   EXPECT_EQ(std::vector<std::wstring>(2, L"The automation test is running, sure to stop？"), questions);
 }
 
