@@ -64,13 +64,6 @@ BOOL CRunningDlg::OnInitDialog() {
   OnCommand(ID_RUN_SUSPEND, [this] { OnRunSuspend(false); });
   OnCommand(ID_RUN_STOP, [this] { OnRunStop(); });
   OnCommand(ID_RUN_MINI, [this] { OnRunMini(false); });
-  // The run thread's end arrives as IDCANCEL through the message system; Escape and the
-  // close box come as commands of the window and ask first (OnCancel).
-  OnMessage(WM_COMMAND, [this](WPARAM wParam, LPARAM) -> LRESULT {
-    if (LOWORD(wParam) == IDCANCEL) OnRunEnded();
-    else ExecuteCommand(LOWORD(wParam));
-    return 0;
-  });
   OnMessage(WM_RUN_MODULE_NAME, [this](WPARAM, LPARAM text) -> LRESULT {
     OnModuleName(reinterpret_cast<const wchar_t*>(text));
     return 0;
@@ -176,11 +169,12 @@ void CRunningDlg::OnEnvPrepareOK() {
 
 void CRunningDlg::OnRunEnded() {
   VL_LOG_TRACE(L"Entering CRunningDlg::OnCancel");
+  if (m_closed) return;
   if (m_thread) {
     m_thread->Join();
     if (m_failure.empty()) m_failure = m_thread->LastFailure();
   }
-  m_threadEnded = true;
+  m_closed = true;
   for (const SHotKey& key : kHotKeys) UnregisterHotKey(GetSafeHwnd(), int(key.message));
   m_images.Stop();
   if (!m_failure.empty()) AfxMessageBox(Utf8ToWide(m_failure), MB_OK | MB_ICONERROR);
@@ -188,6 +182,8 @@ void CRunningDlg::OnRunEnded() {
   EndDialog(IDCANCEL);
 }
 
+// The run thread's end arrives as IDCANCEL and closes the dialog; Escape, the close box and
+// any other IDCANCEL while the run plays ask first.
 void CRunningDlg::OnCancel() {
   if (ThreadRunning()) OnRunStop();
   else OnRunEnded();

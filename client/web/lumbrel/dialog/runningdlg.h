@@ -54,12 +54,13 @@ class CRunningDlg : public CDialog {
   // The status pictures: the animation's frames (status 0), then passed and failed.
   void LoadStatusImages();
   void ShowRunningFrame(int frame);
-  bool ThreadRunning() const { return m_thread && !m_threadEnded; }
+  // The run thread is there and has not finished its run.
+  bool ThreadRunning() const { return m_thread && !m_thread->HasEnded() && !m_closed; }
 
   std::wstring m_request;
   std::string m_failure;
   std::unique_ptr<CRunThread> m_thread;
-  bool m_threadEnded = false;
+  bool m_closed = false;  // the run is over and the dialog ends
   bool m_suspended = false;
   bool m_listHidden = false;
   wxListCtrl* m_list = nullptr;

@@ -1,4 +1,4 @@
-// The running dialog on a display, playing the demo case's flow against the local service
+// The running dialog on a display of its own, playing the demo case's flow against the local service
 // with a run module that stands in for the test objects: the step rows of each module, the
 // statuses the interpreter posts, the stop question and the run's failure.
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "client/web/lumbrel/run/tests/standinobjects.h"
 #include "platform/base/wide.h"
 #include "platform/input/input.h"
+#include "platform/input/testing/private_display.h"
 #include "platform/input/vkcodes.h"
 #include "platform/ui/app.h"
 #include "platform/ui/module.h"
@@ -48,6 +49,9 @@ int StatusImage(wxListCtrl* list, long row) {
 class RunningDialog : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // A display of its own: the hot keys are grabbed display-wide.
+    static CPrivateDisplay display;  // ends its Xvfb when the program ends
+    ASSERT_TRUE(display.ok());
     ASSERT_TRUE(UiEnsureApp());
     ASSERT_TRUE(AfxLoadLanguageLibrary("Lumbrel", "en"));
   }
@@ -167,6 +171,10 @@ TEST_F(RunningDialog, ShowsTheModuleStepsAndTheStatusesThenEndsWithTheRun) {
     dlg->GetEventHandler()->ProcessEvent(key);
     UiTestPump(200);
     EXPECT_TRUE(dlg->IsShown());
+    // An IDCANCEL from anyone but the ended run thread asks too.
+    PostMessage(dlg->GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
+    UiTestPump(200);
+    EXPECT_TRUE(dlg->IsShown());
     WriteWholeFile(folder_ + "/go", "");
   });
   CRunningDlg dlg;
@@ -186,7 +194,7 @@ TEST_F(RunningDialog, ShowsTheModuleStepsAndTheStatusesThenEndsWithTheRun) {
   EXPECT_EQ(wxPoint(1280, 0), docked[0]);
   EXPECT_EQ(1280, docked[1].x);
   EXPECT_GT(docked[1].y, 512);
-  EXPECT_EQ(std::vector<std::wstring>(2, L"The automation test is running, sure to stop？"), questions);
+  EXPECT_EQ(std::vector<std::wstring>(3, L"The automation test is running, sure to stop？"), questions);
 }
 
 TEST_F(RunningDialog, StopAnsweredYesEndsTheRunAndTheDialog) {
