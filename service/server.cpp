@@ -251,13 +251,18 @@ void CServiceServer::SImpl::Routes() {
   }
   server.Get(R"(/report/?)", [this](const Request&, Response& res) { res.set_content(reports.RenderIndex(), kHtml); });
   server.Get(R"(/report/(\d{1,18}))", [this](const Request& req, Response& res) {
-    std::string html;
-    if (reports.RenderPage(std::stoll(req.matches[1]), &html)) {
-      res.set_content(html, kHtml);
-    } else {
-      res.status = 404;
-      res.set_content("no such report", "text/plain");
+    std::string text;
+    if (req.get_param_value("format") == "json") {
+      if (reports.RenderJson(std::stoll(req.matches[1]), &text)) {
+        res.set_content(text, kJson);
+        return;
+      }
+    } else if (reports.RenderPage(std::stoll(req.matches[1]), &text)) {
+      res.set_content(text, kHtml);
+      return;
     }
+    res.status = 404;
+    res.set_content("no such report", "text/plain");
   });
 
   const std::pair<const char*, EAccountRequest> account_calls[] = {

@@ -6,7 +6,7 @@ elements, so that the Chrome road can be checked against them.
 
 Prints the case's flow, its nodes and each node's steps as the script lines a run
 writes for them; with PAGE_NAME, the last line is "LAYERS" followed by one layers text
-per element of that page (tab separated).
+per element of that page (tab separated). The line "CASE <id>" names each case shown.
 """
 import json
 import sys
@@ -57,6 +57,7 @@ def main():
     page = sys.argv[2] if len(sys.argv) > 2 else None
     layers = []
     for case in cases(base):
+        print(f"CASE\t{case['id']}")
         for flow in ask(base, "GET_CASE_FLOWS", case_id=case["id"]):
             print(f"case \"{case['name']}\", flow \"{flow['name']}\":")
             for node in ask(base, "GET_FLOW_NODES", flow_id=flow["id"]):

@@ -1,4 +1,6 @@
 // The HTML pages of the test reports.
+#include <json/json.h>
+
 #include <map>
 #include <vector>
 
@@ -39,83 +41,127 @@ struct SResult {
   std::string actual;
 };
 
-}  // namespace
+struct SReportStep {
+  std::string method_zh, method_en, class_name, name, params;
+  SResult result;
+};
 
-bool CReportService::RenderPage(int64_t report_id, std::string* html) {
-  CDatabase::CLease conn = db_.Lease();
-  CConnection& db = *conn;
-  CReadTransaction transaction(db);
+struct SReportNode {
+  int64_t case_id = 0, flow_id = 0, node_id = 0;
+  std::string case_name, flow_name, module_name;
+  bool played = false;
+  std::vector<SReportStep> steps;
+};
+
+struct SReport {
+  std::string run_id, project_id, user_id, browser;
+  int64_t started = 0, ended = 0;
+  bool open = false;
+  std::vector<SReportNode> nodes;
+};
+
+// The latest result of each step of a node while the run was open.
+std::map<int64_t, SResult> StepResults(CConnection& db, int64_t node_id, int64_t started, int64_t ended) {
+  std::map<int64_t, SResult> results;
+  CStatement s(db,
+               "SELECT step_id, status, shot FROM step_statuses WHERE node_id = ? AND recorded_at BETWEEN ? AND ? "
+               "ORDER BY recorded_at, id");
+  s.Bind(node_id, started, ended);
+  while (s.Next()) {
+    SResult& res = results[s.Int(0)];
+    res.status = s.Int(1);
+    if (!s.Text(2).empty()) res.shot = s.Text(2);
+  }
+  CStatement c(db,
+               "SELECT step_id, value FROM check_values WHERE node_id = ? AND recorded_at BETWEEN ? AND ? "
+               "ORDER BY recorded_at, id");
+  c.Bind(node_id, started, ended);
+  while (c.Next()) results[c.Int(0)].actual = c.Text(1);
+  return results;
+}
+
+bool LoadReport(CConnection& db, int64_t report_id, SReport* report) {
   CStatement r(db,
                "SELECT run_id, project_id, user_id, browser, started_at, ended_at FROM reports WHERE id = ?");
   if (!r.Bind(report_id).Next()) return false;
-  std::string run_id = r.Text(0);
-  std::string project_id = r.Text(1);
-  int64_t started = r.Int(4);
-  bool open = r.IsNull(5);
-  int64_t ended = open ? NowMs() : r.Int(5);
-
-  std::string out = "<!DOCTYPE html><html><head><meta charset=utf-8><title>Test report " + HtmlEscape(run_id) +
-                    "</title>" + kStyle + "</head><body>";
-  out += "<h1>Test report</h1><table>";
-  out += "<tr><th>Run</th><td>" + HtmlEscape(run_id) + "</td></tr>";
-  out += "<tr><th>Project</th><td>" + HtmlEscape(project_id) + "</td></tr>";
-  out += "<tr><th>User</th><td>" + HtmlEscape(r.Text(2)) + "</td></tr>";
-  out += "<tr><th>Browser</th><td>" + HtmlEscape(r.Text(3)) + "</td></tr>";
-  out += "<tr><th>Started</th><td>" + LocalTimeText(started) + "</td></tr>";
-  out += "<tr><th>Ended</th><td>" + (open ? std::string("still running") : LocalTimeText(ended)) + "</td></tr></table>";
+  report->run_id = r.Text(0);
+  report->project_id = r.Text(1);
+  report->user_id = r.Text(2);
+  report->browser = r.Text(3);
+  report->started = r.Int(4);
+  report->open = r.IsNull(5);
+  report->ended = report->open ? NowMs() : r.Int(5);
 
   CStatement nodes(db,
                    "SELECT case_id, flow_id, node_id, played_at FROM report_nodes WHERE report_id = ? ORDER BY seq");
   nodes.Bind(report_id);
-  int64_t last_case = -1, last_flow = -1;
   while (nodes.Next()) {
-    int64_t case_id = nodes.Int(0), flow_id = nodes.Int(1), node_id = nodes.Int(2);
-    if (case_id != last_case) {
-      out += "<h2>Case " + HtmlEscape(NameOr(db, "SELECT name FROM cases WHERE id = ?", case_id)) + "</h2>";
-      last_case = case_id;
-      last_flow = -1;
-    }
-    if (flow_id != last_flow) {
-      out += "<h3>Flow " + HtmlEscape(NameOr(db, "SELECT name FROM flows WHERE id = ?", flow_id)) + "</h3>";
-      last_flow = flow_id;
-    }
-    out += "<h4>Node " + std::to_string(node_id) + ": " +
-           HtmlEscape(NameOr(db, "SELECT m.name FROM nodes n JOIN modules m ON m.id = n.module_id WHERE n.id = ?",
-                             node_id)) +
-           (nodes.IsNull(3) ? std::string(" <span class=none>(not played)</span>") : std::string()) + "</h4>";
-
-    // The latest result of each step of this node while the run was open.
-    std::map<int64_t, SResult> results;
-    CStatement s(db,
-                 "SELECT step_id, status, shot FROM step_statuses WHERE node_id = ? AND recorded_at BETWEEN ? AND ? "
-                 "ORDER BY recorded_at, id");
-    s.Bind(node_id, started, ended);
-    while (s.Next()) {
-      SResult& res = results[s.Int(0)];
-      res.status = s.Int(1);
-      if (!s.Text(2).empty()) res.shot = s.Text(2);
-    }
-    CStatement c(db,
-                 "SELECT step_id, value FROM check_values WHERE node_id = ? AND recorded_at BETWEEN ? AND ? "
-                 "ORDER BY recorded_at, id");
-    c.Bind(node_id, started, ended);
-    while (c.Next()) results[c.Int(0)].actual = c.Text(1);
-
-    out += "<table><tr><th>#</th><th>Step</th><th>Object</th><th>Parameters</th><th>Status</th>"
-           "<th>Actual value</th><th>Screenshot</th></tr>";
+    SReportNode node;
+    node.case_id = nodes.Int(0);
+    node.flow_id = nodes.Int(1);
+    node.node_id = nodes.Int(2);
+    node.played = !nodes.IsNull(3);
+    node.case_name = NameOr(db, "SELECT name FROM cases WHERE id = ?", node.case_id);
+    node.flow_name = NameOr(db, "SELECT name FROM flows WHERE id = ?", node.flow_id);
+    node.module_name =
+        NameOr(db, "SELECT m.name FROM nodes n JOIN modules m ON m.id = n.module_id WHERE n.id = ?", node.node_id);
+    std::map<int64_t, SResult> results = StepResults(db, node.node_id, report->started, report->ended);
     CStatement steps(db,
                      "SELECT s.id, s.method_zh, s.method_en, s.class, s.name, s.params FROM nodes n "
                      "JOIN steps s ON s.module_id = n.module_id WHERE n.id = ? ORDER BY s.position, s.id");
-    steps.Bind(node_id);
-    int index = 0;
+    steps.Bind(node.node_id);
     while (steps.Next()) {
+      SReportStep step{steps.Text(1), steps.Text(2), steps.Text(3), steps.Text(4), steps.Text(5), SResult()};
       auto it = results.find(steps.Int(0));
-      SResult res = it == results.end() ? SResult() : it->second;
-      std::string link = SafeLink(res.shot);
-      out += "<tr><td>" + std::to_string(++index) + "</td><td>" + HtmlEscape(steps.Text(1)) + " (" +
-             HtmlEscape(steps.Text(2)) + ")</td><td>" + HtmlEscape(steps.Text(3)) + " " + HtmlEscape(steps.Text(4)) +
-             "</td><td>" + HtmlEscape(steps.Text(5)) + "</td><td>" + StatusCell(res.status) + "</td><td>" +
-             HtmlEscape(res.actual) + "</td><td>" +
+      if (it != results.end()) step.result = it->second;
+      node.steps.push_back(std::move(step));
+    }
+    report->nodes.push_back(std::move(node));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CReportService::RenderPage(int64_t report_id, std::string* html) {
+  CDatabase::CLease conn = db_.Lease();
+  CReadTransaction transaction(*conn);
+  SReport report;
+  if (!LoadReport(*conn, report_id, &report)) return false;
+
+  std::string out = "<!DOCTYPE html><html><head><meta charset=utf-8><title>Test report " + HtmlEscape(report.run_id) +
+                    "</title>" + kStyle + "</head><body>";
+  out += "<h1>Test report</h1><table>";
+  out += "<tr><th>Run</th><td>" + HtmlEscape(report.run_id) + "</td></tr>";
+  out += "<tr><th>Project</th><td>" + HtmlEscape(report.project_id) + "</td></tr>";
+  out += "<tr><th>User</th><td>" + HtmlEscape(report.user_id) + "</td></tr>";
+  out += "<tr><th>Browser</th><td>" + HtmlEscape(report.browser) + "</td></tr>";
+  out += "<tr><th>Started</th><td>" + LocalTimeText(report.started) + "</td></tr>";
+  out += "<tr><th>Ended</th><td>" + (report.open ? std::string("still running") : LocalTimeText(report.ended)) +
+         "</td></tr></table>";
+
+  int64_t last_case = -1, last_flow = -1;
+  for (const SReportNode& node : report.nodes) {
+    if (node.case_id != last_case) {
+      out += "<h2>Case " + HtmlEscape(node.case_name) + "</h2>";
+      last_case = node.case_id;
+      last_flow = -1;
+    }
+    if (node.flow_id != last_flow) {
+      out += "<h3>Flow " + HtmlEscape(node.flow_name) + "</h3>";
+      last_flow = node.flow_id;
+    }
+    out += "<h4>Node " + std::to_string(node.node_id) + ": " + HtmlEscape(node.module_name) +
+           (node.played ? std::string() : std::string(" <span class=none>(not played)</span>")) + "</h4>";
+    out += "<table><tr><th>#</th><th>Step</th><th>Object</th><th>Parameters</th><th>Status</th>"
+           "<th>Actual value</th><th>Screenshot</th></tr>";
+    int index = 0;
+    for (const SReportStep& step : node.steps) {
+      std::string link = SafeLink(step.result.shot);
+      out += "<tr><td>" + std::to_string(++index) + "</td><td>" + HtmlEscape(step.method_zh) + " (" +
+             HtmlEscape(step.method_en) + ")</td><td>" + HtmlEscape(step.class_name) + " " + HtmlEscape(step.name) +
+             "</td><td>" + HtmlEscape(step.params) + "</td><td>" + StatusCell(step.result.status) + "</td><td>" +
+             HtmlEscape(step.result.actual) + "</td><td>" +
              (link.empty() ? std::string() : "<a href=\"" + link + "\"><img src=\"" + link + "\" alt=screenshot></a>") +
              "</td></tr>";
     }
@@ -123,6 +169,40 @@ bool CReportService::RenderPage(int64_t report_id, std::string* html) {
   }
   out += "<p><a href=\"" + HtmlEscape(settings_.base_url) + "/report/\">All reports</a></p></body></html>";
   *html = std::move(out);
+  return true;
+}
+
+bool CReportService::RenderJson(int64_t report_id, std::string* json) {
+  CDatabase::CLease conn = db_.Lease();
+  CReadTransaction transaction(*conn);
+  SReport report;
+  if (!LoadReport(*conn, report_id, &report)) return false;
+  Json::Value root(Json::objectValue);
+  root["run_id"] = report.run_id;
+  root["project_id"] = report.project_id;
+  root["ended"] = !report.open;
+  root["nodes"] = Json::Value(Json::arrayValue);
+  for (const SReportNode& node : report.nodes) {
+    Json::Value entry(Json::objectValue);
+    entry["case_id"] = Json::Int64(node.case_id);
+    entry["flow_id"] = Json::Int64(node.flow_id);
+    entry["node_id"] = Json::Int64(node.node_id);
+    entry["module"] = node.module_name;
+    entry["played"] = node.played;
+    entry["steps"] = Json::Value(Json::arrayValue);
+    for (const SReportStep& step : node.steps) {
+      Json::Value item(Json::objectValue);
+      item["text"] = step.method_zh + " (" + step.method_en + ") " + step.class_name + " " + step.name + " " +
+                     step.params;
+      if (step.result.status >= 0) item["status"] = Json::Int64(step.result.status);
+      item["actual"] = step.result.actual;
+      entry["steps"].append(item);
+    }
+    root["nodes"].append(entry);
+  }
+  Json::StreamWriterBuilder writer;
+  writer["indentation"] = "";
+  *json = Json::writeString(writer, root);
   return true;
 }
 

@@ -24,6 +24,10 @@ class CReportService {
   // The page of one report: its cases, flows and nodes with the status of every
   // step and the screenshots. False when there is no such report.
   bool RenderPage(int64_t report_id, std::string* html);
+  // The same as one JSON object: {"run_id", "project_id", "ended", "nodes": [{"case_id",
+  // "flow_id", "node_id", "module", "played", "steps": [{"text", "status" (absent when not
+  // played), "actual"}]}]}.
+  bool RenderJson(int64_t report_id, std::string* json);
   // The latest reports, newest first.
   std::string RenderIndex();
 

@@ -185,6 +185,28 @@ TEST_F(RunTest, AReportListsTheRunWithItsStepResultsAndScreenshots) {
   EXPECT_EQ(page.body.find("<b>bob"), std::string::npos);
   EXPECT_NE(Client().Get("/report/").body.find(run_id), std::string::npos);
   EXPECT_EQ(Client().Get("/report/987654").status, 404);
+  EXPECT_EQ(Client().Get("/report/987654?format=json").status, 404);
+
+  // The same report as JSON: the node with its step and the status the test object sent.
+  SHttpReply json = Client().Get(url.substr(Settings().base_url.size()) + "?format=json");
+  ASSERT_EQ(json.status, 200);
+  Json::Value report = Flat(json);
+  EXPECT_EQ(report["run_id"].asString(), run_id);
+  EXPECT_TRUE(report["ended"].asBool());
+  ASSERT_EQ(report["nodes"].size(), 1u) << report;
+  const Json::Value& node = report["nodes"][0];
+  EXPECT_EQ(node["node_id"].asInt64(), node_);
+  EXPECT_EQ(node["module"].asString(), "Log in");
+  EXPECT_TRUE(node["played"].asBool());
+  ASSERT_GE(node["steps"].size(), 1u);
+  bool seen = false;
+  for (const Json::Value& step : node["steps"])
+    if (step["status"].isInt()) {
+      EXPECT_EQ(step["status"].asInt(), 3);
+      EXPECT_EQ(step["actual"].asString(), "Welcome <b>bob</b>");
+      seen = true;
+    }
+  EXPECT_TRUE(seen) << report;
 
   Json::Value list;
   list["project_id"] = Str(project_);

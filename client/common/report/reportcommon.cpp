@@ -58,12 +58,20 @@ BOOL CReportCommon::ReportUpdate(int projectId, const std::wstring& runId, int c
 }
 
 BOOL CReportCommon::ReportEnd(const std::wstring& runRequest) {
+  std::wstring address;
+  if (!ReportEnd(runRequest, &address)) return FALSE;
+  if (!address.empty()) OpenReport(address, SW_SHOWNORMAL);
+  return TRUE;
+}
+
+BOOL CReportCommon::ReportEnd(const std::wstring& runRequest, std::wstring* address) {
   VL_LOG_ENTER();
   VL_LOG_INFO(runRequest);
+  address->clear();
   Json::Value root;
   if (!PostReport(CConfig::GetInstance()->GetStopReportUrl(), runRequest, L"测试报告生成失败。", &root)) return FALSE;
   if (root["url"].isString())
-    OpenReport(Utf8ToWide(root["url"].asString()), SW_SHOWNORMAL);
+    *address = Utf8ToWide(root["url"].asString());
   else
     VL_LOG_ERROR(L"the ended report has no address.");
   return TRUE;

@@ -24,6 +24,9 @@ class CReportCommon {
   // Posts the run request text and opens the finished report's page. FALSE when the service
   // could not be reached, sent an unreadable reply, or refused.
   static BOOL ReportEnd(const std::wstring& runRequest);
+  // The same without opening the page: its address goes to *address (empty when the reply
+  // names none).
+  static BOOL ReportEnd(const std::wstring& runRequest, std::wstring* address);
   // Opens an http or https address in the user's browser: through xdg-open, or when that
   // cannot be started, through the browser selected in Config.xml; each with the address as
   // one argument, never through a shell. Any other address is refused. Above 32 when a

@@ -21,6 +21,7 @@
 #include "platform/imaging/codec.h"
 #include "platform/input/capture.h"
 #include "platform/input/hooks.h"
+#include "platform/input/hotkey.h"
 #include "platform/input/input.h"
 #include "platform/input/testing/private_display.h"
 
@@ -434,4 +435,22 @@ TEST_F(InputTest, CaptureOfADrawnWindowHasItsPixels) {
   XFreeGC(d, gc);
   XDestroyWindow(d, w);
   XCloseDisplay(d);
+}
+
+TEST(HotKey, AKeyAnotherClientHoldsIsRefusedAndAnIdIsHeldOnce) {
+  Display* other = XOpenDisplay(nullptr);
+  ASSERT_NE(nullptr, other);
+  const KeyCode f7 = XKeysymToKeycode(other, XK_F7);
+  const Window root = DefaultRootWindow(other);
+  XGrabKey(other, f7, Mod1Mask, root, False, GrabModeAsync, GrabModeAsync);
+  XSync(other, False);
+  HWND window = reinterpret_cast<HWND>(7);
+  EXPECT_FALSE(RegisterHotKey(window, 1, MOD_ALT, VK_F7));
+  XUngrabKey(other, f7, Mod1Mask, root);
+  XSync(other, False);
+  EXPECT_TRUE(RegisterHotKey(window, 1, MOD_ALT, VK_F7));
+  EXPECT_FALSE(RegisterHotKey(window, 1, MOD_ALT, VK_F6));  // the id is taken
+  EXPECT_TRUE(UnregisterHotKey(window, 1));
+  EXPECT_FALSE(UnregisterHotKey(window, 1));
+  XCloseDisplay(other);
 }

@@ -6,6 +6,7 @@
 #include "platform/imaging/bitmap.h"
 #include "platform/input/capture.h"
 #include "platform/input/hooks.h"
+#include "platform/input/hotkey.h"
 #include "platform/input/input.h"
 #include "platform/input/xwindows.h"
 
@@ -37,6 +38,8 @@ TEST(InputWithoutDisplay, EveryCallFailsCleanly) {
   EXPECT_FALSE(CaptureScreen(&shot));
   EXPECT_TRUE(shot.IsEmpty());
   EXPECT_FALSE(VlTrackXWindows());
+  EXPECT_FALSE(RegisterHotKey(reinterpret_cast<HWND>(1), 1196, MOD_ALT, VK_F8));
+  EXPECT_FALSE(UnregisterHotKey(reinterpret_cast<HWND>(1), 1196));
   VlRestoreSpareKeys();
 }
 

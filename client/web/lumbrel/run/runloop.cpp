@@ -62,6 +62,7 @@ void CRunThread::ThreadMain() {
   // Exit: nothing of the run is left behind, and the dialog learns that the run is over.
   CRunningManager::GetInstance()->Stop();
   RemoveRunFolder();
+  m_ended = true;
   if (m_dialog) PostMessage(m_dialog, WM_COMMAND, IDCANCEL, 0);
 }
 

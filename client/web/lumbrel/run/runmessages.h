@@ -14,3 +14,16 @@
 #define WM_USER_RUN_NEXT_CASE 1204  // thread: the first node of the next case; dialog: object not found
 #define WM_RUN_MODULE_NAME 1205     // dialog: lParam the module's name (wide text, valid during the send)
 #define WM_RUN_MODULE_STEPS 1206    // dialog: lParam the module's id (wide text, valid during the send)
+
+// Messages of the running dialog from other senders.
+#define WM_USER_RUN_STOP 1196     // stop, after the question (Alt+F8)
+#define WM_USER_RUN_SUSPEND 1197  // suspend or resume (Alt+F9)
+#define WM_USER_RUN_RESUME 1198   // hide or show the step list (Alt+F10)
+#define WM_HIDE_MAIN_WINDOW 1261  // to the IDE's main window: hide while the run plays
+#define WM_DOCK_RUNNING_DLG 1277  // move the dialog between the top and bottom right corners
+#ifndef WM_SET_RUNNING_STATUS
+#define WM_SET_RUNNING_STATUS 1267  // from the interpreter: wParam the step id, lParam its status
+#endif
+#ifndef WM_SCRIPT_RUNNING
+#define WM_SCRIPT_RUNNING 1282  // from the interpreter: the script has started
+#endif

@@ -45,6 +45,8 @@ class CRunThread {
   void Resume();
   void Stop();
   DWORD GetThreadId() const { return m_threadId; }
+  // TRUE once the thread has finished its run (set before its IDCANCEL is posted).
+  bool HasEnded() const { return m_ended; }
   // Closes every browser of the stand-in Internet Explorer (error handling 2, end of a case).
   void SetCloseAllBrowsers(std::function<void()> close) { m_closeAllBrowsers = std::move(close); }
   const CRunList& GetRunList() const { return m_list; }
@@ -109,6 +111,7 @@ class CRunThread {
   HWND m_dialog = nullptr;
   std::thread m_thread;
   std::atomic<DWORD> m_threadId{0};
+  std::atomic<bool> m_ended{false};
   std::function<void()> m_closeAllBrowsers;
   std::mutex m_gateLock;
   std::condition_variable m_gateOpen;

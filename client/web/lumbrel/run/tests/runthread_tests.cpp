@@ -14,6 +14,7 @@
 #include "client/web/lumbrel/run/runningmanager.h"
 #include "client/web/lumbrel/run/runthread.h"
 #include "client/web/lumbrel/run/tests/demo_case.h"
+#include "client/web/lumbrel/run/tests/standinobjects.h"
 #include "platform/base/systime.h"
 #include "platform/base/wide.h"
 #include "platform/user/testing/private_runtime_dir.h"
@@ -54,10 +55,7 @@ const char* kRunModule =
     "if _do and _do[0] == 'jump':\n"
     "    print(\"_ctypes.COMError: (-2147446507, None, ('GotoNode:%s:', 'Error', None, 0, None))\" % _do[1])\n"
     "    sys.exit(1)\n"
-    "class _Object:\n"
-    "    def __init__(self, *args): pass\n"
-    "    def __getattr__(self, name): return lambda *args: _Object()\n"
-    "Browser = Page = Frame = WebDialog = Window = Script = _Object\n";
+    VL_STANDIN_TEST_OBJECTS;
 
 class RunThreadTest : public ::testing::Test {
  protected:

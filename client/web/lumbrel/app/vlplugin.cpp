@@ -1,0 +1,138 @@
+// Lumbrel.so: the web plug-in's COM objects and the library's exports. The application starts
+// at the first request for a class object. A failed start answers E_FAIL and leaves nothing
+// started, so the next request (after the configuration was mended and the library loaded
+// again, which need not unmap it) tries afresh. Unloading the library shuts it down.
+#include <mutex>
+
+#include "client/common/config/runconfig.h"
+#include "client/common/log/log.h"
+#include "client/web/lumbrel/app/ivlplugin.h"
+#include "client/web/lumbrel/app/lumbrelapp.h"
+#include "client/web/lumbrel/dialog/runningdlg.h"
+#include "client/web/lumbrel/run/runningmanager.h"
+#include "platform/base/module.h"
+#include "platform/com/object.h"
+#include "platform/com/server.h"
+
+namespace {
+
+// IDispatch without a type library: late-bound calls fail.
+template <class I>
+class CNoTypeLibDispatch : public I {
+ public:
+  STDMETHODIMP GetTypeInfoCount(UINT* count) override {
+    if (!count) return E_POINTER;
+    *count = 0;
+    return S_OK;
+  }
+  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    return E_NOTIMPL;
+  }
+};
+
+std::wstring Text(BSTR text) { return text ? std::wstring(BstrView(text)) : std::wstring(); }
+
+// What a dialog of the recorder would answer until it is there.
+HRESULT NotAvailableYet(const char* what, BSTR* objectXml, BSTR* stepText) {
+  if (!objectXml || !stepText) return E_POINTER;
+  VL_LOG_ERROR(std::string(what) + " is not available yet");
+  return E_NOTIMPL;
+}
+
+class CVlPlugin : public CComObjectRoot, public CNoTypeLibDispatch<IVlPlugin> {
+ public:
+  static constexpr CoClassInfo kClassInfo = {CLSID_VlPlugin, nullptr, 0, L"VlPlugin Class", L"Apartment",
+                                             LIBID_LumbrelLib, APPID_Lumbrel};
+  using Interfaces = InterfaceList<IVlPlugin>;
+
+  STDMETHODIMP SetMainWindow(LONG window) override {
+    m_mainWindow = reinterpret_cast<HWND>(static_cast<intptr_t>(window));
+    LumbrelApp().SetMainWindow(m_mainWindow);
+    return S_OK;
+  }
+  STDMETHODIMP Uninitialize() override { return S_OK; }
+  STDMETHODIMP BeginRecord(LONG) override {
+    VL_LOG_ERROR("web recording is not available yet");
+    return E_NOTIMPL;
+  }
+  STDMETHODIMP SetText(BSTR) override { return S_OK; }
+  STDMETHODIMP RunCase(BSTR projectId, BSTR userId, BSTR runRequest, LONG) override {
+    VL_LOG_ENTER();
+    CRunConfig* config = CRunConfig::GetInstance();
+    config->Load(Text(projectId));
+    config->SetUserId(Text(userId));
+    CRunningManager::GetInstance()->SetRunIds(Text(projectId), Text(userId));
+    CRunningDlg dialog;
+    dialog.SetRunJson(Text(runRequest));
+    if (dialog.DoModal() == -1) {
+      VL_LOG_ERROR("the running dialog cannot be shown");
+      return E_FAIL;
+    }
+    return S_OK;
+  }
+  STDMETHODIMP Reserved() override { return S_OK; }
+  STDMETHODIMP AddOperation(BSTR* objectXml, BSTR* stepText) override {
+    return NotAvailableYet("the add-operation dialog", objectXml, stepText);
+  }
+  STDMETHODIMP AddCheckPoint(BSTR* objectXml, BSTR* stepText) override {
+    return NotAvailableYet("the add-checkpoint dialog", objectXml, stepText);
+  }
+
+ private:
+  HWND m_mainWindow = nullptr;
+};
+
+class CInitPlugin : public CComObjectRoot, public CNoTypeLibDispatch<IInitPlugin> {
+ public:
+  static constexpr CoClassInfo kClassInfo = {CLSID_InitPlugin, nullptr, 0, L"InitPlugin Class", L"Apartment",
+                                             LIBID_LumbrelLib, APPID_Lumbrel};
+  using Interfaces = InterfaceList<IInitPlugin>;
+  STDMETHODIMP Init(LONG) override { return S_OK; }
+};
+
+using LumbrelClasses = CoClassTable<CVlPlugin, CInitPlugin>;
+
+enum class StartState { NotStarted, Running };
+
+std::mutex g_startLock;
+StartState g_state = StartState::NotStarted;
+
+// Shuts the application down when the library is unloaded.
+struct SUnloadGuard {
+  ~SUnloadGuard() {
+    std::lock_guard<std::mutex> lock(g_startLock);
+    if (g_state == StartState::Running) LumbrelApp().ExitInstance();
+    g_state = StartState::NotStarted;
+  }
+} g_unloadGuard;
+
+HRESULT EnsureStarted() {
+  std::lock_guard<std::mutex> lock(g_startLock);
+  if (g_state == StartState::NotStarted) {
+    if (LumbrelApp().InitInstance()) g_state = StartState::Running;
+    else LumbrelApp().ExitInstance();
+  }
+  return g_state == StartState::Running ? S_OK : E_FAIL;
+}
+
+}  // namespace
+
+extern "C" VL_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** ppv) {
+  if (FAILED(EnsureStarted())) {
+    if (ppv) *ppv = nullptr;
+    return E_FAIL;
+  }
+  return ServerGetClassObject(LumbrelClasses::entries, LumbrelClasses::count, clsid, iid, ppv);
+}
+
+extern "C" VL_EXPORT HRESULT DllCanUnloadNow() { return ModuleLockCount() <= 0 ? S_OK : S_FALSE; }
+
+extern "C" VL_EXPORT HRESULT DllRegisterServer() {
+  return RegisterCoClasses(ThisModulePath(), LumbrelClasses::entries, LumbrelClasses::count);
+}
+
+extern "C" VL_EXPORT HRESULT DllUnregisterServer() {
+  return UnregisterCoClasses(LumbrelClasses::entries, LumbrelClasses::count);
+}

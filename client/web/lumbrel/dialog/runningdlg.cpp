@@ -1,0 +1,299 @@
+#include "client/web/lumbrel/dialog/runningdlg.h"
+
+#include <wx/display.h>
+#include <wx/imaglist.h>
+#include <wx/listctrl.h>
+
+#include "client/common/config/config.h"
+#include "client/common/log/log.h"
+#include "client/common/stepaction/stepactiontable.h"
+#include "client/common/text/textutil.h"
+#include "client/web/lumbrel/app/lumbrelapp.h"
+#include "client/web/lumbrel/run/runmessages.h"
+#include "platform/base/module.h"
+#include "platform/base/wide.h"
+#include "platform/input/hotkey.h"
+#include "platform/input/vkcodes.h"
+#include "platform/ui/module.h"
+
+namespace {
+
+enum Column { COL_METHOD, COL_VALUE, COL_OBJECT, COL_RESULT };
+
+struct SHotKey {
+  UINT message;
+  UINT virtualKey;
+};
+const SHotKey kHotKeys[] = {{WM_USER_RUN_SUSPEND, VK_F9}, {WM_USER_RUN_STOP, VK_F8}, {WM_USER_RUN_RESUME, VK_F10}};
+
+const wxColour kPassed(0, 128, 0);
+const wxColour kFailed(200, 0, 0);
+
+}  // namespace
+
+std::wstring StepStatusText(LPARAM status) {
+  switch (status) {
+    case 0: return L"";  // running: the animation's frame
+    case 1:
+    case 2: return L"\u2714";  // passed
+    case 3: return L"\u2718";  // failed
+    default: return std::to_wstring(status);
+  }
+}
+
+CRunningDlg::CRunningDlg() : CDialog(AfxGetResourceHandle(), IDD_RUNNING_DLG) {}
+
+CRunningDlg::~CRunningDlg() {
+  // The thread is joined before its window goes (it may still be sending to it).
+  if (m_thread) {
+    m_thread->Stop();
+    m_thread->Join();
+  }
+}
+
+BOOL CRunningDlg::OnInitDialog() {
+  SetWindowStyleFlag(GetWindowStyleFlag() | wxSTAY_ON_TOP);
+  MoveToCorner();
+  m_list = GetDlgItem<wxListCtrl>(IDC_STEP_LIST);
+  if (m_list) {
+    m_list->SetBackgroundColour(*wxWHITE);
+    const struct { const wchar_t* title; int width; } columns[] = {
+        {L"操作", 100}, {L"值", 100}, {L"对象", 220}, {L"结果", 50}};
+    for (int i = 0; i < 4; ++i) m_list->InsertColumn(i, columns[i].title, wxLIST_FORMAT_CENTRE, columns[i].width);
+  }
+  OnCommand(ID_RUN_SUSPEND, [this] { OnRunSuspend(false); });
+  OnCommand(ID_RUN_STOP, [this] { OnRunStop(); });
+  OnCommand(ID_RUN_MINI, [this] { OnRunMini(false); });
+  OnMessage(WM_RUN_MODULE_NAME, [this](WPARAM, LPARAM text) -> LRESULT {
+    OnModuleName(reinterpret_cast<const wchar_t*>(text));
+    return 0;
+  });
+  OnMessage(WM_RUN_MODULE_STEPS, [this](WPARAM, LPARAM id) -> LRESULT {
+    OnModuleSteps(reinterpret_cast<const wchar_t*>(id));
+    return 0;
+  });
+  OnMessage(WM_SET_RUNNING_STATUS, [this](WPARAM step, LPARAM status) -> LRESULT {
+    OnSetRunningStatus(step, status);
+    return 0;
+  });
+  OnMessage(WM_SCRIPT_RUNNING, [](WPARAM, LPARAM) -> LRESULT {
+    VL_LOG_TRACE(L"Entering CRunningDlg::OnScriptRunning");
+    return 0;
+  });
+  for (UINT message : {WM_USER_RUN_FIRST, WM_USER_RUN_NEXT, WM_USER_RUN_NODE, WM_USER_RUN_NEXT_FLOW,
+                       WM_USER_RUN_NEXT_CASE})
+    OnMessage(message, [this, message](WPARAM wParam, LPARAM) -> LRESULT {
+      PassOn(message, wParam);
+      return 0;
+    });
+  OnMessage(WM_USER_RUN_STOP, [this](WPARAM, LPARAM) -> LRESULT { OnRunStop(); return 0; });
+  OnMessage(WM_USER_RUN_SUSPEND, [this](WPARAM, LPARAM) -> LRESULT { OnRunSuspend(true); return 0; });
+  OnMessage(WM_USER_RUN_RESUME, [this](WPARAM, LPARAM) -> LRESULT { OnRunMini(true); return 0; });
+  OnMessage(WM_DOCK_RUNNING_DLG, [this](WPARAM, LPARAM) -> LRESULT {
+    OnDockDialog();
+    return 0;
+  });
+  // A hot key's id is the message it stands for.
+  OnMessage(WM_HOTKEY, [this](WPARAM id, LPARAM) -> LRESULT {
+    PostMessage(GetSafeHwnd(), UINT(id), 0, 0);
+    return 0;
+  });
+
+  LoadStatusImages();
+  SetDlgItemText(IDC_STATUS_TEXT, L"正在进行环境准备...");
+  CallAfter([this] { OnEnvPrepareOK(); });
+  return TRUE;
+}
+
+void CRunningDlg::LoadStatusImages() {
+  if (!m_list) return;
+  const std::string folder = ThisModuleFolder() + "/image/";
+  const std::string gif = folder + "find.gif";
+  // Without the animation the run goes on; running steps then show no picture.
+  if (!wxFileExists(wxString::FromUTF8(gif)) || !m_images.Load(gif, [this](int frame) { ShowRunningFrame(frame); })) {
+    VL_LOG_ERROR("GIF file not exist.");
+  }
+  const int side = m_images.Frames().empty() ? 20 : m_images.Frames()[0].GetHeight();
+  m_statusImages = std::make_unique<wxImageList>(side, side, true);
+  for (const wxImage& frame : m_images.Frames()) m_statusImages->Add(wxBitmap(frame));
+  for (auto [name, index] : {std::pair<const char*, int*>{"true.png", &m_passedImage}, {"false.png", &m_failedImage}}) {
+    wxImage image;
+    if (image.LoadFile(wxString::FromUTF8(folder + name), wxBITMAP_TYPE_PNG))
+      *index = m_statusImages->Add(wxBitmap(image.Rescale(side, side, wxIMAGE_QUALITY_HIGH)));
+  }
+  m_list->SetImageList(m_statusImages.get(), wxIMAGE_LIST_SMALL);
+}
+
+void CRunningDlg::ShowRunningFrame(int frame) {
+  for (long row = 0; row < long(m_status.size()) && row < m_list->GetItemCount(); ++row)
+    if (m_status[row] == 0) m_list->SetItemColumnImage(row, COL_RESULT, frame);
+}
+
+void CRunningDlg::MoveToCorner() {
+  wxRect area = wxDisplay(wxDisplay::GetFromWindow(this) == wxNOT_FOUND ? 0u : unsigned(wxDisplay::GetFromWindow(this)))
+                    .GetClientArea();
+  wxSize size = GetSize();
+  Move(area.GetRight() + 1 - size.x, area.GetBottom() + 1 - size.y);
+}
+
+void CRunningDlg::OnDockDialog() {
+  // The right edge of the screen (not the work area), flipping between top and bottom.
+  const wxRect screen = wxDisplay(0u).GetGeometry();
+  const wxRect window = GetRect();
+  Move(screen.width - window.width, window.y > screen.height / 2 ? 0 : screen.height - window.height);
+}
+
+void CRunningDlg::OnEnvPrepareOK() {
+  VL_LOG_TRACE(L"Entering CRunningDlg::OnEnvPrepareOK");
+  if (HWND ide = LumbrelApp().GetMainWindow()) PostMessage(ide, WM_HIDE_MAIN_WINDOW, 0, 0);
+  // A key another program holds stays with it; the buttons still work.
+  for (const SHotKey& key : kHotKeys)
+    if (!RegisterHotKey(GetSafeHwnd(), int(key.message), MOD_ALT, key.virtualKey))
+      VL_LOG_WARN("hot key " + std::to_string(key.message) + " cannot be registered");
+  std::wstring browser, browserPath;
+  if (!CConfig::GetInstance()->GetRuntimeBrowser(browser, browserPath)) {
+    VL_LOG_ERROR("failed to get webbrowser file");
+    m_failure = "no runtime browser is configured";
+    OnRunEnded();
+    return;
+  }
+  SetTitle(wxString(browser) + L"回放");
+  m_thread = std::make_unique<CRunThread>();
+  m_thread->InitRunDlg(GetSafeHwnd());
+  if (!GetSafeHwnd() || !m_thread->InitRunJson(m_request) || !m_thread->Start()) {
+    m_failure = GetSafeHwnd() ? m_thread->LastFailure() : "the running dialog has no window handle";
+    m_thread.reset();
+    OnRunEnded();
+  }
+}
+
+void CRunningDlg::OnRunEnded() {
+  VL_LOG_TRACE(L"Entering CRunningDlg::OnCancel");
+  if (m_closed) return;
+  if (m_thread) {
+    m_thread->Join();
+    if (m_failure.empty()) m_failure = m_thread->LastFailure();
+  }
+  m_closed = true;
+  for (const SHotKey& key : kHotKeys) UnregisterHotKey(GetSafeHwnd(), int(key.message));
+  m_images.Stop();
+  if (!m_failure.empty()) AfxMessageBox(Utf8ToWide(m_failure), MB_OK | MB_ICONERROR);
+  Clear();
+  EndDialog(IDCANCEL);
+}
+
+// The run thread's end arrives as IDCANCEL and closes the dialog; Escape, the close box and
+// any other IDCANCEL while the run plays ask first.
+void CRunningDlg::OnCancel() {
+  if (ThreadRunning()) OnRunStop();
+  else OnRunEnded();
+}
+
+void CRunningDlg::PassOn(UINT message, WPARAM wParam) {
+  if (ThreadRunning()) PostThreadMessage(m_thread->GetThreadId(), message, message == WM_USER_RUN_NODE ? wParam : 0, 0);
+}
+
+void CRunningDlg::OnModuleName(const wchar_t* name) {
+  SetDlgItemText(IDC_STATUS_TEXT, std::wstring(L"当前运行：") + (name ? name : L""));
+}
+
+void CRunningDlg::OnModuleSteps(const wchar_t* moduleId) {
+  VL_LOG_TRACE(L"Entering CRunningDlg::OnModuleSteps");
+  std::vector<StepData> steps;
+  // A requester of its own: the run thread's object is busy on its thread.
+  CRunThread requester;
+  if (!requester.GetSteps(moduleId ? moduleId : L"", steps)) VL_LOG_ERROR(requester.LastFailure());
+  Clear();
+  if (!m_list) return;
+  m_list->Freeze();
+  for (const StepData& step : steps) {
+    long row = m_list->InsertItem(m_list->GetItemCount(), step.displayName, -1);
+    m_list->SetItem(row, COL_VALUE, step.params);
+  }
+  m_list->Thaw();
+  m_steps = std::move(steps);
+  m_status.assign(m_steps.size(), -1);
+  if (!m_steps.empty()) {
+    m_list->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_list->EnsureVisible(0);
+  }
+  Refresh();
+  Update();
+}
+
+void CRunningDlg::OnSetRunningStatus(WPARAM stepId, LPARAM status) {
+  VL_LOG_INFO("OnSetRunningStatus stepid:" + std::to_string(stepId) + "  status:" + std::to_string(status));
+  if (!m_list) return;
+  bool found = false;
+  for (long row = 0; row < long(m_steps.size()) && row < m_list->GetItemCount(); ++row) {
+    if (m_steps[row].stepId != std::to_wstring(stepId)) {
+      m_list->SetItemState(row, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+      continue;
+    }
+    found = true;
+    m_status[row] = status;
+    int image = status == 0 && !m_images.Frames().empty() ? m_images.CurrentFrame()
+                : status == 1 || status == 2                ? m_passedImage
+                : status == 3                               ? m_failedImage
+                                                            : -1;
+    // The picture when there is one, else the text.
+    m_list->SetItem(row, COL_RESULT, image >= 0 ? std::wstring() : StepStatusText(status), image);
+    if (status == 1 || status == 2) m_list->SetItemTextColour(row, kPassed);
+    if (status == 3) m_list->SetItemTextColour(row, kFailed);
+    m_list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_list->EnsureVisible(row);
+  }
+  if (!found) VL_LOG_WARN("no row of the step list holds step " + std::to_string(stepId));
+  Refresh();
+  Update();
+}
+
+void CRunningDlg::OnRunSuspend(bool fromHotKey) {
+  VL_LOG_TRACE(L"Entering CRunningDlg::OnRunSuspend");
+  if (!ThreadRunning()) return;
+  if (m_suspended) {
+    m_thread->Resume();
+    m_images.Resume();
+    SetDlgItemText(ID_RUN_SUSPEND, fromHotKey ? L"暂停(Alt+F9)" : L"暂停(F9)");
+  } else {
+    m_thread->Suspend();
+    m_images.Pause();
+    SetDlgItemText(ID_RUN_SUSPEND, fromHotKey ? L"恢复(Alt+F9)" : L"恢复(F9)");
+  }
+  m_suspended = !m_suspended;
+}
+
+void CRunningDlg::OnRunStop() {
+  VL_LOG_TRACE(L"Entering CRunningDlg::OnRunStop");
+  if (ThreadRunning()) m_thread->Suspend();
+  int answer = MessageBox(GetSafeHwnd(), AfxLoadString(IDS_STOP_QUESTION), AfxLoadString(IDS_APP_TITLE),
+                          MB_YESNO | MB_ICONWARNING);
+  if (!ThreadRunning()) return;
+  // A run the user had suspended stays suspended when the answer is No.
+  if (answer == IDYES || !m_suspended) m_thread->Resume();
+  if (answer == IDYES) m_thread->Stop();
+}
+
+void CRunningDlg::OnRunMini(bool fromHotKey) {
+  VL_LOG_TRACE(L"Entering CRunningDlg::OnRunMini");
+  if (!m_list) return;
+  wxWindow* status = GetDlgItem(IDC_STATUS_TEXT);
+  int top = status ? status->GetPosition().y + status->GetSize().y : 0;
+  if (m_listHidden) {
+    SetDlgItemText(ID_RUN_MINI, fromHotKey ? L"隐藏(Alt+F10)" : L"缩小窗口（F10）");
+    m_list->Show();
+    SetClientSize(GetClientSize().x, m_list->GetPosition().y + m_list->GetSize().y + 4);
+  } else {
+    SetDlgItemText(ID_RUN_MINI, fromHotKey ? L"显示(Alt+F10)" : L"恢复窗口（F10）");
+    m_list->Hide();
+    SetClientSize(GetClientSize().x, top + 4);
+  }
+  m_listHidden = !m_listHidden;
+  MoveToCorner();
+}
+
+void CRunningDlg::Clear() {
+  if (m_list) m_list->DeleteAllItems();
+  m_steps.clear();
+  m_status.clear();
+}

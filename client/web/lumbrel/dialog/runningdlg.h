@@ -1,0 +1,76 @@
+#pragma once
+// CRunningDlg: the small top-most window shown while a run plays. It starts the run thread,
+// shows the steps of the module that runs and each step's status, passes the thread's
+// navigation messages back to it, and lets the user suspend, resume, stop the run and hide
+// the step list. It ends after the run thread has ended; a run that ended early shows why.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/common/stepaction/stepdata.h"
+#include "client/web/lumbrel/listctrl/imagemanager.h"
+#include "client/web/lumbrel/run/runthread.h"
+#include "platform/ui/dialogwx.h"
+
+class wxListCtrl;
+class wxImageList;
+
+#define IDD_RUNNING_DLG 1018
+#define IDC_STEP_LIST 1005
+#define IDC_STATUS_TEXT 1231
+#define ID_RUN_SUSPEND 32775
+#define ID_RUN_STOP 32773
+#define ID_RUN_MINI 32782
+#define IDS_APP_TITLE 323
+#define IDS_STOP_QUESTION 324
+
+class CRunningDlg : public CDialog {
+ public:
+  CRunningDlg();
+  ~CRunningDlg() override;
+
+  void SetRunJson(const std::wstring& request) { m_request = request; }
+  // Why the run ended early; empty when it played to its end or was stopped by the user.
+  const std::string& RunFailure() const { return m_failure; }
+
+  BOOL OnInitDialog() override;
+  // Escape and the close box: the stop question while the run plays.
+  void OnCancel() override;
+  void OnOK() override {}
+
+ private:
+  void OnEnvPrepareOK();
+  void OnRunEnded();
+  void OnModuleName(const wchar_t* name);
+  void OnModuleSteps(const wchar_t* moduleId);
+  void OnSetRunningStatus(WPARAM stepId, LPARAM status);
+  void OnRunSuspend(bool fromHotKey);
+  void OnRunStop();
+  void OnRunMini(bool fromHotKey);
+  void PassOn(UINT message, WPARAM wParam);
+  void MoveToCorner();
+  void OnDockDialog();
+  void Clear();
+  // The status pictures: the animation's frames (status 0), then passed and failed.
+  void LoadStatusImages();
+  void ShowRunningFrame(int frame);
+  // The run thread is there and has not finished its run.
+  bool ThreadRunning() const { return m_thread && !m_thread->HasEnded() && !m_closed; }
+
+  std::wstring m_request;
+  std::string m_failure;
+  std::unique_ptr<CRunThread> m_thread;
+  bool m_closed = false;  // the run is over and the dialog ends
+  bool m_suspended = false;
+  bool m_listHidden = false;
+  wxListCtrl* m_list = nullptr;
+  std::vector<StepData> m_steps;  // one per row
+  std::vector<LPARAM> m_status;    // the status of each row, -1 until one arrives
+  ImageManager m_images;
+  std::unique_ptr<wxImageList> m_statusImages;
+  int m_passedImage = -1, m_failedImage = -1;
+};
+
+// The text the status column shows for a step status: none for running (its picture is the
+// animation), a tick for passed, a cross for failed; other numbers as they are.
+std::wstring StepStatusText(LPARAM status);

@@ -1,0 +1,238 @@
+// The running dialog on a display of its own, playing the demo case's flow against the local service
+// with a run module that stands in for the test objects: the step rows of each module, the
+// statuses the interpreter posts, the stop question and the run's failure.
+#include <gtest/gtest.h>
+#include <wx/listctrl.h>
+
+#include <fstream>
+#include <map>
+
+#include "client/common/config/runconfig.h"
+#include "client/common/interfmanager/intercommon.h"
+#include "client/common/interfmanager/testing/localservice.h"
+#include "client/common/interfmanager/testing/testenv.h"
+#include "client/web/lumbrel/dialog/runningdlg.h"
+#include "client/web/lumbrel/run/runmessages.h"
+#include "client/web/lumbrel/run/runningmanager.h"
+#include "client/web/lumbrel/run/tests/standinobjects.h"
+#include "platform/base/wide.h"
+#include "platform/input/input.h"
+#include "platform/input/testing/private_display.h"
+#include "platform/input/vkcodes.h"
+#include "platform/ui/app.h"
+#include "platform/ui/module.h"
+#include "platform/ui/tests/uitest.h"
+
+namespace {
+
+// Node behaviours from behaviour.json: "wait" holds the node until the file "go" appears,
+// "fail" raises a NameError; others end normally.
+const char* kRunModule =
+    "import json, os, sys, time\n"
+    "_node = sys.argv[1].split(',')[4]\n"
+    "_here = os.path.dirname(os.path.abspath(__file__))\n"
+    "_do = json.load(open(os.path.join(_here, 'behaviour.json'))).get(_node)\n"
+    "print('node', _node, flush=True)\n"
+    "if _do == 'wait':\n"
+    "    while not os.path.exists(os.path.join(_here, 'go')): time.sleep(0.05)\n"
+    "if _do == 'fail': no_such_name\n"
+    VL_STANDIN_TEST_OBJECTS;
+
+int StatusImage(wxListCtrl* list, long row) {
+  wxListItem item;
+  item.SetId(row);
+  item.SetColumn(3);
+  item.SetMask(wxLIST_MASK_IMAGE);
+  return list->GetItem(item) ? item.GetImage() : -2;
+}
+
+class RunningDialog : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // A display of its own: the hot keys are grabbed display-wide.
+    static CPrivateDisplay display;  // ends its Xvfb when the program ends
+    ASSERT_TRUE(display.ok());
+    ASSERT_TRUE(UiEnsureApp());
+    ASSERT_TRUE(AfxLoadLanguageLibrary("Lumbrel", "en"));
+  }
+  void SetUp() override {
+    ClearProxyEnvironment();
+    WriteTestConfig(service_.BaseUrl());
+    CRunConfig::FreeInstance();
+    ASSERT_TRUE(CRunConfig::GetInstance()->Load(L"1"));
+    folder_ = MakeTempFolder();
+    WriteWholeFile(folder_ + "/run.py", kRunModule);
+    CRunningManager::GetInstance()->SetScriptFolder(folder_);
+    CRunningManager::GetInstance()->SetRunIds(L"1", L"u1");
+    std::vector<std::wstring> flows;
+    ASSERT_TRUE(GetCaseFlowIds(L"2", flows));  // the demo case
+    ASSERT_TRUE(GetFlowNodeIds(flows.at(0), nodes_));
+    flow_ = WideToUtf8(flows[0]);
+    CRunThread requester;
+    std::wstring module;
+    ASSERT_TRUE(requester.GetModuleID(nodes_.at(0), module));
+    ASSERT_TRUE(requester.GetSteps(module, firstSteps_));
+    ASSERT_EQ(8u, firstSteps_.size());
+  }
+  void TearDown() override {
+    SetMessageBoxAnswerer(nullptr);
+    CRunConfig::FreeInstance();
+  }
+
+  void Behave(const std::map<size_t, std::string>& behaviour) {
+    std::string json = "{";
+    for (const auto& [index, what] : behaviour)
+      json += (json.size() > 1 ? "," : "") + ("\"" + WideToUtf8(nodes_.at(index)) + "\":\"" + what + "\"");
+    WriteWholeFile(folder_ + "/behaviour.json", json + "}");
+  }
+
+  std::wstring Request() const {
+    std::string list;
+    for (const std::wstring& n : nodes_) list += (list.empty() ? "" : ",") + WideToUtf8(n);
+    return Utf8ToWide(R"({"project_id":"1","run_id":"9","user_id":"u1","runcases":[{"testcase":2,"testflows":[{"testflow":)" +
+                      flow_ + R"(,"testnodes":[)" + list + "]}]}]}");
+  }
+
+  // Runs `body` on the GUI thread once the dialog's first module shows its rows.
+  void WhenRowsShown(std::function<void(CRunningDlg*, wxListCtrl*)> body) {
+    UiTestWhenShown("", [body](wxTopLevelWindow* top) {
+      auto* dlg = dynamic_cast<CRunningDlg*>(top);
+      ASSERT_NE(nullptr, dlg);
+      auto* list = dynamic_cast<wxListCtrl*>(dlg->GetDlgItem(IDC_STEP_LIST));
+      for (int i = 0; i < 400 && list->GetItemCount() == 0; ++i) UiTestPump(25);
+      body(dlg, list);
+    });
+  }
+
+  CTestLog log_;
+  CLocalService service_{true};
+  std::string folder_, flow_;
+  std::vector<std::wstring> nodes_;
+  std::vector<StepData> firstSteps_;
+};
+
+TEST_F(RunningDialog, ShowsTheModuleStepsAndTheStatusesThenEndsWithTheRun) {
+  Behave({{0, "wait"}});
+  std::vector<std::wstring> questions;
+  SetMessageBoxAnswerer([&](const MessageBoxRequest& r) {
+    questions.push_back(r.text);
+    return IDNO;
+  });
+  std::vector<std::wstring> methods, results, suspendCaptions;
+  std::vector<bool> listShown;
+  std::vector<wxPoint> docked;
+  std::wstring status, title;
+  WhenRowsShown([&](CRunningDlg* dlg, wxListCtrl* list) {
+    for (long row = 0; row < list->GetItemCount(); ++row) methods.push_back(list->GetItemText(row).ToStdWstring());
+    status = UiTestText(dlg, IDC_STATUS_TEXT);
+    title = dlg->GetTitle().ToStdWstring();
+    // The interpreter posts each step's status by its step id.
+    const struct { size_t step; LPARAM status; } posts[] = {{0, 0}, {0, 1}, {1, 3}, {2, 7}, {3, 0}};
+    for (const auto& p : posts)
+      PostMessage(dlg->GetSafeHwnd(), WM_SET_RUNNING_STATUS, std::stoul(firstSteps_[p.step].stepId), p.status);
+    PostMessage(dlg->GetSafeHwnd(), WM_SET_RUNNING_STATUS, 999999, 1);  // no such step: ignored
+    UiTestPump(300);
+    for (long row = 0; row < 4; ++row) results.push_back(list->GetItemText(row, 3).ToStdWstring());
+    // A running step shows the animation: its frame moves on while the run plays.
+    int frame = StatusImage(list, 3);
+    EXPECT_GE(frame, 0);
+    UiTestPump(250);
+    EXPECT_NE(frame, StatusImage(list, 3));
+    EXPECT_NE(StatusImage(list, 0), StatusImage(list, 1));  // passed and failed pictures
+    EXPECT_EQ(-1, StatusImage(list, 2));                    // an unknown status has none
+    EXPECT_TRUE(list->GetItemState(3, wxLIST_STATE_SELECTED) == 0);  // the unknown step left no selection
+    UiTestScreenshot(dlg, UiTestScreenshotPath("lumbrel-running-dialog"));
+    // The hot keys, pressed anywhere on the display.
+    auto altKey = [](BYTE vk) {
+      keybd_event(VK_MENU, 0, 0, 0);
+      keybd_event(vk, 0, 0, 0);
+      keybd_event(vk, 0, KEYEVENTF_KEYUP, 0);
+      keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
+      UiTestPump(300);
+    };
+    altKey(VK_F9);
+    suspendCaptions.push_back(UiTestText(dlg, ID_RUN_SUSPEND));
+    altKey(VK_F9);
+    suspendCaptions.push_back(UiTestText(dlg, ID_RUN_SUSPEND));
+    altKey(VK_F10);
+    listShown.push_back(list->IsShown());
+    altKey(VK_F10);
+    listShown.push_back(list->IsShown());
+    altKey(VK_F8);  // the stop question, answered No
+    // Docking flips the window between the screen's top and bottom right corners.
+    for (int i = 0; i < 2; ++i) {
+      SendMessage(dlg->GetSafeHwnd(), WM_DOCK_RUNNING_DLG, 0, 0);
+      UiTestPump(100);
+      docked.push_back(dlg->GetRect().GetTopRight() + wxPoint(1, 0));
+    }
+    // Escape asks; No lets the run go on.
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = WXK_ESCAPE;
+    dlg->GetEventHandler()->ProcessEvent(key);
+    UiTestPump(200);
+    EXPECT_TRUE(dlg->IsShown());
+    // An IDCANCEL from anyone but the ended run thread asks too.
+    PostMessage(dlg->GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
+    UiTestPump(200);
+    EXPECT_TRUE(dlg->IsShown());
+    WriteWholeFile(folder_ + "/go", "");
+  });
+  CRunningDlg dlg;
+  dlg.SetRunJson(Request());
+  EXPECT_EQ(IDCANCEL, dlg.DoModal());
+  EXPECT_EQ("", dlg.RunFailure());
+
+  std::vector<std::wstring> expected;
+  for (const StepData& s : firstSteps_) expected.push_back(s.displayName);
+  EXPECT_EQ(expected, methods);
+  EXPECT_EQ(L"当前运行：Log in", status);
+  EXPECT_EQ(L"chrome.exe回放", title);
+  EXPECT_EQ((std::vector<std::wstring>{L"", L"", L"7", L""}), results);  // pictures but for 7
+  EXPECT_EQ((std::vector<std::wstring>{L"恢复(Alt+F9)", L"暂停(Alt+F9)"}), suspendCaptions);
+  EXPECT_EQ((std::vector<bool>{false, true}), listShown);
+  ASSERT_EQ(2u, docked.size());
+  EXPECT_EQ(wxPoint(1280, 0), docked[0]);
+  EXPECT_EQ(1280, docked[1].x);
+  EXPECT_GT(docked[1].y, 512);
+  EXPECT_EQ(std::vector<std::wstring>(3, L"The automation test is running, sure to stop？"), questions);
+}
+
+TEST_F(RunningDialog, StopAnsweredYesEndsTheRunAndTheDialog) {
+  Behave({{0, "wait"}});
+  SetMessageBoxAnswerer([](const MessageBoxRequest&) { return IDYES; });
+  WhenRowsShown([](CRunningDlg* dlg, wxListCtrl*) { UiTestPress(dlg, ID_RUN_STOP); });
+  CRunningDlg dlg;
+  dlg.SetRunJson(Request());
+  EXPECT_EQ(IDCANCEL, dlg.DoModal());  // without "go": only the stop ends the waiting node
+  EXPECT_EQ("", dlg.RunFailure());
+}
+
+TEST_F(RunningDialog, ARunThatEndsEarlyShowsWhy) {
+  struct Case {
+    const char* what;
+    std::wstring request;  // empty: the demo flow
+    std::map<size_t, std::string> behaviour;
+    const char* reason;
+  } cases[] = {
+      {"a NameError in the second node", L"", {{1, "fail"}}, "NameError"},
+      {"a request without nodes", L"{\"project_id\":\"1\",\"run_id\":\"1\",\"runcases\":[]}", {}, "node"},
+      {"a request that does not parse", L"{", {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Behave(c.behaviour);
+    std::vector<std::wstring> boxes;
+    SetMessageBoxAnswerer([&](const MessageBoxRequest& r) {
+      boxes.push_back(r.text);
+      return IDOK;
+    });
+    CRunningDlg dlg;
+    dlg.SetRunJson(c.request.empty() ? Request() : c.request);
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_NE(std::string::npos, dlg.RunFailure().find(c.reason)) << dlg.RunFailure();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(Utf8ToWide(dlg.RunFailure()), boxes[0]);
+  }
+}
+
+}  // namespace
