@@ -94,8 +94,8 @@ class Service:
 class Receiver:
     """The runner's window in a process of its own."""
 
-    def __init__(self):
-        self.process = subprocess.Popen([RECEIVER], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    def __init__(self, *args):
+        self.process = subprocess.Popen([RECEIVER, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         self.hwnd = int(self.process.stdout.readline().split()[1])
 
     def messages(self):
