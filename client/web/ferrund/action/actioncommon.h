@@ -30,6 +30,15 @@ class CActionCommon {
   static BOOL GetStepImage(const std::wstring& stepId, std::wstring& location);
   static BOOL GetStepBgImage(const std::wstring& stepId, std::wstring& location);
 
+  // A picture uploaded to the service: the location it was stored under; empty (logged)
+  // when there is no such file, no reply, an unreadable one or a refusal.
+  static std::string UploadImage(const std::wstring& path);
+  // UPDATE_OBJECT_STEP: the step's new description and script text, with its element and
+  // background pictures uploaded first; a picture that could not be uploaded goes as empty
+  // text, and the service keeps the one it had.
+  static BOOL UpdateObjectXml(const std::wstring& stepId, const std::wstring& xml, const std::wstring& object,
+                              const std::wstring& imagePath, const std::wstring& bgImagePath);
+
   // The step's status to the runner's window (message 1267, at once) and to the service
   // (UPDATE_NODE_STEP_STATUS), with `imageFile` uploaded first when it names a file. A
   // refused or failed upload is logged and the status goes out without a picture.

@@ -1,5 +1,6 @@
-// The step report: the runner's window first, so that its list moves on even when the
-// service cannot be reached; then the picture's upload and the status request.
+// Pictures to the service, the object description update and the step report. The report
+// posts to the runner's window first, so that its list moves on even when the service
+// cannot be reached; then the picture's upload and the status request.
 #include <json/reader.h>
 
 #include <cwchar>
@@ -19,12 +20,11 @@
 #include "platform/input/capture.h"
 #include "platform/user/winuser.h"
 
-namespace {
-
-// The location the service stored the picture under; empty (logged) when the upload
-// failed, was refused or its reply cannot be read.
-std::string UploadPicture(const std::wstring& path) {
-  if (path.empty() || !CFileUtil::IsFileExist(path)) return "";
+std::string CActionCommon::UploadImage(const std::wstring& path) {
+  if (path.empty() || !CFileUtil::IsFileExist(path)) {
+    if (!path.empty()) VL_LOG_ERROR(L"uploadfile failed: " + path + L" does not exist.");
+    return "";
+  }
   std::wstring reply;
   if (!CInterfManager::GetInstance()->UploadFile(path, reply)) {
     VL_LOG_ERROR(L"uploadfile failed: no reply.");
@@ -42,13 +42,26 @@ std::string UploadPicture(const std::wstring& path) {
   return parsed["file"].isString() ? parsed["file"].asString() : "";
 }
 
-}  // namespace
+BOOL CActionCommon::UpdateObjectXml(const std::wstring& stepId, const std::wstring& xml, const std::wstring& object,
+                                    const std::wstring& imagePath, const std::wstring& bgImagePath) {
+  VL_LOG_TRACE(L"Entering CActionCommon::UpdateObjectXml");
+  const std::string image = UploadImage(imagePath);
+  const std::string bgImage = UploadImage(bgImagePath);
+  return AskService("UPDATE_OBJECT_STEP",
+                    CJsonObjectText()
+                        .Add("step_id", stepId)
+                        .Add("xml", UrlEncode(xml))
+                        .Add("object", UrlEncode(object))
+                        .Add("image", UrlEncode(Utf8ToWide(image)))
+                        .Add("bg_image", UrlEncode(Utf8ToWide(bgImage))),
+                    nullptr);
+}
 
 int CActionCommon::ReportStepStatus(const std::wstring& stepId, int status, const std::wstring& imageFile) {
   if (HWND wnd = FerrundApp().GetCallBackWnd())
     PostMessage(wnd, WM_SET_RUNNING_STATUS, static_cast<WPARAM>(std::wcstol(stepId.c_str(), nullptr, 10)),
                 static_cast<LPARAM>(status));
-  const std::string location = UploadPicture(imageFile);
+  const std::string location = imageFile.empty() ? std::string() : UploadImage(imageFile);
   AskService("UPDATE_NODE_STEP_STATUS",
              CJsonObjectText()
                  .Add("node_id", FerrundApp().GetNodeID())
