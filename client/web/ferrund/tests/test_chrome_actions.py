@@ -88,7 +88,7 @@ class Run:
     package's log, the service's step statuses and check values."""
 
 
-def play(test, library, lines, error_handling=0):
+def play(test, library, lines, error_handling=0, chromium_flags=()):
     """Plays `lines` as a run script (``from run import *``) with Ferrund.so in headed
     Chromium against a fresh service seeded with the demo project, node 1."""
     run = Run()
@@ -97,7 +97,13 @@ def play(test, library, lines, error_handling=0):
         receiver = Receiver("--ide")
         profile = temp + "/profile"
         try:
-            package = Package(temp + "/pkg", service.url, browser="CHROME.EXE", browser_path="/usr/bin/chromium",
+            browser = "/usr/bin/chromium"
+            if chromium_flags:
+                browser = temp + "/chromium"
+                with open(browser, "w") as f:
+                    f.write('#!/bin/sh\nexec /usr/bin/chromium %s "$@"\n' % " ".join(chromium_flags))
+                os.chmod(browser, 0o755)
+            package = Package(temp + "/pkg", service.url, browser="CHROME.EXE", browser_path=browser,
                               server=os.path.join(STAGE, "Ferrund.so"))
             for name in ("Calvor.so", "vl_chrome_extention", "Brannick64"):
                 os.symlink(os.path.join(STAGE, name), os.path.join(package.folder, name))
@@ -216,6 +222,21 @@ class ChromeActionsTest(unittest.TestCase):
         self.assertEqual(statuses, [1, 2, 1, 2, 1, 2, 2, 1, 2, 1, 0, 1, 2, 3, 3, 3], (run.messages, run.log[-3000:]))
         self.assertIn("lclick occur.", run.log)
         self.assertEqual(run.pictures_left, [])
+
+    def test_real_click_hits_a_nested_frame_at_two_device_pixels_per_css_pixel(self):
+        fixture = FixtureServer()
+        try:
+            page = 'Browser("Demo").Page("Form")'
+            run = play(self, FIXTURE_LIBRARY, [
+                'Browser("Demo").Open("%s/form.html")' % fixture.url,
+                page + '.Frame("inner").WebButton("bump").SimuClick()',
+                page + '.Frame("inner").WebElement("bumped").CheckProperty("outertext", 0, "1", 0, 0)',
+            ], chromium_flags=["--force-device-scale-factor=2"])
+        finally:
+            fixture.stop()
+        statuses = [m[2] for m in run.messages if m[0] == 1267 and m[1] == 0]
+        self.assertEqual(statuses, [1, 2], (run.messages, run.log[-3000:]))
+        self.assertIn('"devicePixelRatio":2', run.log)
 
 
 if __name__ == "__main__":
