@@ -14,7 +14,7 @@ import threading
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from test_ferrund import E_FAIL, OBJECT_NOT_FOUND, STAGE, Package, Receiver, Service  # noqa: E402
+from test_ferrund import E_FAIL, GOTO_NODE, OBJECT_NOT_FOUND, STAGE, Package, Receiver, Service, post  # noqa: E402
 from test_ferrund_browser import chromium_pids  # noqa: E402
 
 HEADER = ("#!/usr/bin/env python\r\n##### coding:utf8\r\nimport sys\r\n"
@@ -88,12 +88,14 @@ class Run:
     package's log, the service's step statuses and check values."""
 
 
-def play(test, library, lines, error_handling=0, chromium_flags=()):
+def play(test, library, lines, error_handling=0, chromium_flags=(), setup=None):
     """Plays `lines` as a run script (``from run import *``) with Ferrund.so in headed
     Chromium against a fresh service seeded with the demo project, node 1."""
     run = Run()
     with tempfile.TemporaryDirectory() as temp:
         service = Service(temp)
+        if setup:
+            setup(service.url)
         receiver = Receiver("--ide")
         profile = temp + "/profile"
         try:
@@ -153,6 +155,10 @@ def play(test, library, lines, error_handling=0, chromium_flags=()):
 
 class ChromeActionsTest(unittest.TestCase):
     def test_login_steps_act_in_the_page_and_are_reported(self):
+        def failed_check_goes_to_node_3(url):
+            reply = post(url, "UPDATE_STEP_CHECK_FAILED_JUMP", {"node_id": "1", "step_id": "6", "check_failed_jump": "3"})
+            self.assertEqual(reply["head"]["code"], 0, reply)
+
         run = play(self, LIBRARY, [
             'Browser("Demo").Open("{service}/demo/login.html")',
             'Browser("Demo").Page("Login").WebEdit("username").Set("tester")',
@@ -165,16 +171,20 @@ class ChromeActionsTest(unittest.TestCase):
             '.CheckProperty("outertext", 0, "  welcome, TESTER ", 0, 0)',
             'Browser("Demo").Page("Welcome").WebElement("greeting text").Output("outertext", 0, 0)',
             'Browser("Demo").Page("Welcome").WebElement("greeting check").CheckProperty("outertext", 0, "^Welcome, t.*r$", 0, 1)',
+            'try:\r\n    Browser("Demo").Page("Welcome").WebElement("greeting check")'
+            '.CheckProperty("outertext", 0, "Welcome", 0, 0)\r\n'
+            'except Exception as e:\r\n    print("jump", e.hresult, e.details[0])',
             'try:\r\n    Browser("Demo").Page("Login").WebButton("missing").JsClick()\r\n'
-            'except Exception as e:\r\n    print("missing", e.args[0])'])
+            'except Exception as e:\r\n    print("missing", e.args[0])'], setup=failed_check_goes_to_node_3)
         out = run.stdout.split("\n")
         self.assertIn("exist -1", out)
         self.assertIn("missing %d" % OBJECT_NOT_FOUND, out)
+        self.assertIn("jump %d GotoNode:3:" % GOTO_NODE, out)
         # Each line starts its Browser's step (1, 0); then Open, Set, two key inputs, the
         # move and the click are done, the checks pass, the output is done; the missing
         # button reports nothing (error handling 0: it raises).
         statuses = [(m[1], m[2]) for m in run.messages if m[0] == 1267 and m[1:] != (1, 0)]
-        self.assertEqual(statuses, [(1, 1), (2, 1), (3, 1), (3, 1), (4, 1), (4, 1), (5, 2), (6, 2), (7, 1), (6, 2)],
+        self.assertEqual(statuses, [(1, 1), (2, 1), (3, 1), (3, 1), (4, 1), (4, 1), (5, 2), (6, 2), (7, 1), (6, 2), (6, 3)],
                          (run.messages, run.log[-3000:]))
         self.assertIn("lclick occur.", run.log)
         # The typed text never reaches the log.
