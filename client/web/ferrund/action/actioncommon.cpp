@@ -27,8 +27,8 @@ BOOL AskDecoded(const char* code, const std::wstring& stepId, const char* member
 
 BOOL CActionCommon::GetStepID(const std::wstring& moduleId, const std::wstring& objectName, std::wstring& stepId) {
   Json::Value body;
-  if (!AskService("GET_STEP_ID",
-                  CJsonObjectText().Add("module_id", moduleId).Add("object_name", UrlEncode(objectName)), &body))
+  if (!AskService("GET_STEP_ID", CJsonObjectText().Add("module_id", moduleId).Add("object_name", UrlEncode(objectName)),
+                  &body))
     return FALSE;
   if (body.isObject() && body.isMember("id") && !body["id"].isNull()) stepId = BodyText(body, "id");
   return TRUE;
@@ -57,20 +57,19 @@ BOOL CActionCommon::GetCheckValue(int checkType, int checkTo, std::wstring& valu
 BOOL CActionCommon::SetCheckActureValue(const std::wstring& nodeId, const std::wstring& stepId,
                                         const std::wstring& userId, const std::wstring& value) {
   VL_LOG_TRACE(L"Entering CActionCommon::SetCheckActureValue");
-  return AskService("SET_CHECK_ACTURE_VALUE",
-                    CJsonObjectText()
-                        .Add("node_id", nodeId)
-                        .Add("step_id", stepId)
-                        .Add("user_id", userId)
-                        .Add("acture_value", value),
-                    nullptr);
+  return AskService(
+      "SET_CHECK_ACTURE_VALUE",
+      CJsonObjectText().Add("node_id", nodeId).Add("step_id", stepId).Add("user_id", userId).Add("acture_value", value),
+      nullptr);
 }
 
 BOOL CActionCommon::SetOutputValue(int outputType, int outputTo, const std::wstring& value) {
-  return AskService(
-      "SET_OUTPUT_VALUE",
-      CJsonObjectText().AddNumberText("output_type", outputType).AddNumberText("output_to", outputTo).Add("value", value),
-      nullptr);
+  return AskService("SET_OUTPUT_VALUE",
+                    CJsonObjectText()
+                        .AddNumberText("output_type", outputType)
+                        .AddNumberText("output_to", outputTo)
+                        .Add("value", value),
+                    nullptr);
 }
 
 BOOL CActionCommon::GetStepXML(const std::wstring& stepId, std::wstring& xml) {

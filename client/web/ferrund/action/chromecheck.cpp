@@ -41,8 +41,7 @@ HRESULT ReportCheck(CObjectData* data, bool passed) {
 // The property as the page holds it now, trimmed; FALSE when it cannot be read.
 BOOL ReadProperty(const std::wstring& layers, const std::wstring& property, std::wstring* value) {
   std::wstring read;
-  if (!CChromeCommon::QueryElementAttr(CCalvorManager::GetInstance(), layers, property, &read,
-                                       CheckedReading::Now))
+  if (!CChromeCommon::QueryElementAttr(CCalvorManager::GetInstance(), layers, property, &read, CheckedReading::Now))
     return FALSE;
   *value = CTextUtil::Trim(read);
   return TRUE;
@@ -107,8 +106,7 @@ HRESULT CChromeElementAction::CheckProperty(CObjectData* data, const std::wstrin
   return ReportCheck(data, matched);
 }
 
-HRESULT CChromeElementAction::Output(CObjectData* data, const std::wstring& property, LONG outputType,
-                                     LONG outputTo) {
+HRESULT CChromeElementAction::Output(CObjectData* data, const std::wstring& property, LONG outputType, LONG outputTo) {
   VL_LOG_TRACE(L"Entering CChromeElementAction::Output");
   std::wstring layers;
   HRESULT hr = CChromeFindCommon::FindObject(data, layers, 1);

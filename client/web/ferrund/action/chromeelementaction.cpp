@@ -114,24 +114,15 @@ BOOL CChromeElementAction::PlayWebEle(HWND render, const std::wstring& layers, C
   VL_LOG_TRACE(L"Entering CChromeElementAction::PlayWebEle");
   CCalvorManager* loader = CCalvorManager::GetInstance();
   switch (code) {
-    case ACTION_REAL_CLICK:
-      return RealClick();
-    case ACTION_RIGHT_CLICK:
-      return CChromeCommon::RightClick(loader, layers);
-    case ACTION_DOUBLE_CLICK:
-      return CChromeCommon::DoubleClick(loader, layers);
-    case ACTION_MOVE:
-      return TRUE;
-    case ACTION_CLICK:
-      return CChromeCommon::Click(loader, layers);
-    case ACTION_SET_TEXT:
-      return CChromeCommon::SetText(loader, layers, value);
-    case ACTION_KEY_INPUT:
-      return TypeAndReadBack(loader, render, layers, value);
-    case ACTION_SELECT:
-      return CChromeCommon::Select(loader, layers, value);
-    case ACTION_SET_CHECKED:
-      return CChromeCommon::SetChecked(loader, layers, value == L"-1");
+    case ACTION_REAL_CLICK: return RealClick();
+    case ACTION_RIGHT_CLICK: return CChromeCommon::RightClick(loader, layers);
+    case ACTION_DOUBLE_CLICK: return CChromeCommon::DoubleClick(loader, layers);
+    case ACTION_MOVE: return TRUE;
+    case ACTION_CLICK: return CChromeCommon::Click(loader, layers);
+    case ACTION_SET_TEXT: return CChromeCommon::SetText(loader, layers, value);
+    case ACTION_KEY_INPUT: return TypeAndReadBack(loader, render, layers, value);
+    case ACTION_SELECT: return CChromeCommon::Select(loader, layers, value);
+    case ACTION_SET_CHECKED: return CChromeCommon::SetChecked(loader, layers, value == L"-1");
   }
   return TRUE;
 }

@@ -31,8 +31,8 @@ BOOL FindRenderChild(HWND child, LPARAM param) {
 struct TopSearch {
   bool haveOrigin = false;
   POINT origin{};
-  HWND first = nullptr;     // the first Chromium window's widget
-  HWND holding = nullptr;   // the topmost one's that holds the origin
+  HWND first = nullptr;    // the first Chromium window's widget
+  HWND holding = nullptr;  // the topmost one's that holds the origin
 };
 
 BOOL FindChromeTop(HWND top, LPARAM param) {

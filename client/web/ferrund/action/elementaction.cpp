@@ -18,8 +18,7 @@ template <typename Chrome>
 HRESULT Dispatch(const wchar_t* operation, CObjectData* data, Chrome chrome) {
   VL_LOG_TRACE(std::wstring(L"Entering CElementAction::") + operation);
   switch (FerrundApp().GetBrowserType()) {
-    case BROWSER_CHROME:
-      return chrome();
+    case BROWSER_CHROME: return chrome();
     case BROWSER_IE: {
       std::wstring why = std::wstring(L"CElementAction::") + operation + L" is not available for IE in this build.";
       VL_LOG_ERROR(why);

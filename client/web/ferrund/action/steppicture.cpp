@@ -36,8 +36,7 @@ std::string NewPictureName() {
   std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &utc);
   static thread_local std::mt19937_64 random(std::random_device{}());
   char name[96];
-  std::snprintf(name, sizeof name, "Shot%s%03d-%016llx.jpg", stamp, millis,
-                static_cast<unsigned long long>(random()));
+  std::snprintf(name, sizeof name, "Shot%s%03d-%016llx.jpg", stamp, millis, static_cast<unsigned long long>(random()));
   return name;
 }
 

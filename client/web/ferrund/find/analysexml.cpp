@@ -47,7 +47,8 @@ HRESULT AnalyseXml(const std::wstring& xml, int* identType, CHashMap* items) {
       std::wstring name, value;
       item.GetAttribute(L"name", &name);
       item.GetAttribute(L"value", &value);
-      items->Add(CHashMap::Entry(name, value, AttributeNumber(item, L"match", 0), AttributeNumber(item, L"pattern", 0)));
+      items->Add(
+          CHashMap::Entry(name, value, AttributeNumber(item, L"match", 0), AttributeNumber(item, L"pattern", 0)));
     }
   }
   return S_OK;

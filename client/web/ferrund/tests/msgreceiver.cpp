@@ -32,8 +32,8 @@ int main(int argc, char** argv) {
   wc.lpfnWndProc = ReceiverProc;
   wc.lpszClassName = L"VlRunReceiver";
   RegisterClass(&wc);
-  HWND h = CreateWindowEx(0, L"VlRunReceiver", L"receiver", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                          nullptr);
+  HWND h =
+      CreateWindowEx(0, L"VlRunReceiver", L"receiver", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   if (!h) return 2;
   if (argc > 1 && std::string(argv[1]) == "--ide") {
     wc.lpszClassName = L"XTPMainFrame";

@@ -71,7 +71,8 @@ TEST_F(StepDataTest, StepPicturesArePrivateAndUniquelyNamed) {
   EXPECT_NE(image_, bgImage_);
   for (const std::wstring& path : {image_, bgImage_}) {
     auto perms = std::filesystem::status(WideToUtf8(path)).permissions();
-    EXPECT_EQ(perms & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(perms & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_EQ(path.substr(path.size() - 4), L".jpg");
   }
 }
