@@ -8,6 +8,7 @@
 
 #include "client/common/text/base64.h"
 #include "client/common/text/hashmap.h"
+#include "client/common/text/urlcodec.h"
 #include "client/common/text/stringutil.h"
 #include "client/common/text/textutil.h"
 #include "platform/base/wide.h"
@@ -187,3 +188,13 @@ TEST(TextUtil, ConversionsFormattingTrimSplitGuid) {
 }
 
 }  // namespace
+
+TEST(UrlCodec, EncodesUtf8BytesAndDecodesBack) {
+  EXPECT_EQ(UrlEncode(L"a b/中~"), "a+b%2F%E4%B8%AD~");
+  EXPECT_EQ(UrlDecode("a+b%2F%E4%B8%AD~"), L"a b/中~");
+  EXPECT_EQ(UrlDecode("%2f%2F"), L"//");
+}
+
+TEST(UrlCodec, DecodeCopiesAPercentWithoutTwoHexDigits) {
+  for (const char* text : {"%", "50%", "%4", "%zz", "a%4g"}) EXPECT_EQ(UrlDecode(text), Utf8ToWide(text)) << text;
+}

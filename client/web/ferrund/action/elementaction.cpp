@@ -1,37 +1,88 @@
-// The element actions until the finding and acting roads are built in: every operation
-// fails with E_NOTIMPL and says so in its error information.
+// The element actions' one door: the package's browser type chooses the implementation.
+// Chrome is served here; the IE road answers that it is not part of this build; any other
+// browser type is refused, reported failed, and never passes as done.
 #include "client/web/ferrund/action/elementaction.h"
 
 #include "client/common/comerror/comerror.h"
 #include "client/common/log/log.h"
+#include "client/web/ferrund/action/chromeelementaction.h"
+#include "client/web/ferrund/action/resultcommon.h"
+#include "client/web/ferrund/app/ferrundapp.h"
 
 namespace {
 
-HRESULT NotBuilt(const wchar_t* operation) {
-  std::wstring why = std::wstring(L"CElementAction::") + operation + L" is not available in this build.";
-  VL_LOG_ERROR(why);
-  return SetComError(E_NOTIMPL, L"ElementAction", why);
+#define E_BROWSER_NOT_SUPPORTED VlHr(0x80009012u)
+
+// Runs `chrome` for a Chrome package; otherwise the refusal of the browser type.
+template <typename Chrome>
+HRESULT Dispatch(const wchar_t* operation, CObjectData* data, Chrome chrome) {
+  VL_LOG_TRACE(std::wstring(L"Entering CElementAction::") + operation);
+  switch (FerrundApp().GetBrowserType()) {
+    case BROWSER_CHROME: return chrome();
+    case BROWSER_IE: {
+      std::wstring why = std::wstring(L"CElementAction::") + operation + L" is not available for IE in this build.";
+      VL_LOG_ERROR(why);
+      return SetComError(E_NOTIMPL, L"ElementAction", why);
+    }
+    default: {
+      const std::wstring why = L"the browser type of the package is not supported.";
+      VL_LOG_ERROR(why);
+      CResultCommon::SetObjectResult(data, STEP_FAILED);
+      return SetComError(E_BROWSER_NOT_SUPPORTED, L"ElementAction", why);
+    }
+  }
 }
 
 }  // namespace
 
-HRESULT CElementAction::Click(CObjectData*, LONG, LONG) { return NotBuilt(L"Click"); }
-HRESULT CElementAction::RightClick(CObjectData*, LONG, LONG) { return NotBuilt(L"RightClick"); }
-HRESULT CElementAction::DoubleClick(CObjectData*, LONG, LONG) { return NotBuilt(L"DoubleClick"); }
-HRESULT CElementAction::SimuClick(CObjectData*, LONG, LONG) { return NotBuilt(L"SimuClick"); }
-HRESULT CElementAction::SimuRightClick(CObjectData*, LONG, LONG) { return NotBuilt(L"SimuRightClick"); }
-HRESULT CElementAction::SimuDoubleClick(CObjectData*, LONG, LONG) { return NotBuilt(L"SimuDoubleClick"); }
-HRESULT CElementAction::MoveMouse(CObjectData*, LONG, LONG) { return NotBuilt(L"MoveMouse"); }
-HRESULT CElementAction::CheckExist(CObjectData*, LONG, LONG*) { return NotBuilt(L"CheckExist"); }
-HRESULT CElementAction::Output(CObjectData*, const std::wstring&, LONG, LONG) { return NotBuilt(L"Output"); }
-HRESULT CElementAction::CheckProperty(CObjectData*, const std::wstring&, LONG, const std::wstring&, LONG, LONG) {
-  return NotBuilt(L"CheckProperty");
+HRESULT CElementAction::Click(CObjectData* data, LONG, LONG) {
+  return Dispatch(L"Click", data, [&] { return CChromeElementAction::JsClick(data); });
 }
-HRESULT CElementAction::Set(CObjectData*, LONG) { return NotBuilt(L"Set"); }
-HRESULT CElementAction::Set(CObjectData*, const std::wstring&, const std::wstring&) { return NotBuilt(L"Set"); }
-HRESULT CElementAction::KeyInput(CObjectData*, const std::wstring&, const std::wstring&) {
-  return NotBuilt(L"KeyInput");
+HRESULT CElementAction::RightClick(CObjectData* data, LONG, LONG) {
+  return Dispatch(L"RightClick", data, [&] { return CChromeElementAction::RightClick(data); });
 }
-HRESULT CElementAction::Select(CObjectData*, const std::wstring&, const std::wstring&) { return NotBuilt(L"Select"); }
-HRESULT CElementAction::Select(CObjectData*) { return NotBuilt(L"Select"); }
-HRESULT CElementAction::HandleDialog(CObjectData*) { return NotBuilt(L"HandleDialog"); }
+HRESULT CElementAction::DoubleClick(CObjectData* data, LONG, LONG) {
+  return Dispatch(L"DoubleClick", data, [&] { return CChromeElementAction::DoubleClick(data); });
+}
+HRESULT CElementAction::SimuClick(CObjectData* data, LONG, LONG) {
+  return Dispatch(L"SimuClick", data, [&] { return CChromeElementAction::SimuClick(data); });
+}
+HRESULT CElementAction::SimuRightClick(CObjectData* data, LONG, LONG) {
+  return Dispatch(L"SimuRightClick", data, [&] { return CChromeElementAction::SimuRightClick(data); });
+}
+HRESULT CElementAction::SimuDoubleClick(CObjectData* data, LONG, LONG) {
+  return Dispatch(L"SimuDoubleClick", data, [&] { return CChromeElementAction::SimuDoubleClick(data); });
+}
+HRESULT CElementAction::MoveMouse(CObjectData* data, LONG, LONG) {
+  return Dispatch(L"MoveMouse", data, [&] { return CChromeElementAction::MoveMouse(data); });
+}
+HRESULT CElementAction::CheckExist(CObjectData* data, LONG, LONG* result) {
+  return Dispatch(L"CheckExist", data, [&] { return CChromeElementAction::CheckExist(data, result); });
+}
+HRESULT CElementAction::Output(CObjectData* data, const std::wstring& property, LONG outputType, LONG outputTo) {
+  return Dispatch(L"Output", data, [&] { return CChromeElementAction::Output(data, property, outputType, outputTo); });
+}
+HRESULT CElementAction::CheckProperty(CObjectData* data, const std::wstring& property, LONG checkType,
+                                      const std::wstring& constant, LONG checkTo, LONG matchType) {
+  return Dispatch(L"CheckProperty", data, [&] {
+    return CChromeElementAction::CheckProperty(data, property, checkType, constant, checkTo, matchType);
+  });
+}
+HRESULT CElementAction::Set(CObjectData* data, LONG checked) {
+  return Dispatch(L"Set", data, [&] { return CChromeElementAction::Set(data, checked ? TRUE : FALSE); });
+}
+HRESULT CElementAction::Set(CObjectData* data, const std::wstring& input1, const std::wstring& input2) {
+  return Dispatch(L"Set", data, [&] { return CChromeElementAction::Set(data, input1, input2); });
+}
+HRESULT CElementAction::KeyInput(CObjectData* data, const std::wstring& input1, const std::wstring& input2) {
+  return Dispatch(L"KeyInput", data, [&] { return CChromeElementAction::KeyInput(data, input1, input2); });
+}
+HRESULT CElementAction::Select(CObjectData* data, const std::wstring& input1, const std::wstring& input2) {
+  return Dispatch(L"Select", data, [&] { return CChromeElementAction::Select(data, input1, input2); });
+}
+HRESULT CElementAction::Select(CObjectData* data) {
+  return Dispatch(L"Select", data, [&] { return CChromeElementAction::Select(data); });
+}
+HRESULT CElementAction::HandleDialog(CObjectData* data) {
+  return Dispatch(L"HandleDialog", data, [&] { return CChromeElementAction::HandleDialog(data); });
+}

@@ -1,30 +1,40 @@
-// The step reporter without pictures: the status goes to the runner's window and to the
-// service.
 #include "client/web/ferrund/action/resultcommon.h"
 
-#include <cwchar>
-
-#include "client/common/config/runconfig.h"
-#include "client/web/ferrund/action/servicerequest.h"
-#include "client/web/ferrund/app/ferrundapp.h"
+#include "client/common/log/log.h"
+#include "client/web/ferrund/action/actioncommon.h"
+#include "client/web/ferrund/action/steppicture.h"
 #include "client/web/ferrund/data/objectdata.h"
-#include "platform/user/winuser.h"
 
-void CResultCommon::SetObjectResult(CObjectData* data, int status) {
-  SetStepResult(data ? data->GetStepID() : std::wstring(), status);
+namespace {
+
+enum class Picture { None, Desktop };
+
+// Reports a status of 0 to 3 with the picture the caller's table gives it; others nothing.
+void Report(const std::wstring& stepId, int status, Picture picture) {
+  if (status < STEP_STARTED || status > STEP_FAILED) return;
+  std::wstring path;
+  if (picture == Picture::Desktop) CActionCommon::CaptureEnvImage(path);
+  CActionCommon::ReportStepStatus(stepId, status, path);
+  DeleteStepPicture(path);
 }
 
-void CResultCommon::SetStepResult(const std::wstring& stepId, int status) {
-  if (HWND wnd = FerrundApp().GetCallBackWnd()) {
-    PostMessage(wnd, WM_SET_RUNNING_STATUS, static_cast<WPARAM>(std::wcstol(stepId.c_str(), nullptr, 10)),
-                static_cast<LPARAM>(status));
-  }
-  AskService("UPDATE_NODE_STEP_STATUS",
-             CJsonObjectText()
-                 .Add("node_id", FerrundApp().GetNodeID())
-                 .Add("step_id", stepId)
-                 .Add("user_id", CRunConfig::GetInstance()->GetUserId())
-                 .AddNumberText("runtime_status", status)
-                 .Add("runtime_shot", ""),
-             nullptr);
+}  // namespace
+
+void CResultCommon::SetObjectResult(CObjectData* data, int status) {
+  SetObjectResult(data ? data->GetStepID() : std::wstring(), status);
+}
+
+void CResultCommon::SetObjectResult(const std::wstring& stepId, int status) {
+  VL_LOG_TRACE(L"Entering CResultCommon::SetObjectResult");
+  Report(stepId, status, status == STEP_DONE || status == STEP_FAILED ? Picture::Desktop : Picture::None);
+}
+
+void CResultCommon::SetCheckPointResult(CObjectData* data, int status) {
+  VL_LOG_TRACE(L"Entering CResultCommon::SetCheckPointResult");
+  Report(data ? data->GetStepID() : std::wstring(), status,
+         status == STEP_CHECK_PASSED || status == STEP_FAILED ? Picture::Desktop : Picture::None);
+}
+
+void CResultCommon::SetStepResult(const std::wstring& stepId, int status, const std::wstring& imageFile) {
+  CActionCommon::ReportStepStatus(stepId, status, imageFile);
 }

@@ -1,6 +1,8 @@
 #pragma once
-// CResultCommon: the step reporter. A step's status goes to the runner's window (message
-// 1267, the step id and the status) and to the service (UPDATE_NODE_STEP_STATUS).
+// CResultCommon: the step reporter's entry points. A step's status goes to the runner's
+// window (message 1267, the step id and the status) and to the service
+// (UPDATE_NODE_STEP_STATUS) with a picture where the status calls for one
+// (CActionCommon::ReportStepStatus).
 #include <string>
 
 #include "platform/base/types.h"
@@ -15,8 +17,11 @@ enum StepStatus { STEP_STARTED = 0, STEP_DONE = 1, STEP_CHECK_PASSED = 2, STEP_F
 
 class CResultCommon {
  public:
-  // The status of the data object's step.
+  // The status of the data object's step; done and failed go with a desktop picture.
   static void SetObjectResult(CObjectData* data, int status);
-  // The status of a step known by its id (script blocks).
-  static void SetStepResult(const std::wstring& stepId, int status);
+  static void SetObjectResult(const std::wstring& stepId, int status);
+  // A check's result; passed and failed go with a desktop picture.
+  static void SetCheckPointResult(CObjectData* data, int status);
+  // The status of a step known by its id with the caller's picture (none when empty).
+  static void SetStepResult(const std::wstring& stepId, int status, const std::wstring& imageFile = L"");
 };

@@ -127,6 +127,6 @@ void CResultCommon::SetObjectResult(CObjectData* data, int status) {
   Record("SetObjectResult", data, Args(status));
 }
 
-void CResultCommon::SetStepResult(const std::wstring& stepId, int status) {
+void CResultCommon::SetStepResult(const std::wstring& stepId, int status, const std::wstring&) {
   Record("SetStepResult", nullptr, Args(stepId, status));
 }

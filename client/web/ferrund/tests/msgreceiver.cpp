@@ -1,9 +1,11 @@
 // The runner's window stand-in in a process of its own: prints "HWND <n>", then one line
 // "MSG <message> <wParam> <lParam>" for each message 1267 or 1282 posted to it, until
-// stdin closes.
+// stdin closes. With "--ide" it also shows the IDE's main window, which the hook host
+// watches while it runs.
 #include <stdio.h>
 #include <unistd.h>
 
+#include <string>
 #include <thread>
 
 #include "platform/user/winuser.h"
@@ -25,14 +27,19 @@ LRESULT ReceiverProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   WNDCLASS wc{};
   wc.lpfnWndProc = ReceiverProc;
   wc.lpszClassName = L"VlRunReceiver";
   RegisterClass(&wc);
-  HWND h = CreateWindowEx(0, L"VlRunReceiver", L"receiver", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                          nullptr);
+  HWND h =
+      CreateWindowEx(0, L"VlRunReceiver", L"receiver", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   if (!h) return 2;
+  if (argc > 1 && std::string(argv[1]) == "--ide") {
+    wc.lpszClassName = L"XTPMainFrame";
+    RegisterClass(&wc);
+    CreateWindowEx(0, L"XTPMainFrame", L"Vantrel", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  }
   printf("HWND %d\n", HandleToLong(h));
   fflush(stdout);
   // The test ends the receiver by closing its stdin.

@@ -96,8 +96,8 @@ class Service:
 class Receiver:
     """The runner's window in a process of its own."""
 
-    def __init__(self):
-        self.process = subprocess.Popen([RECEIVER], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    def __init__(self, *args):
+        self.process = subprocess.Popen([RECEIVER, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         self.hwnd = int(self.process.stdout.readline().split()[1])
 
     def messages(self):
@@ -507,9 +507,9 @@ class StoppedServiceTest(unittest.TestCase):
 
 
 class ReleasedPackageTest(unittest.TestCase):
-    """Ferrund.so itself: its step reporter and the actions it does not have yet."""
+    """Ferrund.so itself: its step reporter, and the refusal of a browser it cannot drive."""
 
-    def test_statuses_reach_the_runner_and_unbuilt_actions_fail_with_their_cause(self):
+    def test_statuses_reach_the_runner_and_an_unsupported_browser_fails_the_step(self):
         with tempfile.TemporaryDirectory() as temp:
             service = Service(temp)
             receiver = Receiver()
@@ -529,8 +529,9 @@ class ReleasedPackageTest(unittest.TestCase):
             finally:
                 service.stop()
         self.assertEqual(done.returncode, 0, done.stderr)
-        self.assertEqual(done.stdout.strip(), "-2147467263 ElementAction CElementAction::Set is not available in this build.")
-        self.assertEqual(receiver.messages(), [(1282, 0, 0), (1267, 1, 0), (1267, 1, 1)])
+        self.assertEqual(done.stdout.strip(),
+                         "%d ElementAction the browser type of the package is not supported." % NOT_SUPPORTED)
+        self.assertEqual(receiver.messages(), [(1282, 0, 0), (1267, 1, 0), (1267, 1, 1), (1267, 2, 3)])
 
 
 class RunModuleTest(WithService):

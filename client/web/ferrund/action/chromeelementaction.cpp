@@ -1,0 +1,266 @@
+// The Chrome element actions: find through the extension, prepare the tab (zoom 1,
+// maximised, element focused), act by command or real input, report with the tab's picture.
+#include "client/web/ferrund/action/chromeelementaction.h"
+
+#include "client/common/comerror/comerror.h"
+#include "client/common/config/config.h"
+#include "client/common/log/log.h"
+#include "client/web/ferrund/action/actioncommon.h"
+#include "client/web/ferrund/action/chromewindow.h"
+#include "client/web/ferrund/action/elementaction.h"
+#include "client/web/ferrund/action/keyboard.h"
+#include "client/web/ferrund/action/resultcommon.h"
+#include "client/web/ferrund/action/sendinput.h"
+#include "client/web/ferrund/action/steppicture.h"
+#include "client/web/ferrund/action/valueinput.h"
+#include "client/web/ferrund/data/objectdata.h"
+#include "client/web/ferrund/find/analysexml.h"
+#include "client/web/ferrund/find/chromefind.h"
+#include "client/web/webcommon/chrome/calvormanager.h"
+#include "client/web/webcommon/chrome/chromecommon.h"
+#include "client/web/webcommon/selenium/hookwindow.h"
+#include "platform/base/systime.h"
+#include "platform/input/input.h"
+
+namespace {
+
+const wchar_t kSource[] = L"ChromeElementAction";
+const ULONG_PTR kOwnClickMark = 911;
+
+bool NeedsPointer(ChromeActionCode code) {
+  return code == ACTION_REAL_CLICK || code == ACTION_MOVE || code == ACTION_KEY_INPUT;
+}
+
+bool IsClick(ChromeActionCode code) {
+  return code == ACTION_REAL_CLICK || code == ACTION_RIGHT_CLICK || code == ACTION_DOUBLE_CLICK || code == ACTION_CLICK;
+}
+
+// The element's rectangle in device pixels of the viewport.
+RECT DeviceRect(const RECT& css, const ChromeViewportInfo& viewport) {
+  const double ratio = viewport.devicePixelRatio > 0 ? viewport.devicePixelRatio : 1;
+  RECT device;
+  device.left = static_cast<LONG>(css.left * ratio);
+  device.top = static_cast<LONG>(css.top * ratio);
+  device.right = static_cast<LONG>(css.right * ratio);
+  device.bottom = static_cast<LONG>(css.bottom * ratio);
+  return device;
+}
+
+// Puts the pointer on the element's centre. When the viewport's origin was only estimated,
+// the move itself lets the page see where it lies: ask again and correct.
+BOOL MovePointerToCentre(CCalvorManager* loader, const RECT& css, ChromeViewportInfo* viewport) {
+  const double x = css.left + (css.right - css.left) / 2.0;
+  const double y = css.top + (css.bottom - css.top) / 2.0;
+  POINT point = ViewportToScreen(*viewport, x, y);
+  if (!CSendInput::PointerMoveTo(point.x, point.y)) return FALSE;
+  if (viewport->fromPointer) return TRUE;
+  Sleep(100);
+  ChromeViewportInfo measured;
+  if (!CChromeCommon::GetViewportInfo(loader, &measured) || !measured.fromPointer) return TRUE;
+  *viewport = measured;
+  POINT corrected = ViewportToScreen(measured, x, y);
+  if (corrected.x == point.x && corrected.y == point.y) return TRUE;
+  return CSendInput::PointerMoveTo(corrected.x, corrected.y);
+}
+
+BOOL RealClick() {
+  CHookWindow* hook = CHookWindow::GetInstance();
+  hook->ResetClickCount();
+  if (!VlInputAvailable()) {
+    VL_LOG_ERROR(L"the click cannot be injected: no display.");
+    return FALSE;
+  }
+  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, kOwnClickMark);
+  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, kOwnClickMark);
+  const DWORD up = GetTickCount();
+  while (hook->GetClickCount() == 0 && GetTickCount() - up <= 2000) Sleep(10);
+  if (hook->GetClickCount() != 0)
+    VL_LOG_INFO(L"lclick occur.");
+  else
+    VL_LOG_WARN(L"the click was not confirmed by the run hook.");
+  return TRUE;
+}
+
+BOOL TypeAndReadBack(CCalvorManager* loader, HWND render, const std::wstring& layers, const std::wstring& text) {
+  TurnOffCapsLock();
+  for (int attempt = 1; attempt <= 3; ++attempt) {
+    // Cleared before each attempt, so that a half-typed earlier one never stays in front.
+    if (!CChromeCommon::SetText(loader, layers, L"") || !CChromeCommon::Focus(loader, layers)) return FALSE;
+    if (!CSendInput::SendText(render, text, attempt)) return FALSE;
+    std::wstring typed;
+    if (!CChromeCommon::QueryElementAttr(loader, layers, L"value", &typed)) return FALSE;
+    const bool equal = typed == text;
+    VL_LOG_INFO(L"check if inputkeys value equal input param: " + std::wstring(equal ? L"yes" : L"no") + L" (" +
+                std::to_wstring(typed.size()) + L" and " + std::to_wstring(text.size()) + L" characters)");
+    if (equal) return TRUE;
+    if (attempt < 3) Sleep(1000);
+  }
+  VL_LOG_INFO(L"input times exceed three.");
+  return FALSE;
+}
+
+}  // namespace
+
+HRESULT ChromeObjectNotFound(CObjectData* data, HRESULT findResult) {
+  if (CConfig::GetInstance()->GetErrorHandling() == 1) {
+    CResultCommon::SetObjectResult(data, STEP_FAILED);
+    return S_OK;
+  }
+  return SetComError(SUCCEEDED(findResult) ? E_OBJECT_NOT_FOUND : findResult, kSource, L"ObjectNotFound");
+}
+
+BOOL CChromeElementAction::PlayWebEle(HWND render, const std::wstring& layers, ChromeActionCode code,
+                                      const std::wstring& value) {
+  VL_LOG_TRACE(L"Entering CChromeElementAction::PlayWebEle");
+  CCalvorManager* loader = CCalvorManager::GetInstance();
+  switch (code) {
+    case ACTION_REAL_CLICK: return RealClick();
+    case ACTION_RIGHT_CLICK: return CChromeCommon::RightClick(loader, layers);
+    case ACTION_DOUBLE_CLICK: return CChromeCommon::DoubleClick(loader, layers);
+    case ACTION_MOVE: return TRUE;
+    case ACTION_CLICK: return CChromeCommon::Click(loader, layers);
+    case ACTION_SET_TEXT: return CChromeCommon::SetText(loader, layers, value);
+    case ACTION_KEY_INPUT: return TypeAndReadBack(loader, render, layers, value);
+    case ACTION_SELECT: return CChromeCommon::Select(loader, layers, value);
+    case ACTION_SET_CHECKED: return CChromeCommon::SetChecked(loader, layers, value == L"-1");
+  }
+  return TRUE;
+}
+
+HRESULT CChromeElementAction::DoAction(CObjectData* data, const std::wstring& layers, ChromeActionCode code,
+                                       const std::wstring& value) {
+  VL_LOG_TRACE(L"Entering CChromeElementAction::DoAction");
+  const std::wstring stepId = data ? data->GetStepID() : std::wstring();
+  CCalvorManager* loader = CCalvorManager::GetInstance();
+  CChromeCommon::RestoreZoom(loader);
+  CChromeCommon::MaxWindow(loader);
+  CChromeCommon::Focus(loader, layers);
+  RECT css{};
+  const BOOL haveRect = CChromeCommon::GetElementRect(loader, layers, &css);
+  VL_LOG_INFO(L"object rect : (" + std::to_wstring(css.left) + L"," + std::to_wstring(css.top) + L"," +
+              std::to_wstring(css.right - css.left) + L"," + std::to_wstring(css.bottom - css.top) + L")");
+  ChromeViewportInfo viewport;
+  const BOOL haveViewport = CChromeCommon::GetViewportInfo(loader, &viewport);
+  HWND render = FindChromeRenderWindow(haveViewport ? &viewport : nullptr);
+  bool ok = true;
+  if (NeedsPointer(code)) {
+    // These act where the pointer and the keyboard focus are: without a window or a
+    // position there is nothing to act on.
+    if (!render || !haveRect || !haveViewport) {
+      CResultCommon::SetStepResult(stepId, STEP_FAILED);
+      return E_FAIL;
+    }
+    ok = MovePointerToCentre(loader, css, &viewport) != FALSE;
+  } else if (render && haveRect && haveViewport) {
+    MovePointerToCentre(loader, css, &viewport);
+  }
+  const RECT frame = haveRect ? DeviceRect(css, viewport) : RECT{};
+  std::wstring picture;
+  if (IsClick(code)) {
+    // The click's picture shows the page as the click found it.
+    SaveChromePicture(frame, &picture);
+    Sleep(1000);
+  }
+  if (ok) ok = PlayWebEle(render, layers, code, value) != FALSE;
+  if (!IsClick(code)) SaveChromePicture(frame, &picture);
+  CResultCommon::SetStepResult(stepId, ok ? STEP_DONE : STEP_FAILED, picture);
+  DeleteStepPicture(picture);
+  return S_OK;
+}
+
+HRESULT CChromeElementAction::FindAndAct(CObjectData* data, ChromeActionCode code, const std::wstring& value) {
+  CChromeFindCommon::EnvPrepare();
+  std::wstring layers;
+  HRESULT hr = CChromeFindCommon::FindObject(data, layers, 1);
+  if (layers.empty()) return ChromeObjectNotFound(data, hr);
+  return DoAction(data, layers, code, value);
+}
+
+HRESULT CChromeElementAction::JsClick(CObjectData* data) {
+  VL_LOG_TRACE(L"Entering CChromeElementAction::JsClick");
+  return FindAndAct(data, ACTION_CLICK, L"");
+}
+
+HRESULT CChromeElementAction::RightClick(CObjectData* data) {
+  VL_LOG_TRACE(L"Entering CChromeElementAction::RightClick");
+  return FindAndAct(data, ACTION_RIGHT_CLICK, L"");
+}
+
+HRESULT CChromeElementAction::DoubleClick(CObjectData* data) {
+  VL_LOG_TRACE(L"Entering CChromeElementAction::DoubleClick");
+  return FindAndAct(data, ACTION_DOUBLE_CLICK, L"");
+}
+
+HRESULT CChromeElementAction::SimuClick(CObjectData* data) {
+  VL_LOG_TRACE(L"Entering CChromeElementAction::SimuClick");
+  return FindAndAct(data, ACTION_REAL_CLICK, L"");
+}
+
+HRESULT CChromeElementAction::SimuRightClick(CObjectData* data) {
+  VL_LOG_TRACE(L"Entering CChromeElementAction::SimuRightClick");
+  return FindAndAct(data, ACTION_RIGHT_CLICK, L"");
+}
+
+HRESULT CChromeElementAction::SimuDoubleClick(CObjectData* data) {
+  VL_LOG_TRACE(L"Entering CChromeElementAction::SimuDoubleClick");
+  return FindAndAct(data, ACTION_DOUBLE_CLICK, L"");
+}
+
+HRESULT CChromeElementAction::MoveMouse(CObjectData* data) {
+  VL_LOG_TRACE(L"Entering CChromeElementAction::MoveMouse");
+  return FindAndAct(data, ACTION_MOVE, L"");
+}
+
+HRESULT CChromeElementAction::Select(CObjectData* data) {
+  VL_LOG_TRACE(L"Entering CChromeElementAction::Select");
+  return FindAndAct(data, ACTION_CLICK, L"");
+}
+
+HRESULT CChromeElementAction::Set(CObjectData* data, BOOL checked) {
+  return FindAndAct(data, ACTION_SET_CHECKED, checked ? L"-1" : L"0");
+}
+
+HRESULT CChromeElementAction::Set(CObjectData* data, const std::wstring& input1, const std::wstring& input2) {
+  VL_LOG_TRACE(L"Entering CChromeElementAction::Set");
+  std::wstring value;
+  if (!ResolveInputValue(input1, input2, true, &value)) return ValueNotResolved(data);
+  return FindAndAct(data, ACTION_SET_TEXT, value);
+}
+
+HRESULT CChromeElementAction::KeyInput(CObjectData* data, const std::wstring& input1, const std::wstring& input2) {
+  VL_LOG_TRACE(L"Entering CChromeElementAction::KeyInput");
+  std::wstring value;
+  if (!ResolveInputValue(input1, input2, true, &value)) return ValueNotResolved(data);
+  return FindAndAct(data, ACTION_KEY_INPUT, value);
+}
+
+HRESULT CChromeElementAction::Select(CObjectData* data, const std::wstring& input1, const std::wstring& input2) {
+  std::wstring value;
+  if (!ResolveInputValue(input1, input2, false, &value)) return ValueNotResolved(data);
+  return FindAndAct(data, ACTION_SELECT, value);
+}
+
+HRESULT CChromeElementAction::HandleDialog(CObjectData* data) {
+  VL_LOG_TRACE(L"Entering CChromeElementAction::HandleDialog");
+  CChromeFindCommon::EnvPrepare();
+  const std::wstring stepId = data ? data->GetStepID() : std::wstring();
+  std::wstring xml;
+  CHashMap items;
+  if (!data || !data->GetXml(xml) || FAILED(AnalyseXml(xml, nullptr, &items))) {
+    VL_LOG_ERROR(L"Analyse xml to hashmap failed.");
+    return E_FAIL;
+  }
+  const std::wstring promptText = items.GetValue(L"promptText");
+  const std::wstring accept = items.GetValue(L"accept");
+  // The picture shows the dialog; without one the dialog is still answered.
+  std::wstring picture;
+  SaveChromePicture(RECT{}, &picture);
+  bool ok = false;
+  if (accept != L"true" && accept != L"false")
+    VL_LOG_ERROR(L"the dialog's \"accept\" item is neither \"true\" nor \"false\".");
+  else
+    ok = CChromeCommon::HandleJavaScriptDialog(CCalvorManager::GetInstance(), promptText, accept) != FALSE;
+  CResultCommon::SetStepResult(stepId, ok ? STEP_DONE : STEP_FAILED, picture);
+  DeleteStepPicture(picture);
+  return S_OK;
+}

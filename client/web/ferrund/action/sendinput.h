@@ -1,0 +1,15 @@
+#pragma once
+// CSendInput: real pointer moves and typing through the display's input (XTest), the way
+// a user's hand would produce them.
+#include <string>
+
+#include "platform/base/types.h"
+
+class CSendInput {
+ public:
+  // Moves the pointer to a screen point (device pixels) with a real motion event.
+  static BOOL PointerMoveTo(LONG x, LONG y);
+  // Types `text` into the focused window, character by character, pausing `factor` ×
+  // 200 ms after each; FALSE when an event could not be injected.
+  static BOOL SendText(HWND window, const std::wstring& text, int factor);
+};

@@ -1,0 +1,84 @@
+// Pictures to the service, the object description update and the step report. The report
+// posts to the runner's window first, so that its list moves on even when the service
+// cannot be reached; then the picture's upload and the status request.
+#include <json/reader.h>
+
+#include <cwchar>
+#include <memory>
+
+#include "client/common/config/runconfig.h"
+#include "client/common/file/fileutil.h"
+#include "client/common/interfmanager/interfmanager.h"
+#include "client/common/log/log.h"
+#include "client/common/text/urlcodec.h"
+#include "client/web/ferrund/action/actioncommon.h"
+#include "client/web/ferrund/action/resultcommon.h"
+#include "client/web/ferrund/action/servicerequest.h"
+#include "client/web/ferrund/action/steppicture.h"
+#include "client/web/ferrund/app/ferrundapp.h"
+#include "platform/base/wide.h"
+#include "platform/input/capture.h"
+#include "platform/user/winuser.h"
+
+std::string CActionCommon::UploadImage(const std::wstring& path) {
+  if (path.empty() || !CFileUtil::IsFileExist(path)) {
+    if (!path.empty()) VL_LOG_ERROR(L"uploadfile failed: " + path + L" does not exist.");
+    return "";
+  }
+  std::wstring reply;
+  if (!CInterfManager::GetInstance()->UploadFile(path, reply)) {
+    VL_LOG_ERROR(L"uploadfile failed: no reply.");
+    return "";
+  }
+  const std::string text = WideToUtf8(reply);
+  Json::Value parsed;
+  std::string errors;
+  std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+  if (!reader->parse(text.data(), text.data() + text.size(), &parsed, &errors) || !parsed.isObject() ||
+      !parsed["code"].isIntegral() || parsed["code"].asInt64() != 0) {
+    VL_LOG_ERROR(L"uploadfile failed.");
+    return "";
+  }
+  return parsed["file"].isString() ? parsed["file"].asString() : "";
+}
+
+BOOL CActionCommon::UpdateObjectXml(const std::wstring& stepId, const std::wstring& xml, const std::wstring& object,
+                                    const std::wstring& imagePath, const std::wstring& bgImagePath) {
+  VL_LOG_TRACE(L"Entering CActionCommon::UpdateObjectXml");
+  const std::string image = UploadImage(imagePath);
+  const std::string bgImage = UploadImage(bgImagePath);
+  return AskService("UPDATE_OBJECT_STEP",
+                    CJsonObjectText()
+                        .Add("step_id", stepId)
+                        .Add("xml", UrlEncode(xml))
+                        .Add("object", UrlEncode(object))
+                        .Add("image", UrlEncode(Utf8ToWide(image)))
+                        .Add("bg_image", UrlEncode(Utf8ToWide(bgImage))),
+                    nullptr);
+}
+
+int CActionCommon::ReportStepStatus(const std::wstring& stepId, int status, const std::wstring& imageFile) {
+  if (HWND wnd = FerrundApp().GetCallBackWnd())
+    PostMessage(wnd, WM_SET_RUNNING_STATUS, static_cast<WPARAM>(std::wcstol(stepId.c_str(), nullptr, 10)),
+                static_cast<LPARAM>(status));
+  const std::string location = imageFile.empty() ? std::string() : UploadImage(imageFile);
+  AskService("UPDATE_NODE_STEP_STATUS",
+             CJsonObjectText()
+                 .Add("node_id", FerrundApp().GetNodeID())
+                 .Add("step_id", stepId)
+                 .Add("user_id", CRunConfig::GetInstance()->GetUserId())
+                 .AddNumberText("runtime_status", status)
+                 .Add("runtime_shot", UrlEncode(Utf8ToWide(location))),
+             nullptr);
+  return 0;
+}
+
+BOOL CActionCommon::CaptureEnvImage(std::wstring& path) {
+  VL_LOG_TRACE(L"Entering CActionCommon::CaptureEnvImage");
+  CPixelBitmap desktop;
+  if (!CaptureScreen(&desktop)) {
+    VL_LOG_ERROR(L"the desktop cannot be captured.");
+    return FALSE;
+  }
+  return SaveStepPicture(desktop, &path);
+}

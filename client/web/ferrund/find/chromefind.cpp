@@ -1,0 +1,152 @@
+#include "client/web/ferrund/find/chromefind.h"
+
+#include "client/common/config/runconfig.h"
+#include "client/common/log/log.h"
+#include "client/common/text/textutil.h"
+#include "client/web/ferrund/action/elementaction.h"
+#include "client/web/ferrund/data/objectdata.h"
+#include "client/web/ferrund/find/analysexml.h"
+#include "client/web/webcommon/chrome/calvormanager.h"
+#include "client/web/webcommon/chrome/chromecommon.h"
+#include "platform/base/systime.h"
+#include "platform/input/xwindows.h"
+#include "platform/ui/module.h"
+#include "platform/user/winuser.h"
+
+namespace {
+
+const wchar_t kXPath[] = L"xpath";
+
+DWORD SyncTimeOutMs() {
+  int seconds = CRunConfig::GetInstance()->GetSyncTimeOut();
+  return seconds > 0 ? static_cast<DWORD>(seconds) * 1000 : 0;
+}
+
+bool Expired(DWORD start, DWORD timeoutMs) { return GetTickCount() - start >= timeoutMs; }
+
+// One try by path for a description; the log says how it went.
+void TryByPath(const std::wstring& xml, std::wstring& layers) {
+  int identType = -1;
+  if (FAILED(AnalyseXml(xml, &identType, nullptr)) || identType != 0) return;
+  HRESULT hr = CChromeXPathFindCommon::Find(xml, kXPath, layers);
+  VL_LOG_INFO(FAILED(hr) || layers.empty() ? L"-- Failed Find Object." : L"-- Succeed Find Object.");
+}
+
+}  // namespace
+
+HRESULT CChromeXPathFindCommon::Find(const std::wstring& xml, const std::wstring& property, std::wstring& layers) {
+  VL_LOG_TRACE(L"Entering CChromeXPathFindCommon::Find");
+  CHashMap items;
+  if (FAILED(AnalyseXml(xml, nullptr, &items))) return E_FAIL;
+  const std::wstring value = items.GetValue(property);
+  if (value.empty()) {
+    VL_LOG_ERROR(property + L"属性为空");
+    return E_FAIL;
+  }
+  BOOL exists = FALSE;
+  // A question that got no reply finds nothing this try; a refused or invalid one fails
+  // (the command layer logged the cause).
+  if (!CChromeCommon::IsElementExists(CCalvorManager::GetInstance(), value, &exists)) return E_FAIL;
+  if (exists) layers = value;
+  return S_OK;
+}
+
+HRESULT CChromeXPathFindCommon::Find(CObjectData* data, const std::wstring& property, std::wstring& layers) {
+  std::wstring xml;
+  if (!data || !data->GetXml(xml)) return E_FAIL;
+  return Find(xml, property, layers);
+}
+
+HRESULT CChromeFrameFinder::FindObject(CObjectData* frame, std::wstring& layers) {
+  std::wstring xml;
+  if (frame && frame->GetXml(xml)) TryByPath(xml, layers);
+  return layers.empty() ? E_FAIL : S_OK;
+}
+
+HRESULT CChromeFrameFinder::Find(const std::wstring& xml, const std::wstring& property, std::wstring& layers) {
+  return CChromeXPathFindCommon::Find(xml, property, layers);
+}
+
+HRESULT CChromeFindCommon::EnvPrepare() {
+  VL_LOG_TRACE(L"Entering CChromeFindCommon::EnvPrepare");
+  VlTrackXWindows();
+  if (HWND chrome = FindWindow(L"Chrome_WidgetWin_1", nullptr)) SetForegroundWindow(chrome);
+  return CChromeCommon::WaitDocReady(CCalvorManager::GetInstance(), 30000) ? S_OK : E_FAIL;
+}
+
+HRESULT CChromeFindCommon::FindElement(CObjectData* data, std::wstring& layers) {
+  VL_LOG_TRACE(L"Entering CChromeFindCommon::FindElement");
+  std::wstring xml;
+  if (!data || !data->GetXml(xml) || xml.empty()) {
+    VL_LOG_ERROR(L"get xml from objectdata faild.");
+    return E_FAIL;
+  }
+  TryByPath(xml, layers);
+  if (layers.size() > 1) {
+    VL_LOG_INFO(L"Object find successfully.");
+    return S_OK;
+  }
+  VL_LOG_INFO(L"can not find the element,then wo get faild object xml to solve problem");
+  return E_OBJECT_NOT_FOUND;
+}
+
+HRESULT CChromeFindCommon::FindFrame(CObjectData* frame, std::wstring& layers, DWORD start, DWORD timeoutMs) {
+  VL_LOG_TRACE(L"Entering CChromeFindCommon::FindFrame");
+  while (FAILED(CChromeFrameFinder::FindObject(frame, layers)) && !Expired(start, timeoutMs)) Sleep(1000);
+  return layers.empty() ? E_OBJECT_NOT_FOUND : S_OK;
+}
+
+HRESULT CChromeFindCommon::FindElementUntil(CObjectData* data, std::wstring& layers, DWORD start, DWORD timeoutMs) {
+  FindElement(data, layers);
+  while (layers.empty() && !Expired(start, timeoutMs)) {
+    Sleep(1000);
+    FindElement(data, layers);
+  }
+  return layers.empty() ? E_OBJECT_NOT_FOUND : S_OK;
+}
+
+HRESULT CChromeFindCommon::FindObject(CObjectData* data, std::wstring& layers, int allowFailedHandling) {
+  VL_LOG_TRACE(L"Entering CChromeFindCommon::FindObject");
+  CObjectData* parent = data ? data->GetParent() : nullptr;
+  if (!parent) {
+    VL_LOG_ERROR(L"get parent of object failed.");
+    return E_FAIL;
+  }
+  VL_LOG_INFO(L"the parent class name is : " + parent->GetClassName() + L" ");
+  const DWORD start = GetTickCount();
+  const DWORD timeoutMs = SyncTimeOutMs();
+  if (EqualsIgnoringCase(parent->GetClassName(), L"Frame")) {
+    // The element's own layers already hold the frame's path: the frame's are not kept.
+    std::wstring frameLayers;
+    if (FAILED(FindFrame(parent, frameLayers, start, timeoutMs)) &&
+        (!allowFailedHandling || ChromeFailedHandling(parent, frameLayers) != S_OK))
+      return E_OBJECT_NOT_FOUND;
+  }
+  if (SUCCEEDED(FindElementUntil(data, layers, start, timeoutMs))) return S_OK;
+  if (allowFailedHandling && ChromeFailedHandling(data, layers) == S_OK) return S_OK;
+  return E_OBJECT_NOT_FOUND;
+}
+
+int CChromeFindCommon::FindForChecker(CObjectData* data, std::wstring& layers) {
+  VL_LOG_TRACE(L"Entering  CChromeFindCommon::FindForChecker");
+  FindObject(data, layers, 0);
+  return layers.empty() ? 1 : 0;
+}
+
+HRESULT CChromeFindCommon::VerifyObject(const std::wstring& xml, const std::wstring&, std::wstring& layers) {
+  VL_LOG_TRACE(L"Entering CChromeFindCommon::VerifyObject");
+  int identType = -1;
+  HRESULT hr = AnalyseXml(xml, &identType, nullptr);
+  if (FAILED(hr)) {
+    VL_LOG_ERROR(L"AnalyseXml Faild.");
+    return hr;
+  }
+  if (identType != 0) return E_FAIL;
+  return SUCCEEDED(CChromeFrameFinder::Find(xml, kXPath, layers)) && !layers.empty() ? S_OK : E_FAIL;
+}
+
+HRESULT ChromeFailedHandling(CObjectData*, std::wstring& layers) {
+  layers.clear();
+  VL_LOG_INFO(L"the object was not found and is not handled.");
+  return E_OBJECT_NOT_FOUND;
+}
