@@ -72,13 +72,18 @@ TEST_F(MshtmlStandIn, DocumentReachedFromItsContentWindow) {
   ASSERT_TRUE(content);
   CComPtr<IHTMLDocument2> document = DocumentOf(content);
   ASSERT_TRUE(document);
+  // The tab is published while its page, with frames of two origins, may still load.
   CComBSTR url, title, state;
+  for (ULONGLONG end = GetTickCount64() + 30000;; Sleep(50)) {
+    state.Empty();
+    ASSERT_EQ(document->get_readyState(&state), S_OK);
+    if (Text(state) == L"complete" || GetTickCount64() > end) break;
+  }
+  EXPECT_EQ(Text(state), L"complete");
   EXPECT_EQ(document->get_URL(&url), S_OK);
   EXPECT_EQ(Text(url), Utf8ToWide(a_->Url("index.html")));
   EXPECT_EQ(document->get_title(&title), S_OK);
   EXPECT_EQ(Text(title), L"Page A");
-  EXPECT_EQ(document->get_readyState(&state), S_OK);
-  EXPECT_EQ(Text(state), L"complete");
 
   CComPtr<IWebBrowser2> browser = BrowserOf(document);
   ASSERT_TRUE(browser);

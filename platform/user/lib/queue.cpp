@@ -427,6 +427,9 @@ void CThreadQueue::PollEvents(int timeoutMs) {
         conn->id = nextConnId_++;
         conns_[c] = conn;
         AddToPoll(c);
+        // What the peer wrote before we accepted is read now, not a poll later: a post that
+        // was made before a later local one stays ahead of it.
+        ReadConn(conn);
       }
     } else {
       auto it = conns_.find(fd);

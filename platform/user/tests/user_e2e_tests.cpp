@@ -202,6 +202,21 @@ TEST(CrossProcess, PostAndSendBothWays) {
   DestroyWindow(mine);
 }
 
+// One pump takes in all that other processes already wrote to us, on a connection not yet
+// accepted too: here the peer posted and ended while we pumped nothing.
+TEST(CrossProcess, OnePumpTakesInWhatAnEndedPeerPosted) {
+  Peer peer({"serve", "E2E Ended"});
+  ASSERT_NE(peer.hwnd(), nullptr);
+  HWND mine = OwnWindow(L"e2e ended");
+  ASSERT_TRUE(PostMessage(peer.hwnd(), WM_PEER_POSTBACK, reinterpret_cast<WPARAM>(mine), 7));
+  ASSERT_TRUE(PostMessage(peer.hwnd(), WM_PEER_QUIT, 0, 0));
+  peer.Reap();
+  MSG m{};
+  ASSERT_TRUE(PeekMessage(&m, mine, WM_PEER_ANSWER, WM_PEER_ANSWER, PM_REMOVE));
+  EXPECT_EQ(m.wParam, 7u);
+  DestroyWindow(mine);
+}
+
 TEST(CrossProcess, CopyDataCarriesALargePayload) {
   Peer peer({"serve", "E2E CopyData"});
   std::vector<BYTE> bytes(16u << 20);

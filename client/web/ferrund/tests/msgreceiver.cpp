@@ -19,6 +19,10 @@ LRESULT ReceiverProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   if (msg == WM_CLOSE) {
+    // The test closes stdin once the posting process has ended: what it posted may still
+    // wait in our endpoint behind this local WM_CLOSE, so take it in before quitting.
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
     PostQuitMessage(0);
     return 0;
   }
