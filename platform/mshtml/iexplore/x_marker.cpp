@@ -3,23 +3,24 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include <cstdlib>
+#include "platform/input/xdisplay.h"
 
 struct CXMarker::State {
   Display* display;
   Atom pid, handle;
 };
 
+// The input layer's connection: a window that goes between our questions about it raises an
+// X error that is noted, never the default handler's exit of the launcher.
 CXMarker::CXMarker() : state_(nullptr) {
-  const char* name = std::getenv("DISPLAY");
-  Display* display = name && *name ? XOpenDisplay(nullptr) : nullptr;
+  Display* display = vl_input::OpenConnection();
   if (!display) return;
   state_ = new State{display, XInternAtom(display, "_NET_WM_PID", False), XInternAtom(display, "_VL_WINDOW_HANDLE", False)};
 }
 
 CXMarker::~CXMarker() {
   if (!state_) return;
-  XCloseDisplay(state_->display);
+  vl_input::CloseConnection(state_->display);
   delete state_;
 }
 
