@@ -124,6 +124,8 @@ TEST_F(RunningDialog, ShowsTheModuleStepsAndTheStatusesThenEndsWithTheRun) {
   std::wstring status, title;
   WhenRowsShown([&](CRunningDlg* dlg, wxListCtrl* list) {
     for (long row = 0; row < list->GetItemCount(); ++row) methods.push_back(list->GetItemText(row).ToStdWstring());
+    // The module's name follows its steps (1206, then 1205): give it the moment it may need.
+    for (int i = 0; i < 100 && UiTestText(dlg, IDC_STATUS_TEXT) != L"当前运行：Log in"; ++i) UiTestPump(20);
     status = UiTestText(dlg, IDC_STATUS_TEXT);
     title = dlg->GetTitle().ToStdWstring();
     // The interpreter posts each step's status by its step id.
