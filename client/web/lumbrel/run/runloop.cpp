@@ -76,33 +76,37 @@ void CRunThread::Dispatch(const MSG& msg) {
     if (h.message == msg.message) return (this->*h.handle)(msg.wParam);
 }
 
-void CRunThread::PlayFromCursor(bool moved) {
-  if (!moved && m_list.Valid()) return;  // a jump to a node outside the run: nothing to play
-  PostThreadMessage(m_threadId, WM_USER_RUN_CURSOR, 0, 0);
-}
+// The cursor's node is played, or the run ends when the move left no node to play.
+void CRunThread::PlayFromCursor() { PostThreadMessage(m_threadId, WM_USER_RUN_CURSOR, 0, 0); }
 
 void CRunThread::OnUserRunFirst(WPARAM) {
   if (!m_list.First()) {
     VL_LOG_ERROR(L"runData size zero.");
     return EndRun("the run request names no node");
   }
-  PlayFromCursor(true);
+  PlayFromCursor();
 }
 
-void CRunThread::OnUserRunNext(WPARAM) { PlayFromCursor(m_list.Next()); }
+void CRunThread::OnUserRunNext(WPARAM) {
+  m_list.Next();
+  PlayFromCursor();
+}
 
+// A node the run does not hold leaves the cursor where it is and plays nothing.
 void CRunThread::OnUserRunNode(WPARAM node) {
-  if (m_list.ToNode(int(node))) PlayFromCursor(true);
+  if (m_list.ToNode(int(node))) PlayFromCursor();
 }
 
 void CRunThread::OnUserRunNextFlow(WPARAM) {
   CRunningManager::GetInstance()->GetRunner().Stop();
-  PlayFromCursor(m_list.NextFlow());
+  m_list.NextFlow();
+  PlayFromCursor();
 }
 
 void CRunThread::OnUserRunNextCase(WPARAM) {
   CRunningManager::GetInstance()->GetRunner().Stop();
-  PlayFromCursor(m_list.NextCase());
+  m_list.NextCase();
+  PlayFromCursor();
 }
 
 void CRunThread::OnUserRunCursor(WPARAM) {

@@ -95,7 +95,7 @@ class CRunThread {
   void OnUserRunCursor(WPARAM);
   void OnUserRunNextFlow(WPARAM);
   void OnUserRunNextCase(WPARAM);
-  void PlayFromCursor(bool moved);
+  void PlayFromCursor();
   // Plays one node; true when its interpreter ran.
   bool RunNode(const std::wstring& nodeId);
   void EndRun(const std::string& reason);
