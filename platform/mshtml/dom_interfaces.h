@@ -120,6 +120,23 @@ struct IHTMLInputTextElement : IDispatch {
 };
 VL_DEFINE_IID(IHTMLInputTextElement, "{F02B8241-05C3-4093-A361-E47BB63589E7}")
 
+// <img>: its absolute source, the last segment of its path, the type it was served with
+// (empty until it has loaded).
+struct IHTMLImgElement : IDispatch {
+  STDMETHOD(get_src)(BSTR* src) = 0;
+  STDMETHOD(get_href)(BSTR* href) = 0;
+  STDMETHOD(get_nameProp)(BSTR* name) = 0;
+  STDMETHOD(get_mimeType)(BSTR* type) = 0;
+};
+VL_DEFINE_IID(IHTMLImgElement, "{5B8E3C2A-9F41-4D67-A0C3-1E7B2D9F6A48}")
+
+VL_BEGIN_DISP_MAP(IHTMLImgElement)
+  VL_DISP_PROPGET(L"src", 1004, &IHTMLImgElement::get_src)
+  VL_DISP_PROPGET(L"href", 1008, &IHTMLImgElement::get_href)
+  VL_DISP_PROPGET(L"nameProp", 1013, &IHTMLImgElement::get_nameProp)
+  VL_DISP_PROPGET(L"mimeType", 1012, &IHTMLImgElement::get_mimeType)
+VL_END_DISP_MAP()
+
 // <table> and <tr>: their rows and cells.
 struct IHTMLTable : IDispatch {
   STDMETHOD(get_rows)(IHTMLElementCollection** rows) = 0;

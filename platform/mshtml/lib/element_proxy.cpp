@@ -11,7 +11,7 @@ namespace vl_mshtml {
 
 namespace {
 
-enum class ElementKind { kPlain, kFrame, kScript, kInput, kTable, kRow };
+enum class ElementKind { kPlain, kFrame, kScript, kInput, kTable, kRow, kImage };
 
 ElementKind KindOfClass(const std::string& className) {
   if (className == "HTMLIFrameElement" || className == "HTMLFrameElement") return ElementKind::kFrame;
@@ -19,6 +19,7 @@ ElementKind KindOfClass(const std::string& className) {
   if (className == "HTMLInputElement") return ElementKind::kInput;
   if (className == "HTMLTableElement") return ElementKind::kTable;
   if (className == "HTMLTableRowElement") return ElementKind::kRow;
+  if (className == "HTMLImageElement") return ElementKind::kImage;
   return ElementKind::kPlain;
 }
 
@@ -26,6 +27,19 @@ Json::Value OneArgument(const Json::Value& argument) {
   Json::Value args(Json::arrayValue);
   args.append(argument);
   return args;
+}
+
+// The MIME type of the resource `url` in a frame tree of Page.getResourceTree; "" when the
+// tab holds no such resource.
+std::string ServedType(const Json::Value& frameTree, const std::string& url) {
+  if (url.empty()) return "";
+  for (const Json::Value& resource : frameTree["resources"])
+    if (resource["url"].asString() == url) return resource["mimeType"].asString();
+  for (const Json::Value& child : frameTree["childFrames"]) {
+    std::string type = ServedType(child, url);
+    if (!type.empty()) return type;
+  }
+  return "";
 }
 
 class CElement final : public CScriptDispatch<IHTMLElement>,
@@ -36,6 +50,7 @@ class CElement final : public CScriptDispatch<IHTMLElement>,
                        public CDispatchImpl<IHTMLInputTextElement>,
                        public CDispatchImpl<IHTMLTable>,
                        public CDispatchImpl<IHTMLTableRow>,
+                       public CDispatchImpl<IHTMLImgElement>,
                        public IObjectIdentity,
                        public IVlProxy,
                        public CProxy {
@@ -56,6 +71,7 @@ class CElement final : public CScriptDispatch<IHTMLElement>,
     if (kind_ == ElementKind::kScript && iid == IID_OF(IHTMLScriptElement)) return Hand<IHTMLScriptElement>(this, ppv);
     if (kind_ == ElementKind::kTable && iid == IID_OF(IHTMLTable)) return Hand<IHTMLTable>(this, ppv);
     if (kind_ == ElementKind::kRow && iid == IID_OF(IHTMLTableRow)) return Hand<IHTMLTableRow>(this, ppv);
+    if (kind_ == ElementKind::kImage && iid == IID_OF(IHTMLImgElement)) return Hand<IHTMLImgElement>(this, ppv);
     if (kind_ == ElementKind::kInput && iid == IID_OF(IHTMLInputTextElement) && IsTextInput()) {
       return Hand<IHTMLInputTextElement>(this, ppv);
     }
@@ -171,6 +187,29 @@ class CElement final : public CScriptDispatch<IHTMLElement>,
   STDMETHODIMP get_cells(IHTMLElementCollection** cells) override {
     return CallForObject(ref_, "function(){return this.cells}", Json::Value(), IID_OF(IHTMLElementCollection),
                          reinterpret_cast<void**>(cells));
+  }
+
+  // IHTMLImgElement (get_src is IHTMLFrameBase's: the property of the same name)
+  STDMETHODIMP get_href(BSTR* href) override { return GetStringProperty(ref_, "src", href); }
+  STDMETHODIMP get_nameProp(BSTR* name) override {
+    if (!name) return E_POINTER;
+    *name = nullptr;
+    Json::Value remote;
+    HRESULT hr = CallFunctionOn(ref_, "function(){try{const p=new URL(this.src).pathname;"
+                                "return decodeURIComponent(p.substring(p.lastIndexOf('/')+1))}catch(e){return ''}}",
+                                Json::Value(), &remote);
+    if (SUCCEEDED(hr)) *name = SysAllocString(Utf8ToWide(remote["value"].asString()).c_str());
+    return hr;
+  }
+  // The type the image's response carried, from the tab's resources.
+  STDMETHODIMP get_mimeType(BSTR* type) override {
+    if (!type) return E_POINTER;
+    *type = nullptr;
+    Json::Value remote, tree;
+    HRESULT hr = CallFunctionOn(ref_, "function(){return this.currentSrc||this.src}", Json::Value(), &remote);
+    if (FAILED(hr) || FAILED(hr = ref_.page->Call("Page.getResourceTree", Json::Value(), &tree))) return hr;
+    *type = SysAllocString(Utf8ToWide(ServedType(tree["frameTree"], remote["value"].asString())).c_str());
+    return S_OK;
   }
 
   STDMETHODIMP IsEqualObject(IUnknown* other) override { return ProxiesEqual(this, other); }

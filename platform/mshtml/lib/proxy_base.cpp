@@ -70,6 +70,19 @@ CProxy* ProxyOf(IUnknown* unknown) {
   return proxy->Proxy();
 }
 
+namespace {
+
+HRESULT BackendNodeId(const RemoteRef& ref, long long* id) {
+  Json::Value params, result;
+  params["objectId"] = ref.objectId;
+  HRESULT hr = ref.page->Call("DOM.describeNode", params, &result);
+  if (FAILED(hr)) return hr;
+  *id = result["node"]["backendNodeId"].asInt64();
+  return *id ? S_OK : E_FAIL;
+}
+
+}  // namespace
+
 HRESULT ProxiesEqual(CProxy* self, IUnknown* other) {
   CProxy* that = ProxyOf(other);
   if (!that) return S_FALSE;
@@ -81,7 +94,16 @@ HRESULT ProxiesEqual(CProxy* self, IUnknown* other) {
   // Nodes and other page objects: the same object of the same script context.
   RemoteRef mine, theirs;
   if (FAILED(self->Resolve(&mine)) || FAILED(that->Resolve(&theirs))) return S_FALSE;
-  if (mine.page != theirs.page || mine.contextId != theirs.contextId) return S_FALSE;
+  if (mine.page != theirs.page) return S_FALSE;
+  if (mine.contextId != theirs.contextId) {
+    // One node reached from two frames' scripts (a frame element through the frame's
+    // frameElement): the same node of the document.
+    if (self->Kind() != ProxyKind::kElement) return S_FALSE;
+    long long mineNode = 0, theirNode = 0;
+    HRESULT hr = BackendNodeId(mine, &mineNode);
+    if (FAILED(hr) || FAILED(hr = BackendNodeId(theirs, &theirNode))) return hr;
+    return mineNode == theirNode ? S_OK : S_FALSE;
+  }
   Json::Value args(Json::arrayValue), other_arg, remote;
   other_arg["objectId"] = theirs.objectId;
   args.append(other_arg);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <httplib.h>
@@ -36,7 +37,7 @@ class CFixtureSite {
         response.status = 404;
         return;
       }
-      response.set_content(it->second, "text/html; charset=utf-8");
+      response.set_content(it->second.first, it->second.second);
     });
     thread_ = std::thread([this] { server_.listen_after_bind(); });
   }
@@ -45,7 +46,9 @@ class CFixtureSite {
     thread_.join();
   }
   // Pages are set before the browser asks for them.
-  void Page(const std::string& path, const std::string& html) { pages_[path] = html; }
+  void Page(const std::string& path, const std::string& body, const std::string& type = "text/html; charset=utf-8") {
+    pages_[path] = {body, type};
+  }
   std::string Origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
   std::string Url(const std::string& path) const { return Origin() + "/" + path; }
 
@@ -53,7 +56,7 @@ class CFixtureSite {
   httplib::Server server_;
   int port_ = 0;
   std::thread thread_;
-  std::map<std::string, std::string> pages_;
+  std::map<std::string, std::pair<std::string, std::string>> pages_;  // path -> body, content type
 };
 
 // A launcher started with `args`, headless, in the caller's runtime folder.

@@ -1,5 +1,8 @@
 #include "rpa/web/varnok/proxies/elementgetters.h"
 
+#include "client/common/log/log.h"
+#include "client/web/webcommon/selenium/element.h"
+#include "client/web/webcommon/selenium/script.h"
 #include "client/web/webcommon/webcommon.h"
 #include "platform/base/wide.h"
 #include "platform/com/dispatch.h"
@@ -8,6 +11,7 @@
 #include "platform/mshtml/mshtml.h"
 #include "rpa/web/varnok/proxies/description.h"
 #include "rpa/web/varnok/proxies/elementxpath.h"
+#include "rpa/web/varnok/proxies/elementzorder.h"
 
 namespace {
 
@@ -103,6 +107,43 @@ std::wstring ClassText(const Facts& facts) {
   return CleanAttrValue(name);
 }
 
+// 1 when jQuery holds a click handler of the element, else 0; fails without the page's jQuery.
+const wchar_t kBindCheck[] =
+    LR"JS((function() {
+  function call(e) { var events = $._data(e, 'events'); return events && events.click ? 1 : 0; }
+  return call;
+})())JS";
+
+// The click handlers bound through jQuery on the element and each of its ancestors.
+std::wstring BoundClicks(const Facts& facts) {
+  CComPtr<IHTMLDocument2> document;
+  Element::GetContainingDocument(false, facts.element, &document);
+  LONG count = 0;
+  for (CComPtr<IHTMLElement> current(facts.element); current;) {
+    Script script(document, kBindCheck, 1);
+    script.AddArgument(current.p);
+    LONG status = script.Execute();
+    const VARIANT& bound = script.Result();
+    if (status != Script::kSuccess || (bound.vt != VT_I4 && bound.vt != VT_R8)) {
+      VL_LOG_ERROR("bind script return not integer.");
+      return L"0";
+    }
+    count += bound.vt == VT_I4 ? bound.lVal : static_cast<LONG>(bound.dblVal);
+    CComPtr<IHTMLElement> parent;
+    if (FAILED(current->get_parentElement(&parent))) break;
+    current = parent;
+  }
+  return std::to_wstring(count);
+}
+
+std::wstring ImageType(const Facts& facts) {
+  if (facts.IsImageInput()) return CleanAttrValue(facts.type);
+  CComQIPtr<IHTMLImgElement> image(facts.element);
+  CComBSTR type;
+  if (!image || FAILED(image->get_mimeType(&type))) return kNotRealize;
+  return CleanAttrValue(type.View());
+}
+
 }  // namespace
 
 ElementFacts::ElementFacts(IHTMLElement* element) : element(element) {
@@ -193,11 +234,7 @@ std::map<std::wstring, std::function<std::wstring(const ElementFacts&)>> Element
          if (f.tag == L"area" || f.tag == L"a") return AfterLastSlash(f.Property(L"href"));
          return std::wstring(kNotRealize);
        }},
-      {L"image type",
-       [](const Facts& f) {
-         if (f.IsImageInput()) return CleanAttrValue(f.type);
-         return std::wstring(kNotRealize);
-       }},
+      {L"image type", ImageType},
       {L"src", Source},
       {L"shortsrc",
        [](const Facts& f) {
@@ -232,6 +269,8 @@ std::map<std::wstring, std::function<std::wstring(const ElementFacts&)>> Element
        }},
       {L"column names", fixed(kNotRealize)},
       {L"bindlen", fixed(L"0")},
+      {L"event", BoundClicks},
+      {L"zorder", [](const Facts& f) { return GetElementZOrder(f.element); }},
       {L"xpath", [](const Facts& f) { return FrameQualifiedXPath(f.element); }},
       {L"xpaths", [](const Facts& f) { return f.IsFrame() ? FrameQualifiedXPaths(f.element) : ElementXPaths(f.element); }},
   };

@@ -2,9 +2,91 @@
 
 #include "client/common/cxml/xml.h"
 #include "client/common/cxml/xmlnode.h"
+#include "client/common/cxml/xmlnodes.h"
 #include "client/common/log/log.h"
+#include "client/web/webcommon/objecttype.h"
+#include "client/web/webcommon/objecttype_element.h"
+#include "client/web/webcommon/selenium/element.h"
+#include "client/web/webcommon/webcommon.h"
+#include "platform/com/smartptr.h"
+#include "platform/mshtml/mshtml.h"
+#include "rpa/web/varnok/proxies/elementzorder.h"
+#include "rpa/web/varnok/proxies/webelementproxy.h"
+
+namespace {
+
+using Candidates = std::vector<CComPtr<IDispatch>>;
+
+// The elements of one tag in the document, in document order.
+void GetWebElementsInDocument(IHTMLDocument2* document, const std::wstring& tag, Candidates* candidates) {
+  VL_LOG_TRACE("Entering CWebElementProxy::GetWebElementsInDocument");
+  CComQIPtr<IHTMLDocument3> document3(document);
+  CComPtr<IHTMLElementCollection> all;
+  LONG length = 0;
+  if (!document3 || FAILED(document3->getElementsByTagName(CComBSTR(tag), &all)) || !all ||
+      FAILED(all->get_length(&length))) {
+    VL_LOG_ERROR("the elements of the tag cannot be listed");
+    return;
+  }
+  for (LONG i = 0; i < length; ++i) {
+    CComPtr<IDispatch> item;
+    if (SUCCEEDED(all->item(CComVariant(i), CComVariant(i), &item)) && CComQIPtr<IHTMLElement>(item))
+      candidates->push_back(item);
+  }
+}
+
+// Every frame element of the page the element is shown in.
+void GetFramesOfPage(IHTMLElement* element, Candidates* candidates) {
+  CWebCommon common;
+  CComPtr<IHTMLDocument2> top;
+  FrameList frames;
+  if (FAILED(common.GetTopDocument(element, &top)) || !top || FAILED(common.GetFramesInPage(top, &frames))) return;
+  for (const auto& frame : frames) candidates->push_back(CComQIPtr<IDispatch>(frame));
+}
+
+bool MatchesFilter(IDispatch* candidate, const PropertyFilter& filter) {
+  CComQIPtr<IHTMLElement> element(candidate);
+  if (!element) return false;
+  for (const auto& [name, value] : filter)
+    if (CWebElementProxy::GetElementAttr(element, name) != value) return false;
+  return true;
+}
+
+}  // namespace
+
+LONG GetEleIndex(IHTMLElement* element, const std::wstring& kindName, const PropertyFilter& filter) {
+  VL_LOG_TRACE("Entering CWebElementProxy::GetEleIndex");
+  CComPtr<IHTMLDocument2> document;
+  if (!element || Element::GetContainingDocument(false, element, &document) != 0) {
+    VL_LOG_ERROR("get doc failed");
+    return -1;
+  }
+  Candidates candidates;
+  if (kindName == L"Frame")
+    GetFramesOfPage(element, &candidates);
+  else
+    GetWebElementsInDocument(document, CWebElementProxy::GetElementAttr(element, L"html tag"), &candidates);
+
+  // The property filter first: the displayed check runs script, so only matching
+  // candidates are shown to it.
+  Candidates survivors;
+  for (const auto& candidate : candidates) {
+    if (!MatchesFilter(candidate, filter)) continue;
+    CComQIPtr<IHTMLElement> shown(candidate);
+    if (Element::IsDisplayed(shown, false)) survivors.push_back(candidate);
+  }
+  if (survivors.empty()) return 0;
+  if (survivors.size() == 1) {
+    if (CWebCommon().IsDispatchEqual(survivors[0], element)) return 0;
+    VL_LOG_ERROR("the one element left by the index filter is another element");
+    return -1;
+  }
+  VL_LOG_INFO(L"the " + kindName + L" candidates left by the index filter: " + std::to_wstring(survivors.size()));
+  return GetIndex(element, survivors);
+}
 
 HRESULT GetElementIndexFromXml(IHTMLElement* element, const std::wstring& xml, LONG* index) {
+  VL_LOG_TRACE("Entering CWebElementProxy::GetElementIndex");
   *index = -1;
   CXml document;
   CXmlNodePtr root;
@@ -12,6 +94,15 @@ HRESULT GetElementIndexFromXml(IHTMLElement* element, const std::wstring& xml, L
     VL_LOG_ERROR("the property XML has no Object root");
     return E_FAIL;
   }
-  // The index among like elements needs the displayed check, which is not built yet.
-  return E_NOTIMPL;
+  PropertyFilter filter;
+  CXmlNodesPtr children = root->GetChildren();
+  for (LONG i = 0; children && i < children->GetCount(); ++i) {
+    CXmlNodePtr child = children->GetItem(i);
+    if (child->GetName().empty() || child->GetName()[0] == L'#') continue;  // text between the items
+    filter.emplace_back(child->GetAttribute(L"name", L""), child->GetAttribute(L"value", L""));
+  }
+  element->AddRef();
+  std::wstring kind = GetObjectTypeName(GetObjectTypeOfElement(element));
+  *index = GetEleIndex(element, kind, filter);
+  return S_OK;
 }

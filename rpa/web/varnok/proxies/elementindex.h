@@ -2,12 +2,22 @@
 // The index of an element among the displayed elements of its kind whose listed
 // properties have the same values.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/base/hresult.h"
 #include "platform/base/types.h"
 
 struct IHTMLElement;
 
-// Reads the property XML (an `Object` with `item`-like children carrying name and value)
-// and sets `index` (-1: no index). E_FAIL for a text without an `Object` root.
+// (property name, expected value) in the order they are tested.
+using PropertyFilter = std::vector<std::pair<std::wstring, std::wstring>>;
+
+// The element's 0-based position among the displayed candidates of its tag (every frame
+// element of the page for the kind "Frame") that match `filter`: 0 when none or only the
+// element is left, -1 when the element is not among them or has no document.
+LONG GetEleIndex(IHTMLElement* element, const std::wstring& kindName, const PropertyFilter& filter);
+
+// Reads the property XML (an `Object` whose children carry name and value) and sets
+// `index` (-1: no index). E_FAIL for a text without an `Object` root.
 HRESULT GetElementIndexFromXml(IHTMLElement* element, const std::wstring& xml, LONG* index);

@@ -14,6 +14,7 @@
 #include "platform/mshtml/mshtml.h"
 #include "rpa/web/varnok/proxies/description.h"
 #include "rpa/web/varnok/proxies/elementgetters.h"
+#include "rpa/web/varnok/proxies/elementindex.h"
 
 namespace {
 
@@ -26,18 +27,29 @@ const std::map<std::wstring, Getter>& AttributeTable() {
 }
 
 // Fills the items the identification type selects: 0 "html tag" and "xpath"; 1 (and 2,
-// written as 1) "html tag", "xpaths" and every item whose match is not 0. "index" keeps the
-// template's value: the index among like elements is not computed yet.
-void FillItems(IHTMLElement* element, int identtype, const CXmlNodePtr& properties) {
+// written as 1) "html tag", "xpaths" and every item whose match is not 0, then "index": the
+// element's position among the displayed elements whose "html tag" and matched items agree.
+void FillItems(IHTMLElement* element, int identtype, const std::wstring& className, const CXmlNodePtr& properties) {
+  PropertyFilter filter;
+  CXmlNodePtr index_item;
   CXmlNodesPtr items = properties->GetChildren();
   for (LONG i = 0; items && i < items->GetCount(); ++i) {
     CXmlNodePtr item = items->GetItem(i);
     std::wstring name = item->GetAttribute(L"name", L"");
+    if (name == L"index") {
+      if (!index_item) index_item = item;
+      continue;
+    }
+    bool matched = std::wcstol(item->GetAttribute(L"match", L"0").c_str(), nullptr, 10) != 0;
     bool fill = identtype == 0 ? (name == L"html tag" || name == L"xpath")
-                               : (name == L"html tag" || name == L"xpaths" ||
-                                  (name != L"index" && std::wcstol(item->GetAttribute(L"match", L"0").c_str(), nullptr, 10) != 0));
-    if (fill) item->SetAttribute(L"value", CWebElementProxy::GetElementAttr(element, name));
+                               : (name == L"html tag" || name == L"xpaths" || matched);
+    if (!fill) continue;
+    std::wstring value = CWebElementProxy::GetElementAttr(element, name);
+    item->SetAttribute(L"value", value);
+    if (identtype != 0 && (name == L"html tag" || matched)) filter.emplace_back(name, value);
   }
+  if (identtype != 0 && index_item)
+    index_item->SetAttribute(L"value", std::to_wstring(GetEleIndex(element, className, filter)));
 }
 
 }  // namespace
@@ -73,7 +85,7 @@ HRESULT CWebElementProxy::GetElementAttrs(IHTMLElement* element, const std::wstr
   root->SetAttribute(L"text", GetElementAttr(element, L"text"));
   root->SetAttribute(L"name", CreateGuidString());
   if (identtype == 2) root->SetAttribute(L"identtype", L"1");
-  if (identtype >= 0 && identtype <= 2) FillItems(element, identtype, properties);
+  if (identtype >= 0 && identtype <= 2) FillItems(element, identtype, className, properties);
   *xml = root->GetOuterXml();
   return S_OK;
 }

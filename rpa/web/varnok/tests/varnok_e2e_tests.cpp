@@ -343,6 +343,7 @@ TEST_F(VarnokPageTest, DescriptionsOfIdentificationTypesOneAndTwo) {
       EXPECT_FALSE(item(L"html tag").empty());
       EXPECT_EQ(item(L"name"), L"kept");
       EXPECT_EQ(item(L"max length"), std::wstring(id) == L"edit" ? L"12" : L"not realize");
+      EXPECT_EQ(item(L"index"), L"0");  // the only displayed element with its tag and matched items
     }
     // A kind the file lacks has no template: no description, not an empty one.
     CComBSTR none;

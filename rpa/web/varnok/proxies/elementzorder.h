@@ -1,0 +1,17 @@
+#pragma once
+// The z-order of an element: its 0-based position among the visible elements of its
+// document that look like it (same tag, and by kind the same text or input type); a frame
+// element's position among all frame elements of the page.
+#include <string>
+#include <vector>
+
+#include "platform/com/smartptr.h"
+
+struct IHTMLElement;
+
+// "-1": no position; "0": one look-alike left; else the element's position among them.
+std::wstring GetElementZOrder(IHTMLElement* element);
+
+// The first position whose candidate is the element; -1 when none is.
+LONG GetIndex(IHTMLElement* element, const std::vector<CComPtr<IDispatch>>& candidates);
+
