@@ -120,6 +120,15 @@ struct IHTMLInputTextElement : IDispatch {
 };
 VL_DEFINE_IID(IHTMLInputTextElement, "{F02B8241-05C3-4093-A361-E47BB63589E7}")
 
+// Ours: several properties of an element in one read of the page. A name is a script
+// property, a path of them ("style.color", "rows.length") or "@" and a markup attribute
+// ("@alt"). Texts, numbers and booleans come as they are, anything else as VT_EMPTY;
+// `values` has `count` slots the caller clears.
+struct IVlElementProperties : IUnknown {
+  STDMETHOD(ReadProperties)(ULONG count, const LPCWSTR* names, VARIANT* values) = 0;
+};
+VL_DEFINE_IID(IVlElementProperties, "{A3D5F1C8-2B47-4E96-8C1D-7F0E9B4A6D23}")
+
 // <img>: its absolute source, the last segment of its path, the type it was served with
 // (empty until it has loaded).
 struct IHTMLImgElement : IDispatch {

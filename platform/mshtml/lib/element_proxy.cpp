@@ -52,6 +52,7 @@ class CElement final : public CScriptDispatch<IHTMLElement>,
                        public CDispatchImpl<IHTMLTableRow>,
                        public CDispatchImpl<IHTMLImgElement>,
                        public IObjectIdentity,
+                       public IVlElementProperties,
                        public IVlProxy,
                        public CProxy {
   VL_PROXY_REFCOUNT()
@@ -65,6 +66,7 @@ class CElement final : public CScriptDispatch<IHTMLElement>,
     if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_OF(IHTMLElement)) return Hand<IHTMLElement>(this, ppv);
     if (iid == IID_OF(IHTMLElement2)) return Hand<IHTMLElement2>(this, ppv);
     if (iid == IID_OF(IObjectIdentity)) return Hand<IObjectIdentity>(this, ppv);
+    if (iid == IID_OF(IVlElementProperties)) return Hand<IVlElementProperties>(this, ppv);
     if (iid == IID_OF(IVlProxy)) return Hand<IVlProxy>(this, ppv);
     if (kind_ == ElementKind::kFrame && iid == IID_OF(IHTMLFrameBase)) return Hand<IHTMLFrameBase>(this, ppv);
     if (kind_ == ElementKind::kFrame && iid == IID_OF(IHTMLFrameBase2)) return Hand<IHTMLFrameBase2>(this, ppv);
@@ -209,6 +211,34 @@ class CElement final : public CScriptDispatch<IHTMLElement>,
     HRESULT hr = CallFunctionOn(ref_, "function(){return this.currentSrc||this.src}", Json::Value(), &remote);
     if (FAILED(hr) || FAILED(hr = ref_.page->Call("Page.getResourceTree", Json::Value(), &tree))) return hr;
     *type = SysAllocString(Utf8ToWide(ServedType(tree["frameTree"], remote["value"].asString())).c_str());
+    return S_OK;
+  }
+
+  // IVlElementProperties: one call for all names.
+  STDMETHODIMP ReadProperties(ULONG count, const LPCWSTR* names, VARIANT* values) override {
+    if (count == 0) return S_OK;
+    if (!names || !values) return E_POINTER;
+    Json::Value list(Json::arrayValue), remote;
+    for (ULONG i = 0; i < count; ++i) list.append(WideToUtf8(names[i] ? names[i] : L""));
+    Json::Value args(Json::arrayValue), argument;
+    argument["value"] = list;
+    args.append(argument);
+    HRESULT hr = CallFunctionOn(ref_,
+                                "function(names){return names.map(n=>{let v;try{"
+                                "v=n[0]==='@'?this.getAttribute(n.slice(1)):"
+                                "n.split('.').reduce((o,k)=>o==null?o:o[k],this)}catch(e){v=null}"
+                                "const t=typeof v;return t==='string'||t==='number'||t==='boolean'?v:null})}",
+                                args, &remote, true);
+    if (FAILED(hr)) return hr;
+    const Json::Value& read = remote["value"];
+    if (!read.isArray() || read.size() != count) return E_FAIL;
+    for (ULONG i = 0; i < count; ++i) {
+      Json::Value one;
+      one["type"] = read[i].isString() ? "string" : read[i].isBool() ? "boolean" : read[i].isNumeric() ? "number"
+                                                                                                       : "undefined";
+      one["value"] = read[i];
+      RemoteToVariant(ref_.page, ref_.contextId, one, &values[i]);
+    }
     return S_OK;
   }
 

@@ -33,9 +33,9 @@ CComPtr<IDispatch> ObjectProperty(IDispatch* owner, const wchar_t* name) {
 
 // A property of the element's inline style; `without_style` when it has no style object.
 std::wstring InlineStyle(const Facts& facts, const wchar_t* name, const wchar_t* without_style) {
-  CComPtr<IDispatch> style = ObjectProperty(facts.element, L"style");
-  if (!style) return without_style;
-  return CleanAttrValue(ReadProperty(style, name));
+  std::optional<std::wstring> value = facts.Text(std::wstring(L"style.") + name);
+  if (!value) return facts.Text(L"style.cssText") ? L"" : without_style;
+  return CleanAttrValue(*value);
 }
 
 // The options of a select list, read in order.
@@ -144,13 +144,51 @@ std::wstring ImageType(const Facts& facts) {
   return CleanAttrValue(type.View());
 }
 
+// What a description reads of an element: the plain properties and markup attributes
+// behind the getters.
+const std::vector<std::wstring>& PlainProperties() {
+  static const std::vector<std::wstring> names = {
+      L"tagName", L"type", L"id", L"className", L"innerHTML", L"innerText", L"outerHTML", L"outerText",
+      L"value", L"defaultValue", L"checked", L"maxLength", L"readOnly", L"rows", L"rows.length", L"summary",
+      L"src", L"href", L"coords", L"disabled", L"length", L"selectedIndex", L"offsetWidth", L"offsetHeight",
+      L"style.cssText", L"style.visibility", L"style.backgroundColor", L"style.color", L"style.font",
+      L"@alt", L"@target", L"@name", L"@type", L"@value"};
+  return names;
+}
+
 }  // namespace
 
 ElementFacts::ElementFacts(IHTMLElement* element) : element(element) {
-  CComBSTR name;
-  if (element) element->get_tagName(&name);
-  tag = ToLowerWide(name.View());
+  Read({L"tagName", L"type"});
+  tag = ToLowerWide(Property(L"tagName"));
   if (IsInput()) type = ToLowerWide(Property(L"type"));
+}
+
+void ElementFacts::ReadPlainProperties() const { Read(PlainProperties()); }
+
+void ElementFacts::Read(const std::vector<std::wstring>& names) const {
+  CComQIPtr<IVlElementProperties> batch(element);
+  if (!batch) {
+    for (const std::wstring& name : names) read_[name] = ReadValue(element, name);
+    return;
+  }
+  std::vector<LPCWSTR> asked;
+  for (const std::wstring& name : names) asked.push_back(name.c_str());
+  std::vector<CComVariant> values(names.size());
+  if (FAILED(batch->ReadProperties(ULONG(asked.size()), asked.data(), values.data()))) {
+    for (const std::wstring& name : names) read_[name] = std::nullopt;
+    return;
+  }
+  for (size_t i = 0; i < names.size(); ++i) read_[names[i]] = VariantText(values[i]);
+}
+
+std::optional<std::wstring> ElementFacts::Text(const std::wstring& name) const {
+  auto found = read_.find(name);
+  if (found == read_.end()) {
+    Read({name});
+    found = read_.find(name);
+  }
+  return found->second;
 }
 
 bool ElementFacts::IsTextInput() const {
@@ -158,12 +196,11 @@ bool ElementFacts::IsTextInput() const {
                        type == L"tel" || type == L"url" || type == L"number");
 }
 
-std::wstring ElementFacts::Property(const wchar_t* name) const { return ReadProperty(element, name); }
 
 std::map<std::wstring, std::function<std::wstring(const ElementFacts&)>> ElementGetterTable() {
   auto property = [](const wchar_t* name) { return [name](const Facts& f) { return CleanAttrValue(f.Property(name)); }; };
   auto markup = [](const wchar_t* name) {
-    return [name](const Facts& f) { return CleanAttrValue(ReadMarkupAttribute(f.element, name)); };
+    return [name](const Facts& f) { return CleanAttrValue(f.Markup(name)); };
   };
   auto fixed = [](const wchar_t* text) { return [text](const Facts&) { return std::wstring(text); }; };
   return {
@@ -202,7 +239,7 @@ std::map<std::wstring, std::function<std::wstring(const ElementFacts&)>> Element
        [](const Facts& f) {
          if (f.IsInput() || f.tag == L"button" || f.IsTextArea() || f.IsSelect())
            return CleanAttrValue(f.Property(L"value"));
-         return CleanAttrValue(ReadMarkupAttribute(f.element, L"value"));
+         return CleanAttrValue(f.Markup(L"value"));
        }},
       {L"checked", [](const Facts& f) { return f.IsInput() ? YesNo(IsTrue(f.Property(L"checked"))) : kNotRealize; }},
       {L"kind", fixed(kNotRealize)},
@@ -217,7 +254,7 @@ std::map<std::wstring, std::function<std::wstring(const ElementFacts&)>> Element
       {L"rows",
        [](const Facts& f) {
          if (f.IsTextArea()) return Number(f.Property(L"rows"));
-         if (f.tag == L"table") return Number(ReadProperty(ObjectProperty(f.element, L"rows"), L"length"));
+         if (f.tag == L"table") return Number(f.Property(L"rows.length"));
          return std::wstring(L"0");
        }},
       {L"url", [](const Facts& f) { return DocumentText(f, &IHTMLDocument2::get_URL); }},

@@ -2,11 +2,16 @@
 // The attribute getters of an element, one per name of the element attribute table.
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "rpa/web/varnok/proxies/elementreader.h"
 
-// What every getter needs of one element, read once per call: its tag and input type.
+struct IHTMLElement;
+
+// What the getters know of one element within one call: its tag and input type, and the
+// plain properties read so far. Nothing outlives the call, so every call sees the live page.
 struct ElementFacts {
   explicit ElementFacts(IHTMLElement* element);
   IHTMLElement* element;
@@ -20,8 +25,20 @@ struct ElementFacts {
   bool IsImage() const { return tag == L"img"; }
   bool IsImageInput() const { return IsInput() && type == L"image"; }
   bool IsFrame() const { return tag == L"iframe" || tag == L"frame"; }
-  // A script property of the element as text.
-  std::wstring Property(const wchar_t* name) const;
+
+  // Reads every property a description may ask for in one call of the page.
+  void ReadPlainProperties() const;
+  // A script property (or a path of them, "style.color") as text; empty when missing or
+  // not text.
+  std::wstring Property(const wchar_t* name) const { return Text(name).value_or(L""); }
+  // A markup attribute as text; empty when absent or not text.
+  std::wstring Markup(const wchar_t* name) const { return Text(std::wstring(L"@") + name).value_or(L""); }
+  // The text of a name, nothing when the page has no text, number or truth value for it.
+  std::optional<std::wstring> Text(const std::wstring& name) const;
+
+ private:
+  void Read(const std::vector<std::wstring>& names) const;
+  mutable std::map<std::wstring, std::optional<std::wstring>> read_;
 };
 
 // Lower-case attribute name -> getter.

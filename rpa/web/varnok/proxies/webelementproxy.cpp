@@ -26,10 +26,18 @@ const std::map<std::wstring, Getter>& AttributeTable() {
   return table;
 }
 
+// The attribute of an element whose facts the caller holds.
+std::wstring AttrOf(const ElementFacts& facts, const std::wstring& name) {
+  auto found = AttributeTable().find(ToLowerWide(name));
+  if (found == AttributeTable().end()) return CleanAttrValue(facts.Markup(name.c_str()));
+  return found->second(facts);
+}
+
 // Fills the items the identification type selects: 0 "html tag" and "xpath"; 1 (and 2,
 // written as 1) "html tag", "xpaths" and every item whose match is not 0, then "index": the
 // element's position among the displayed elements whose "html tag" and matched items agree.
-void FillItems(IHTMLElement* element, int identtype, const std::wstring& className, const CXmlNodePtr& properties) {
+void FillItems(const ElementFacts& facts, int identtype, const std::wstring& className,
+               const CXmlNodePtr& properties) {
   PropertyFilter filter;
   CXmlNodePtr index_item;
   CXmlNodesPtr items = properties->GetChildren();
@@ -44,12 +52,12 @@ void FillItems(IHTMLElement* element, int identtype, const std::wstring& classNa
     bool fill = identtype == 0 ? (name == L"html tag" || name == L"xpath")
                                : (name == L"html tag" || name == L"xpaths" || matched);
     if (!fill) continue;
-    std::wstring value = CWebElementProxy::GetElementAttr(element, name);
+    std::wstring value = AttrOf(facts, name);
     item->SetAttribute(L"value", value);
     if (identtype != 0 && (name == L"html tag" || matched)) filter.emplace_back(name, value);
   }
   if (identtype != 0 && index_item)
-    index_item->SetAttribute(L"value", std::to_wstring(GetEleIndex(element, className, filter)));
+    index_item->SetAttribute(L"value", std::to_wstring(GetEleIndex(facts.element, className, filter)));
 }
 
 }  // namespace
@@ -57,9 +65,7 @@ void FillItems(IHTMLElement* element, int identtype, const std::wstring& classNa
 std::wstring CWebElementProxy::GetElementAttr(IHTMLElement* element, const std::wstring& name) {
   VL_LOG_TRACE("Entering CWebElementProxy::GetElementAttr");
   if (!element) return L"";
-  auto found = AttributeTable().find(ToLowerWide(name));
-  if (found == AttributeTable().end()) return CleanAttrValue(ReadMarkupAttribute(element, name));
-  return found->second(ElementFacts(element));
+  return AttrOf(ElementFacts(element), name);
 }
 
 HRESULT CWebElementProxy::GetElementAttrs(IHTMLElement* element, const std::wstring& templ,
@@ -81,11 +87,14 @@ HRESULT CWebElementProxy::GetElementAttrs(IHTMLElement* element, const std::wstr
   }
   int identtype = static_cast<int>(std::wcstol(root->GetAttribute(L"identtype", L"0").c_str(), nullptr, 10));
   VL_LOG_INFO("GetElementAttrs Identification Type Is : " + std::to_string(identtype));
+  // One read of the page for the element's plain properties; the getters share it.
+  ElementFacts facts(element);
+  facts.ReadPlainProperties();
   root->SetAttribute(L"class", className);
-  root->SetAttribute(L"text", GetElementAttr(element, L"text"));
+  root->SetAttribute(L"text", AttrOf(facts, L"text"));
   root->SetAttribute(L"name", CreateGuidString());
   if (identtype == 2) root->SetAttribute(L"identtype", L"1");
-  if (identtype >= 0 && identtype <= 2) FillItems(element, identtype, className, properties);
+  if (identtype >= 0 && identtype <= 2) FillItems(facts, identtype, className, properties);
   *xml = root->GetOuterXml();
   return S_OK;
 }
