@@ -170,6 +170,37 @@ HRESULT RemoteToVariant(const std::shared_ptr<CPageSession>& page, int contextId
   return S_OK;
 }
 
+namespace {
+
+std::string OriginOfContext(const std::shared_ptr<CPageSession>& page, int contextId) {
+  int context = 0;
+  std::string origin;
+  if (FAILED(page->FrameWorld(page->FrameOfContext(contextId), &context, &origin)) || context != contextId) return "";
+  return origin;
+}
+
+HRESULT NodeInContext(const RemoteRef& node, const RemoteRef& target, Json::Value* argument) {
+  std::string origin = OriginOfContext(node.page, node.contextId);
+  if (origin.empty() || origin != OriginOfContext(target.page, target.contextId)) {
+    MSHTML_LOG("an element of another origin cannot be passed to this script");
+    return DISP_E_TYPEMISMATCH;
+  }
+  Json::Value params, described, resolved;
+  params["objectId"] = node.objectId;
+  HRESULT hr = node.page->Call("DOM.describeNode", params, &described);
+  if (FAILED(hr)) return hr;
+  Json::Value resolve;
+  resolve["backendNodeId"] = described["node"]["backendNodeId"];
+  resolve["executionContextId"] = target.contextId;
+  if (FAILED(hr = target.page->Call("DOM.resolveNode", resolve, &resolved))) return hr;
+  const std::string objectId = resolved["object"]["objectId"].asString();
+  if (objectId.empty()) return DISP_E_TYPEMISMATCH;
+  (*argument)["objectId"] = objectId;
+  return S_OK;
+}
+
+}  // namespace
+
 HRESULT VariantToArgument(const VARIANT& value, const RemoteRef& target, Json::Value* argument) {
   *argument = Json::Value(Json::objectValue);
   switch (value.vt) {
@@ -192,6 +223,11 @@ HRESULT VariantToArgument(const VARIANT& value, const RemoteRef& target, Json::V
       RemoteRef ref;
       HRESULT hr = proxy->Resolve(&ref);
       if (FAILED(hr)) return hr;
+      if (proxy->Kind() == ProxyKind::kElement && ref.page == target.page && ref.contextId != target.contextId) {
+        // An element reached through another frame's script (a frame element through
+        // frameElement) travels to a script of the same origin as that script's own node.
+        return NodeInContext(ref, target, argument);
+      }
       if (ref.page != target.page || ref.contextId != target.contextId) {
         // A window travels to the script of its own frame as that script's global.
         if (proxy->Kind() != ProxyKind::kWindow ||

@@ -90,14 +90,20 @@ std::wstring Source(const Facts& facts) {
   return kNotRealize;
 }
 
+// The element's position: in the whole client area (`whole`) or in its own document.
+// Both coordinates come from one computation, kept for the call.
 std::wstring Position(const Facts& facts, bool whole, bool want_x) {
-  LONG x = 0, y = 0;
-  CWebCommon common;
-  if (whole)
-    common.GetElePosInWholeWebClient(facts.element, &x, &y, WholePosition::kClient);
-  else
-    common.GetElePosInSingleWebClient(facts.element, &x, &y);
-  return std::to_wstring(want_x ? x : y);
+  std::optional<POINT>& known = whole ? facts.wholePosition : facts.ownPosition;
+  if (!known) {
+    LONG x = 0, y = 0;
+    CWebCommon common;
+    if (whole)
+      common.GetElePosInWholeWebClient(facts.element, &x, &y, WholePosition::kClient);
+    else
+      common.GetElePosInSingleWebClient(facts.element, &x, &y);
+    known = POINT{x, y};
+  }
+  return std::to_wstring(want_x ? known->x : known->y);
 }
 
 std::wstring ClassText(const Facts& facts) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/types.h"
 #include "rpa/web/varnok/proxies/elementreader.h"
 
 struct IHTMLElement;
@@ -35,6 +36,9 @@ struct ElementFacts {
   std::wstring Markup(const wchar_t* name) const { return Text(std::wstring(L"@") + name).value_or(L""); }
   // The text of a name, nothing when the page has no text, number or truth value for it.
   std::optional<std::wstring> Text(const std::wstring& name) const;
+
+  // Positions in the whole client area and in the element's own document, once computed.
+  mutable std::optional<POINT> wholePosition, ownPosition;
 
  private:
   void Read(const std::vector<std::wstring>& names) const;

@@ -8,8 +8,10 @@
 #include "client/web/webcommon/objecttype_element.h"
 #include "client/web/webcommon/selenium/element.h"
 #include "client/web/webcommon/webcommon.h"
+#include "platform/base/wide.h"
 #include "platform/com/smartptr.h"
 #include "platform/mshtml/mshtml.h"
+#include "rpa/web/varnok/proxies/elementgetters.h"
 #include "rpa/web/varnok/proxies/elementzorder.h"
 #include "rpa/web/varnok/proxies/webelementproxy.h"
 
@@ -44,11 +46,36 @@ void GetFramesOfPage(IHTMLElement* element, Candidates* candidates) {
   for (const auto& frame : frames) candidates->push_back(CComQIPtr<IDispatch>(frame));
 }
 
-bool MatchesFilter(IDispatch* candidate, const PropertyFilter& filter) {
-  CComQIPtr<IHTMLElement> element(candidate);
-  if (!element) return false;
+// Names whose answers take walks or scripts in the page: tested after the plain ones, so
+// most candidates are dropped before they are asked.
+bool IsCostly(const std::wstring& name) {
+  static const wchar_t* const costly[] = {L"xpath", L"xpaths", L"zorder", L"event", L"abs_x", L"abs_y", L"x", L"y",
+                                          L"url", L"title", L"all items", L"selection", L"visible items",
+                                          L"selected items count"};
+  for (const wchar_t* one : costly)
+    if (name == one) return true;
+  return false;
+}
+
+PropertyFilter PlainFirst(const PropertyFilter& filter) {
+  PropertyFilter ordered;
+  for (const auto& entry : filter)
+    if (!IsCostly(ToLowerWide(entry.first))) ordered.push_back(entry);
+  for (const auto& entry : filter)
+    if (IsCostly(ToLowerWide(entry.first))) ordered.push_back(entry);
+  return ordered;
+}
+
+// The element itself matches the filter made of its own values; another candidate is
+// asked, its plain properties read once for all names.
+bool MatchesFilter(IHTMLElement* element, IDispatch* candidate, const PropertyFilter& filter) {
+  CComQIPtr<IHTMLElement> other(candidate);
+  if (!other) return false;
+  if (CWebCommon().IsDispatchEqual(other, element)) return true;
+  ElementFacts facts(other);
+  if (filter.size() > 2) facts.ReadPlainProperties();
   for (const auto& [name, value] : filter)
-    if (CWebElementProxy::GetElementAttr(element, name) != value) return false;
+    if (CWebElementProxy::GetElementAttr(facts, name) != value) return false;
   return true;
 }
 
@@ -70,8 +97,9 @@ LONG GetEleIndex(IHTMLElement* element, const std::wstring& kindName, const Prop
   // The property filter first: the displayed check runs script, so only matching
   // candidates are shown to it.
   Candidates survivors;
+  const PropertyFilter ordered = PlainFirst(filter);
   for (const auto& candidate : candidates) {
-    if (!MatchesFilter(candidate, filter)) continue;
+    if (!MatchesFilter(element, candidate, ordered)) continue;
     CComQIPtr<IHTMLElement> shown(candidate);
     if (Element::IsDisplayed(shown, false)) survivors.push_back(candidate);
   }

@@ -1,8 +1,13 @@
 #include "rpa/web/varnok/proxies/elementxpath.h"
 
-#include <functional>
+#include <memory>
+#include <vector>
+
+#include <json/reader.h>
 
 #include "client/common/log/log.h"
+#include "client/web/webcommon/selenium/element.h"
+#include "client/web/webcommon/selenium/script.h"
 #include "client/web/webcommon/webcommon.h"
 #include "platform/base/wide.h"
 #include "platform/com/smartptr.h"
@@ -11,98 +16,98 @@
 
 namespace {
 
-std::wstring TagOf(IHTMLElement* element) {
-  CComBSTR tag;
-  if (element) element->get_tagName(&tag);
-  return tag.ToWide();
-}
+// One step of the walk from an element up to (not including) the document element.
+struct PathStep {
+  std::wstring tag;  // as the browser gives it
+  std::wstring id;
+  bool idShared;     // another element of the document carries the id, or has it as name
+  LONG position;     // 1-based among the parent's children with the tag; 0 when not among them
+};
 
-// The 1-based position of `element` among the children of `parent` with its tag; 0 when it
-// is not among them.
-LONG PositionInParent(IHTMLElement* element, IHTMLElement* parent, const std::wstring& tag) {
-  CComPtr<IDispatch> children;
-  CComQIPtr<IHTMLElementCollection> collection;
-  LONG length = 0;
-  if (FAILED(parent->get_children(&children)) || !(collection = CComQIPtr<IHTMLElementCollection>(children)) ||
-      FAILED(collection->get_length(&length)))
-    return 0;
-  CWebCommon common;
-  LONG counter = 1;
-  for (LONG i = 0; i < length; ++i) {
-    CComPtr<IDispatch> item;
-    if (FAILED(collection->item(CComVariant(i), CComVariant(i), &item)) || !item) continue;
-    CComQIPtr<IHTMLElement> child(item);
-    if (!child || TagOf(child) != tag) continue;
-    if (common.IsDispatchEqual(child, element)) return counter;
-    ++counter;
+// The whole walk in one run in the page.
+const wchar_t kPathSteps[] = LR"JS((function() { return function(el) {
+  var steps = [];
+  for (var e = el; e.parentElement; e = e.parentElement) {
+    var kids = e.parentElement.children, n = 0, position = 0;
+    for (var i = 0; i < kids.length; ++i) {
+      if (kids[i].tagName !== e.tagName) continue;
+      ++n;
+      if (kids[i] === e) { position = n; break; }
+    }
+    var id = typeof e.id === 'string' ? e.id : '', shared = false;
+    if (id) {
+      var all = e.ownerDocument.all, seen = 0;
+      for (var j = 0; j < all.length && seen < 2; ++j)
+        if (all[j].id === id || all[j].getAttribute('name') === id) ++seen;
+      shared = seen > 1;
+    }
+    steps.push([e.tagName, id, shared, position]);
   }
-  return 0;
+  return JSON.stringify(steps);
+}})())JS";
+
+// The steps from the element upward, innermost first; false when the walk cannot be read
+// or the element is missing from its parent's children somewhere.
+bool ReadPathSteps(IHTMLElement* element, std::vector<PathStep>* steps) {
+  CComPtr<IHTMLDocument2> document;
+  if (Element::GetContainingDocument(false, element, &document) != 0) return false;
+  Script script(document, kPathSteps, 1);
+  script.AddArgument(element);
+  if (script.Execute() != Script::kSuccess || script.Result().vt != VT_BSTR) {
+    VL_LOG_ERROR("the element's path cannot be read");
+    return false;
+  }
+  Json::Value read;
+  Json::CharReaderBuilder builder;
+  std::string text = WideToUtf8(BstrView(script.Result().bstrVal)), errors;
+  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  if (!reader->parse(text.data(), text.data() + text.size(), &read, &errors) || !read.isArray()) return false;
+  for (const Json::Value& step : read) {
+    if (!step.isArray() || step.size() != 4 || !step[0].isString() || step[0].asString().empty() || !step[3].isInt() ||
+        step[3].asInt() <= 0)
+      return false;
+    steps->push_back({Utf8ToWide(step[0].asString()), Utf8ToWide(step[1].asString()), step[2].asBool(),
+                      LONG(step[3].asInt())});
+  }
+  return true;
 }
 
 // True when the id is the only one of its kind in the element's document and the finder's
 // dialect carries it unchanged inside '…'.
-bool HasUsableUniqueId(IHTMLElement* element, const std::wstring& id) {
-  if (id.empty() || id.size() > 1024) return false;
+bool HasUsableUniqueId(const PathStep& step) {
+  const std::wstring& id = step.id;
+  if (id.empty() || id.size() > 1024 || step.idShared) return false;
   for (wchar_t c : id)
     if (c == L'\'' || c == L'"' || c == L'|' || c == L'/' || c == L',' || c < 0x20 || c == 0x7f) return false;
-  if (id.find(L"&quot;") != std::wstring::npos) return false;
-  // The element carries the id, so it is the one element when the document has no second
-  // element by that id (or by that name, which only makes the step positional).
-  CComPtr<IDispatch> owner;
-  CComQIPtr<IHTMLDocument2> document;
-  CComPtr<IHTMLElementCollection> all;
-  CComPtr<IDispatch> second;
-  return SUCCEEDED(element->get_document(&owner)) && (document = CComQIPtr<IHTMLDocument2>(owner)) &&
-         SUCCEEDED(document->get_all(&all)) && all &&
-         SUCCEEDED(all->item(CComVariant(CComBSTR(id)), CComVariant(1), &second)) && !second;
-}
-
-// Steps from the element up to (not including) the document element; false on any failure.
-bool WalkUp(IHTMLElement* element, const std::function<bool(IHTMLElement* current, IHTMLElement* parent,
-                                                           const std::wstring& tag, LONG position)>& step) {
-  CComPtr<IHTMLElement> current(element);
-  for (;;) {
-    CComPtr<IHTMLElement> parent;
-    if (FAILED(current->get_parentElement(&parent))) return false;
-    if (!parent) return true;
-    std::wstring tag = TagOf(current);
-    if (tag.empty()) return false;
-    LONG position = PositionInParent(current, parent, tag);
-    if (position == 0) return false;
-    if (!step(current, parent, tag, position)) return true;
-    current = parent;
-  }
+  return id.find(L"&quot;") == std::wstring::npos;
 }
 
 }  // namespace
 
 std::wstring ElementXPath(IHTMLElement* element) {
-  if (!element) return L"";
+  std::vector<PathStep> steps;
+  if (!element || !ReadPathSteps(element, &steps)) return L"";
   std::wstring path;
-  bool whole = WalkUp(element, [&path](IHTMLElement* current, IHTMLElement*, const std::wstring& tag, LONG position) {
-    CComBSTR id;
-    current->get_id(&id);
-    std::wstring lower = ToLowerWide(tag);
-    if (HasUsableUniqueId(current, id.ToWide())) {
-      path = L"//" + lower + L"[@id='" + id.ToWide() + L"']" + path;
-      return false;
+  bool shortened = false;
+  for (const PathStep& step : steps) {
+    std::wstring lower = ToLowerWide(step.tag);
+    if (HasUsableUniqueId(step)) {
+      path = L"//" + lower + L"[@id='" + step.id + L"']" + path;
+      shortened = true;
+      break;
     }
-    path = L"/" + lower + L"[" + std::to_wstring(position) + L"]" + path;
-    return true;
-  });
-  if (!whole) return L"";
-  if (path.compare(0, 2, L"//") != 0) path = L"/HTML[1]" + path;
+    path = L"/" + lower + L"[" + std::to_wstring(step.position) + L"]" + path;
+  }
+  if (!shortened) path = L"/HTML[1]" + path;
   return L"\"" + path + L"\"";
 }
 
 std::wstring ElementXPaths(IHTMLElement* element) {
-  if (!element) return L"";
+  std::vector<PathStep> steps;
+  if (!element || !ReadPathSteps(element, &steps)) return L"";
   std::wstring path;
-  bool whole = WalkUp(element, [&path](IHTMLElement*, IHTMLElement*, const std::wstring& tag, LONG position) {
-    path = L"/" + tag + L"[" + std::to_wstring(position) + L"]" + path;
-    return true;
-  });
-  return whole ? CleanAttrValue(path) : L"";
+  for (const PathStep& step : steps) path = L"/" + step.tag + L"[" + std::to_wstring(step.position) + L"]" + path;
+  return CleanAttrValue(path);
 }
 
 namespace {

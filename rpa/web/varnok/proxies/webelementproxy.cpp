@@ -26,11 +26,8 @@ const std::map<std::wstring, Getter>& AttributeTable() {
   return table;
 }
 
-// The attribute of an element whose facts the caller holds.
 std::wstring AttrOf(const ElementFacts& facts, const std::wstring& name) {
-  auto found = AttributeTable().find(ToLowerWide(name));
-  if (found == AttributeTable().end()) return CleanAttrValue(facts.Markup(name.c_str()));
-  return found->second(facts);
+  return CWebElementProxy::GetElementAttr(facts, name);
 }
 
 // Fills the items the identification type selects: 0 "html tag" and "xpath"; 1 (and 2,
@@ -61,6 +58,12 @@ void FillItems(const ElementFacts& facts, int identtype, const std::wstring& cla
 }
 
 }  // namespace
+
+std::wstring CWebElementProxy::GetElementAttr(const ElementFacts& facts, const std::wstring& name) {
+  auto found = AttributeTable().find(ToLowerWide(name));
+  if (found == AttributeTable().end()) return CleanAttrValue(facts.Markup(name.c_str()));
+  return found->second(facts);
+}
 
 std::wstring CWebElementProxy::GetElementAttr(IHTMLElement* element, const std::wstring& name) {
   VL_LOG_TRACE("Entering CWebElementProxy::GetElementAttr");

@@ -7,12 +7,15 @@
 #include "platform/base/types.h"
 
 struct IHTMLElement;
+struct ElementFacts;
 
 class CWebElementProxy {
  public:
   // The attribute's text (names without regard to case); names outside the attribute table
   // are read from the element's markup. A null element answers the empty text.
   static std::wstring GetElementAttr(IHTMLElement* element, const std::wstring& name);
+  // The same for an element whose facts the caller holds for several names.
+  static std::wstring GetElementAttr(const ElementFacts& facts, const std::wstring& name);
   // Fills the kind's template; E_FAIL when the template has no Object root, Properties or
   // "index" item, is no XML, or the element is null.
   static HRESULT GetElementAttrs(IHTMLElement* element, const std::wstring& templ, const std::wstring& className,
