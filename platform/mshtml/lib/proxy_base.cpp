@@ -89,7 +89,7 @@ HRESULT ProxiesEqual(CProxy* self, IUnknown* other) {
   if (that == self) return S_OK;
   if (that->Kind() != self->Kind()) return S_FALSE;
   if (self->Kind() != ProxyKind::kElement && self->Kind() != ProxyKind::kOther) {
-    return self->IdentityKey() == that->IdentityKey() ? S_OK : S_FALSE;
+    return self->ObjectKey() == that->ObjectKey() ? S_OK : S_FALSE;
   }
   // Nodes and other page objects: the same object of the same script context.
   RemoteRef mine, theirs;

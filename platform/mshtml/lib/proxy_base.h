@@ -30,6 +30,9 @@ class CProxy {
   virtual HRESULT Resolve(RemoteRef* ref) = 0;
   // The key that decides identity between proxies of one kind.
   virtual std::string IdentityKey() = 0;
+  // The key that decides IsEqualObject: the identity key, unless one page object has
+  // several proxies (a window reached from several origins).
+  virtual std::string ObjectKey() { return IdentityKey(); }
   virtual void OnLastRelease() {}
   // Whether the script properties may be used (a window of another origin refuses).
   virtual HRESULT ScriptAccess() { return S_OK; }

@@ -43,6 +43,8 @@ class CWindow final : public CScriptDispatch<IHTMLWindow2>,
   // CProxy
   ProxyKind Kind() const override { return ProxyKind::kWindow; }
   std::string IdentityKey() override { return key_; }
+  // One frame's window, whichever origin it was reached from.
+  std::string ObjectKey() override { return key_.substr(0, key_.size() - reachedFrom_.size()); }
   void OnLastRelease() override { Cache().Remove(key_, this); }
   HRESULT ScriptAccess() override { return SameOrigin(); }
   HRESULT Resolve(RemoteRef* ref) override { return ResolveFrameGlobal(page_, frameId_, ref); }

@@ -112,20 +112,57 @@ std::wstring ElementXPaths(IHTMLElement* element) {
 
 namespace {
 
-// The frames' paths, outermost first, each followed by `separator`; false when a frame
-// cannot be matched or has no path.
-bool FramePrefix(IHTMLElement* element, std::wstring (*path_of)(IHTMLElement*), const std::wstring& separator,
-                 std::wstring* prefix) {
+// The frame element in `document` that shows `window`; null when none does.
+CComPtr<IHTMLElement> FrameShowing(IHTMLDocument2* document, IHTMLWindow2* window) {
+  CWebCommon common;
+  CComQIPtr<IHTMLDocument3> document3(document);
+  for (const wchar_t* tag : {L"iframe", L"frame"}) {
+    CComPtr<IHTMLElementCollection> frames;
+    LONG length = 0;
+    if (!document3 || FAILED(document3->getElementsByTagName(CComBSTR(tag), &frames)) || !frames ||
+        FAILED(frames->get_length(&length)))
+      continue;
+    for (LONG i = 0; i < length; ++i) {
+      CComPtr<IDispatch> item;
+      CComPtr<IHTMLWindow2> content;
+      if (FAILED(frames->item(CComVariant(i), CComVariant(i), &item))) continue;
+      CComQIPtr<IHTMLFrameBase2> frame(item);
+      if (frame && SUCCEEDED(frame->get_contentWindow(&content)) && common.IsDispatchEqual(content, window))
+        return CComQIPtr<IHTMLElement>(item);
+    }
+  }
+  return nullptr;
+}
+
+// The frame elements that enclose the element, outermost first: each window's frame element
+// looked up in its parent's document, which is read through the frame's browser across
+// origins. False when one cannot be found.
+bool EnclosingFrames(IHTMLElement* element, std::vector<CComPtr<IHTMLElement>>* frames) {
   CWebCommon common;
   WindowChain windows;
   common.GetEleParentWin2s(element, &windows);
-  FrameList2 frames;
-  if (common.GetEleParentFrames(element, &frames) != 0 || frames.size() != windows.size()) return false;
+  for (const auto& window : windows) {
+    CComPtr<IHTMLWindow2> parent;
+    CComPtr<IHTMLDocument2> document;
+    if (FAILED(window->get_parent(&parent)) || !parent || common.GetDocumentFromWindow(parent, &document) != 0)
+      return false;
+    CComPtr<IHTMLElement> frame = FrameShowing(document, window);
+    if (!frame) return false;
+    frames->insert(frames->begin(), frame);
+  }
+  return true;
+}
+
+// The frames' paths, outermost first, each followed by `separator`; false when a frame
+// cannot be found or has no path.
+bool FramePrefix(IHTMLElement* element, std::wstring (*path_of)(IHTMLElement*), const std::wstring& separator,
+                 std::wstring* prefix) {
+  std::vector<CComPtr<IHTMLElement>> frames;
+  if (!EnclosingFrames(element, &frames)) return false;
   for (const auto& frame : frames) {
-    CComQIPtr<IHTMLElement> frame_element(frame);
-    std::wstring path = frame_element ? path_of(frame_element) : L"";
+    std::wstring path = path_of(frame);
     if (path.empty()) return false;
-    *prefix = path + separator + *prefix;
+    *prefix += path + separator;
   }
   return true;
 }

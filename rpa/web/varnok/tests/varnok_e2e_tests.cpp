@@ -258,7 +258,7 @@ TEST_F(VarnokPageTest, PathsResolveBackInTheirFrame) {
   const Case cases[] = {{document_, first_span, "span"}, {document_, quoted, "quoted id"}, {document_, dup, "dup"},
                         {document_, ElementById(document_, L"cell2"), "cell"},
                         {inner, ElementById(inner, L"deep"), "deep"}, {inner, ElementById(inner, L"one"), "one"},
-                        {middle, ElementById(middle, L"in"), "in"}};
+                        {middle, ElementById(middle, L"in"), "in"}, {cross, ElementById(cross, L"cp"), "cross"}};
   for (const Case& c : cases) {
     ASSERT_TRUE(c.element) << c.what;
     std::wstring chain = Attr(c.element, L"xpath");
@@ -271,9 +271,8 @@ TEST_F(VarnokPageTest, PathsResolveBackInTheirFrame) {
             L"\"//iframe[@id='out']\",\"//iframe[@id='in']\",\"//p[@id='deep']\"");
   EXPECT_EQ(Attr(ElementById(inner, L"one"), L"xpath"),
             L"\"//iframe[@id='out']\",\"//iframe[@id='in']\",\"/HTML[1]/body[1]/p[3]\"");
-  // A frame whose element cannot be matched (cross-origin) gives no path rather than one
-  // the finder would read from the top document.
-  EXPECT_EQ(Attr(ElementById(cross, L"cp"), L"xpath"), L"");
+  // Across origins the frame element is found in the parent's document all the same.
+  EXPECT_EQ(Attr(ElementById(cross, L"cp"), L"xpath"), L"\"//iframe[@id='far']\",\"//p[@id='cp']\"");
   EXPECT_EQ(Attr(ElementById(cross, L"cp"), L"xpaths"), L"/BODY[1]/DIV[1]/P[1]");
   EXPECT_EQ(Attr(ElementById(middle, L"in"), L"xpaths"), L"/BODY[1]/IFRAME[1]/BODY[1]/IFRAME[1]");
   EXPECT_EQ(Attr(ElementById(inner, L"deep"), L"xpaths"), L"/BODY[1]/P[2]");
