@@ -47,6 +47,12 @@ struct IWebBrowser2 : IDispatch {
   STDMETHOD(ExecWB)(LONG command, LONG option, VARIANT* in, VARIANT* out) = 0;
   // The version of the browser the stand-in drives ("120.0.6099.224").
   STDMETHOD(get_EngineVersion)(BSTR* version) = 0;
+  // The tab's history; E_FAIL when there is no entry in that direction.
+  STDMETHOD(GoBack)() = 0;
+  STDMETHOD(GoForward)() = 0;
+  // Navigate with the address as a variant (a text).
+  STDMETHOD(Navigate2)(VARIANT* url, VARIANT* flags, VARIANT* target, VARIANT* postData, VARIANT* headers) = 0;
+  STDMETHOD(Stop)() = 0;
 };
 VL_DEFINE_IID(IWebBrowser2, "{50E13F9E-9076-4B9D-B59B-6F9F25DC266F}")
 // The service under which a document's or window's browser is asked for.
@@ -69,6 +75,11 @@ VL_BEGIN_DISP_MAP(IWebBrowser2)
   VL_DISP_METHOD(L"ExecWB", 502, &IWebBrowser2::ExecWB, L"cmdID", L"cmdexecopt", L"[in, optional] pvaIn",
                  L"[in, out, optional] pvaOut")
   VL_DISP_PROPGET(L"EngineVersion", 0x60030001, &IWebBrowser2::get_EngineVersion)
+  VL_DISP_METHOD(L"GoBack", 100, &IWebBrowser2::GoBack)
+  VL_DISP_METHOD(L"GoForward", 101, &IWebBrowser2::GoForward)
+  VL_DISP_METHOD(L"Navigate2", 500, &IWebBrowser2::Navigate2, L"URL", L"[in, optional] Flags",
+                 L"[in, optional] TargetFrameName", L"[in, optional] PostData", L"[in, optional] Headers")
+  VL_DISP_METHOD(L"Stop", 106, &IWebBrowser2::Stop)
 VL_END_DISP_MAP()
 
 // The browsers of every tab of every running launcher.

@@ -88,7 +88,15 @@ class CWebBrowser final : public CScriptDispatch<IWebBrowser2>,
     if (!frameId_.empty()) params["frameId"] = frameId_;
     return page_->Call("Page.navigate", params, nullptr);
   }
+  STDMETHODIMP Navigate2(VARIANT* url, VARIANT* flags, VARIANT* target, VARIANT* postData, VARIANT* headers) override {
+    CComVariant text;
+    if (!url || FAILED(VariantChangeType(&text, url, 0, VT_BSTR))) return E_INVALIDARG;
+    return Navigate(text.bstrVal, flags, target, postData, headers);
+  }
   STDMETHODIMP Refresh() override { return page_->Call("Page.reload", Json::Value(), nullptr); }
+  STDMETHODIMP GoBack() override { return GoInHistory(-1); }
+  STDMETHODIMP GoForward() override { return GoInHistory(1); }
+  STDMETHODIMP Stop() override { return page_->Call("Page.stopLoading", Json::Value(), nullptr); }
   STDMETHODIMP Quit() override {
     if (page_->Gone()) return RPC_E_SERVER_UNAVAILABLE;
     Json::Value params;
@@ -137,6 +145,19 @@ class CWebBrowser final : public CScriptDispatch<IWebBrowser2>,
   CProxy* ScriptOwner() override { return this; }
 
  private:
+  // The tab's history entry `step` away from the current one.
+  HRESULT GoInHistory(int step) {
+    Json::Value history;
+    HRESULT hr = page_->Call("Page.getNavigationHistory", Json::Value(), &history);
+    if (FAILED(hr)) return hr;
+    const Json::Value& entries = history["entries"];
+    const int wanted = history["currentIndex"].asInt() + step;
+    if (!entries.isArray() || wanted < 0 || wanted >= int(entries.size())) return E_FAIL;
+    Json::Value params;
+    params["entryId"] = entries[wanted]["id"];
+    return page_->Call("Page.navigateToHistoryEntry", params, nullptr);
+  }
+
   HRESULT Evaluate(const char* expression, std::string* text) {
     int context = 0;
     HRESULT hr = page_->FrameWorld(frameId_, &context, nullptr);

@@ -309,12 +309,80 @@ void CIEBrowserCommon::FindWithClassName(HWND parent, const std::wstring& classN
   }
 }
 
-HRESULT CIEBrowserCommon::Quit(IDispatch* object) {
+namespace {
+
+// The object as a browser; null (logged) when it is none.
+CComPtr<IWebBrowser2> AsBrowser(IDispatch* object) {
   CComPtr<IWebBrowser2> browser;
-  if (!object || FAILED(object->QueryInterface(IID_OF(IWebBrowser2), reinterpret_cast<void**>(&browser)))) {
+  if (!object || FAILED(object->QueryInterface(IID_OF(IWebBrowser2), reinterpret_cast<void**>(&browser))) || !browser)
     VL_LOG_ERROR(CodeText(E_NOT_A_BROWSER));
-    return E_NOT_A_BROWSER;
+  return browser;
+}
+
+// Runs one command of the browser; a failure is logged with its text.
+template <class Command>
+HRESULT BrowserCommand(IDispatch* object, Command command) {
+  CComPtr<IWebBrowser2> browser = AsBrowser(object);
+  if (!browser) return E_NOT_A_BROWSER;
+  HRESULT hr = command(browser.p);
+  if (FAILED(hr)) VL_LOG_ERROR(CodeText(hr));
+  return hr;
+}
+
+// Shows the browser's frame window as `show` asks; a window that cannot be placed is logged.
+HRESULT PlaceBrowser(CIEBrowserCommon& ie, IDispatch* object, UINT show) {
+  CComPtr<IWebBrowser2> browser = AsBrowser(object);
+  if (!browser) return E_NOT_A_BROWSER;
+  HWND frame = ie.GetBrowserHwnd(browser);
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  if (!frame || !GetWindowPlacement(frame, &placement)) {
+    VL_LOG_ERROR("the browser's window placement cannot be read");
+    return S_OK;
   }
+  placement.showCmd = show;
+  if (!SetWindowPlacement(frame, &placement)) VL_LOG_ERROR("the browser's window cannot be placed");
+  return S_OK;
+}
+
+}  // namespace
+
+HRESULT CIEBrowserCommon::MaximizeBrowser(IDispatch* browser) { return PlaceBrowser(*this, browser, SW_SHOWMAXIMIZED); }
+HRESULT CIEBrowserCommon::MinimizeBrowser(IDispatch* browser) { return PlaceBrowser(*this, browser, SW_MINIMIZE); }
+HRESULT CIEBrowserCommon::RestoreBrowser(IDispatch* browser) { return PlaceBrowser(*this, browser, SW_RESTORE); }
+
+HRESULT CIEBrowserCommon::GoBack(IDispatch* browser) {
+  return BrowserCommand(browser, [](IWebBrowser2* b) { return b->GoBack(); });
+}
+
+HRESULT CIEBrowserCommon::GoForward(IDispatch* browser) {
+  return BrowserCommand(browser, [](IWebBrowser2* b) { return b->GoForward(); });
+}
+
+HRESULT CIEBrowserCommon::Navigate(IDispatch* browser, const std::wstring& url) {
+  return BrowserCommand(browser, [&url](IWebBrowser2* b) {
+    CComVariant address(url.c_str());
+    return b->Navigate2(&address, nullptr, nullptr, nullptr, nullptr);
+  });
+}
+
+HRESULT CIEBrowserCommon::Stop(IDispatch* browser) {
+  return BrowserCommand(browser, [](IWebBrowser2* b) { return b->Stop(); });
+}
+
+HRESULT CIEBrowserCommon::Refresh(IDispatch* browser) {
+  HRESULT hr = BrowserCommand(browser, [](IWebBrowser2* b) { return b->Refresh(); });
+  return FAILED(hr) ? hr : WaitReadyState(browser, 10);
+}
+
+HRESULT CIEBrowserCommon::ValidateBrowser(IDispatch* browser) {
+  return BrowserCommand(browser, [](IWebBrowser2*) { return S_OK; });
+}
+
+HRESULT CIEBrowserCommon::Quit(IDispatch* object) {
+  CComPtr<IWebBrowser2> browser = AsBrowser(object);
+  if (!browser) return E_NOT_A_BROWSER;
+  browser->Stop();
   const ULONGLONG start = GetTickCount64();
   HRESULT hr = browser->Quit();
   while (hr != RPC_E_SERVER_UNAVAILABLE && GetTickCount64() - start < 3000) {

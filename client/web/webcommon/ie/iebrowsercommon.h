@@ -47,6 +47,20 @@ class CIEBrowserCommon {
   void FindWithClassName(HWND parent, const std::wstring& className, HwndList* windows);
   // Quit until the browser is gone (0x800706BA, the normal outcome) or 3 s passed.
   HRESULT Quit(IDispatch* browser);
+
+  // Browser commands: E_NOT_A_BROWSER for an object that is no browser, else the status of
+  // the browser's command (logged when it fails). The placement commands act on the
+  // browser's frame window and answer S_OK once it is a browser.
+  HRESULT MaximizeBrowser(IDispatch* browser);
+  HRESULT MinimizeBrowser(IDispatch* browser);
+  HRESULT RestoreBrowser(IDispatch* browser);
+  HRESULT GoBack(IDispatch* browser);
+  HRESULT GoForward(IDispatch* browser);
+  HRESULT Navigate(IDispatch* browser, const std::wstring& url);
+  HRESULT Stop(IDispatch* browser);
+  // Refresh, then a short wait for the page (the wait's status).
+  HRESULT Refresh(IDispatch* browser);
+  HRESULT ValidateBrowser(IDispatch* browser);
 };
 
 HWND GetBrowserWindowHandle(IWebBrowser2* browser);

@@ -186,3 +186,35 @@ TEST_F(IEBrowserCommonTest, WaitReadyStateSaysWhenItsTimeOutEndedIt) {
   EXPECT_EQ(ie.WaitReadyState(nullptr, 100), E_FAIL);
   ie.Quit(browser);
 }
+
+TEST_F(IEBrowserCommonTest, HistoryNavigationStopAndPlacement) {
+  CIEBrowserCommon ie;
+  CComPtr<IWebBrowser2> browser;
+  ASSERT_TRUE(ie.Open(Launcher(), Utf8ToWide(site_.Url("index.html")), L"", &browser));
+  auto title_becomes = [&](const wchar_t* title) {
+    return WaitFor([&] { return TitleOf(browser) == title; }, 15);
+  };
+  ASSERT_TRUE(title_becomes(L"Page A"));
+  EXPECT_EQ(ie.GoBack(browser), E_FAIL);  // nothing before the first page
+  EXPECT_EQ(ie.Navigate(browser, Utf8ToWide(site_.Url("other.html"))), S_OK);
+  EXPECT_TRUE(title_becomes(L"Other page"));
+  EXPECT_EQ(ie.GoBack(browser), S_OK);
+  EXPECT_TRUE(title_becomes(L"Page A"));
+  EXPECT_EQ(ie.GoForward(browser), S_OK);
+  EXPECT_TRUE(title_becomes(L"Other page"));
+  EXPECT_EQ(ie.GoForward(browser), E_FAIL);
+
+  // Stop ends a load that would go on for seconds.
+  EXPECT_EQ(ie.Navigate(browser, Utf8ToWide(site_.Url("slow.html"))), S_OK);
+  EXPECT_TRUE(title_becomes(L"Slow"));
+  EXPECT_EQ(ie.Stop(browser), S_OK);
+  EXPECT_EQ(ie.WaitReadyState(browser, 2000), S_OK);
+
+  EXPECT_EQ(ie.ValidateBrowser(browser), S_OK);
+  EXPECT_EQ(ie.RestoreBrowser(browser), S_OK);
+  for (auto command : {&CIEBrowserCommon::GoBack, &CIEBrowserCommon::GoForward, &CIEBrowserCommon::Stop,
+                       &CIEBrowserCommon::MaximizeBrowser, &CIEBrowserCommon::ValidateBrowser})
+    EXPECT_EQ((ie.*command)(nullptr), E_NOT_A_BROWSER);
+  EXPECT_EQ(ie.Navigate(nullptr, L"about:blank"), E_NOT_A_BROWSER);
+  ie.Quit(browser);
+}
