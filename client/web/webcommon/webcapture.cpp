@@ -4,6 +4,7 @@
 #include <sys/random.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <random>
@@ -250,6 +251,35 @@ BOOL CWebCapture::GetBrowserByWebElement(IDispatch* element, IWebBrowser2** brow
   return TRUE;
 }
 
+namespace {
+
+// The element's rectangle: its position in the whole client area (in `form`) and its
+// offset size.
+RECT ElementRect(IHTMLElement* html, WholePosition form) {
+  LONG x = 0, y = 0;
+  CWebCommon().GetElePosInWholeWebClient(html, &x, &y, form);
+  LONG width = 0, height = 0;
+  CComVariant w, h;
+  InvokeByName(html, L"offsetWidth", DISPATCH_PROPERTYGET, nullptr, 0, &w);
+  InvokeByName(html, L"offsetHeight", DISPATCH_PROPERTYGET, nullptr, 0, &h);
+  if (w.vt == VT_I4) width = w.lVal;
+  if (h.vt == VT_I4) height = h.lVal;
+  return RECT{x, y, x + width, y + height};
+}
+
+// Writes one picture to a new capture file; its name when it was written, else nothing
+// (and no file left behind).
+template <class Write>
+std::wstring WriteCapture(const wchar_t* prefix, Write write) {
+  std::wstring name, path;
+  if (!CWebCapture::ReserveCaptureFile(prefix, &name, &path)) return L"";
+  if (write(path)) return name;
+  unlink(WideToUtf8(path).c_str());
+  return L"";
+}
+
+}  // namespace
+
 BOOL CWebCapture::GetStaticImage(IDispatch* element, std::wstring* objectName, std::wstring* bgName) {
   VL_LOG_TRACE("Entering CWebCapture::GetStaticImage");
   CComPtr<IWebBrowser2> browser;
@@ -263,15 +293,7 @@ BOOL CWebCapture::GetStaticImage(IDispatch* element, std::wstring* objectName, s
     return FALSE;
   }
   CComPtr<IHTMLElement> html = CComQIPtr<IHTMLElement>(element);
-  LONG x = 0, y = 0;
-  CWebCommon().GetElePosInWholeWebClient(html, &x, &y, WholePosition::kClient);
-  LONG width = 0, height = 0;
-  CComVariant w, h;
-  InvokeByName(html, L"offsetWidth", DISPATCH_PROPERTYGET, nullptr, 0, &w);
-  InvokeByName(html, L"offsetHeight", DISPATCH_PROPERTYGET, nullptr, 0, &h);
-  if (w.vt == VT_I4) width = w.lVal;
-  if (h.vt == VT_I4) height = h.lVal;
-  const RECT rect{x, y, x + width, y + height};
+  const RECT rect = ElementRect(html, WholePosition::kClient);
   std::wstring bg, bgPath, object, objectPath;
   if (!ReserveCaptureFile(L"Bg", &bg, &bgPath) || !CaptureWindowWithFrame(content, bgPath, rect)) {
     if (!bgPath.empty()) unlink(WideToUtf8(bgPath).c_str());
@@ -287,6 +309,41 @@ BOOL CWebCapture::GetStaticImage(IDispatch* element, std::wstring* objectName, s
   *objectName = object;
   *bgName = bg;
   return TRUE;
+}
+
+// The content window of the element's browser; null (logged) when there is none.
+static HWND ContentWindowOfElement(CWebCapture& capture, IDispatch* element) {
+  CComPtr<IWebBrowser2> browser;
+  if (!CComQIPtr<IHTMLElement>(element) || !capture.GetBrowserByWebElement(element, &browser) || !browser) {
+    VL_LOG_ERROR("get browser by web element failed.");
+    return nullptr;
+  }
+  HWND content = GetContentWindowHandle(browser);
+  if (!content) VL_LOG_ERROR("get content window handle failed.");
+  return content;
+}
+
+void CWebCapture::GetDynamicImage(IDispatch* element, std::wstring* objectName, std::wstring* bgName,
+                                  const RECT& rect) {
+  VL_LOG_INFO("Entering CWebCapture::GetDynamicImage");
+  HWND content = ContentWindowOfElement(*this, element);
+  if (!content) return;
+  *bgName = WriteCapture(L"Bg", [&](const std::wstring& path) { return CaptureWindowWithFrame(content, path, rect); });
+  *objectName =
+      WriteCapture(L"Object", [&](const std::wstring& path) { return CaptureImageByDesktop(content, path, rect); });
+}
+
+void CWebCapture::GetPairStaticImage(IDispatch* first, IDispatch* second, std::wstring* objectName,
+                                     std::wstring* bgName) {
+  CComQIPtr<IHTMLElement> one(first), two(second);
+  HWND content = two ? ContentWindowOfElement(*this, first) : nullptr;
+  if (!content) return;
+  const RECT a = ElementRect(one, WholePosition::kDocument), b = ElementRect(two, WholePosition::kDocument);
+  const RECT rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                  std::max(a.bottom, b.bottom)};
+  *bgName = WriteCapture(L"Bg", [&](const std::wstring& path) { return CaptureWindowWithFrame(content, path, rect); });
+  *objectName =
+      WriteCapture(L"Object", [&](const std::wstring& path) { return CaptureWindowToFile(content, path, rect); });
 }
 
 HWND FindContentWindowHandle(HWND window) {

@@ -16,6 +16,13 @@ class CWebCapture {
  public:
   // Both pictures of a page element; TRUE with the bare names when both files exist.
   BOOL GetStaticImage(IDispatch* element, std::wstring* objectName, std::wstring* bgName);
+  // The page of the element's browser with `rect` (content-window coordinates) framed, and
+  // the screen inside `rect`. Each name is handed out only when its file was written; none
+  // when the element, its browser or its content window is missing.
+  void GetDynamicImage(IDispatch* element, std::wstring* objectName, std::wstring* bgName, const RECT& rect);
+  // Both pictures of the smallest rectangle holding two elements (page coordinates, with
+  // the page's scroll offsets), of the first element's browser; names as GetDynamicImage.
+  void GetPairStaticImage(IDispatch* first, IDispatch* second, std::wstring* objectName, std::wstring* bgName);
   // The screenshot (after its first comma) with `rect` framed, as JPEG at `path`.
   BOOL GetImageFromBase64(const std::string& screenshot, const RECT& rect, const std::wstring& path);
   BOOL SaveBase64BgImage(const std::string& screenshot, const RECT& rect, std::wstring* bgPath);

@@ -64,6 +64,12 @@ class IEHeaded : public ::testing::Test {
                "<html><head><title>waiting</title></head><body style='margin:0'>"
                "<button id='b' style='position:absolute;left:100px;top:100px;width:80px;height:40px;"
                "background:#0c0;border:0' onclick='document.title=\"clicked\"'>go</button></body></html>");
+    site_.Page("tree.html",
+               "<html><body style='margin:0'><iframe id='f' src='/inner.html' "
+               "style='position:absolute;left:50px;top:60px;width:400px;height:300px;border:0'></iframe></body></html>");
+    site_.Page("inner.html",
+               "<html><body style='margin:0'><table id='t'><tr><td><button id='ib' "
+               "style='width:80px;height:30px'>in</button></td></tr></table></body></html>");
     launcher_ = std::make_unique<CLauncherProcess>(std::vector<std::string>{"-nohome", site_.Url("click.html")}, false);
     ASSERT_FALSE(launcher_->WaitForTabs(1).empty());
     frame_ = FindWindow(L"IEFrame", nullptr);
@@ -133,4 +139,48 @@ TEST_F(IEHeaded, CoveredWindowStillPrintsTheElement) {
   unlink(WideToUtf8(CWebCapture::CacheFolder() + L"/" + objectName).c_str());
   unlink(WideToUtf8(CWebCapture::CacheFolder() + L"/" + bgName).c_str());
   XDestroyWindow(display_, cover);
+}
+
+// Under the cursor: the browser, its document, the frame the point falls in, then the
+// element's ancestors that are test objects of their own, outermost first, and the element.
+TEST_F(IEHeaded, ElementTreeUnderTheCursor) {
+  HWND content = FirstContentWindow();
+  CComPtr<IWebBrowser2> browser;
+  CWebCommon().GetIWebBrowserInterface(content, &browser);
+  ASSERT_TRUE(browser);
+  CComVariant url(Utf8ToWide(site_.Url("tree.html")).c_str());
+  ASSERT_EQ(browser->Navigate2(&url, nullptr, nullptr, nullptr, nullptr), S_OK);
+  ASSERT_TRUE(WaitFor([&] {
+    LONG state = 0;
+    CComPtr<IDispatch> document;
+    return SUCCEEDED(browser->get_ReadyState(&state)) && state == READYSTATE_COMPLETE &&
+           SUCCEEDED(browser->get_Document(&document)) && ElementById(document, L"f");
+  }));
+  Sleep(500);  // the frame's document
+  RECT place{};
+  ASSERT_TRUE(WaitFor([&] {
+    GetWindowRect(content, &place);
+    return place.right - place.left > 500;
+  }));
+  SetCursorPos(place.left + 50 + 20, place.top + 60 + 12);
+
+  ElementTreeItems items;
+  ASSERT_EQ(CWebCommon().GetCurrentPosElementTree(content, &items), 0);
+  ASSERT_EQ(items.size(), 5u);
+  auto tag_of = [&](size_t i) {
+    CComQIPtr<IHTMLElement> element(items[i].object.pdispVal);
+    CComBSTR tag;
+    if (element) element->get_tagName(&tag);
+    return tag.ToWide();
+  };
+  EXPECT_TRUE(CComQIPtr<IWebBrowser2>(items[0].object.pdispVal));
+  EXPECT_TRUE(CComQIPtr<IHTMLDocument2>(items[1].object.pdispVal));
+  EXPECT_EQ(tag_of(2), L"IFRAME");
+  EXPECT_EQ(tag_of(3), L"TABLE");
+  EXPECT_EQ(tag_of(4), L"BUTTON");
+
+  // Another window class answers nothing.
+  ElementTreeItems none;
+  EXPECT_EQ(CWebCommon().GetCurrentPosElementTree(frame_, &none), 0);
+  EXPECT_TRUE(none.empty());
 }

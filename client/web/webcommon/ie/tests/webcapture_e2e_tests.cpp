@@ -127,3 +127,52 @@ TEST(WebCapture, StaticImageFramesTheElement) {
   unlink(WideToUtf8(CWebCapture::CacheFolder() + L"/" + objectName).c_str());
   unlink(WideToUtf8(CWebCapture::CacheFolder() + L"/" + bgName).c_str());
 }
+
+TEST(WebCapture, PairAndDynamicImages) {
+  MshtmlTestRuntime();
+  CFixtureSite site;
+  site.Page("pair.html",
+            "<html><body style='margin:0;background:#fff'>"
+            "<div id='one' style='position:absolute;left:50px;top:40px;width:100px;height:60px;background:#00f'></div>"
+            "<div id='two' style='position:absolute;left:300px;top:200px;width:40px;height:30px;background:#0f0'></div>"
+            "</body></html>");
+  CLauncherProcess launcher({"-nohome", site.Url("pair.html")});
+  auto tabs = launcher.WaitForTabs(1);
+  ASSERT_FALSE(tabs.empty());
+  CComPtr<IHTMLDocument3> document = DocumentOfContentWindow<IHTMLDocument3>(tabs[0].server);
+  ASSERT_TRUE(document);
+  CComPtr<IHTMLElement> one = ElementById(document, L"one"), two = ElementById(document, L"two");
+  ASSERT_TRUE(one && two);
+  auto path_of = [](const std::wstring& name) { return CWebCapture::CacheFolder() + L"/" + name; };
+
+  // One rectangle holds both elements, far apart as they are.
+  CWebCapture capture;
+  std::wstring objectName, bgName;
+  capture.GetPairStaticImage(one, two, &objectName, &bgName);
+  CPixelBitmap object, bg;
+  ASSERT_TRUE(LoadImageFile(WideToUtf8(path_of(objectName)), &object));
+  ASSERT_TRUE(LoadImageFile(WideToUtf8(path_of(bgName)), &bg));
+  EXPECT_EQ(object.Width(), 290);
+  EXPECT_EQ(object.Height(), 190);
+  EXPECT_TRUE(Near(object.GetPixel(10, 10), 0, 0, 255));
+  EXPECT_TRUE(Near(object.GetPixel(275, 180), 0, 255, 0));
+  EXPECT_TRUE(Near(object.GetPixel(150, 100), 255, 255, 255));
+  EXPECT_TRUE(Near(bg.GetPixel(50, 150), 255, 0, 0));  // the frame's left edge
+  for (const std::wstring& name : {objectName, bgName}) unlink(WideToUtf8(path_of(name)).c_str());
+
+  // The caller's rectangle; a name only for a file that was written (a headless tab has
+  // no picture on the screen).
+  std::wstring dynamicObject, dynamicBg;
+  capture.GetDynamicImage(two, &dynamicObject, &dynamicBg, RECT{300, 200, 340, 230});
+  ASSERT_FALSE(dynamicBg.empty());
+  EXPECT_TRUE(FileExists(path_of(dynamicBg)));
+  EXPECT_TRUE(dynamicObject.empty() || FileExists(path_of(dynamicObject)));
+  for (const std::wstring& name : {dynamicObject, dynamicBg})
+    if (!name.empty()) unlink(WideToUtf8(path_of(name)).c_str());
+
+  // Without an element nothing is written and no name handed out.
+  std::wstring none1, none2;
+  capture.GetDynamicImage(nullptr, &none1, &none2, RECT{0, 0, 5, 5});
+  capture.GetPairStaticImage(one, nullptr, &none1, &none2);
+  EXPECT_TRUE(none1.empty() && none2.empty());
+}
