@@ -20,17 +20,42 @@ int Element::GetContainingDocument(bool, IHTMLElement* element, IHTMLDocument2**
   return 0;
 }
 
+namespace {
+
+const wchar_t kIsDisplayedCall[] =
+    L"(function() { return function(e, o) { var f = document.__vl_isDisplayed;"
+    L" return typeof f === 'function' ? f(e, o) : 'missing'; }; })();";
+
+}  // namespace
+
+bool Element::InstallIsDisplayed(IHTMLDocument2* document) {
+  auto run = [document](const std::wstring& source) {
+    Script script(document, source, 0);
+    const VARIANT& result = script.Result();
+    return script.Execute() == Script::kSuccess && result.vt == VT_BOOL && result.boolVal == VARIANT_TRUE;
+  };
+  static const wchar_t installed[] =
+      L"(function() { return function() { return typeof document.__vl_isDisplayed === 'function'; }; })();";
+  static const std::wstring install =
+      L"(function() { return function() { if (typeof document.__vl_isDisplayed !== 'function')"
+      L" Object.defineProperty(document, '__vl_isDisplayed', {value: (" +
+      IsDisplayedAtom() + L")}); return typeof document.__vl_isDisplayed === 'function'; }; })();";
+  return run(installed) || run(install);
+}
+
 bool Element::IsDisplayed(IHTMLElement* element, bool ignoreOpacity) {
-  static const std::wstring source = L"(function() { return (" + IsDisplayedAtom() + L")})();";
   CComPtr<IHTMLDocument2> document;
   GetContainingDocument(false, element, &document);
-  Script script(document, source, 2);
-  script.AddArgument(element);
-  script.AddArgument(ignoreOpacity);
-  if (script.Execute() != Script::kSuccess) {
-    VL_LOG_INFO("Failed to determine is element displayed");
-    return false;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    Script script(document, kIsDisplayedCall, 2);
+    script.AddArgument(element);
+    script.AddArgument(ignoreOpacity);
+    if (script.Execute() != Script::kSuccess) break;
+    const VARIANT& result = script.Result();
+    if (result.vt == VT_BOOL) return result.boolVal == VARIANT_TRUE;
+    // The document has no atom yet (a new document): install it and ask again.
+    if (attempt > 0 || !InstallIsDisplayed(document)) break;
   }
-  const VARIANT& result = script.Result();
-  return result.vt == VT_BOOL && result.boolVal == VARIANT_TRUE;
+  VL_LOG_INFO("Failed to determine is element displayed");
+  return false;
 }

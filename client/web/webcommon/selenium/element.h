@@ -14,4 +14,7 @@ namespace Element {
 int GetContainingDocument(bool useOwnerDocument, IHTMLElement* element, IHTMLDocument2** document);
 // Whether the element is shown, by the atom; false (logged) when the check cannot run.
 bool IsDisplayed(IHTMLElement* element, bool ignoreOpacity);
+// Makes the atom the document's `document.__vl_isDisplayed` (fixed once set), so that the
+// checks of one document send it once; false when it cannot be set.
+bool InstallIsDisplayed(IHTMLDocument2* document);
 }  // namespace Element

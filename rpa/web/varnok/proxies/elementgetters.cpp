@@ -21,16 +21,6 @@ std::wstring YesNo(bool yes) { return yes ? L"yes" : L"no"; }
 bool IsTrue(const std::wstring& text) { return text == L"true"; }
 std::wstring Number(const std::wstring& text) { return text.empty() ? L"0" : text; }
 
-// The script object under `name` (a style, a collection), null when there is none.
-CComPtr<IDispatch> ObjectProperty(IDispatch* owner, const wchar_t* name) {
-  CComVariant value;
-  CComPtr<IDispatch> object;
-  if (owner && SUCCEEDED(InvokeByName(owner, name, DISPATCH_PROPERTYGET, nullptr, 0, &value)) &&
-      value.vt == VT_DISPATCH)
-    object = value.pdispVal;
-  return object;
-}
-
 // A property of the element's inline style; `without_style` when it has no style object.
 std::wstring InlineStyle(const Facts& facts, const wchar_t* name, const wchar_t* without_style) {
   std::optional<std::wstring> value = facts.Text(std::wstring(L"style.") + name);
@@ -38,24 +28,36 @@ std::wstring InlineStyle(const Facts& facts, const wchar_t* name, const wchar_t*
   return CleanAttrValue(*value);
 }
 
-// The options of a select list, read in order.
-template <class Visit>
-void ForEachOption(const Facts& facts, Visit visit) {
-  CComPtr<IDispatch> options = ObjectProperty(facts.element, L"options");
-  LONG count = std::wcstol(ReadProperty(options, L"length").c_str(), nullptr, 10);
-  for (LONG i = 0; options && i < count; ++i) {
-    CComVariant index(i), option;
-    if (SUCCEEDED(InvokeByName(options, L"item", DISPATCH_METHOD, &index, 1, &option)) && option.vt == VT_DISPATCH)
-      visit(option.pdispVal);
+// One option of a select list as the answers need it.
+struct OptionFacts {
+  std::wstring text;
+  bool selected;
+  std::wstring visibility;  // of its inline style
+};
+
+// The options of a select list in order, all read in one call; an option that cannot be
+// read is left out.
+std::vector<OptionFacts> Options(const Facts& facts) {
+  LONG count = std::wcstol(facts.Property(L"options.length").c_str(), nullptr, 10);
+  std::vector<std::wstring> names;
+  for (LONG i = 0; i < count; ++i) {
+    std::wstring option = L"options." + std::to_wstring(i) + L".";
+    names.insert(names.end(), {option + L"text", option + L"selected", option + L"style.visibility"});
   }
+  facts.Prefetch(names);
+  std::vector<OptionFacts> options;
+  for (size_t i = 0; i + 2 < names.size(); i += 3) {
+    std::optional<std::wstring> text = facts.Text(names[i]);
+    if (text) options.push_back({*text, IsTrue(facts.Property(names[i + 1].c_str())), facts.Property(names[i + 2].c_str())});
+  }
+  return options;
 }
 
-std::wstring OptionTexts(const Facts& facts, bool (*keep)(IDispatch* option)) {
+std::wstring OptionTexts(const Facts& facts, bool (*keep)(const OptionFacts& option)) {
   if (!facts.IsSelect()) return kNotRealize;
   std::wstring texts;
-  ForEachOption(facts, [&](IDispatch* option) {
-    if (keep(option)) texts += ReadProperty(option, L"text") + L";";
-  });
+  for (const OptionFacts& option : Options(facts))
+    if (keep(option)) texts += option.text + L";";
   return CleanAttrValue(texts);
 }
 
@@ -113,33 +115,35 @@ std::wstring ClassText(const Facts& facts) {
   return CleanAttrValue(name);
 }
 
-// 1 when jQuery holds a click handler of the element, else 0; fails without the page's jQuery.
+// The number of the element and its ancestors for which jQuery holds a click handler;
+// fails without the page's jQuery.
 const wchar_t kBindCheck[] =
     LR"JS((function() {
-  function call(e) { var events = $._data(e, 'events'); return events && events.click ? 1 : 0; }
+  function call(e) {
+    var count = 0;
+    for (; e; e = e.parentElement) {
+      var events = $._data(e, 'events');
+      if (events && events.click) ++count;
+    }
+    return count;
+  }
   return call;
 })())JS";
 
-// The click handlers bound through jQuery on the element and each of its ancestors.
+// The click handlers bound through jQuery on the element and each of its ancestors, in one
+// run in the page.
 std::wstring BoundClicks(const Facts& facts) {
   CComPtr<IHTMLDocument2> document;
   Element::GetContainingDocument(false, facts.element, &document);
-  LONG count = 0;
-  for (CComPtr<IHTMLElement> current(facts.element); current;) {
-    Script script(document, kBindCheck, 1);
-    script.AddArgument(current.p);
-    LONG status = script.Execute();
-    const VARIANT& bound = script.Result();
-    if (status != Script::kSuccess || (bound.vt != VT_I4 && bound.vt != VT_R8)) {
-      VL_LOG_ERROR("bind script return not integer.");
-      return L"0";
-    }
-    count += bound.vt == VT_I4 ? bound.lVal : static_cast<LONG>(bound.dblVal);
-    CComPtr<IHTMLElement> parent;
-    if (FAILED(current->get_parentElement(&parent))) break;
-    current = parent;
+  Script script(document, kBindCheck, 1);
+  script.AddArgument(facts.element);
+  LONG status = script.Execute();
+  const VARIANT& bound = script.Result();
+  if (status != Script::kSuccess || (bound.vt != VT_I4 && bound.vt != VT_R8)) {
+    VL_LOG_ERROR("bind script return not integer.");
+    return L"0";
   }
-  return std::to_wstring(count);
+  return std::to_wstring(bound.vt == VT_I4 ? bound.lVal : static_cast<LONG>(bound.dblVal));
 }
 
 std::wstring ImageType(const Facts& facts) {
@@ -165,14 +169,15 @@ const std::vector<std::wstring>& PlainProperties() {
 }  // namespace
 
 ElementFacts::ElementFacts(IHTMLElement* element) : element(element) {
-  Read({L"tagName", L"type"});
+  Prefetch({L"tagName", L"type"});
   tag = ToLowerWide(Property(L"tagName"));
   if (IsInput()) type = ToLowerWide(Property(L"type"));
 }
 
-void ElementFacts::ReadPlainProperties() const { Read(PlainProperties()); }
+void ElementFacts::ReadPlainProperties() const { Prefetch(PlainProperties()); }
 
-void ElementFacts::Read(const std::vector<std::wstring>& names) const {
+void ElementFacts::Prefetch(const std::vector<std::wstring>& names) const {
+  if (names.empty()) return;
   CComQIPtr<IVlElementProperties> batch(element);
   if (!batch) {
     for (const std::wstring& name : names) read_[name] = ReadValue(element, name);
@@ -191,7 +196,7 @@ void ElementFacts::Read(const std::vector<std::wstring>& names) const {
 std::optional<std::wstring> ElementFacts::Text(const std::wstring& name) const {
   auto found = read_.find(name);
   if (found == read_.end()) {
-    Read({name});
+    Prefetch({name});
     found = read_.find(name);
   }
   return found->second;
@@ -284,7 +289,7 @@ std::map<std::wstring, std::function<std::wstring(const ElementFacts&)>> Element
          std::wstring src = Source(f);
          return src.substr(0, src.find(L'?'));
        }},
-      {L"all items", [](const Facts& f) { return OptionTexts(f, [](IDispatch*) { return true; }); }},
+      {L"all items", [](const Facts& f) { return OptionTexts(f, [](const OptionFacts&) { return true; }); }},
       {L"default value", property(L"defaultValue")},
       {L"disabled",
        [](const Facts& f) {
@@ -299,17 +304,12 @@ std::map<std::wstring, std::function<std::wstring(const ElementFacts&)>> Element
        [](const Facts& f) {
          if (!f.IsSelect()) return std::wstring(kNotRealize);
          int count = 0;
-         ForEachOption(f, [&](IDispatch* option) { count += IsTrue(ReadProperty(option, L"selected")); });
+         for (const OptionFacts& option : Options(f)) count += option.selected;
          return std::to_wstring(count);
        }},
-      {L"selection",
-       [](const Facts& f) { return OptionTexts(f, [](IDispatch* o) { return IsTrue(ReadProperty(o, L"selected")); }); }},
+      {L"selection", [](const Facts& f) { return OptionTexts(f, [](const OptionFacts& o) { return o.selected; }); }},
       {L"visible items",
-       [](const Facts& f) {
-         return OptionTexts(f, [](IDispatch* o) {
-           return ReadProperty(ObjectProperty(o, L"style"), L"visibility") == L"visible";
-         });
-       }},
+       [](const Facts& f) { return OptionTexts(f, [](const OptionFacts& o) { return o.visibility == L"visible"; }); }},
       {L"column names", fixed(kNotRealize)},
       {L"bindlen", fixed(L"0")},
       {L"event", BoundClicks},

@@ -29,6 +29,8 @@ struct ElementFacts {
 
   // Reads every property a description may ask for in one call of the page.
   void ReadPlainProperties() const;
+  // Reads these names in one call; later asks for them are answered from what was read.
+  void Prefetch(const std::vector<std::wstring>& names) const;
   // A script property (or a path of them, "style.color") as text; empty when missing or
   // not text.
   std::wstring Property(const wchar_t* name) const { return Text(name).value_or(L""); }
@@ -41,7 +43,6 @@ struct ElementFacts {
   mutable std::optional<POINT> wholePosition, ownPosition;
 
  private:
-  void Read(const std::vector<std::wstring>& names) const;
   mutable std::map<std::wstring, std::optional<std::wstring>> read_;
 };
 

@@ -71,17 +71,18 @@ const wchar_t* ValueTestName(ValueTest test) {
   }
 }
 
-// The walk as the script runner's function of (element, value test); the displayed check
-// comes with it only for the kinds that need it.
+// The walk as the script runner's function of (element, value test); the kinds that need
+// the displayed check take the document's installed atom.
 std::wstring WalkSource(Visibility visibility) {
   if (visibility == Visibility::kOffsetSize) return std::wstring(L"(") + kZOrderWalk + L")";
-  return L"(function(){var shown=(" + IsDisplayedAtom() + L");var walk=(" + kZOrderWalk +
-         L");return function(el,t){return walk(el,t,shown)}})()";
+  return std::wstring(L"(function(){var walk=(") + kZOrderWalk +
+         L");return function(el,t){return walk(el,t,document.__vl_isDisplayed)}})()";
 }
 
 std::wstring SameDocumentZOrder(IHTMLElement* element, ZOrderRule rule) {
   CComPtr<IHTMLDocument2> document;
   if (Element::GetContainingDocument(false, element, &document) != 0) return L"-1";
+  if (rule.visibility == Visibility::kDisplayed && !Element::InstallIsDisplayed(document)) return L"-1";
   Script script(document, WalkSource(rule.visibility), 2);
   script.AddArgument(element);
   script.AddArgument(CComVariant(ValueTestName(rule.value)));
