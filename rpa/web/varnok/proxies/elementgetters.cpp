@@ -178,15 +178,12 @@ void ElementFacts::ReadPlainProperties() const { Prefetch(PlainProperties()); }
 
 void ElementFacts::Prefetch(const std::vector<std::wstring>& names) const {
   if (names.empty()) return;
+  // Every element of the stand-in reads in batches; any other object has no properties.
   CComQIPtr<IVlElementProperties> batch(element);
-  if (!batch) {
-    for (const std::wstring& name : names) read_[name] = ReadValue(element, name);
-    return;
-  }
   std::vector<LPCWSTR> asked;
   for (const std::wstring& name : names) asked.push_back(name.c_str());
   std::vector<CComVariant> values(names.size());
-  if (FAILED(batch->ReadProperties(ULONG(asked.size()), asked.data(), values.data()))) {
+  if (!batch || FAILED(batch->ReadProperties(ULONG(asked.size()), asked.data(), values.data()))) {
     for (const std::wstring& name : names) read_[name] = std::nullopt;
     return;
   }
