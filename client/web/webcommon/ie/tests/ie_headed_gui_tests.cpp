@@ -1,6 +1,7 @@
 // The stand-in headed under Xvfb: its windows follow Chromium's, a click by XTest at the
 // content window's place plus the element's position lands on the element, and a covered
 // window still prints the element.
+#include "client/web/webcommon/ie/iebrowsercommon.h"
 #include "client/web/webcommon/webcapture.h"
 #include "client/web/webcommon/webcommon.h"
 #include "platform/base/systime.h"
@@ -183,4 +184,24 @@ TEST_F(IEHeaded, ElementTreeUnderTheCursor) {
   ElementTreeItems none;
   EXPECT_EQ(CWebCommon().GetCurrentPosElementTree(frame_, &none), 0);
   EXPECT_TRUE(none.empty());
+}
+
+// Placement commands act on Chromium's window through the frame window.
+TEST_F(IEHeaded, PlacementCommandsMoveChromiumsWindow) {
+  CComPtr<IWebBrowser2> browser;
+  CWebCommon().GetIWebBrowserInterface(FirstContentWindow(), &browser);
+  ASSERT_TRUE(browser);
+  Window chromium = 0;
+  ASSERT_TRUE(WaitFor([&] { return (chromium = MarkedWindow(display_, frame_)) != 0; }));
+  auto chromium_width = [&] {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display_, chromium, &attributes);
+    return attributes.width;
+  };
+  const int normal = chromium_width();
+  CIEBrowserCommon ie;
+  EXPECT_EQ(ie.MaximizeBrowser(browser), S_OK);
+  EXPECT_TRUE(WaitFor([&] { return chromium_width() > normal; })) << normal;
+  EXPECT_EQ(ie.RestoreBrowser(browser), S_OK);
+  EXPECT_TRUE(WaitFor([&] { return chromium_width() == normal; })) << chromium_width();
 }
