@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -166,4 +167,13 @@ TEST(HookProcessor, PullDataTakesOneWholeMessageFromTheReturnPipe) {
   EXPECT_EQ(std::string(data.begin() + 1, data.end()), message);
   hook.Dispose();
   EXPECT_NE(stat(path.c_str(), &info), 0);  // the pipe goes with the processor
+}
+
+TEST(HookProcs, ThePackageLibraryExportsTheThreeProceduresByName) {
+  void* package = dlopen(VL_STAGE_DIR "/Ferrund.so", RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(package, nullptr) << dlerror();
+  for (const char* name : {"KeyboardHookProc", "MouseHookProc", "GetMessageProc"}) {
+    EXPECT_NE(dlsym(package, name), nullptr) << name;
+  }
+  dlclose(package);
 }
