@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,4 +57,31 @@ class CLineChild {
  private:
   pid_t pid_ = -1;
   int to_ = -1, from_ = -1;
+};
+
+// The text field of the typing tests (tests/text_field.py): a real GTK entry that says
+// where it is once it has the focus and reports its text on request.
+class CTextField {
+ public:
+  explicit CTextField(const std::string& script) : child_({"/usr/bin/python3", script}) {
+    const std::string ready = child_.ReadLine(20000);
+    ready_ = std::sscanf(ready.c_str(), "ready %d %d", &x_, &y_) == 2;
+  }
+  bool ready() const { return ready_; }
+  int x() const { return x_; }
+  int y() const { return y_; }
+  // The field's text (UTF-8); empty when it does not answer.
+  std::string Text() {
+    child_.Send("text");
+    const std::string reply = child_.ReadLine();
+    std::string text;
+    if (reply.rfind("text ", 0) != 0) return text;
+    for (size_t i = 5; i + 1 < reply.size(); i += 2) text += char(std::stoi(reply.substr(i, 2), nullptr, 16));
+    return text;
+  }
+
+ private:
+  CLineChild child_;
+  bool ready_ = false;
+  int x_ = 0, y_ = 0;
 };

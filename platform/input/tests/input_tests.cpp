@@ -111,12 +111,6 @@ int RunProgram(const std::vector<std::string>& argv) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string FromHex(const std::string& hex) {
-  std::string out;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) out += char(std::stoi(hex.substr(i, 2), nullptr, 16));
-  return out;
-}
-
 // Types text the way the package's typing does: a character by its key (with Shift as
 // the layout wants it, corrected for Caps Lock on letters) or as a character event.
 void TypeText(const std::wstring& text) {
@@ -300,12 +294,9 @@ TEST_F(InputTest, LockAndModifierStatesAreRead) {
 }
 
 TEST_F(InputTest, TypingReachesARealTextFieldExactly) {
-  CLineChild field({"/usr/bin/python3", VL_INPUT_TEXT_FIELD});
-  std::string ready = field.ReadLine(20000);
-  ASSERT_EQ(ready.rfind("ready", 0), 0u) << ready;
-  int x = 0, y = 0;
-  std::sscanf(ready.c_str(), "ready %d %d", &x, &y);
-  SetCursorPos(x + 40, y + 20);  // without a window manager the focus may follow the pointer
+  CTextField field(VL_INPUT_TEXT_FIELD);
+  ASSERT_TRUE(field.ready());
+  SetCursorPos(field.x() + 40, field.y() + 20);  // without a window manager the focus may follow the pointer
 
   const std::wstring cases[] = {
       L"Hello, World! ~`@#$%^&*()_+{}|:\"<>? [];',./-=\\",
@@ -327,10 +318,7 @@ TEST_F(InputTest, TypingReachesARealTextFieldExactly) {
   keybd_event(VK_CAPITAL, 0, KEYEVENTF_KEYUP, 0);
 
   std::this_thread::sleep_for(200ms);
-  field.Send("text");
-  std::string reply = field.ReadLine();
-  ASSERT_EQ(reply.rfind("text ", 0), 0u) << reply;
-  EXPECT_EQ(FromHex(reply.substr(5)), WideToUtf8(all));
+  EXPECT_EQ(field.Text(), WideToUtf8(all));
 }
 
 TEST_F(InputTest, CaptureOfADrawnWindowHasItsPixels) {

@@ -147,16 +147,7 @@ bool HookProcessor::PushData(int count, const void* data) {
 }
 
 bool HookProcessor::PushData(const std::wstring& text) {
-  std::vector<uint16_t> units;  // UTF-16, as a wide string travels
-  for (wchar_t ch : text) {
-    const uint32_t code = static_cast<uint32_t>(ch);
-    if (code > 0xFFFF) {
-      units.push_back(static_cast<uint16_t>(0xD800 + ((code - 0x10000) >> 10)));
-      units.push_back(static_cast<uint16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
-    } else {
-      units.push_back(static_cast<uint16_t>(code));
-    }
-  }
+  const std::u16string units = WideToUtf16(text);  // as a wide string travels
   return PushData(static_cast<int>(units.size() * 2), units.data());
 }
 

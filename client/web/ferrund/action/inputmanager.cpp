@@ -8,6 +8,7 @@
 #include <array>
 
 #include "client/common/log/log.h"
+#include "platform/base/wide.h"
 #include "platform/base/systime.h"
 #include "platform/user/vl_winsys.h"
 #include "platform/user/winuser.h"
@@ -68,20 +69,6 @@ const ModifierKeys kModifiers[] = {
     {&InputState::isAltPressed, kAlt, kRightAlt, VK_MENU, VK_RMENU},
     {&InputState::isMetaPressed, kMeta, kRightMeta, VK_LWIN, VK_RWIN},
 };
-
-std::vector<wchar_t> Utf16Units(const std::wstring& text) {
-  std::vector<wchar_t> units;
-  for (wchar_t ch : text) {
-    const uint32_t code = static_cast<uint32_t>(ch);
-    if (code > 0xFFFF) {
-      units.push_back(static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10)));
-      units.push_back(static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
-    } else {
-      units.push_back(ch);
-    }
-  }
-  return units;
-}
 
 // One input sequence at a time across processes: a file lock in the runtime folder.
 class InteractionLock {
@@ -263,13 +250,13 @@ void InputManager::QueueModifierToggle(wchar_t character, InputState* state) {
 void InputManager::AddKeyboardInput(HWND window, const std::wstring& key, bool keyUp, InputState* state) {
   VL_LOG_INFO(L"Queueing SendInput structure for " + std::wstring(keyUp ? L"key up" : L"key down"));
   const DWORD upFlag = keyUp ? KEYEVENTF_KEYUP : 0;
-  const std::vector<wchar_t> units = Utf16Units(key);
+  const std::u16string units = WideToUtf16(key);
   if (units.empty()) return;
   if (units.size() >= 2) {
-    for (wchar_t unit : units) QueueKey(0, static_cast<WORD>(unit), KEYEVENTF_UNICODE | upFlag, 0);
+    for (char16_t unit : units) QueueKey(0, static_cast<WORD>(unit), KEYEVENTF_UNICODE | upFlag, 0);
     return;
   }
-  const wchar_t character = units[0];
+  const wchar_t character = static_cast<wchar_t>(units[0]);
   HKL layout = GetKeyboardLayout(window ? GetWindowThreadProcessId(window, nullptr) : 0);
   if (character < kNullKey && character != L'\n' && character != L'\r') {
     const SHORT layoutKey = VkKeyScanExW(character, layout);

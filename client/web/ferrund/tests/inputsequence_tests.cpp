@@ -44,12 +44,6 @@ std::vector<Record> Records(const InputManager& manager) {
 Record Key(WORD vk, WORD scan, DWORD flags) { return Record{INPUT_KEYBOARD, vk, scan, flags}; }
 WORD Scan(UINT vk) { return static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)); }
 
-std::string FromHex(const std::string& hex) {
-  std::string out;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) out += char(std::stoi(hex.substr(i, 2), nullptr, 16));
-  return out;
-}
-
 class InputSequenceTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { display_ = new CPrivateDisplay; }
@@ -124,11 +118,9 @@ TEST_F(InputSequenceTest, ModifiersToggleAndReleaseAllLetsGoOfEachHeldOne) {
 }
 
 TEST_F(InputSequenceTest, RealInputReachesATextFieldAndEveryBatchIsCounted) {
-  CLineChild field({"/usr/bin/python3", VL_INPUT_TEXT_FIELD});
-  std::string ready = field.ReadLine(20000);
-  ASSERT_EQ(ready.rfind("ready", 0), 0u) << ready;
-  int x = 0, y = 0;
-  std::sscanf(ready.c_str(), "ready %d %d", &x, &y);
+  CTextField field(VL_INPUT_TEXT_FIELD);
+  ASSERT_TRUE(field.ready());
+  const int x = field.x(), y = field.y();
 
   manager_.Initialize();
   manager_.PointerMoveTo(nullptr, x + 40, y + 20);
@@ -151,10 +143,7 @@ TEST_F(InputSequenceTest, RealInputReachesATextFieldAndEveryBatchIsCounted) {
   EXPECT_EQ(at.y, y + 20);
   EXPECT_FALSE(state_->isShiftPressed);
   EXPECT_FALSE(state_->isLeftButtonPressed);
-  field.Send("text");
-  std::string reply = field.ReadLine();
-  ASSERT_EQ(reply.rfind("text ", 0), 0u) << reply;
-  EXPECT_EQ(FromHex(reply.substr(5)), "aBC中");
+  EXPECT_EQ(field.Text(), "aBC中");
 }
 
 TEST_F(InputSequenceTest, ASequenceWaitsForAnotherProcessHoldingTheInteractionLock) {
