@@ -114,6 +114,24 @@ UINT MapVirtualKeyW(UINT code, UINT mapType);
 // that is no layout id.
 HKL LoadKeyboardLayoutW(LPCWSTR layoutId, UINT flags);
 
+// The display has one layout for every thread: GetKeyboardLayout answers US English
+// ("00000409"), and the Ex forms ignore their layout argument.
+HKL GetKeyboardLayout(DWORD threadId);
+SHORT VkKeyScanExW(WCHAR ch, HKL layout);
+UINT MapVirtualKeyExW(UINT code, UINT mapType, HKL layout);
+
+// Thin: X keeps one input state for every client, so attaching threads changes nothing
+// (TRUE for any two non-zero thread ids), and a thread's keyboard state is kept for
+// that thread only (the display's keys and GetKeyState are not affected).
+BOOL AttachThreadInput(DWORD attachFrom, DWORD attachTo, BOOL attach);
+BOOL SetKeyboardState(const BYTE* keyState);  // 256 bytes
+// The longest pause between the clicks of a double click, in milliseconds.
+UINT GetDoubleClickTime();
+
+// The absolute coordinates (0..65535 across the screen) of a screen point, rounded so that
+// they land on that very pixel; FALSE without a display.
+BOOL VlScreenToAbsolute(LONG x, LONG y, LONG* dx, LONG* dy);
+
 // Screen size and the like; 0 without a display.
 int GetSystemMetrics(int index);
 

@@ -69,3 +69,14 @@ void VlSetDesktopRect(const RECT* rect);
 // ---- diagnostics -------------------------------------------------------------
 // The process id of the broker this process talks to (0 when none is reachable).
 DWORD VlGetBrokerProcessId();
+
+// ---- get-message hooks ------------------------------------------------------
+// Procedures called with each message that GetMessage or PeekMessage hands to a thread
+// of this process, before the caller sees it: code HC_ACTION (0), wParam PM_REMOVE or
+// PM_NOREMOVE, lParam the MSG (which the procedure may change). `threadId` 0 covers
+// every thread of this process; threads of other processes are never hooked. The
+// procedure runs on the retrieving thread. VlAddGetMessageHook returns 0 when the
+// procedure is null or the thread is not one of this process.
+typedef LRESULT (*VLGETMESSAGEPROC)(int code, WPARAM removeFlag, LPARAM msg);
+UINT_PTR VlAddGetMessageHook(VLGETMESSAGEPROC proc, DWORD threadId);
+BOOL VlRemoveGetMessageHook(UINT_PTR hook);

@@ -23,6 +23,7 @@
 #include "platform/input/hooks.h"
 #include "platform/input/hotkey.h"
 #include "platform/input/input.h"
+#include "platform/input/testing/line_child.h"
 #include "platform/input/testing/private_display.h"
 
 namespace {
@@ -108,60 +109,6 @@ int RunProgram(const std::vector<std::string>& argv) {
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// A child process spoken to by lines on its standard input and output.
-class CLineChild {
- public:
-  explicit CLineChild(const std::vector<std::string>& argv) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      close(in[1]);
-      close(out[0]);
-      std::vector<char*> args;
-      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-      args.push_back(nullptr);
-      execv(args[0], args.data());
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    to_ = in[1];
-    from_ = out[0];
-  }
-  ~CLineChild() {
-    if (pid_ <= 0) return;
-    Send("quit");
-    close(to_);
-    for (int i = 0; i < 50 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i) std::this_thread::sleep_for(20ms);
-    if (waitpid(pid_, nullptr, WNOHANG) == 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    close(from_);
-  }
-  void Send(const std::string& line) { (void)!write(to_, (line + "\n").data(), line.size() + 1); }
-  std::string ReadLine(int timeoutMs = 10000) {
-    std::string line;
-    pollfd p{from_, POLLIN, 0};
-    char c;
-    while (poll(&p, 1, timeoutMs) > 0 && read(from_, &c, 1) == 1 && c != '\n') line += c;
-    return line;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int to_ = -1, from_ = -1;
-};
-
-std::string FromHex(const std::string& hex) {
-  std::string out;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) out += char(std::stoi(hex.substr(i, 2), nullptr, 16));
-  return out;
 }
 
 // Types text the way the package's typing does: a character by its key (with Shift as
@@ -347,12 +294,9 @@ TEST_F(InputTest, LockAndModifierStatesAreRead) {
 }
 
 TEST_F(InputTest, TypingReachesARealTextFieldExactly) {
-  CLineChild field({"/usr/bin/python3", VL_INPUT_TEXT_FIELD});
-  std::string ready = field.ReadLine(20000);
-  ASSERT_EQ(ready.rfind("ready", 0), 0u) << ready;
-  int x = 0, y = 0;
-  std::sscanf(ready.c_str(), "ready %d %d", &x, &y);
-  SetCursorPos(x + 40, y + 20);  // without a window manager the focus may follow the pointer
+  CTextField field(VL_INPUT_TEXT_FIELD);
+  ASSERT_TRUE(field.ready());
+  SetCursorPos(field.x() + 40, field.y() + 20);  // without a window manager the focus may follow the pointer
 
   const std::wstring cases[] = {
       L"Hello, World! ~`@#$%^&*()_+{}|:\"<>? [];',./-=\\",
@@ -374,10 +318,7 @@ TEST_F(InputTest, TypingReachesARealTextFieldExactly) {
   keybd_event(VK_CAPITAL, 0, KEYEVENTF_KEYUP, 0);
 
   std::this_thread::sleep_for(200ms);
-  field.Send("text");
-  std::string reply = field.ReadLine();
-  ASSERT_EQ(reply.rfind("text ", 0), 0u) << reply;
-  EXPECT_EQ(FromHex(reply.substr(5)), WideToUtf8(all));
+  EXPECT_EQ(field.Text(), WideToUtf8(all));
 }
 
 TEST_F(InputTest, CaptureOfADrawnWindowHasItsPixels) {

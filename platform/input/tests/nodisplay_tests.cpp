@@ -48,7 +48,12 @@ TEST(InputWithoutDisplay, BadArgumentsAreRefusedBeforeTheDisplay) {
   SetLastError(0);
   EXPECT_EQ(SendInput(1, &in, sizeof in - 1), 0u);
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
-  EXPECT_EQ(SetWindowsHookEx(2 /* WH_KEYBOARD */, Ignore, nullptr, 0), nullptr);
+  // WH_KEYBOARD and WH_MOUSE are the low-level observers, for every thread only.
+  EXPECT_EQ(SetWindowsHookEx(5 /* WH_CBT */, Ignore, nullptr, 0), nullptr);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(SetWindowsHookEx(WH_KEYBOARD, Ignore, nullptr, 42), nullptr);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(SetWindowsHookEx(WH_GETMESSAGE, Ignore, nullptr, 1), nullptr);  // not a thread of ours
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
   EXPECT_EQ(SetWindowsHookEx(WH_MOUSE_LL, Ignore, nullptr, 42), nullptr);
   EXPECT_FALSE(UnhookWindowsHookEx(nullptr));

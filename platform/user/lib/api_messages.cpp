@@ -10,6 +10,7 @@
 #include "platform/base/wide.h"
 #include "platform/user/common/runtime_dir.h"
 #include "platform/user/lib/broker_link.h"
+#include "platform/user/lib/getmessage_hooks.h"
 #include "platform/user/lib/table.h"
 
 using namespace vl_user;
@@ -200,6 +201,7 @@ BOOL GetMessage(LPMSG msg, HWND h, UINT filterMin, UINT filterMax) {
   }
   auto q = PumpingQueue();
   q->Wait([&] { return q->Take(msg, h, filterMin, filterMax, true); }, ~0ULL, true, {}, nullptr);
+  CallGetMessageHooks(PM_REMOVE, msg);
   return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 
@@ -207,7 +209,9 @@ BOOL PeekMessage(LPMSG msg, HWND h, UINT filterMin, UINT filterMax, UINT removeF
   if (!msg) return FALSE;
   auto q = PumpingQueue();
   q->Pump(true);
-  return q->Take(msg, h, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0) ? TRUE : FALSE;
+  if (!q->Take(msg, h, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0)) return FALSE;
+  CallGetMessageHooks(removeFlags, msg);
+  return TRUE;
 }
 
 BOOL WaitMessage() {

@@ -120,7 +120,8 @@ def play(test, library, lines, error_handling=0, chromium_flags=(), setup=None):
                 f.write(library)
             script = package.folder + "/vl_1A2B.py"
             with open(script, "w", newline="") as f:
-                f.write(HEADER + "\r\n".join(lines + [""]).replace("{service}", service.url))
+                text = "\r\n".join(lines + [""]).replace("{service_pid}", str(service.process.pid))
+                f.write(HEADER + text.replace("{service}", service.url))
             # A short synchronisation time-out keeps a missing element's wait small.
             with sqlite3.connect(temp + "/service.db") as db:
                 db.execute("UPDATE run_configs SET synctime_out = 3")
