@@ -9,6 +9,8 @@
 
 #include "platform/base/wide.h"
 #include "platform/ui/app.h"
+#include "platform/ui/controlclass.h"
+#include "platform/ui/controlwindows.h"
 #include "platform/ui/uilog.h"
 #include "platform/ui/windowmap.h"
 #include "platform/user/vl_winsys.h"
@@ -64,10 +66,7 @@ BOOL EnsureClass(const wchar_t* className) {
   return RegisterClass(&wc) != 0 || GetClassInfo(nullptr, className, &existing);
 }
 
-RECT ScreenRectOf(wxWindow* window) {
-  wxRect r = window->GetScreenRect();
-  return RECT{r.x, r.y, r.x + r.width, r.y + r.height};
-}
+RECT ScreenRectOf(wxWindow* window) { return UiScreenRectOf(window); }
 
 void FollowWindow(wxWindow* window, HWND hwnd) {
   auto place = [window, hwnd] {
@@ -100,6 +99,7 @@ BOOL UiStartMessagePump() {
   if (!VlSetThreadWakeCallback(&Wake, nullptr)) return FALSE;
   g_pumping = true;
   wxTheApp->CallAfter(&PumpMessages);  // whatever arrived before the hook
+  UiTrackControlWindows();
   return TRUE;
 }
 
