@@ -15,6 +15,7 @@
 #include "platform/ui/msgwindow.h"
 #include "platform/ui/uilog.h"
 #include "platform/ui/windowmap.h"
+#include "platform/ui/xhandlemark.h"
 #include "platform/user/commctrl.h"
 #include "platform/user/winuser.h"
 
@@ -119,6 +120,7 @@ HWND AttachTopLevel(wxWindow* w) {
   }
   if (wxWindow* parent = w->GetParent())
     if (HWND owner = UiHandleOfWindow(wxGetTopLevelParent(parent))) SetWindowLongPtr(h, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+  UiMarkXWindow(w, h);
   Sync(w, h);
   CreateSubtree(w);
   return h;
