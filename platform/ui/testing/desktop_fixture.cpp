@@ -66,7 +66,7 @@ class CFixtureDialog : public wxDialog {
     new wxListBox(page, 1010, At(10, 206), Size(150, 110), fruits, wxLB_EXTENDED);
     wxArrayString numbers;
     for (const char* n : {"one", "two", "three"}) numbers.Add(n);
-    new wxComboBox(page, 1011, "two", At(180, 206), Size(140, 30), numbers);
+    (new wxComboBox(page, 1011, "two", At(180, 206), Size(140, 30), numbers))->SetSelection(1);
     wxArrayString colours;
     for (const wchar_t* c : {L"红", L"绿", L"蓝"}) colours.Add(c);
     new wxChoice(page, 1012, At(180, 246), Size(140, 30), colours);

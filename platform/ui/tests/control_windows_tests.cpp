@@ -3,18 +3,14 @@
 // layer and XTest.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/base/systime.h"
+#include "platform/ui/testing/desktop_fixture_process.h"
 #include "platform/imaging/codec.h"
 #include "platform/input/capture.h"
 #include "platform/input/input.h"
@@ -22,62 +18,6 @@
 #include "platform/user/winuser.h"
 
 namespace {
-
-// The fixture program and the lines it prints.
-class CFixture {
- public:
-  CFixture() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(fds[1], 1);
-      close(fds[0]);
-      execl(VL_DESKTOP_FIXTURE, VL_DESKTOP_FIXTURE, static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    out_ = fds[0];
-  }
-  ~CFixture() { Kill(); }
-  void Kill() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-      pid_ = -1;
-    }
-    if (out_ >= 0) close(out_);
-    out_ = -1;
-  }
-  // The next line, or "" when none comes within `ms`.
-  std::string NextLine(int ms) {
-    ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(ms);
-    for (;;) {
-      size_t nl = buffer_.find('\n');
-      if (nl != std::string::npos) {
-        std::string line = buffer_.substr(0, nl);
-        buffer_.erase(0, nl + 1);
-        return line;
-      }
-      ULONGLONG now = GetTickCount64();
-      if (now >= end || out_ < 0) return std::string();
-      pollfd p{out_, POLLIN, 0};
-      if (poll(&p, 1, static_cast<int>(end - now)) <= 0) continue;
-      char chunk[4096];
-      ssize_t n = read(out_, chunk, sizeof chunk);
-      if (n <= 0) return std::string();
-      buffer_.append(chunk, static_cast<size_t>(n));
-    }
-  }
-  // Waits for `line`; false when another line or nothing comes first.
-  bool Expect(const std::string& line, int ms = 5000) { return NextLine(ms) == line; }
-  bool Quiet(int ms) { return NextLine(ms).empty(); }
-
- private:
-  pid_t pid_ = -1;
-  int out_ = -1;
-  std::string buffer_;
-};
 
 std::wstring ClassOf(HWND h) {
   wchar_t name[257] = {};
@@ -124,7 +64,7 @@ class ControlWindows : public ::testing::Test {
   }
   HWND Control(int id) { return g_controls.count(id) ? g_controls[id] : nullptr; }
 
-  CFixture fixture_;
+  CFixture fixture_{VL_DESKTOP_FIXTURE};
   HWND dialog_ = nullptr;
 };
 
