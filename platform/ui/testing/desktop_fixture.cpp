@@ -1,7 +1,9 @@
 // A wx program with one control of each kind, for tests that read and drive another
 // process's controls through their handles. It prints one line per handler call
 // ("button 1003", "listbox 1010 2" ...), "ready" once its windows are up, and hangs
-// on the menu command kHangCommand (WM_COMMAND with that id and no control).
+// on the menu command kHangCommand (WM_COMMAND with that id and no control). With
+// VL_FIXTURE_HANDLES set, it first writes "<id> <handle>" lines into that file for
+// the dialog (id 0) and its controls, for tests that cannot walk windows themselves.
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -26,10 +28,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/ui/appwx.h"
 #include "platform/ui/msgwindow.h"
+#include "platform/ui/windowmap.h"
 
 namespace {
 
@@ -126,6 +130,18 @@ class CFixtureFrame : public wxFrame {
   }
 };
 
+void WriteHandles(wxWindow* dialog) {
+  const char* path = getenv("VL_FIXTURE_HANDLES");
+  if (!path) return;
+  FILE* out = std::fopen(path, "w");
+  if (!out) return;
+  std::fprintf(out, "0 %ld\n", static_cast<long>(HandleToLong(UiHandleOfWindow(dialog))));
+  for (int id = 1001; id <= 1022; ++id)
+    if (wxWindow* control = dialog->FindWindow(id))
+      std::fprintf(out, "%d %ld\n", id, static_cast<long>(HandleToLong(UiHandleOfWindow(control))));
+  std::fclose(out);
+}
+
 class CFixtureApp : public CVlApp {
  public:
   bool OnInit() override {
@@ -136,7 +152,10 @@ class CFixtureApp : public CVlApp {
     dialog->Show();
     UiStartMessagePump();
     // "ready" once the windows are laid out and their handles follow them.
-    CallAfter([] { wxTheApp->CallAfter([] { Say("ready"); }); });
+    CallAfter([dialog] { wxTheApp->CallAfter([dialog] {
+      WriteHandles(dialog);
+      Say("ready");
+    }); });
     return true;
   }
 };
