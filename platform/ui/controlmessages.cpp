@@ -35,6 +35,9 @@ namespace {
 // as the layer's carried room holds.
 constexpr size_t kItemRoomChars = 65536;
 
+// The room of a structure's text buffer.
+size_t RoomOf(int capacity) { return capacity > 0 ? static_cast<size_t>(capacity) : 0; }
+
 LRESULT CopyOut(const wxString& value, LPWSTR buffer, size_t room) {
   std::wstring text = value.ToStdWstring();
   if (!buffer) return static_cast<LRESULT>(text.size());
@@ -80,6 +83,13 @@ void SelectionChanged(wxWindow* w) {
 
 // WM_COMMAND to a parent: the notification names the control by its handle; without one
 // it is a menu or accelerator command of the window itself.
+// VLM_GETITEMTEXT: the item's text whole into the sender's string.
+LRESULT GiveWhole(const wxString& text, LPARAM lParam) {
+  auto* out = reinterpret_cast<std::wstring*>(lParam);
+  *out = text.ToStdWstring();
+  return static_cast<LRESULT>(out->size());
+}
+
 BOOL Notify(wxWindow* parent, WPARAM wParam, LPARAM lParam) {
   WORD code = HIWORD(wParam);
   if (!lParam) {
@@ -215,12 +225,7 @@ BOOL AnswerItems(wxWindow* w, UINT message, WPARAM wParam, LPARAM lParam, LRESUL
       else *result = CopyOut(items->GetString(wParam), reinterpret_cast<LPWSTR>(lParam), kItemRoomChars);
       return TRUE;
     case VLM_GETITEMTEXT:
-      if (!ValidIndex(items, wParam) || !lParam) {
-        *result = LB_ERR;
-      } else {
-        *reinterpret_cast<std::wstring*>(lParam) = items->GetString(wParam).ToStdWstring();
-        *result = static_cast<LRESULT>(reinterpret_cast<std::wstring*>(lParam)->size());
-      }
+      *result = ValidIndex(items, wParam) && lParam ? GiveWhole(items->GetString(wParam), lParam) : LB_ERR;
       return TRUE;
     case LB_GETCURSEL:
       *result = CurrentSelection(items);
@@ -313,19 +318,14 @@ BOOL AnswerListView(wxWindow* w, UINT message, WPARAM wParam, LPARAM lParam, LRE
         return TRUE;
       }
       wxString text = item->iSubItem >= 0 && item->iSubItem < view->GetColumnCount() ? view->GetItemText(index, item->iSubItem) : wxString();
-      *result = CopyOut(text, item->pszText, static_cast<size_t>(item->cchTextMax));
+      *result = CopyOut(text, item->pszText, RoomOf(item->cchTextMax));
       return TRUE;
     }
     case LVM_GETITEMSTATE:
       *result = valid ? view->GetItemState(index, static_cast<long>(lParam) & (LVIS_SELECTED | LVIS_FOCUSED)) : 0;
       return TRUE;
     case VLM_GETITEMTEXT:
-      if (!valid || !lParam) {
-        *result = LB_ERR;
-      } else {
-        *reinterpret_cast<std::wstring*>(lParam) = view->GetItemText(index).ToStdWstring();
-        *result = static_cast<LRESULT>(reinterpret_cast<std::wstring*>(lParam)->size());
-      }
+      *result = valid && lParam ? GiveWhole(view->GetItemText(index), lParam) : LB_ERR;
       return TRUE;
     default:
       return FALSE;
@@ -411,7 +411,7 @@ BOOL AnswerTreeView(wxWindow* w, UINT message, WPARAM wParam, LPARAM lParam, LRE
         *result = FALSE;
         return TRUE;
       }
-      if (item->mask & TVIF_TEXT) CopyOut(tree->GetItemText(id), item->pszText, item->cchTextMax > 0 ? static_cast<size_t>(item->cchTextMax) : 0);
+      if (item->mask & TVIF_TEXT) CopyOut(tree->GetItemText(id), item->pszText, RoomOf(item->cchTextMax));
       if (item->mask & TVIF_STATE)
         item->state = ((tree->IsSelected(id) ? TVIS_SELECTED : 0) | (tree->IsExpanded(id) ? TVIS_EXPANDED : 0)) & item->stateMask;
       if (item->mask & TVIF_CHILDREN) item->cChildren = tree->ItemHasChildren(id) ? 1 : 0;
@@ -438,8 +438,7 @@ BOOL AnswerTabs(wxWindow* w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         *result = FALSE;
         return TRUE;
       }
-      if (item->mask & TCIF_TEXT)
-        CopyOut(tabs->GetPageText(wParam), item->pszText, item->cchTextMax > 0 ? static_cast<size_t>(item->cchTextMax) : 0);
+      if (item->mask & TCIF_TEXT) CopyOut(tabs->GetPageText(wParam), item->pszText, RoomOf(item->cchTextMax));
       *result = TRUE;
       return TRUE;
     }

@@ -92,15 +92,6 @@ LRESULT CALLBACK_ControlProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
   return DefWindowProc(h, message, wParam, lParam);
 }
 
-BOOL EnsureClass(const wchar_t* className) {
-  WNDCLASS existing;
-  if (GetClassInfo(nullptr, className, &existing)) return TRUE;
-  WNDCLASS wc{};
-  wc.lpfnWndProc = &CALLBACK_ControlProc;
-  wc.lpszClassName = className;
-  return RegisterClass(&wc) != 0 || GetClassInfo(nullptr, className, &existing);
-}
-
 void CreateSubtree(wxWindow* w) {
   for (wxWindow* child : w->GetChildren()) {
     if (child->IsTopLevel()) continue;
@@ -195,7 +186,7 @@ HWND UiEnsureControlHandle(wxWindow* w) {
   HWND parentHandle = parent->IsTopLevel() ? UiHandleOfWindow(parent) : UiEnsureControlHandle(parent);
   if (!parentHandle) return nullptr;
   UiControlClass c = UiClassifyWindow(w);
-  if (!c.className || !EnsureClass(c.className)) return nullptr;
+  if (!c.className || !UiEnsureWindowClass(c.className, &CALLBACK_ControlProc)) return nullptr;
   RECT r = TableRectOf(w, parentHandle);
   std::wstring text = UiWindowText(w);
   HWND h = CreateWindowEx(0, c.className, text.c_str(), c.style, r.left, r.top, r.right - r.left, r.bottom - r.top,

@@ -57,15 +57,6 @@ LRESULT AttachedWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-BOOL EnsureClass(const wchar_t* className) {
-  WNDCLASS existing;
-  if (GetClassInfo(nullptr, className, &existing)) return TRUE;
-  WNDCLASS wc{};
-  wc.lpfnWndProc = &AttachedWindowProc;
-  wc.lpszClassName = className;
-  return RegisterClass(&wc) != 0 || GetClassInfo(nullptr, className, &existing);
-}
-
 RECT ScreenRectOf(wxWindow* window) { return UiScreenRectOf(window); }
 
 void FollowWindow(wxWindow* window, HWND hwnd) {
@@ -93,6 +84,15 @@ void FollowWindow(wxWindow* window, HWND hwnd) {
 
 }  // namespace
 
+BOOL UiEnsureWindowClass(const wchar_t* className, WNDPROC proc) {
+  WNDCLASS existing;
+  if (GetClassInfo(nullptr, className, &existing)) return TRUE;
+  WNDCLASS wc{};
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = className;
+  return RegisterClass(&wc) != 0 || GetClassInfo(nullptr, className, &existing);
+}
+
 BOOL UiStartMessagePump() {
   if (!UiIsGuiThread()) return FALSE;
   if (g_pumping) return TRUE;
@@ -106,7 +106,7 @@ BOOL UiStartMessagePump() {
 HWND UiAttachWindowHandle(wxWindow* window, const wchar_t* className, UiMessageHandler handler) {
   if (!window || !UiIsGuiThread()) return nullptr;
   if (HWND existing = UiHandleOfWindow(window)) return existing;
-  if (!UiStartMessagePump() || !EnsureClass(className)) {
+  if (!UiStartMessagePump() || !UiEnsureWindowClass(className, &AttachedWindowProc)) {
     UI_LOG(LOG_LEVEL_WARN, L"the window has no message-system handle: the message system cannot be reached");
     return nullptr;
   }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/base/systime.h"
+#include "platform/user/winuser.h"
 
 CFixture::CFixture(const char* path) {
   int fds[2];
@@ -51,4 +52,28 @@ std::string CFixture::NextLine(int ms) {
     if (n <= 0) return std::string();
     buffer_.append(chunk, static_cast<size_t>(n));
   }
+}
+
+namespace {
+
+BOOL CALLBACK_CollectControl(HWND h, LPARAM context) {
+  (*reinterpret_cast<std::map<int, HWND>*>(context))[GetDlgCtrlID(h)] = h;
+  return TRUE;
+}
+
+}  // namespace
+
+bool CFixture::WaitForDialog(HWND* dialog, std::map<int, HWND>* controls) {
+  if (!Expect("ready", 20000)) return false;
+  *dialog = nullptr;
+  for (int i = 0; i < 100 && !*dialog; ++i, Sleep(50)) *dialog = FindWindow(L"#32770", L"Fixture dialog");
+  if (!*dialog) return false;
+  // The handles follow wx's layout: the nested "OK" button is placed last.
+  for (int i = 0; i < 100; ++i, Sleep(50)) {
+    controls->clear();
+    EnumChildWindows(*dialog, &CALLBACK_CollectControl, reinterpret_cast<LPARAM>(controls));
+    RECT r{};
+    if (controls->count(1005) && GetWindowRect((*controls)[1005], &r) && r.right - r.left == 80) return true;
+  }
+  return false;
 }

@@ -3,7 +3,10 @@
 // it prints, one per handler call. Tests only.
 #include <sys/types.h>
 
+#include <map>
 #include <string>
+
+#include "platform/base/types.h"
 
 class CFixture {
  public:
@@ -18,6 +21,9 @@ class CFixture {
   // Waits for `line`; false when another line or nothing comes first.
   bool Expect(const std::string& line, int ms = 5000) { return NextLine(ms) == line; }
   bool Quiet(int ms) { return NextLine(ms).empty(); }
+  // Waits for "ready", then for the dialog's handle and for its controls to have their
+  // places; the dialog and every control by id. False when they do not come.
+  bool WaitForDialog(HWND* dialog, std::map<int, HWND>* controls);
 
  private:
   pid_t pid_ = -1;

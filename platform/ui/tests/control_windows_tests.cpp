@@ -42,26 +42,10 @@ LRESULT Send(HWND h, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
 
 // Every control of the dialog by its id (ids are unique in the fixture).
 std::map<int, HWND> g_controls;
-BOOL CollectControl(HWND h, LPARAM) {
-  g_controls[GetDlgCtrlID(h)] = h;
-  return TRUE;
-}
 
 class ControlWindows : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(fixture_.Expect("ready", 20000));
-    for (int i = 0; i < 100 && !dialog_; ++i, Sleep(50)) dialog_ = FindWindow(L"#32770", L"Fixture dialog");
-    ASSERT_NE(dialog_, nullptr);
-    // The handles follow wx's layout: wait until the last control has its place.
-    for (int i = 0; i < 100; ++i, Sleep(50)) {
-      g_controls.clear();
-      EnumChildWindows(dialog_, &CollectControl, 0);
-      RECT r{};
-      if (g_controls.count(1005) && GetWindowRect(g_controls[1005], &r) && r.right - r.left == 80) break;
-    }
-    ASSERT_EQ(g_controls.count(1005), 1u);
-  }
+  void SetUp() override { ASSERT_TRUE(fixture_.WaitForDialog(&dialog_, &g_controls)); }
   HWND Control(int id) { return g_controls.count(id) ? g_controls[id] : nullptr; }
 
   CFixture fixture_{VL_DESKTOP_FIXTURE};

@@ -20,23 +20,11 @@
 namespace {
 
 std::map<int, HWND> g_controls;
-BOOL CollectControl(HWND h, LPARAM) {
-  g_controls[GetDlgCtrlID(h)] = h;
-  return TRUE;
-}
 
 class Osprel : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fixture_.Expect("ready", 20000));
-    for (int i = 0; i < 100 && !dialog_; ++i, Sleep(50)) dialog_ = FindWindow(L"#32770", L"Fixture dialog");
-    ASSERT_NE(dialog_, nullptr);
-    for (int i = 0; i < 100; ++i, Sleep(50)) {
-      g_controls.clear();
-      EnumChildWindows(dialog_, &CollectControl, 0);
-      RECT r{};
-      if (g_controls.count(1005) && GetWindowRect(g_controls[1005], &r) && r.right - r.left == 80) break;
-    }
+    ASSERT_TRUE(fixture_.WaitForDialog(&dialog_, &g_controls));
     module_ = LoadLibrary(OSPREL_SO);
     ASSERT_NE(module_, nullptr);
     auto get = GetProcAddressAs<HRESULT (*)(REFCLSID, REFIID, void**)>(module_, "DllGetClassObject");
