@@ -522,7 +522,7 @@ const KindAnswer kAnswers[] = {
 }  // namespace
 
 BOOL UiAnswerControlMessage(wxWindow* window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  if (!window || window->IsBeingDeleted()) return FALSE;
+  if (!window || window->IsBeingDeleted() || UiControlsSyncing()) return FALSE;
   for (const KindAnswer& k : kAnswers)
     if (k.is(window)) {
       if (k.answer(window, message, wParam, lParam, result)) return TRUE;

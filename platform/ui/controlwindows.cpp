@@ -88,7 +88,7 @@ void SyncTree(wxWindow* w) {
 LRESULT CALLBACK_ControlProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
   wxWindow* w = UiWindowFromHandle(h);
   LRESULT result = 0;
-  if (w && !g_syncing && UiAnswerControlMessage(w, message, wParam, lParam, &result)) return result;
+  if (w && UiAnswerControlMessage(w, message, wParam, lParam, &result)) return result;
   return DefWindowProc(h, message, wParam, lParam);
 }
 
@@ -103,12 +103,8 @@ void CreateSubtree(wxWindow* w) {
 HWND AttachTopLevel(wxWindow* w) {
   UiControlClass c = UiClassifyWindow(w);
   HWND h = UiHandleOfWindow(w);
-  if (!h) {
-    h = UiAttachWindowHandle(w, c.className, [w](UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-      return !g_syncing && UiAnswerControlMessage(w, message, wParam, lParam, result);
-    });
-    if (!h) return nullptr;
-  }
+  if (!h) h = UiAttachTrackedWindowHandle(w, c.className);
+  if (!h) return nullptr;
   if (wxWindow* parent = w->GetParent())
     if (HWND owner = UiHandleOfWindow(wxGetTopLevelParent(parent))) SetWindowLongPtr(h, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
   UiMarkXWindow(w, h);
@@ -117,16 +113,16 @@ HWND AttachTopLevel(wxWindow* w) {
   return h;
 }
 
-void Forget(wxWindow* w) {
+void Forget(wxWindow* w, bool destroy) {
   for (wxWindow* child : w->GetChildren())
-    if (!child->IsTopLevel()) Forget(child);
+    if (!child->IsTopLevel()) Forget(child, destroy);
   g_lastIdleSync.erase(w);
   UiForgetControlState(w);
   if (w->IsTopLevel()) return;  // its handle goes with msgwindow's own binding
   if (HWND h = UiHandleOfWindow(w)) {
     UiForgetWindowHandle(h);
     g_mirrors.erase(h);
-    DestroyWindow(h);
+    if (destroy) DestroyWindow(h);
   }
 }
 
@@ -140,7 +136,7 @@ class CControlFilter : public wxEventFilter {
     auto* w = wxDynamicCast(e.GetEventObject(), wxWindow);
     if (!w || !UiIsGuiThread()) return Event_Skip;
     if (type == wxEVT_DESTROY) {
-      Forget(w);
+      Forget(w, true);
     } else if (type == wxEVT_CREATE) {
       if (!w->IsTopLevel() && UiEnsureControlHandle(w) && UiClassifyWindow(w).container) CreateSubtree(w);
     } else if (type == wxEVT_SHOW && w->IsTopLevel() && w->IsShown()) {
@@ -163,6 +159,18 @@ class CControlFilter : public wxEventFilter {
 };
 
 }  // namespace
+
+bool UiControlsSyncing() { return g_syncing; }
+
+void UiForgetControlTree(wxWindow* top) {
+  for (wxWindow* child : top->GetChildren())
+    if (!child->IsTopLevel()) Forget(child, false);  // their handles go with the top-level one
+  if (HWND h = UiHandleOfWindow(top)) g_mirrors.erase(h);
+}
+
+void UiAdoptTopLevel(wxWindow* top) {
+  if (top->IsShown()) AttachTopLevel(top);
+}
 
 void UiTrackControlWindows() {
   static CControlFilter* filter = nullptr;

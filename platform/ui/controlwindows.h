@@ -20,3 +20,10 @@ HWND UiEnsureControlHandle(wxWindow* window);
 BOOL UiAnswerControlMessage(wxWindow* window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 // Drops what the answers keep of `window` (tree item numbers).
 void UiForgetControlState(wxWindow* window);
+
+// For the window-handle attachment (msgwindow.cpp): true while the table is being
+// brought in line with wx (the notifications that causes are not requests); forgetting
+// the controls of a top-level window whose handle is replaced, and taking the new one on.
+bool UiControlsSyncing();
+void UiForgetControlTree(wxWindow* top);
+void UiAdoptTopLevel(wxWindow* top);

@@ -21,6 +21,7 @@ namespace {
 struct Attached {
   wxWindow* window;
   UiMessageHandler handler;
+  bool tracked;  // made by the control tracker: the program may attach its own instead
 };
 
 std::mutex g_lock;
@@ -42,7 +43,7 @@ void Wake(void*) {
 }
 
 LRESULT AttachedWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  Attached entry{nullptr, nullptr};
+  Attached entry{nullptr, nullptr, false};
   {
     std::lock_guard<std::mutex> guard(g_lock);
     auto it = g_attached.find(hwnd);
@@ -103,9 +104,24 @@ BOOL UiStartMessagePump() {
   return TRUE;
 }
 
-HWND UiAttachWindowHandle(wxWindow* window, const wchar_t* className, UiMessageHandler handler) {
+namespace {
+
+bool IsTracked(HWND hwnd) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  auto it = g_attached.find(hwnd);
+  return it != g_attached.end() && it->second.tracked;
+}
+
+HWND Attach(wxWindow* window, const wchar_t* className, UiMessageHandler handler, bool tracked) {
   if (!window || !UiIsGuiThread()) return nullptr;
-  if (HWND existing = UiHandleOfWindow(window)) return existing;
+  bool replacing = false;
+  if (HWND existing = UiHandleOfWindow(window)) {
+    if (tracked || !IsTracked(existing)) return existing;
+    // The program's own handle takes the tracker's place; the controls follow it.
+    UiForgetControlTree(window);
+    UiDetachWindowHandle(window);
+    replacing = true;
+  }
   if (!UiStartMessagePump() || !UiEnsureWindowClass(className, &AttachedWindowProc)) {
     UI_LOG(LOG_LEVEL_WARN, L"the window has no message-system handle: the message system cannot be reached");
     return nullptr;
@@ -120,13 +136,29 @@ HWND UiAttachWindowHandle(wxWindow* window, const wchar_t* className, UiMessageH
     UI_LOG(LOG_LEVEL_WARN, L"the window has no message-system handle: CreateWindowEx failed");
     return nullptr;
   }
+  // The program's handler first; what it leaves, the window answers as any control does.
+  UiMessageHandler chained = [window, handler](UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (handler && handler(message, wParam, lParam, result)) return TRUE;
+    return UiAnswerControlMessage(window, message, wParam, lParam, result);
+  };
   {
     std::lock_guard<std::mutex> guard(g_lock);
-    g_attached[hwnd] = Attached{window, std::move(handler)};
+    g_attached[hwnd] = Attached{window, std::move(chained), tracked};
   }
   UiRegisterWindowHandle(hwnd, window);
   FollowWindow(window, hwnd);
+  if (replacing) UiAdoptTopLevel(window);
   return hwnd;
+}
+
+}  // namespace
+
+HWND UiAttachWindowHandle(wxWindow* window, const wchar_t* className, UiMessageHandler handler) {
+  return Attach(window, className, std::move(handler), false);
+}
+
+HWND UiAttachTrackedWindowHandle(wxWindow* window, const wchar_t* className) {
+  return Attach(window, className, nullptr, true);
 }
 
 void UiDetachWindowHandle(wxWindow* window) {

@@ -20,6 +20,9 @@ typedef std::function<BOOL(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
 // system cannot be reached.
 HWND UiAttachWindowHandle(wxWindow* window, const wchar_t* className, UiMessageHandler handler);
 void UiDetachWindowHandle(wxWindow* window);
+// The control tracker's handle for a shown top-level window: a later UiAttachWindowHandle
+// of the program replaces it (with the class the program names).
+HWND UiAttachTrackedWindowHandle(wxWindow* window, const wchar_t* className);
 
 // Registers the window class in this process with `proc`, unless it is registered
 // already (then its procedure stays).

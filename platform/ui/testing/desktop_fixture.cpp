@@ -34,6 +34,7 @@
 #include "platform/ui/appwx.h"
 #include "platform/ui/msgwindow.h"
 #include "platform/ui/windowmap.h"
+#include "platform/user/winuser.h"
 
 namespace {
 
@@ -151,6 +152,18 @@ class CFixtureApp : public CVlApp {
     auto* dialog = new CFixtureDialog(frame);
     dialog->Show();
     UiStartMessagePump();
+    // A window that gets the program's own handle only after it is shown.
+    auto* late = new wxFrame(nullptr, wxID_ANY, "Late frame", wxPoint(600, 20), wxSize(200, 80));
+    new wxButton(late, 701, "Late", wxPoint(10, 10), wxSize(80, 30));
+    late->Show();
+    CallAfter([late] {
+      UiAttachWindowHandle(late, L"VlLateFrame", [](UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
+        if (message != WM_COMMAND) return FALSE;
+        Say(wxString::Format("late command %d", static_cast<int>(LOWORD(wParam))));
+        *result = 0;
+        return TRUE;
+      });
+    });
     // "ready" once the windows are laid out and their handles follow them.
     CallAfter([dialog] { wxTheApp->CallAfter([dialog] {
       WriteHandles(dialog);

@@ -224,6 +224,20 @@ TEST_F(ControlWindows, NotificationsAndClicksRunTheHandlersOnce) {
   EXPECT_TRUE(fixture_.Expect("button 1004"));
 }
 
+TEST_F(ControlWindows, AProgramsOwnHandleReplacesTheTrackersWithItsControls) {
+  HWND late = nullptr;
+  for (int i = 0; i < 100 && !late; ++i, Sleep(50)) late = FindWindow(L"VlLateFrame", L"Late frame");
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(FindWindow(L"VlFrameWindow", L"Late frame"), nullptr);
+  HWND button = nullptr;
+  for (int i = 0; i < 100 && !button; ++i, Sleep(50)) button = GetDlgItem(late, 701);
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(TextBySend(button), L"Late");
+  Send(late, WM_COMMAND, MAKEWPARAM(702, 0), 0);
+  EXPECT_TRUE(fixture_.Expect("late command 702"));
+  EXPECT_EQ(TextBySend(late), L"Late frame");  // what its handler leaves, the window answers
+}
+
 TEST_F(ControlWindows, AHungProgramIsAnsweredInBoundAndAKilledOneAtOnce) {
   HWND edit = Control(1001);
   PostMessage(dialog_, WM_COMMAND, MAKEWPARAM(9999, 0), 0);
