@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/systime.h"
+#include "platform/input/testing/private_display.h"
 #include "platform/ui/testing/desktop_fixture_process.h"
 #include "platform/imaging/codec.h"
 #include "platform/input/capture.h"
@@ -48,6 +49,8 @@ class ControlWindows : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(fixture_.WaitForDialog(&dialog_, &g_controls)); }
   HWND Control(int id) { return g_controls.count(id) ? g_controls[id] : nullptr; }
 
+  // Clicks and screen captures need the fixture alone on its display.
+  CPrivateDisplay display_;
   CFixture fixture_{VL_DESKTOP_FIXTURE};
   HWND dialog_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "platform/com/errorinfo.h"
 #include "platform/com/loader.h"
 #include "platform/imaging/codec.h"
+#include "platform/input/testing/private_display.h"
 #include "platform/ui/testing/desktop_fixture_process.h"
 #include "platform/user/commctrl.h"
 #include "platform/user/winuser.h"
@@ -48,6 +49,8 @@ class Osprel : public ::testing::Test {
     return text;
   }
 
+  // Clicks and screen captures need the fixture alone on its display.
+  CPrivateDisplay display_;
   CFixture fixture_{VL_DESKTOP_FIXTURE};
   HWND dialog_ = nullptr;
   HMODULE module_ = nullptr;
