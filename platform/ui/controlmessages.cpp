@@ -132,6 +132,13 @@ BOOL AnswerCommon(wxWindow* w, UINT message, WPARAM wParam, LPARAM lParam, LRESU
     case WM_COMMAND:
       *result = 0;
       return Notify(w, wParam, lParam);
+    case WM_ACTIVATE:
+      // SetForegroundWindow from anywhere: the wx window comes up and takes the focus.
+      if (LOWORD(wParam) != WA_INACTIVE && w->IsTopLevel()) {
+        w->Raise();
+        if (!wxWindow::FindFocus() || wxGetTopLevelParent(wxWindow::FindFocus()) != w) w->SetFocus();
+      }
+      return FALSE;
     default:
       return FALSE;
   }

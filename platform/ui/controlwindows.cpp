@@ -131,7 +131,7 @@ class CControlFilter : public wxEventFilter {
   int FilterEvent(wxEvent& e) override {
     wxEventType type = e.GetEventType();
     if (type != wxEVT_CREATE && type != wxEVT_DESTROY && type != wxEVT_SHOW && type != wxEVT_SIZE &&
-        type != wxEVT_MOVE && type != wxEVT_IDLE)
+        type != wxEVT_MOVE && type != wxEVT_IDLE && type != wxEVT_SET_FOCUS && type != wxEVT_ACTIVATE)
       return Event_Skip;
     auto* w = wxDynamicCast(e.GetEventObject(), wxWindow);
     if (!w || !UiIsGuiThread()) return Event_Skip;
@@ -141,6 +141,16 @@ class CControlFilter : public wxEventFilter {
       if (!w->IsTopLevel() && UiEnsureControlHandle(w) && UiClassifyWindow(w).container) CreateSubtree(w);
     } else if (type == wxEVT_SHOW && w->IsTopLevel() && w->IsShown()) {
       AttachTopLevel(w);
+    } else if (type == wxEVT_SET_FOCUS || type == wxEVT_ACTIVATE) {
+      // The thread's focus and active window follow wx's, for GetFocus and GetGUIThreadInfo.
+      HWND h = UiHandleOfWindow(w);
+      bool active = type != wxEVT_ACTIVATE || static_cast<wxActivateEvent&>(e).GetActive();
+      if (h && active) {
+        g_syncing = true;
+        if (type == wxEVT_SET_FOCUS) SetFocus(h);
+        else SetActiveWindow(h);
+        g_syncing = false;
+      }
     } else if (type == wxEVT_IDLE) {
       if (w->IsTopLevel() && UiHandleOfWindow(w)) {
         DWORD now = GetTickCount();

@@ -405,6 +405,20 @@ HWND SetActiveWindow(HWND hwnd);
 HWND GetFocus();
 HWND SetFocus(HWND hwnd);
 
+// Any thread's focus and active window (the other fields stay 0). cbSize must be set.
+struct GUITHREADINFO {
+  DWORD cbSize;
+  DWORD flags;
+  HWND hwndActive;
+  HWND hwndFocus;
+  HWND hwndCapture;
+  HWND hwndMenuOwner;
+  HWND hwndMoveSize;
+  HWND hwndCaret;
+  RECT rcCaret;
+};
+BOOL GetGUIThreadInfo(DWORD threadId, GUITHREADINFO* info);
+
 // ---- threads and processes ----------------------------------------------------
 DWORD GetCurrentThreadId();
 DWORD GetCurrentProcessId();

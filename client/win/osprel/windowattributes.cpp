@@ -297,8 +297,12 @@ std::wstring Relative(HWND h, bool horizontal) {
   return Dec(horizontal ? r.left - p.left : r.top - p.top);
 }
 std::wstring Text(HWND h) { return IsClass(h, L"ToolbarWindow32") ? ToolbarText(h) : TextOf(h); }
-// Activation is the display's; focus is known for this process's windows only.
-std::wstring Focused(HWND h) { return Bool(GetFocus() == h); }
+// Focus is the window's own thread's; activation the display's.
+std::wstring Focused(HWND h) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  return Bool(GetGUIThreadInfo(GetWindowThreadProcessId(h, nullptr), &info) && info.hwndFocus == h);
+}
 std::wstring Foreground(HWND h) { return Bool(GetForegroundWindow() == h); }
 
 struct Row {

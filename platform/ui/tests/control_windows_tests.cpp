@@ -225,6 +225,22 @@ TEST_F(ControlWindows, NotificationsAndClicksRunTheHandlersOnce) {
   mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
   mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
   EXPECT_TRUE(fixture_.Expect("button 1004"));
+
+  // Focus and activation are read from the fixture's own thread.
+  ASSERT_TRUE(GetWindowRect(Control(1001), &r));
+  ASSERT_TRUE(SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  DWORD thread = GetWindowThreadProcessId(Control(1001), nullptr);
+  for (int i = 0; i < 50 && info.hwndFocus != Control(1001); ++i, Sleep(50)) GetGUIThreadInfo(thread, &info);
+  EXPECT_EQ(info.hwndFocus, Control(1001));
+  HWND frame = FindWindow(L"VlFrameWindow", L"Fixture frame");
+  ASSERT_TRUE(SetForegroundWindow(frame));
+  EXPECT_EQ(GetForegroundWindow(), frame);
+  for (int i = 0; i < 50 && info.hwndActive != frame; ++i, Sleep(50)) GetGUIThreadInfo(thread, &info);
+  EXPECT_EQ(info.hwndActive, frame);
 }
 
 TEST_F(ControlWindows, AProgramsOwnHandleReplacesTheTrackersWithItsControls) {

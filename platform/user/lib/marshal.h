@@ -20,7 +20,10 @@ struct VlOp {
   uint32_t hwndArg;
   int64_t value;
 };
-enum VlOpCode : uint32_t { kOpShow = 1, kOpSetPos, kOpEnable, kOpForeground, kOpSetLong, kOpSetPlacement, kOpDestroy };
+enum VlOpCode : uint32_t {
+  kOpShow = 1, kOpSetPos, kOpEnable, kOpForeground, kOpSetLong, kOpSetPlacement, kOpDestroy,
+  kOpThreadWindows,  // the thread's focus (a = 0) or active (a = 1) window, as a handle number
+};
 
 enum MarshalKind : uint8_t { kRaw = 0, kCopyData, kTextIn, kTextOut, kOpData, kControl };
 
