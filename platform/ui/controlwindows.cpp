@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/eventfilter.h>
+#include <wx/menu.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
@@ -12,6 +13,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/controlclass.h"
 #include "platform/ui/dialogwx.h"
+#include "platform/ui/menuwindows.h"
 #include "platform/ui/msgwindow.h"
 #include "platform/ui/uilog.h"
 #include "platform/ui/windowmap.h"
@@ -131,8 +133,13 @@ class CControlFilter : public wxEventFilter {
   int FilterEvent(wxEvent& e) override {
     wxEventType type = e.GetEventType();
     if (type != wxEVT_CREATE && type != wxEVT_DESTROY && type != wxEVT_SHOW && type != wxEVT_SIZE &&
-        type != wxEVT_MOVE && type != wxEVT_IDLE && type != wxEVT_SET_FOCUS && type != wxEVT_ACTIVATE)
+        type != wxEVT_MOVE && type != wxEVT_IDLE && type != wxEVT_SET_FOCUS && type != wxEVT_ACTIVATE &&
+        type != wxEVT_MENU_OPEN && type != wxEVT_MENU_CLOSE && type != wxEVT_MENU_HIGHLIGHT)
       return Event_Skip;
+    if (type == wxEVT_MENU_OPEN || type == wxEVT_MENU_CLOSE || type == wxEVT_MENU_HIGHLIGHT) {
+      if (UiIsGuiThread()) UiOnMenuEvent(static_cast<wxMenuEvent&>(e));
+      return Event_Skip;
+    }
     auto* w = wxDynamicCast(e.GetEventObject(), wxWindow);
     if (!w || !UiIsGuiThread()) return Event_Skip;
     if (type == wxEVT_DESTROY) {

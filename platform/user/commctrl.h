@@ -132,3 +132,9 @@ struct TCITEMW {
 // one send (abort-if-hung, `timeoutMs`). FALSE when the item or the window is not
 // there or does not answer in time.
 BOOL VlGetItemText(HWND hwnd, int index, std::wstring* text, UINT timeoutMs);
+
+// Our own message for accessibility (oleacc.h): wParam packs a screen point (x in the low
+// 32 bits, y in the high ones), lParam is a std::wstring* that receives the accessible
+// objects there, from the one under the point up to its root: one "<role>\t<name>\n"
+// line each. The result is the number of lines; 0 when the window has none to tell.
+#define VLM_ACCCHAIN 0x03F2

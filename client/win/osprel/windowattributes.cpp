@@ -7,7 +7,10 @@
 
 #include "client/common/log/log.h"
 #include "client/web/webcommon/objecttype.h"
+#include "platform/com/bstr.h"
+#include "platform/input/input.h"
 #include "platform/user/commctrl.h"
+#include "platform/user/oleacc.h"
 #include "platform/user/winuser.h"
 
 const wchar_t kNotImplemented[] = L"未实现";
@@ -18,6 +21,8 @@ constexpr UINT kSendMs = 1000;
 constexpr UINT kLongSendMs = 5000;  // texts and tree walks, which once waited without bound
 constexpr int kTitleChars = 256;
 constexpr int kTextChars = 512;
+constexpr size_t kAccNameChars = 99;
+constexpr int kMaxMenuDepth = 64;
 
 std::wstring Lower(std::wstring s) {
   for (auto& c : s) c = static_cast<wchar_t>(std::towlower(c));
@@ -269,6 +274,65 @@ std::wstring AttachedText(HWND h) {
   return chosen ? TextOf(chosen) : std::wstring();
 }
 
+// The menu path under the mouse cursor: item names from the item up to the menu bar or
+// the context menu's root, which end the walk by role as well as by name.
+std::wstring MenuPath() {
+  POINT pt;
+  if (!GetCursorPos(&pt)) return std::wstring();
+  IAccessible* object = nullptr;
+  VARIANT child;
+  VariantInit(&child);
+  if (FAILED(AccessibleObjectFromPoint(pt, &object, &child)) || !object) return std::wstring();
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  auto nameOf = [](IAccessible* a, const VARIANT& id) {
+    BSTR name = nullptr;
+    std::wstring text;
+    if (SUCCEEDED(a->get_accName(id, &name)) && name) text = std::wstring(BstrView(name)).substr(0, kAccNameChars);
+    SysFreeString(name);
+    return text.empty() ? std::wstring(L"NAMELESS") : text;
+  };
+  auto roleOf = [&self](IAccessible* a) {
+    VARIANT role;
+    VariantInit(&role);
+    LONG r = SUCCEEDED(a->get_accRole(self, &role)) && role.vt == VT_I4 ? role.lVal : 0;
+    VariantClear(&role);
+    return r;
+  };
+  std::wstring path = nameOf(object, child);
+  std::wstring previous = path;
+  IAccessible* current = object;
+  for (int depth = 0; depth < kMaxMenuDepth; ++depth) {
+    IDispatch* up = nullptr;
+    if (FAILED(current->get_accParent(&up)) || !up) break;
+    IAccessible* parent = nullptr;
+    up->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&parent));
+    up->Release();
+    if (!parent) break;
+    if (parent == current) {
+      parent->Release();
+      break;
+    }
+    std::wstring name = nameOf(parent, self);
+    LONG role = roleOf(parent);
+    bool root = name == L"应用程序" || name == L"上下文" || role == ROLE_SYSTEM_MENUBAR ||
+                (role == ROLE_SYSTEM_MENUPOPUP && name == L"NAMELESS");
+    if (root) {
+      parent->Release();
+      break;
+    }
+    if (name != previous) path = name + L";" + path;
+    previous = name;
+    current->Release();
+    current = parent;
+  }
+  current->Release();
+  VariantClear(&child);
+  return path;
+}
+
 // Answers from the window itself; `hwnd` is a window unless the row says otherwise.
 typedef std::wstring (*Measure)(HWND h);
 
@@ -384,7 +448,7 @@ const Row kRows[] = {
 std::wstring GetWindowAttribute(HWND hwnd, const std::wstring& name) {
   std::wstring wanted = Lower(name);
   if (wanted == L"menuobjtype") return std::wstring();
-  if (wanted == L"menuvalue") return std::wstring();  // menus are not in the window table
+  if (wanted == L"menuvalue") return hwnd ? std::wstring() : MenuPath();
   for (const Row& row : kRows) {
     if (Lower(row.name) != wanted) continue;
     return IsWindow(hwnd) ? row.measure(hwnd) : std::wstring();

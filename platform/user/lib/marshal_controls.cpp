@@ -56,6 +56,7 @@ bool IsControlMessage(UINT msg) {
     case TCM_GETITEMW:
     case DTM_GETSYSTEMTIME:
     case VLM_GETITEMTEXT:
+    case VLM_ACCCHAIN:
       return true;
     default:
       return false;
@@ -122,6 +123,7 @@ bool DecodeControlRequest(CarriedData& c, WPARAM* wParam, LPARAM* lParam) {
       *lParam = reinterpret_cast<LPARAM>(&it.time);
       return true;
     case VLM_GETITEMTEXT:
+    case VLM_ACCCHAIN:
       *lParam = reinterpret_cast<LPARAM>(&it.whole);
       return true;
     default:
@@ -151,6 +153,7 @@ std::string EncodeControlAnswer(const CarriedData& c, LRESULT result) {
       w.U16(it.time.wHour).U16(it.time.wMinute).U16(it.time.wSecond).U16(it.time.wMilliseconds);
       break;
     case VLM_GETITEMTEXT:
+    case VLM_ACCCHAIN:
       w.Str(WideToUtf8(it.whole));
       break;
     default:
@@ -206,7 +209,8 @@ LRESULT DeliverControlAnswer(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT res
       if (result == GDT_VALID) *reinterpret_cast<SYSTEMTIME*>(lParam) = t;
       return result;
     }
-    case VLM_GETITEMTEXT: {
+    case VLM_GETITEMTEXT:
+    case VLM_ACCCHAIN: {
       std::string_view text = r.Str();
       if (!r.Ok()) return LB_ERR;
       *reinterpret_cast<std::wstring*>(lParam) = result < 0 ? std::wstring() : Utf8ToWide(text);

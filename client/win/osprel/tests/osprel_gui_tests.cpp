@@ -13,6 +13,7 @@
 #include "platform/com/errorinfo.h"
 #include "platform/com/loader.h"
 #include "platform/imaging/codec.h"
+#include "platform/input/input.h"
 #include "platform/input/testing/private_display.h"
 #include "platform/ui/testing/desktop_fixture_process.h"
 #include "platform/user/commctrl.h"
@@ -160,6 +161,34 @@ TEST_F(Osprel, DescriptionsOrdinalsAndNames) {
     EXPECT_EQ(std::wstring(BstrView(name)), n.name);
     SysFreeString(name);
   }
+}
+
+TEST_F(Osprel, TheMenuPathUnderThePointerOfAnOpenMenu) {
+  HWND frame = FindWindow(L"VlFrameWindow", L"Fixture frame");
+  RECT r;
+  ASSERT_TRUE(GetWindowRect(frame, &r));
+  auto clickAt = [](int x, int y) {
+    SetCursorPos(x, y);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  };
+  ASSERT_TRUE(SetForegroundWindow(frame));  // the dialog lies over it
+  Sleep(300);
+  clickAt(r.left + 20, r.top + 12);  // "File" in the menu bar
+  HWND popup = nullptr;
+  RECT p{};
+  for (int i = 0; i < 100; ++i, Sleep(50)) {
+    popup = FindWindow(L"#32768", nullptr);
+    if (popup && GetWindowRect(popup, &p) && p.bottom - p.top > 20) break;
+  }
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(GetWindow(popup, GW_OWNER), frame);
+  SetCursorPos(p.left + 30, p.top + 16);  // over "Open"
+  mouse_event(MOUSEEVENTF_MOVE, 1, 0, 0, 0);
+  std::wstring path;
+  for (int i = 0; i < 40 && path != L"File;Open"; ++i, Sleep(50)) path = Attr(0, L"menuvalue");
+  EXPECT_EQ(path, L"File;Open");
+  EXPECT_EQ(Attr(HandleToLong(frame), L"menuvalue"), L"");  // a window is no menu
 }
 
 TEST_F(Osprel, BadInputFailsWithACauseAndObjectsHoldTheLibrary) {
