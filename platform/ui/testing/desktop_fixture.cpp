@@ -99,6 +99,13 @@ class CFixtureDialog : public wxDialog {
     auto* inner = new wxPanel(outer, 1022, At(10, 10), Size(180, 70));
     new wxButton(inner, 1005, "OK", At(10, 10), Size(80, 30));
 
+    // A context menu on the page's free space.
+    page->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) {
+      wxMenu menu;
+      menu.Append(801, "Copy");
+      menu.Append(802, "Paste");
+      PopupMenu(&menu);
+    });
     Bind(wxEVT_BUTTON, [](wxCommandEvent& e) { Say(wxString::Format("button %d", e.GetId())); });
     Bind(wxEVT_CHECKBOX, [](wxCommandEvent& e) { Say(wxString::Format("checkbox %d %d", e.GetId(), e.GetInt())); });
     Bind(wxEVT_RADIOBUTTON, [](wxCommandEvent& e) { Say(wxString::Format("radio %d", e.GetId())); });
@@ -151,6 +158,9 @@ class CFixtureApp : public CVlApp {
     frame->Show();
     auto* dialog = new CFixtureDialog(frame);
     dialog->Show();
+    auto* owned = new wxDialog(dialog, wxID_ANY, "Owned popup", wxPoint(800, 300), wxSize(160, 80));
+    new wxStaticText(owned, 901, "Owned", wxPoint(10, 10), wxSize(100, 20));
+    owned->Show();
     UiStartMessagePump();
     // A window that gets the program's own handle only after it is shown.
     auto* late = new wxFrame(nullptr, wxID_ANY, "Late frame", wxPoint(600, 20), wxSize(200, 80));

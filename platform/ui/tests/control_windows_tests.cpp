@@ -88,6 +88,9 @@ TEST_F(ControlWindows, EachKindHasItsClassStyleIdAndPlace) {
   HWND frame = FindWindow(L"VlFrameWindow", L"Fixture frame");
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(GetWindow(dialog_, GW_OWNER), frame);
+  HWND owned = FindWindow(L"#32770", L"Owned popup");
+  ASSERT_NE(owned, nullptr);
+  EXPECT_EQ(GetWindow(owned, GW_OWNER), dialog_);
   // Three "OK" buttons, told apart by id.
   int oks = 0;
   for (auto& [id, h] : g_controls) oks += ClassOf(h) == L"Button" && TextBySend(h) == L"OK";

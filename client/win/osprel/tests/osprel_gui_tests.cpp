@@ -191,6 +191,29 @@ TEST_F(Osprel, TheMenuPathUnderThePointerOfAnOpenMenu) {
   EXPECT_EQ(Attr(HandleToLong(frame), L"menuvalue"), L"");  // a window is no menu
 }
 
+TEST_F(Osprel, AContextMenuPathStopsAtItsRoot) {
+  ASSERT_TRUE(SetForegroundWindow(dialog_));
+  Sleep(300);
+  RECT page;
+  ASSERT_TRUE(GetWindowRect(g_controls[1100], &page));
+  SetCursorPos(page.left + 620, page.top + 500);  // free space of the page
+  mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
+  mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
+  HWND popup = nullptr;
+  RECT p{};
+  for (int i = 0; i < 100; ++i, Sleep(50)) {
+    popup = FindWindow(L"#32768", nullptr);
+    if (popup && GetWindowRect(popup, &p) && p.bottom - p.top > 20) break;
+  }
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(GetWindow(popup, GW_OWNER), dialog_);
+  SetCursorPos(p.left + 30, p.top + 16);  // over "Copy"
+  mouse_event(MOUSEEVENTF_MOVE, 1, 0, 0, 0);
+  std::wstring path;
+  for (int i = 0; i < 40 && path != L"Copy"; ++i, Sleep(50)) path = Attr(0, L"menuvalue");
+  EXPECT_EQ(path, L"Copy");
+}
+
 TEST_F(Osprel, BadInputFailsWithACauseAndObjectsHoldTheLibrary) {
   EXPECT_EQ(windows_->GetObjectAttr(Id(1001), nullptr, nullptr), E_POINTER);
   BSTR out = reinterpret_cast<BSTR>(1);

@@ -22,11 +22,13 @@ def regsvr(*args):
 
 class Osprel(unittest.TestCase):
     def setUp(self):
-        self.folder = tempfile.TemporaryDirectory()
+        # The broker of the private runtime folder may still be leaving it at the end.
+        self.folder = tempfile.TemporaryDirectory(ignore_cleanup_errors=True)
         os.environ["VL_REGISTRY_FILE"] = os.path.join(self.folder.name, "registry.json")
         runtime = os.path.join(self.folder.name, "rt")
         os.mkdir(runtime, 0o700)
         os.environ["VL_RUNTIME_DIR"] = runtime
+        os.environ["VL_WINSYSD_IDLE_MS"] = "500"
         handles = os.path.join(self.folder.name, "handles")
         self.fixture = subprocess.Popen([FIXTURE], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
                                         env=dict(os.environ, VL_FIXTURE_HANDLES=handles))
