@@ -51,9 +51,10 @@ class CStandardWindows : public CComObjectRoot,
     if (!xml) return E_POINTER;
     *xml = nullptr;
     HWND hwnd = HandleOf(lWnd);
-    // 0 stands for the menus, which are not in the window table.
-    int kind = lWnd == 0 ? OBJECT_TYPE_WINMENU : GetObjectType(hwnd);
-    if (lWnd != 0 && !IsWindow(hwnd)) return Fail(E_INVALIDARG, L"GetObjectAttrs: " + std::to_wstring(lWnd) + L" is not a window");
+    // 0 and menu handles stand for the menus.
+    bool menu = lWnd == 0 || IsMenu(reinterpret_cast<HMENU>(hwnd));
+    int kind = menu ? OBJECT_TYPE_WINMENU : GetObjectType(hwnd);
+    if (!menu && !IsWindow(hwnd)) return Fail(E_INVALIDARG, L"GetObjectAttrs: " + std::to_wstring(lWnd) + L" is not a window");
     const std::wstring& entry = m_settings.EntryOf(kind);
     if (entry.empty())
       return Fail(E_FAIL, std::wstring(L"GetObjectAttrs: ObjectIdentification.xml has no entry for ") + KindName(kind));

@@ -448,7 +448,7 @@ const Row kRows[] = {
 std::wstring GetWindowAttribute(HWND hwnd, const std::wstring& name) {
   std::wstring wanted = Lower(name);
   if (wanted == L"menuobjtype") return std::wstring();
-  if (wanted == L"menuvalue") return hwnd ? std::wstring() : MenuPath();
+  if (wanted == L"menuvalue") return !hwnd || IsMenu(reinterpret_cast<HMENU>(hwnd)) ? MenuPath() : std::wstring();
   for (const Row& row : kRows) {
     if (Lower(row.name) != wanted) continue;
     return IsWindow(hwnd) ? row.measure(hwnd) : std::wstring();

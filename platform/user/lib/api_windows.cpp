@@ -811,3 +811,9 @@ BOOL GetGUIThreadInfo(DWORD threadId, GUITHREADINFO* info) {
   info->hwndActive = active;
   return TRUE;
 }
+
+BOOL IsMenu(HMENU menu) {
+  HWND h = LongToHwnd(static_cast<LONG>(reinterpret_cast<intptr_t>(menu)));
+  wchar_t name[kMaxClassChars + 1] = {};
+  return menu && GetClassName(h, name, kMaxClassChars + 1) > 0 && std::wcscmp(name, L"#32768") == 0;
+}

@@ -188,7 +188,12 @@ TEST_F(Osprel, TheMenuPathUnderThePointerOfAnOpenMenu) {
   std::wstring path;
   for (int i = 0; i < 40 && path != L"File;Open"; ++i, Sleep(50)) path = Attr(0, L"menuvalue");
   EXPECT_EQ(path, L"File;Open");
+  EXPECT_EQ(Attr(HandleToLong(popup), L"menuvalue"), L"File;Open");  // the open menu's own handle
   EXPECT_EQ(Attr(HandleToLong(frame), L"menuvalue"), L"");  // a window is no menu
+  BSTR xml = nullptr;
+  ASSERT_EQ(windows_->GetObjectAttrs(HandleToLong(popup), &xml), S_OK);
+  EXPECT_NE(std::wstring(BstrView(xml)).find(L"class=\"WinMenu\""), std::wstring::npos);
+  SysFreeString(xml);
 }
 
 TEST_F(Osprel, AContextMenuPathStopsAtItsRoot) {
