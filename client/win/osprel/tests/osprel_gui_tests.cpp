@@ -52,6 +52,26 @@ class Osprel : public ::testing::Test {
 
   // Clicks and screen captures need the fixture alone on its display.
   CPrivateDisplay display_;
+  // The open pop-up menu once GTK has placed it, or null.
+  HWND OpenMenuWindow() {
+    for (int i = 0; i < 100; ++i, Sleep(50)) {
+      HWND popup = FindWindow(L"#32768", nullptr);
+      RECT p;
+      if (popup && GetWindowRect(popup, &p) && p.bottom - p.top > 20) return popup;
+    }
+    return nullptr;
+  }
+  // Puts the pointer over the menu's first item and reads menuvalue until it says `wanted`.
+  std::wstring PathOverFirstItem(HWND popup, const std::wstring& wanted) {
+    RECT p{};
+    GetWindowRect(popup, &p);
+    SetCursorPos(p.left + 30, p.top + 16);
+    mouse_event(MOUSEEVENTF_MOVE, 1, 0, 0, 0);
+    std::wstring path;
+    for (int i = 0; i < 40 && path != wanted; ++i, Sleep(50)) path = Attr(0, L"menuvalue");
+    return path;
+  }
+
   CFixture fixture_{VL_DESKTOP_FIXTURE};
   HWND dialog_ = nullptr;
   HMODULE module_ = nullptr;
@@ -175,19 +195,10 @@ TEST_F(Osprel, TheMenuPathUnderThePointerOfAnOpenMenu) {
   ASSERT_TRUE(SetForegroundWindow(frame));  // the dialog lies over it
   Sleep(300);
   clickAt(r.left + 20, r.top + 12);  // "File" in the menu bar
-  HWND popup = nullptr;
-  RECT p{};
-  for (int i = 0; i < 100; ++i, Sleep(50)) {
-    popup = FindWindow(L"#32768", nullptr);
-    if (popup && GetWindowRect(popup, &p) && p.bottom - p.top > 20) break;
-  }
+  HWND popup = OpenMenuWindow();
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(GetWindow(popup, GW_OWNER), frame);
-  SetCursorPos(p.left + 30, p.top + 16);  // over "Open"
-  mouse_event(MOUSEEVENTF_MOVE, 1, 0, 0, 0);
-  std::wstring path;
-  for (int i = 0; i < 40 && path != L"File;Open"; ++i, Sleep(50)) path = Attr(0, L"menuvalue");
-  EXPECT_EQ(path, L"File;Open");
+  EXPECT_EQ(PathOverFirstItem(popup, L"File;Open"), L"File;Open");
   EXPECT_EQ(Attr(HandleToLong(popup), L"menuvalue"), L"File;Open");  // the open menu's own handle
   EXPECT_EQ(Attr(HandleToLong(frame), L"menuvalue"), L"");  // a window is no menu
   BSTR xml = nullptr;
@@ -204,19 +215,10 @@ TEST_F(Osprel, AContextMenuPathStopsAtItsRoot) {
   SetCursorPos(page.left + 620, page.top + 500);  // free space of the page
   mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
   mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
-  HWND popup = nullptr;
-  RECT p{};
-  for (int i = 0; i < 100; ++i, Sleep(50)) {
-    popup = FindWindow(L"#32768", nullptr);
-    if (popup && GetWindowRect(popup, &p) && p.bottom - p.top > 20) break;
-  }
+  HWND popup = OpenMenuWindow();
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(GetWindow(popup, GW_OWNER), dialog_);
-  SetCursorPos(p.left + 30, p.top + 16);  // over "Copy"
-  mouse_event(MOUSEEVENTF_MOVE, 1, 0, 0, 0);
-  std::wstring path;
-  for (int i = 0; i < 40 && path != L"Copy"; ++i, Sleep(50)) path = Attr(0, L"menuvalue");
-  EXPECT_EQ(path, L"Copy");
+  EXPECT_EQ(PathOverFirstItem(popup, L"Copy"), L"Copy");
 }
 
 TEST_F(Osprel, BadInputFailsWithACauseAndObjectsHoldTheLibrary) {
