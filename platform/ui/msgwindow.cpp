@@ -9,6 +9,8 @@
 
 #include "platform/base/wide.h"
 #include "platform/ui/app.h"
+#include "platform/ui/controlclass.h"
+#include "platform/ui/controlwindows.h"
 #include "platform/ui/uilog.h"
 #include "platform/ui/windowmap.h"
 #include "platform/user/vl_winsys.h"
@@ -19,6 +21,7 @@ namespace {
 struct Attached {
   wxWindow* window;
   UiMessageHandler handler;
+  bool tracked;  // made by the control tracker: the program may attach its own instead
 };
 
 std::mutex g_lock;
@@ -40,7 +43,7 @@ void Wake(void*) {
 }
 
 LRESULT AttachedWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  Attached entry{nullptr, nullptr};
+  Attached entry{nullptr, nullptr, false};
   {
     std::lock_guard<std::mutex> guard(g_lock);
     auto it = g_attached.find(hwnd);
@@ -55,19 +58,7 @@ LRESULT AttachedWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-BOOL EnsureClass(const wchar_t* className) {
-  WNDCLASS existing;
-  if (GetClassInfo(nullptr, className, &existing)) return TRUE;
-  WNDCLASS wc{};
-  wc.lpfnWndProc = &AttachedWindowProc;
-  wc.lpszClassName = className;
-  return RegisterClass(&wc) != 0 || GetClassInfo(nullptr, className, &existing);
-}
-
-RECT ScreenRectOf(wxWindow* window) {
-  wxRect r = window->GetScreenRect();
-  return RECT{r.x, r.y, r.x + r.width, r.y + r.height};
-}
+RECT ScreenRectOf(wxWindow* window) { return UiScreenRectOf(window); }
 
 void FollowWindow(wxWindow* window, HWND hwnd) {
   auto place = [window, hwnd] {
@@ -94,19 +85,44 @@ void FollowWindow(wxWindow* window, HWND hwnd) {
 
 }  // namespace
 
+BOOL UiEnsureWindowClass(const wchar_t* className, WNDPROC proc) {
+  WNDCLASS existing;
+  if (GetClassInfo(nullptr, className, &existing)) return TRUE;
+  WNDCLASS wc{};
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = className;
+  return RegisterClass(&wc) != 0 || GetClassInfo(nullptr, className, &existing);
+}
+
 BOOL UiStartMessagePump() {
   if (!UiIsGuiThread()) return FALSE;
   if (g_pumping) return TRUE;
   if (!VlSetThreadWakeCallback(&Wake, nullptr)) return FALSE;
   g_pumping = true;
   wxTheApp->CallAfter(&PumpMessages);  // whatever arrived before the hook
+  UiTrackControlWindows();
   return TRUE;
 }
 
-HWND UiAttachWindowHandle(wxWindow* window, const wchar_t* className, UiMessageHandler handler) {
+namespace {
+
+bool IsTracked(HWND hwnd) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  auto it = g_attached.find(hwnd);
+  return it != g_attached.end() && it->second.tracked;
+}
+
+HWND Attach(wxWindow* window, const wchar_t* className, UiMessageHandler handler, bool tracked) {
   if (!window || !UiIsGuiThread()) return nullptr;
-  if (HWND existing = UiHandleOfWindow(window)) return existing;
-  if (!UiStartMessagePump() || !EnsureClass(className)) {
+  bool replacing = false;
+  if (HWND existing = UiHandleOfWindow(window)) {
+    if (tracked || !IsTracked(existing)) return existing;
+    // The program's own handle takes the tracker's place; the controls follow it.
+    UiForgetControlTree(window);
+    UiDetachWindowHandle(window);
+    replacing = true;
+  }
+  if (!UiStartMessagePump() || !UiEnsureWindowClass(className, &AttachedWindowProc)) {
     UI_LOG(LOG_LEVEL_WARN, L"the window has no message-system handle: the message system cannot be reached");
     return nullptr;
   }
@@ -120,13 +136,29 @@ HWND UiAttachWindowHandle(wxWindow* window, const wchar_t* className, UiMessageH
     UI_LOG(LOG_LEVEL_WARN, L"the window has no message-system handle: CreateWindowEx failed");
     return nullptr;
   }
+  // The program's handler first; what it leaves, the window answers as any control does.
+  UiMessageHandler chained = [window, handler](UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (handler && handler(message, wParam, lParam, result)) return TRUE;
+    return UiAnswerControlMessage(window, message, wParam, lParam, result);
+  };
   {
     std::lock_guard<std::mutex> guard(g_lock);
-    g_attached[hwnd] = Attached{window, std::move(handler)};
+    g_attached[hwnd] = Attached{window, std::move(chained), tracked};
   }
   UiRegisterWindowHandle(hwnd, window);
   FollowWindow(window, hwnd);
+  if (replacing) UiAdoptTopLevel(window);
   return hwnd;
+}
+
+}  // namespace
+
+HWND UiAttachWindowHandle(wxWindow* window, const wchar_t* className, UiMessageHandler handler) {
+  return Attach(window, className, std::move(handler), false);
+}
+
+HWND UiAttachTrackedWindowHandle(wxWindow* window, const wchar_t* className) {
+  return Attach(window, className, nullptr, true);
 }
 
 void UiDetachWindowHandle(wxWindow* window) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/base/types.h"
+#include "platform/user/winuser.h"
 
 class wxWindow;
 
@@ -19,6 +20,13 @@ typedef std::function<BOOL(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
 // system cannot be reached.
 HWND UiAttachWindowHandle(wxWindow* window, const wchar_t* className, UiMessageHandler handler);
 void UiDetachWindowHandle(wxWindow* window);
+// The control tracker's handle for a shown top-level window: a later UiAttachWindowHandle
+// of the program replaces it (with the class the program names).
+HWND UiAttachTrackedWindowHandle(wxWindow* window, const wchar_t* className);
+
+// Registers the window class in this process with `proc`, unless it is registered
+// already (then its procedure stays).
+BOOL UiEnsureWindowClass(const wchar_t* className, WNDPROC proc);
 
 // Serves the GUI thread's messages from the wx event loop. Attaching a handle starts it;
 // a program whose GUI thread only receives thread messages starts it itself.

@@ -412,6 +412,24 @@ HWND SetActiveWindow(HWND hwnd);
 HWND GetFocus();
 HWND SetFocus(HWND hwnd);
 
+// Menus have handles from the window space: an open pop-up menu is a window of the
+// class "#32768", and that handle is the menu's.
+BOOL IsMenu(HMENU menu);
+
+// Any thread's focus and active window (the other fields stay 0). cbSize must be set.
+struct GUITHREADINFO {
+  DWORD cbSize;
+  DWORD flags;
+  HWND hwndActive;
+  HWND hwndFocus;
+  HWND hwndCapture;
+  HWND hwndMenuOwner;
+  HWND hwndMoveSize;
+  HWND hwndCaret;
+  RECT rcCaret;
+};
+BOOL GetGUIThreadInfo(DWORD threadId, GUITHREADINFO* info);
+
 // ---- threads and processes ----------------------------------------------------
 DWORD GetCurrentThreadId();
 DWORD GetCurrentProcessId();

@@ -1,14 +1,13 @@
 #include "client/web/webcommon/webcapture.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <random>
 
+#include "client/common/file/capturefile.h"
 #include "client/common/file/filecreator.h"
 #include "client/common/log/log.h"
 #include "client/common/text/base64.h"
@@ -82,44 +81,12 @@ BOOL SaveCrop(const CPixelBitmap& picture, const RECT& rect, const std::wstring&
   return SaveJpeg(picture.Cropped(r), path);
 }
 
-std::mt19937& Random() {
-  thread_local std::mt19937 generator = [] {
-    unsigned seed = 0;
-    if (getrandom(&seed, sizeof seed, 0) != sizeof seed) seed = unsigned(getpid()) ^ unsigned(GetTickCount64());
-    return std::mt19937(seed);
-  }();
-  return generator;
-}
-
 }  // namespace
 
 std::wstring CWebCapture::CacheFolder() { return Utf8ToWide(ThisModuleFolder() + "/cache"); }
 
 BOOL CWebCapture::ReserveCaptureFile(const wchar_t* prefix, std::wstring* name, std::wstring* path) {
-  const std::wstring folder = CacheFolder();
-  if (!CFileCreator::GetInstance()->CreateDirectories(folder)) {
-    VL_LOG_ERROR(L"cannot make the cache folder " + folder);
-    return FALSE;
-  }
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    wchar_t text[96];
-    std::swprintf(text, 96, L"%ls%04u%02u%02u-%02u%02u%02u%03u-%05u.jpg", prefix, unsigned(now.wYear),
-                  unsigned(now.wMonth), unsigned(now.wDay), unsigned(now.wHour), unsigned(now.wMinute),
-                  unsigned(now.wSecond), unsigned(now.wMilliseconds), unsigned(Random()() % 100000));
-    const std::wstring full = folder + L"/" + text;
-    int fd = open(WideToUtf8(full).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-      close(fd);
-      *name = text;
-      *path = full;
-      return TRUE;
-    }
-    if (errno != EEXIST) break;
-  }
-  VL_LOG_ERROR("cannot reserve a capture file name");
-  return FALSE;
+  return ReserveCaptureFileIn(CacheFolder(), prefix, name, path);
 }
 
 BOOL CWebCapture::PrintPicture(HWND window, CPixelBitmap* out) {

@@ -146,6 +146,16 @@ LRESULT SendMessageTimeout(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, UINT 
   return ok ? TRUE : FALSE;
 }
 
+BOOL VlGetItemText(HWND h, int index, std::wstring* text, UINT timeoutMs) {
+  if (!text) return FALSE;
+  text->clear();
+  DWORD_PTR r = 0;
+  if (!SendMessageTimeout(h, VLM_GETITEMTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text),
+                          SMTO_ABORTIFHUNG, timeoutMs, &r))
+    return FALSE;
+  return static_cast<LRESULT>(r) >= 0;
+}
+
 BOOL SendNotifyMessage(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (OwnWindow(h)) {
     SendMessage(h, msg, wParam, lParam);

@@ -303,6 +303,8 @@ LRESULT ApplyOp(HWND h, const VlOp& op) {
       return SetPlacementLocal(h, RECT{op.a, op.b, op.c, op.d}, static_cast<UINT>(op.e));
     case kOpDestroy:
       return DestroyWindow(h);
+    case kOpThreadWindows:
+      return HandleToLong(op.a == 0 ? GetFocus() : GetActiveWindow());
     default:
       return 0;
   }
@@ -778,4 +780,40 @@ HWND SetFocus(HWND h) {
   if (old && OwnWindow(old)) SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(h), 0);
   if (h) SendMessage(h, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
   return old;
+}
+
+BOOL GetGUIThreadInfo(DWORD threadId, GUITHREADINFO* info) {
+  if (!info || info->cbSize != sizeof(GUITHREADINFO)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  DWORD self = GetCurrentThreadId();
+  HWND focus = nullptr, active = nullptr;
+  if (threadId == 0 || threadId == self) {
+    focus = GetFocus();
+    active = GetActiveWindow();
+  } else {
+    // The thread itself tells, through any window of its own.
+    std::vector<HWND> windows = BrokerList(kListThread, threadId);
+    if (windows.empty()) {
+      SetLastError(ERROR_INVALID_THREAD_ID);
+      return FALSE;
+    }
+    VlOp ask{kOpThreadWindows, 0, 0, 0, 0, 0, 0, 0};
+    focus = LongToHwnd(static_cast<LONG>(RunOp(windows.front(), ask)));
+    ask.a = 1;
+    active = LongToHwnd(static_cast<LONG>(RunOp(windows.front(), ask)));
+  }
+  DWORD size = info->cbSize;
+  *info = GUITHREADINFO{};
+  info->cbSize = size;
+  info->hwndFocus = focus;
+  info->hwndActive = active;
+  return TRUE;
+}
+
+BOOL IsMenu(HMENU menu) {
+  HWND h = LongToHwnd(static_cast<LONG>(reinterpret_cast<intptr_t>(menu)));
+  wchar_t name[kMaxClassChars + 1] = {};
+  return menu && GetClassName(h, name, kMaxClassChars + 1) > 0 && std::wcscmp(name, L"#32768") == 0;
 }

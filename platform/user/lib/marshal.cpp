@@ -5,6 +5,7 @@
 
 #include "platform/base/wide.h"
 #include "platform/user/common/wire.h"
+#include "platform/user/lib/marshal_controls.h"
 
 namespace vl_user {
 
@@ -31,11 +32,12 @@ MarshalKind MarshalKindOf(UINT msg, LPARAM lParam) {
     case WM_GETTEXT:
     case LB_GETTEXT:
     case CB_GETLBTEXT:
+    case TB_GETBUTTONTEXTW:
       return lParam ? kTextOut : kRaw;
     case VLM_OP:
       return kOpData;
     default:
-      return kRaw;
+      return lParam && IsControlMessage(msg) ? kControl : kRaw;
   }
 }
 
@@ -53,12 +55,15 @@ std::string EncodeCarried(MarshalKind kind, UINT msg, WPARAM wParam, LPARAM lPar
       return WideToUtf8(reinterpret_cast<LPCWSTR>(lParam));
     case kOpData:
       return std::string(reinterpret_cast<const char*>(lParam), sizeof(VlOp));
+    case kControl:
+      return EncodeControlRequest(msg, wParam, lParam);
     default:
       return {};
   }
 }
 
 bool DecodeCarried(CarriedData& c, UINT msg, WPARAM* wParam, LPARAM* lParam) {
+  c.msg = msg;
   switch (c.kind) {
     case kRaw:
       return true;
@@ -89,11 +94,14 @@ bool DecodeCarried(CarriedData& c, UINT msg, WPARAM* wParam, LPARAM* lParam) {
       std::memcpy(&c.op, c.bytes.data(), sizeof(VlOp));
       *lParam = reinterpret_cast<LPARAM>(&c.op);
       return true;
+    case kControl:
+      return DecodeControlRequest(c, wParam, lParam);
   }
   return false;
 }
 
 std::string EncodeAnswer(const CarriedData& c, LRESULT result) {
+  if (c.kind == kControl) return EncodeControlAnswer(c, result);
   if (c.kind != kTextOut || c.out.empty() || result < 0) return {};
   size_t n = wcsnlen(c.out.data(), c.out.size());
   return WideToUtf8(std::wstring_view(c.out.data(), n));
@@ -101,6 +109,7 @@ std::string EncodeAnswer(const CarriedData& c, LRESULT result) {
 
 LRESULT DeliverAnswer(MarshalKind kind, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT result,
                       const std::string& answer) {
+  if (kind == kControl) return DeliverControlAnswer(msg, wParam, lParam, result, answer);
   if (kind != kTextOut) return result;
   auto* buffer = reinterpret_cast<wchar_t*>(lParam);
   std::wstring text = Utf8ToWide(answer);

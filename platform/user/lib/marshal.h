@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/user/commctrl.h"
 #include "platform/user/winuser.h"
 
 namespace vl_user {
@@ -19,9 +20,22 @@ struct VlOp {
   uint32_t hwndArg;
   int64_t value;
 };
-enum VlOpCode : uint32_t { kOpShow = 1, kOpSetPos, kOpEnable, kOpForeground, kOpSetLong, kOpSetPlacement, kOpDestroy };
+enum VlOpCode : uint32_t {
+  kOpShow = 1, kOpSetPos, kOpEnable, kOpForeground, kOpSetLong, kOpSetPlacement, kOpDestroy,
+  kOpThreadWindows,  // the thread's focus (a = 0) or active (a = 1) window, as a handle number
+};
 
-enum MarshalKind : uint8_t { kRaw = 0, kCopyData, kTextIn, kTextOut, kOpData };
+enum MarshalKind : uint8_t { kRaw = 0, kCopyData, kTextIn, kTextOut, kOpData, kControl };
+
+// The receiver's copies of a control message's item structure (kControl).
+struct ControlItem {
+  LVITEMW lv{};
+  TVITEMW tv{};
+  TCITEMW tc{};
+  SYSTEMTIME time{};
+  std::vector<int> indexes;
+  std::wstring whole;
+};
 
 MarshalKind MarshalKindOf(UINT msg, LPARAM lParam);
 
@@ -33,6 +47,8 @@ struct CarriedData {
   std::wstring text;
   std::vector<wchar_t> out;     // receiver's buffer for text answers
   VlOp op{};
+  UINT msg = 0;
+  ControlItem item;
 };
 
 // Sender side: the wire form of the data behind lParam.
