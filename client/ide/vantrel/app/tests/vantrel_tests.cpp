@@ -27,6 +27,7 @@
 #include "client/web/lumbrel/run/tests/standinobjects.h"
 #include "platform/base/wide.h"
 #include "platform/imaging/codec.h"
+#include "platform/imaging/bitmap.h"
 #include "platform/input/capture.h"
 #include "platform/user/winuser.h"
 
@@ -284,10 +285,93 @@ TEST_F(Vantrel, TheFrameFillsScreensOfEachSizeClass) {
     EXPECT_EQ(0, rect.left);
     EXPECT_EQ(0, rect.top);
     EXPECT_EQ(size.width, rect.right - rect.left);
-    Screenshot("vantrel_frame_" + std::to_string(size.width) + "x" + std::to_string(size.height), display->Name());
+    const std::string name = "vantrel_frame_" + std::to_string(size.width) + "x" + std::to_string(size.height);
+    Screenshot(name, display->Name());
+    // The toolbar's blue across the whole width, and the docking panes' white below it.
+    CPixelBitmap shot;
+    ASSERT_TRUE(LoadImageFile(VL_BINARY_DIR "/screenshots/" + name + ".png", &shot));
+    EXPECT_EQ(0xFF007BEDu, shot.GetPixel(size.width - 3, 3) | 0xFF000000u) << name;
+    EXPECT_EQ(0xFF007BEDu, shot.GetPixel(size.width / 2, 5) | 0xFF000000u) << name;
+    EXPECT_EQ(0xFFFFFFFFu, shot.GetPixel(60, size.height / 2) | 0xFF000000u) << name;
     PostMessage(frame, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, ide.Wait(30)) << ide.Err();
   }
+}
+
+TEST_F(Vantrel, AnswersTheMessagesOfOtherPrograms) {
+  SVantrel ide;
+  Start(&ide, {});
+  HWND frame = AwaitFrame(ide.pid);
+  ASSERT_TRUE(frame) << ide.Err();
+  auto send = [&](UINT message, WPARAM wParam, LPARAM lParam) {
+    DWORD_PTR result = 12345;
+    EXPECT_TRUE(SendMessageTimeout(frame, message, wParam, lParam, SMTO_NORMAL, 10000, &result)) << message;
+    return static_cast<long>(result);
+  };
+  EXPECT_EQ(0, send(1261, 0, 0));  // hide
+  EXPECT_FALSE(IsWindowVisible(frame));
+  EXPECT_EQ(0, send(1260, 0, 0));  // show
+  EXPECT_TRUE(IsWindowVisible(frame));
+  for (UINT message : {1228u, 1229u}) EXPECT_EQ(1, send(message, 0, 0)) << message;
+  for (UINT message : {1239u, 1249u, 10334u}) EXPECT_EQ(0, send(message, 0, 0)) << message;
+
+  // Copied text: answered 1, handed on without its quotes; other data codes are ignored.
+  std::string text = "adb \"devices\" 环境";
+  COPYDATASTRUCT data{1248, static_cast<DWORD>(text.size()), text.data()};
+  EXPECT_EQ(1, send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)));
+  COPYDATASTRUCT other{7, static_cast<DWORD>(text.size()), text.data()};
+  EXPECT_EQ(1, send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&other)));
+  std::string invalid = "\xff\xfe\xc3";
+  COPYDATASTRUCT broken{1248, static_cast<DWORD>(invalid.size()), invalid.data()};
+  EXPECT_EQ(1, send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&broken)));
+  EXPECT_EQ(0, send(WM_USER, 0, 0));  // the frame still answers after them
+  EXPECT_NE(std::string::npos, LogText().find("Android环境准备: a text of 14 characters")) << LogText();
+  EXPECT_NE(std::string::npos, LogText().find("Android环境准备: a text of 3 characters")) << LogText();
+
+  PostMessage(frame, WM_CLOSE, 0, 0);
+  EXPECT_EQ(0, ide.Wait(30)) << ide.Err();
+}
+
+TEST_F(Vantrel, TheConfiguredTunnelClientRunsWhileTheIdeDoes) {
+  const std::string record = MakeTempFolder() + "/tunnel.args";
+  WriteArgumentRecorder(Folder() + "/tunnel_client", record);
+  // A tunnel client that stays until it is ended.
+  WriteWholeFile(Folder() + "/tunnel_client", ReadWholeFile(Folder() + "/tunnel_client") + "echo $$ > '" + record +
+                                                 ".pid'\nexec sleep 600\n");
+  std::string path = Folder() + "/Config/Config.xml", config = ReadWholeFile(path);
+  config.replace(config.find("</root>"), 7, "<TUNNEL server_addr=\"tunnel.example:7000; rm -rf /\"/></root>");
+  WriteWholeFile(path, config);
+  SVantrel ide;
+  Start(&ide, {});
+  HWND frame = AwaitFrame(ide.pid);
+  std::filesystem::remove(Folder() + "/tunnel_client");
+  ASSERT_TRUE(frame) << ide.Err();
+  // One argument vector: the address arrives as one argument, never through a shell.
+  EXPECT_EQ("2\n-server_addr\ntunnel.example:7000; rm -rf /\n", AwaitFile(record));
+  PostMessage(frame, WM_CLOSE, 0, 0);
+  EXPECT_EQ(0, ide.Wait(30)) << ide.Err();
+  // Ended with the IDE.
+  pid_t tunnel = std::atoi(AwaitFile(record + ".pid").c_str());
+  ASSERT_GT(tunnel, 0);
+  bool ended = false;
+  for (int i = 0; i < 50 && !ended; ++i) {
+    ended = kill(tunnel, 0) != 0;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_TRUE(ended);
+}
+
+TEST_F(Vantrel, CloudModeWithAnAccountTheServiceDoesNotKnowEndsStartUpWithoutLoggingIt) {
+  std::string path = Folder() + "/Config/Config.xml", config = ReadWholeFile(path);
+  config.replace(config.find("intranet=\"1\""), 12, "intranet=\"0\"");
+  config.replace(config.find("<LOGIN mobile=\"\"/>"), 17, "<LOGIN mobile=\"13912345678\"/>");
+  WriteWholeFile(path, config);
+  SVantrel ide;
+  Start(&ide, {}, {{"VL_UNATTENDED", "1"}});
+  EXPECT_EQ(1, ide.Wait(60)) << ide.Err();
+  const std::string log = LogText();
+  EXPECT_NE(std::string::npos, log.find("user: load project failed.")) << log;
+  EXPECT_EQ(std::string::npos, log.find("13912345678")) << log;
 }
 
 TEST_F(Vantrel, ASecondStartIsRefusedAndAStartAfterAKilledOneWorks) {
