@@ -1,8 +1,10 @@
-// The run request: its id, its text, and a case's flows and nodes as the local service lists them.
+// The run request (its id, its text, a case's flows and nodes as the local service lists them) and
+// the temporary case that plays one module.
 #include <gtest/gtest.h>
 #include <json/reader.h>
 #include <json/value.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -10,6 +12,7 @@
 #include "client/common/interfmanager/testing/localservice.h"
 #include "client/common/interfmanager/testing/rawhttpserver.h"
 #include "client/common/interfmanager/testing/testenv.h"
+#include "client/ide/vantrel/run/modulerun.h"
 #include "client/ide/vantrel/run/runrequest.h"
 #include "platform/base/wide.h"
 
@@ -111,6 +114,57 @@ TEST(CaseRunFailure, AServiceThatRefusesOrIsDownGivesNoRun) {
   UseShortConnectBackoff();
   WriteTestConfig("http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()));
   EXPECT_FALSE(CollectCaseRun(L"2", &run));
+}
+
+// The names of the project's top-level cases.
+std::vector<std::string> TopCases() {
+  Json::Value body;
+  body["project_id"] = "1";
+  body["parent_id"] = "0";
+  std::vector<std::string> names;
+  for (const Json::Value& item : Ask("GET_CASES", body)) names.push_back(item["name"].asString());
+  return names;
+}
+
+bool Has(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+TEST_F(CaseRun, TheTemporaryCaseHoldsTheModulesNodeAndGoesAgain) {
+  Json::Value nodeBody;
+  nodeBody["id"] = "1";
+  const std::string module = Ask("GET_MODULE_ID", nodeBody)["module_id"].asString();
+  SModuleRunIds ids;
+  ASSERT_TRUE(PrepareModuleRun(L"1", Utf8ToWide(module), &ids));
+  EXPECT_TRUE(Has(TopCases(), "temp_case"));
+  SCaseRun run;
+  ASSERT_TRUE(CollectCaseRun(ids.caseId, &run));
+  ASSERT_EQ(1u, run.flows.size());
+  EXPECT_EQ(ids.flowId, run.flows[0].flowId);
+  EXPECT_EQ(std::vector<std::wstring>{ids.nodeId}, run.flows[0].nodeIds);
+
+  EXPECT_TRUE(CleanupModuleRun(ids));
+  EXPECT_FALSE(Has(TopCases(), "temp_case"));
+}
+
+TEST_F(CaseRun, ARefusedNodeRemovesTheCaseAndFlowAlreadyMade) {
+  SModuleRunIds ids;
+  EXPECT_FALSE(PrepareModuleRun(L"1", L"999999", &ids));  // no such module: ADD_FLOW_MODULE is refused
+  EXPECT_TRUE(ids.caseId.empty() && ids.flowId.empty() && ids.nodeId.empty());
+  EXPECT_FALSE(Has(TopCases(), "temp_case"));
+}
+
+TEST(ModuleRunFailure, AnUnreadableReplyIsAFailureAndNothingFollowsIt) {
+  ClearProxyEnvironment();
+  CRawHttpServer garbage([](const SRecordedRequest&) { return CRawHttpServer::Reply(200, "<html>"); });
+  WriteTestConfig("http://127.0.0.1:" + std::to_string(garbage.Port()));
+  SModuleRunIds ids;
+  EXPECT_FALSE(PrepareModuleRun(L"1", L"5", &ids));
+  EXPECT_EQ(1u, garbage.Requests().size());
+  // Clean-up tries every delete and reports the failure.
+  EXPECT_FALSE(CleanupModuleRun({L"7", L"8", L"9"}));
+  EXPECT_EQ(5u, garbage.Requests().size());
+  EXPECT_NE(std::string::npos, garbage.Requests()[1].body.find("DELETE_NODE_PARAMS"));
 }
 
 }  // namespace
