@@ -2,6 +2,9 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/filefn.h>
+#include <wx/log.h>
+
+#include "client/common/imagestatic/imagestatic.h"
 
 CObjectView::CObjectView(wxWindow* parent, int id)
     : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE) {
@@ -20,14 +23,9 @@ bool CObjectView::LoadImage(const std::string& path) {
 }
 
 wxRect CObjectView::PictureRect(const wxSize& client) const {
-  if (!m_image.IsOk() || client.x <= 0 || client.y <= 0) return wxRect();
-  double scale = 1.0;
-  if (m_image.GetWidth() > client.x || m_image.GetHeight() > client.y)
-    scale = std::min(static_cast<double>(client.x) / m_image.GetWidth(),
-                     static_cast<double>(client.y) / m_image.GetHeight());
-  int width = std::max(1, static_cast<int>(m_image.GetWidth() * scale));
-  int height = std::max(1, static_cast<int>(m_image.GetHeight() * scale));
-  return wxRect((client.x - width) / 2, (client.y - height) / 2, width, height);
+  if (!m_image.IsOk()) return wxRect();
+  RECT place = ImageStatic::PlacePicture(m_image.GetWidth(), m_image.GetHeight(), client.x, client.y);
+  return wxRect(place.left, place.top, place.right - place.left, place.bottom - place.top);
 }
 
 void CObjectView::OnPaint(wxPaintEvent&) {

@@ -1,6 +1,6 @@
 #pragma once
-// CObjectView: a picture on white, centred, at its natural size when it fits and scaled down
-// (keeping its proportions) when it does not; the scale is worked out on every paint.
+// CObjectView: a picture on white, placed as the picture control places its pictures (centred,
+// natural size when it fits, scaled down keeping its proportions otherwise) on every paint.
 #include <wx/image.h>
 #include <wx/window.h>
 

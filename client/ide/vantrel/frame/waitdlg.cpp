@@ -6,13 +6,9 @@
 #include <atomic>
 #include <thread>
 
-#include "platform/ui/dialogwx.h"
 #include "platform/ui/module.h"
 
-class CWaitDlg : public CDialog {
- public:
-  explicit CWaitDlg(wxWindow* owner) : CDialog(AfxGetResourceHandle(), 291, owner) {}
-};
+CWaitDlg::CWaitDlg(wxWindow* owner) : CDialog(AfxGetResourceHandle(), 291, owner) {}
 
 CWaitDlg* StartWaitDlg(wxWindow* owner, const std::wstring& text) {
   auto* dialog = new CWaitDlg(owner);

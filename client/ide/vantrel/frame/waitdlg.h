@@ -4,10 +4,12 @@
 #include <functional>
 #include <string>
 
-#include "platform/base/types.h"
+#include "platform/ui/dialogwx.h"
 
-class wxWindow;
-class CWaitDlg;
+class CWaitDlg : public CDialog {
+ public:
+  explicit CWaitDlg(wxWindow* owner);
+};
 
 // Opens the window with the text in its label 247; the caller closes exactly this window.
 CWaitDlg* StartWaitDlg(wxWindow* owner, const std::wstring& text);

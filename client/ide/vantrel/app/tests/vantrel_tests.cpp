@@ -223,6 +223,12 @@ TEST_F(Vantrel, StartsShowsItsFrameInEachLanguageAndEndsOnClose) {
   Start(&wrongCase, {}, {{"VL_UNATTENDED", "1"}});
   EXPECT_EQ(1, wrongCase.Wait(30));
   EXPECT_NE(std::string::npos, LogText().find("LoadLibrary  Failed.")) << LogText();
+
+  // A damaged configuration names no language: start-up ends early, no frame.
+  WriteWholeFile(Folder() + "/Config/Config.xml", "<root><RC language=");
+  SVantrel damaged;
+  Start(&damaged, {}, {{"VL_UNATTENDED", "1"}});
+  EXPECT_EQ(1, damaged.Wait(30));
 }
 
 // A private X server with a screen of that size; stopped with the object.
@@ -458,6 +464,16 @@ TEST_F(Vantrel, SwitchErrorsEndStartUpAndAnUnreadableCaseIsNoRun) {
   Start(&ide, {"-p", "1", "-c", "2", "-r", "1", "-u", "1", "-b", "0"});
   EXPECT_EQ(2, ide.Wait(120)) << ide.Err();
   EXPECT_EQ(std::string::npos, LogText().find("Entering CMainFrame::RunJson"));
+
+  // Without the plug-in the frame still shows, but the run cannot take place: exit 2.
+  Configure("ch");
+  std::filesystem::rename(Folder() + "/Lumbrel.so", Folder() + "/Lumbrel.so.away");
+  SVantrel noPlugin;
+  Start(&noPlugin, {"-p", "1", "-c", "2", "-r", "1", "-u", "1", "-b", "0"});
+  int status = noPlugin.Wait(120);
+  std::filesystem::rename(Folder() + "/Lumbrel.so.away", Folder() + "/Lumbrel.so");
+  EXPECT_EQ(2, status) << noPlugin.Err();
+  EXPECT_NE(std::string::npos, LogText().find("the web plug-in cannot be loaded")) << LogText();
 }
 
 }  // namespace
