@@ -2,8 +2,6 @@
 // plug-in, reports, closing documents, and those whose windows come later.
 #include <unistd.h>
 
-#include <wx/aui/auibook.h>
-
 #include <cstdio>
 
 #include "client/common/config/config.h"
@@ -16,6 +14,7 @@
 #include "client/ide/vantrel/frame/waitdlg.h"
 #include "client/ide/vantrel/pluginmanager/pluginmanager.h"
 #include "platform/base/wide.h"
+#include "platform/ui/mdi.h"
 #include "platform/ui/module.h"
 
 namespace {
@@ -53,7 +52,7 @@ void CMainFrame::OnCommand(wxCommandEvent& event) {
     case kHelp: OnHelp(); break;
     case kExit: Close(); break;
     case kCloseDocument:
-      if (m_tabs->GetSelection() != wxNOT_FOUND) m_tabs->DeletePage(m_tabs->GetSelection());
+      if (CDocument* active = m_mdi->GetActiveDocument()) active->GetDocTemplate()->CloseDocument(active, TRUE);
       break;
     case kCloseAll: OnCloseAllDocuments(); break;
     case kCloseOthers: OnCloseOtherDocuments(); break;
@@ -85,7 +84,7 @@ void CMainFrame::OnRecordTimer(wxTimerEvent&) {
 
 void CMainFrame::OnRun() {
   VL_LOG_TRACE("Entering CMainFrame::OnRun");
-  if (!m_tabs || m_tabs->GetPageCount() == 0) {
+  if (!m_mdi->GetActiveDocument()) {
     AfxMessageBox(AfxLoadString(438), MB_OK | MB_ICONWARNING);
     return;
   }
@@ -136,12 +135,16 @@ void CMainFrame::OnReports() {
   dialog.DoModal();
 }
 
+// Templates are registered cases first, then actions: documents close in that order.
 void CMainFrame::OnCloseAllDocuments() {
-  while (m_tabs->GetPageCount() > 0) m_tabs->DeletePage(0);
+  for (CDocTemplate* docTemplate : m_mdi->GetTemplates()) docTemplate->CloseAllDocuments();
 }
 
 void CMainFrame::OnCloseOtherDocuments() {
-  wxWindow* current = m_tabs->GetCurrentPage();
-  for (size_t i = m_tabs->GetPageCount(); i-- > 0;)
-    if (m_tabs->GetPage(i) != current) m_tabs->DeletePage(i);
+  CDocument* current = m_mdi->GetActiveDocument();
+  for (CDocTemplate* docTemplate : m_mdi->GetTemplates()) {
+    std::vector<CDocument*> others = docTemplate->GetDocuments();
+    for (CDocument* document : others)
+      if (document != current) docTemplate->CloseDocument(document, FALSE);
+  }
 }

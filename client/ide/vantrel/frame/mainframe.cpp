@@ -14,6 +14,7 @@
 #include "client/ide/vantrel/pluginmanager/pluginmanager.h"
 #include "client/ide/vantrel/theme/dockingpanetheme.h"
 #include "client/ide/vantrel/theme/toolbartheme.h"
+#include "platform/ui/mdi.h"
 #include "platform/ui/module.h"
 #include "platform/ui/msgwindow.h"
 #include "platform/ui/reslib.h"
@@ -56,6 +57,7 @@ CMainFrame::CMainFrame() : m_recordTimer(this, 1) {
 }
 
 CMainFrame::~CMainFrame() {
+  delete m_mdi;
   if (m_panes) {
     m_panes->UnInit();
     delete m_panes;
@@ -162,6 +164,7 @@ void CMainFrame::CreatePanes() {
   m_tabs = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                              wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_CLOSE_ON_ACTIVE_TAB);
   m_tabs->SetBackgroundColour(*wxWHITE);
+  m_mdi = new CMdiClient(m_tabs);
   m_tabs->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, [this](wxAuiNotebookEvent& event) {
     MenuTemplate menu;
     if (event.GetSelection() >= 0) m_tabs->SetSelection(event.GetSelection());
@@ -197,8 +200,13 @@ void CMainFrame::HideFrame() {
 void CMainFrame::OnClose(wxCloseEvent& event) {
   VL_LOG_TRACE("Entering CMainFrame::OnClose");
   m_recordTimer.Stop();
-  // Nothing below can be cancelled any more, so the plug-in may go now.
-  (void)event;
+  // A document with unsaved changes may keep the IDE open; only once closing can no longer
+  // be cancelled does the plug-in go.
+  if (event.CanVeto() && !m_mdi->SaveAllModified()) {
+    event.Veto();
+    return;
+  }
+  for (CDocTemplate* docTemplate : m_mdi->GetTemplates()) docTemplate->CloseAllDocuments();
   CPluginManager::FreeInstance();
   UiDetachWindowHandle(this);
   m_hwnd = nullptr;

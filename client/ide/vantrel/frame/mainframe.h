@@ -14,6 +14,7 @@
 
 class wxAuiManager;
 class wxAuiNotebook;
+class CMdiClient;
 class CProjectPane;
 class CModulePane;
 class CActiveScreenPane;
@@ -43,6 +44,8 @@ class CMainFrame : public wxFrame {
   CModulePane* GetModulePane() const { return m_modulePane; }
   CActiveScreenPane* GetActiveScreenPane() const { return m_activeScreenPane; }
   wxAuiNotebook* GetDocumentTabs() const { return m_tabs; }
+  // The open documents: one tab each; the application registers the document templates.
+  CMdiClient* GetMdiClient() const { return m_mdi; }
   void ShowPane(int paneId, bool show);
 
   void ShowFrame();
@@ -78,6 +81,7 @@ class CMainFrame : public wxFrame {
   SSizeClass m_sizeClass;
   wxAuiManager* m_panes = nullptr;
   wxAuiNotebook* m_tabs = nullptr;
+  CMdiClient* m_mdi = nullptr;
   CProjectPane* m_projectPane = nullptr;
   CModulePane* m_modulePane = nullptr;
   CActiveScreenPane* m_activeScreenPane = nullptr;
