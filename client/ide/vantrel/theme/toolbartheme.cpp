@@ -27,7 +27,7 @@ wxSize CToolBarTheme::GetToolSize(wxDC&, wxWindow*, const wxAuiToolBarItem&) {
   return wxSize(m_buttonSize, m_buttonSize);
 }
 
-void CToolBarTheme::DrawButton(wxDC& dc, wxWindow*, const wxAuiToolBarItem& item, const wxRect& rect) {
+void CToolBarTheme::DrawButton(wxDC& dc, wxWindow* wnd, const wxAuiToolBarItem& item, const wxRect& rect) {
   const int state = item.GetState();
   const bool hot = (state & (wxAUI_BUTTON_STATE_HOVER | wxAUI_BUTTON_STATE_PRESSED)) != 0;
   const bool disabled = (state & wxAUI_BUTTON_STATE_DISABLED) != 0;
@@ -35,8 +35,11 @@ void CToolBarTheme::DrawButton(wxDC& dc, wxWindow*, const wxAuiToolBarItem& item
   dc.SetBrush(wxBrush(hot && !disabled ? HotColour() : m_colour));
   dc.DrawRectangle(rect);
 
-  wxBitmap picture = disabled ? item.GetDisabledBitmap() : hot ? item.GetHoverBitmap() : item.GetBitmap();
-  if (!picture.IsOk()) picture = item.GetBitmap();
+  // Pictures for this bar's window (the item's own window is null for plain tools).
+  const wxBitmapBundle& chosen = disabled ? item.GetDisabledBitmapBundle()
+                                 : hot    ? item.GetHoverBitmapBundle()
+                                          : item.GetBitmapBundle();
+  wxBitmap picture = (chosen.IsOk() ? chosen : item.GetBitmapBundle()).GetBitmapFor(wnd);
   dc.SetFont(GetFont());
   wxCoord textWidth = 0, textHeight = 0;
   dc.GetTextExtent(item.GetLabel(), &textWidth, &textHeight);

@@ -217,6 +217,7 @@ TEST_F(Vantrel, StartsShowsItsFrameInEachLanguageAndEndsOnClose) {
   EXPECT_NE(std::string::npos, bodies.find("login-zembrith")) << bodies;
   EXPECT_NE(std::string::npos, bodies.find("exit")) << bodies;
   EXPECT_NE(std::string::npos, LogText().find("ExitVantrel.")) << LogText();
+  EXPECT_EQ(std::string::npos, LogText().find("toolkit assertion")) << LogText();
 
   Configure("CH");
   SVantrel wrongCase;
