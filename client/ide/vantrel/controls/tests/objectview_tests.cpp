@@ -17,6 +17,18 @@ std::string ColourAt(const std::string& png, int x, int y) {
   return wxColour(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y)).GetAsString(wxC2S_HTML_SYNTAX).ToStdString();
 }
 
+// The colour at (x, y) of the window once it shows `expected` (painting may lag under load),
+// or the last colour seen after a few seconds.
+std::string ColourOnScreen(wxWindow* window, int x, int y, const std::string& expected) {
+  const std::string path = UiTestScreenshotPath("vantrel_activescreen");
+  std::string seen;
+  for (int attempt = 0; attempt < 20 && seen != expected; ++attempt) {
+    if (attempt) UiTestPump(150);
+    seen = UiTestScreenshot(window, path) ? ColourAt(path, x, y) : "no screenshot";
+  }
+  return seen;
+}
+
 TEST(ActiveScreenPane, ShowsTheCaptureScaledOnWhiteAndAMissingFileClearsIt) {
   ASSERT_TRUE(UiEnsureApp());
   auto* frame = new wxFrame(nullptr, wxID_ANY, "active screen", wxPoint(20, 20), wxDefaultSize, wxBORDER_NONE);
@@ -33,17 +45,12 @@ TEST(ActiveScreenPane, ShowsTheCaptureScaledOnWhiteAndAMissingFileClearsIt) {
   pane->ShowImage(capture);
   EXPECT_TRUE(pane->GetView()->HasImage());
   EXPECT_EQ(wxRect(0, 62, 300, 75), pane->GetView()->PictureRect(wxSize(300, 200)));
-  UiTestPump(300);
-  const std::string shown = UiTestScreenshotPath("vantrel_activescreen");
-  ASSERT_TRUE(UiTestScreenshot(pane, shown));
-  EXPECT_EQ("#DC0000", ColourAt(shown, 150, 100));
-  EXPECT_EQ("#FFFFFF", ColourAt(shown, 150, 20));
+  EXPECT_EQ("#DC0000", ColourOnScreen(pane, 150, 100, "#DC0000"));
+  EXPECT_EQ("#FFFFFF", ColourOnScreen(pane, 150, 20, "#FFFFFF"));
 
   pane->ShowImage("/nonexistent/capture.png");
   EXPECT_FALSE(pane->GetView()->HasImage());
-  UiTestPump(300);
-  ASSERT_TRUE(UiTestScreenshot(pane, shown));
-  EXPECT_EQ("#FFFFFF", ColourAt(shown, 150, 100));
+  EXPECT_EQ("#FFFFFF", ColourOnScreen(pane, 150, 100, "#FFFFFF"));
   frame->Destroy();
 }
 
