@@ -41,12 +41,16 @@ BOOL CMainFrame::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
     case WM_USER + 215:
     case WM_USER + 225:
     case WM_USER + 9310: *result = 0; return TRUE;
-    case WM_COMMAND:
-      if (LOWORD(wParam) == kEnvironmentCommand) {
-        *result = 0;
-        return TRUE;
+    case WM_COMMAND: {
+      // A command posted or sent by handle runs as the toolbar's would.
+      if (LOWORD(wParam) != kEnvironmentCommand) {
+        wxCommandEvent command(wxEVT_MENU, LOWORD(wParam));
+        command.SetEventObject(this);
+        ProcessWindowEvent(command);
       }
-      return FALSE;
+      *result = 0;
+      return TRUE;
+    }
     default: return FALSE;
   }
 }

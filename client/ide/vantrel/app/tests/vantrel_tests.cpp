@@ -339,6 +339,22 @@ TEST_F(Vantrel, AnswersTheMessagesOfOtherPrograms) {
   EXPECT_EQ(0, ide.Wait(30)) << ide.Err();
 }
 
+TEST_F(Vantrel, ToolbarCommandsSayWhyTheyCannotActYet) {
+  SVantrel ide;
+  Start(&ide, {}, {{"VL_UNATTENDED", "1"}});  // boxes are logged and answered
+  HWND frame = AwaitFrame(ide.pid);
+  ASSERT_TRUE(frame) << ide.Err();
+  DWORD_PTR result = 0;
+  for (WPARAM command : {18204, 18203, 18201})
+    EXPECT_TRUE(SendMessageTimeout(frame, WM_COMMAND, command, 0, SMTO_NORMAL, 10000, &result)) << command;
+  const std::string log = LogText();
+  EXPECT_NE(std::string::npos, log.find("请在左侧用例视图中打开测试用例后再运行！")) << log;  // Run: no case open
+  EXPECT_NE(std::string::npos, log.find("Record: not available yet")) << log;
+  EXPECT_NE(std::string::npos, log.find("New Case: not available yet")) << log;
+  PostMessage(frame, WM_COMMAND, 57665, 0);  // Exit
+  EXPECT_EQ(0, ide.Wait(30)) << ide.Err();
+}
+
 TEST_F(Vantrel, TheConfiguredTunnelClientRunsWhileTheIdeDoes) {
   const std::string record = MakeTempFolder() + "/tunnel.args";
   WriteArgumentRecorder(Folder() + "/tunnel_client", record);
