@@ -115,12 +115,15 @@ bool CMainFrame::CreateToolBar() {
   wxImage hot = LoadResourceImage(resources, m_sizeClass.hotBitmap);
   auto* bar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                wxAUI_TB_TEXT | wxAUI_TB_HORIZONTAL | wxAUI_TB_PLAIN_BACKGROUND);
-  bar->SetArtProvider(new CToolBarTheme(m_sizeClass.buttonSize, kAccent));
+  auto* theme = new CToolBarTheme(static_cast<int>(m_sizeClass.toolbarId), kAccent, kAccent, kAccent, kAccent);
+  const int border = theme->VerticalBorder();
+  bar->SetArtProvider(theme);
+  bar->SetMargins(0, 0, border, border);
   bar->SetToolBitmapSize(wxSize(normal.IsOk() ? normal.GetHeight() : 16, normal.IsOk() ? normal.GetHeight() : 16));
   int picture = 0;
   for (int command : buttons.buttons) {
     if (command == 0) {
-      bar->AddSpacer(m_sizeClass.buttonSize / 8);
+      bar->AddSeparator();
       continue;
     }
     wxBitmap face = StripPicture(normal, picture);

@@ -1,14 +1,18 @@
 #pragma once
-// CToolBarTheme: how the IDE's main toolbar is painted. The bar is one flat colour, each
-// button a square of the size class's size with its picture above its text, white on the
-// bar; the hot button is lighter and shows its hot picture.
+// CToolBarTheme: how the IDE's main toolbar is painted. The bar runs from colour 1 at the top
+// to colour 2 at the bottom, with a thin line every third pixel blending colour 3 into
+// colour 4, and the caption (when set) in gold near its bottom right. Each button shows its
+// picture above its text: near white, light gold with the hot picture while hot or pressed,
+// grey when disabled.
 #include <wx/aui/auibar.h>
 
 class CToolBarTheme : public wxAuiDefaultToolBarArt {
  public:
-  // `buttonSize`: the square button's edge in pixels; `colour`: the bar's colour.
-  CToolBarTheme(int buttonSize, const wxColour& colour);
+  // `sizeClass`: 115, 116 or 117 (the frame's toolbar id).
+  CToolBarTheme(int sizeClass, const wxColour& colour1, const wxColour& colour2, const wxColour& colour3,
+                const wxColour& colour4);
   wxAuiToolBarArt* Clone() override;
+  void SetCaption(const wxString& caption) { m_caption = caption; }
 
   void DrawBackground(wxDC& dc, wxWindow* wnd, const wxRect& rect) override;
   void DrawPlainBackground(wxDC& dc, wxWindow* wnd, const wxRect& rect) override;
@@ -16,10 +20,13 @@ class CToolBarTheme : public wxAuiDefaultToolBarArt {
   void DrawSeparator(wxDC& dc, wxWindow* wnd, const wxRect& rect) override;
   wxSize GetToolSize(wxDC& dc, wxWindow* wnd, const wxAuiToolBarItem& item) override;
 
-  // The colour of a hot button's square.
-  wxColour HotColour() const;
+  // Border above and below the buttons: 20 pixels in the large size class, else 5.
+  int VerticalBorder() const { return m_sizeClass == 115 ? 20 : 5; }
+  // Text colours: enabled, hot or pressed, disabled.
+  static wxColour TextColour(bool enabled, bool hot);
 
  private:
-  int m_buttonSize;
-  wxColour m_colour;
+  int m_sizeClass;
+  wxColour m_colours[4];
+  wxString m_caption;
 };
