@@ -1,0 +1,4 @@
+// Vantrel, the IDE program.
+#include "client/ide/vantrel/app/vantrelapp.h"
+
+wxIMPLEMENT_APP(CVantrelApp);

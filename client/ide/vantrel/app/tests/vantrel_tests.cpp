@@ -1,0 +1,496 @@
+// The Vantrel program as other programs see it: started beside its plug-in and language
+// libraries against the local service, found by its window class and title, closed by
+// WM_CLOSE, refused as a second instance, and started with the switches of a command-line
+// run. A stand-in run module reports every step of a node to the service as the test
+// objects do, so the run needs no browser.
+#include <gtest/gtest.h>
+#include <json/reader.h>
+#include <json/value.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "client/common/interfmanager/testing/localservice.h"
+#include "client/common/interfmanager/testing/rawhttpserver.h"
+#include "client/common/interfmanager/testing/testenv.h"
+#include "client/web/lumbrel/run/tests/standinobjects.h"
+#include "platform/base/wide.h"
+#include "platform/imaging/codec.h"
+#include "platform/imaging/bitmap.h"
+#include "platform/input/capture.h"
+#include "platform/user/winuser.h"
+
+extern char** environ;
+
+namespace {
+
+const char* kRunModule =
+    "import json, os, sys, urllib.request\n"
+    "_node = sys.argv[1].split(',')[4]\n"
+    "def _ask(code, **body):\n"
+    "    data = json.dumps({'head': {'application': code}, 'body': body}).encode()\n"
+    "    with urllib.request.urlopen(os.environ['VL_TEST_SERVICE'] + '/interf', data) as r:\n"
+    "        return json.load(r)['body']\n"
+    "_module = _ask('GET_MODULE_ID', id=_node)['module_id']\n"
+    "for _step in _ask('GET_MODULE_STEPS', module_id=_module):\n"
+    "    _ask('UPDATE_NODE_STEP_STATUS', node_id=_node, step_id=_step['id'], user_id='1',\n"
+    "         runtime_status='1', runtime_shot='')\n"
+    VL_STANDIN_TEST_OBJECTS;
+
+std::string Folder() { return TestProgramFolder(); }
+
+// A started Vantrel with its standard output and error in files.
+struct SVantrel {
+  pid_t pid = -1;
+  std::string outFile, errFile;
+  int status = -2;  // exit code once ended; -1 when killed
+
+  std::string Out() const { return ReadWholeFile(outFile); }
+  std::string Err() const { return ReadWholeFile(errFile); }
+
+  // Waits for the end (killing it after `seconds`); its exit code, -1 when it had to be killed.
+  int Wait(int seconds = 60) {
+    if (pid <= 0) return status;
+    for (int waited = 0; waited < seconds * 10; ++waited) {
+      int raw = 0;
+      if (waitpid(pid, &raw, WNOHANG) == pid) {
+        pid = -1;
+        return status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+    return status = -1;
+  }
+  ~SVantrel() { Wait(1); }
+};
+
+// Starts "<test folder>/Vantrel <args>" with extra environment entries.
+void Start(SVantrel* process, const std::vector<std::string>& args,
+           const std::map<std::string, std::string>& environment = {}) {
+  static int serial = 0;
+  const std::string base = MakeTempFolder() + "/vantrel" + std::to_string(++serial);
+  process->outFile = base + ".out";
+  process->errFile = base + ".err";
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string entry = *e;
+    if (!environment.count(entry.substr(0, entry.find('=')))) env.push_back(entry);
+  }
+  for (const auto& [name, value] : environment) env.push_back(name + "=" + value);
+  std::vector<char*> envp, argv;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string program = Folder() + "/Vantrel";
+  argv.push_back(program.data());
+  std::vector<std::string> copies = args;
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, process->outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, process->errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addchdir_np(&actions, "/");  // the program finds its files from its own folder
+  ASSERT_EQ(0, posix_spawn(&process->pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()));
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+// The shown main frame of that process, or null after `seconds`.
+HWND AwaitFrame(pid_t pid, int seconds = 30) {
+  for (int i = 0; i < seconds * 10; ++i) {
+    HWND frame = FindWindow(L"XTPMainFrame", L"Vantrel");
+    DWORD owner = 0;
+    if (frame) GetWindowThreadProcessId(frame, &owner);
+    if (frame && static_cast<pid_t>(owner) == pid && IsWindowVisible(frame)) return frame;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return nullptr;
+}
+
+std::string LogText() {
+  std::string all;
+  std::error_code ignored;
+  for (const auto& file : std::filesystem::directory_iterator(Folder() + "/log", ignored))
+    all += ReadWholeFile(file.path().string());
+  return all;
+}
+
+// Saves the screen of `display` (this process's when empty) as build/screenshots/<name>.png, from a
+// helper run of this program so that each display gets its own connection.
+void Screenshot(const std::string& name, const std::string& display = std::string()) {
+  std::filesystem::create_directories(VL_BINARY_DIR "/screenshots");
+  SVantrel helper;
+  std::string self = Folder() + "/vantrel_program_tests";
+  std::vector<std::string> env = {"VL_SHOT_FILE=" VL_BINARY_DIR "/screenshots/" + name + ".png"};
+  pid_t pid = -1;
+  std::vector<std::string> all;
+  for (char** e = environ; *e; ++e)
+    if (std::string(*e).rfind("DISPLAY=", 0) != 0) all.push_back(*e);
+  all.push_back(env[0]);
+  all.push_back("DISPLAY=" + (display.empty() ? std::string(getenv("DISPLAY") ? getenv("DISPLAY") : "") : display));
+  std::vector<char*> envp, argv = {self.data(), const_cast<char*>("--gtest_filter=Shot.Helper"), nullptr};
+  for (std::string& e : all) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  ASSERT_EQ(0, posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), envp.data()));
+  int raw = 0;
+  waitpid(pid, &raw, 0);
+  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << name;
+}
+
+// Not a test of its own: the screenshot helper above.
+TEST(Shot, Helper) {
+  const char* file = getenv("VL_SHOT_FILE");
+  if (!file) GTEST_SKIP() << "run by the screenshot helper only";
+  CPixelBitmap screen;
+  ASSERT_TRUE(CaptureScreen(&screen));
+  ASSERT_TRUE(SaveImageFile(screen, file, "image/png"));
+}
+
+class Vantrel : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    for (const char* file : {"Vantrel", "Lumbrel.so"})
+      std::filesystem::copy_file(std::string(VL_STAGE_DIR "/") + file, Folder() + "/" + file,
+                                 std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::create_directories(Folder() + "/script");
+    WriteWholeFile(Folder() + "/script/run.py", kRunModule);
+  }
+  void SetUp() override {
+    ClearProxyEnvironment();
+    std::filesystem::remove_all(Folder() + "/log");
+    std::filesystem::create_directories(Folder() + "/log");  // as in the install folder
+    Configure("ch");
+    setenv("VL_TEST_SERVICE", service_.BaseUrl().c_str(), 1);
+  }
+  // Config.xml for the local service, with every log line and the language.
+  void Configure(const std::string& language, const std::string& serviceUrl = std::string()) {
+    WriteTestConfig(serviceUrl.empty() ? service_.BaseUrl() : serviceUrl);
+    std::string path = Folder() + "/Config/Config.xml", text = ReadWholeFile(path);
+    auto replace = [&](const std::string& from, const std::string& to) {
+      size_t at = text.find(from);
+      ASSERT_NE(std::string::npos, at) << from;
+      text.replace(at, from.size(), to);
+    };
+    replace("logLevel=\"ERROR\"", "logLevel=\"TRACE\"");
+    replace("<RC language=\"ch\"/>", "<RC language=\"" + language + "\"/>");
+    if (!statistics_.empty()) {
+      size_t at = text.find("<STATISTICS_URL url=\"");
+      size_t end = text.find('"', at + 21);
+      text.replace(at + 21, end - at - 21, statistics_);
+    }
+    WriteWholeFile(path, text);
+  }
+
+  CLocalService service_{true};
+  std::string statistics_;
+};
+
+TEST_F(Vantrel, StartsShowsItsFrameInEachLanguageAndEndsOnClose) {
+  CRawHttpServer usage([](const SRecordedRequest&) { return CRawHttpServer::Reply(200, "{\"code\":0}"); });
+  statistics_ = usage.Url("/statistics");
+  for (const char* language : {"ch", "en", "jp"}) {
+    Configure(language);
+    SVantrel ide;
+    Start(&ide, {});
+    HWND frame = AwaitFrame(ide.pid);
+    ASSERT_TRUE(frame) << language << "\n" << ide.Err();
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));  // painted
+    Screenshot(std::string("vantrel_frame_") + language);
+    ASSERT_TRUE(PostMessage(frame, WM_CLOSE, 0, 0));
+    EXPECT_EQ(0, ide.Wait(30)) << language << "\n" << ide.Err();
+  }
+  std::string bodies;
+  for (const SRecordedRequest& request : usage.Requests()) bodies += request.body + "\n";
+  EXPECT_NE(std::string::npos, bodies.find("login-zembrith")) << bodies;
+  EXPECT_NE(std::string::npos, bodies.find("exit")) << bodies;
+  EXPECT_NE(std::string::npos, LogText().find("ExitVantrel.")) << LogText();
+  EXPECT_EQ(std::string::npos, LogText().find("toolkit assertion")) << LogText();
+
+  Configure("CH");
+  SVantrel wrongCase;
+  Start(&wrongCase, {}, {{"VL_UNATTENDED", "1"}});
+  EXPECT_EQ(1, wrongCase.Wait(30));
+  EXPECT_NE(std::string::npos, LogText().find("LoadLibrary  Failed.")) << LogText();
+
+  // A damaged configuration names no language: start-up ends early, no frame.
+  WriteWholeFile(Folder() + "/Config/Config.xml", "<root><RC language=");
+  SVantrel damaged;
+  Start(&damaged, {}, {{"VL_UNATTENDED", "1"}});
+  EXPECT_EQ(1, damaged.Wait(30));
+}
+
+// A private X server with a screen of that size; stopped with the object.
+class CPrivateDisplay {
+ public:
+  CPrivateDisplay(int width, int height) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    std::vector<std::string> args = {"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    char buffer[32] = {};
+    ssize_t n = pid_ > 0 ? read(fds[0], buffer, sizeof buffer - 1) : -1;
+    close(fds[0]);
+    if (n > 0) display_ = ":" + std::to_string(std::atoi(buffer));
+  }
+  ~CPrivateDisplay() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& Name() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+TEST_F(Vantrel, TheFrameFillsScreensOfEachSizeClass) {
+  struct {
+    int width, height;
+  } screens[] = {{1920, 1080}, {1366, 768}, {800, 600}};
+  for (const auto& size : screens) {
+    // A new X server may lose its display number to another one starting at the same time:
+    // then the toolkit cannot start on it, and the next server is tried.
+    std::unique_ptr<CPrivateDisplay> display;
+    SVantrel ide;
+    HWND frame = nullptr;
+    for (int attempt = 0; attempt < 3 && !frame; ++attempt) {
+      display = std::make_unique<CPrivateDisplay>(size.width, size.height);
+      ASSERT_FALSE(display->Name().empty());
+      ide.Wait(1);
+      Start(&ide, {}, {{"DISPLAY", display->Name()}});
+      frame = AwaitFrame(ide.pid, 20);
+    }
+    ASSERT_TRUE(frame) << size.width << " on " << display->Name() << "\n" << ide.Err();
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RECT rect{};
+    ASSERT_TRUE(GetWindowRect(frame, &rect));
+    EXPECT_EQ(0, rect.left);
+    EXPECT_EQ(0, rect.top);
+    EXPECT_EQ(size.width, rect.right - rect.left);
+    const std::string name = "vantrel_frame_" + std::to_string(size.width) + "x" + std::to_string(size.height);
+    Screenshot(name, display->Name());
+    // The toolbar's blue across the whole width, and the docking panes' white below it.
+    CPixelBitmap shot;
+    ASSERT_TRUE(LoadImageFile(VL_BINARY_DIR "/screenshots/" + name + ".png", &shot));
+    EXPECT_EQ(0xFF007BEDu, shot.GetPixel(size.width - 3, 3) | 0xFF000000u) << name;
+    EXPECT_EQ(0xFF007BEDu, shot.GetPixel(size.width / 2, 5) | 0xFF000000u) << name;
+    EXPECT_EQ(0xFFFFFFFFu, shot.GetPixel(60, size.height / 2) | 0xFF000000u) << name;
+    PostMessage(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, ide.Wait(30)) << ide.Err();
+  }
+}
+
+TEST_F(Vantrel, AnswersTheMessagesOfOtherPrograms) {
+  SVantrel ide;
+  Start(&ide, {});
+  HWND frame = AwaitFrame(ide.pid);
+  ASSERT_TRUE(frame) << ide.Err();
+  auto send = [&](UINT message, WPARAM wParam, LPARAM lParam) {
+    DWORD_PTR result = 12345;
+    EXPECT_TRUE(SendMessageTimeout(frame, message, wParam, lParam, SMTO_NORMAL, 10000, &result)) << message;
+    return static_cast<long>(result);
+  };
+  EXPECT_EQ(0, send(1261, 0, 0));  // hide
+  EXPECT_FALSE(IsWindowVisible(frame));
+  EXPECT_EQ(0, send(1260, 0, 0));  // show
+  EXPECT_TRUE(IsWindowVisible(frame));
+  for (UINT message : {1228u, 1229u}) EXPECT_EQ(1, send(message, 0, 0)) << message;
+  for (UINT message : {1239u, 1249u, 10334u}) EXPECT_EQ(0, send(message, 0, 0)) << message;
+
+  // Copied text: answered 1, handed on without its quotes; other data codes are ignored.
+  std::string text = "adb \"devices\" 环境";
+  COPYDATASTRUCT data{1248, static_cast<DWORD>(text.size()), text.data()};
+  EXPECT_EQ(1, send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)));
+  COPYDATASTRUCT other{7, static_cast<DWORD>(text.size()), text.data()};
+  EXPECT_EQ(1, send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&other)));
+  std::string invalid = "\xff\xfe\xc3";
+  COPYDATASTRUCT broken{1248, static_cast<DWORD>(invalid.size()), invalid.data()};
+  EXPECT_EQ(1, send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&broken)));
+  EXPECT_EQ(0, send(WM_USER, 0, 0));  // the frame still answers after them
+  EXPECT_NE(std::string::npos, LogText().find("Android环境准备: a text of 14 characters")) << LogText();
+  EXPECT_NE(std::string::npos, LogText().find("Android环境准备: a text of 3 characters")) << LogText();
+
+  PostMessage(frame, WM_CLOSE, 0, 0);
+  EXPECT_EQ(0, ide.Wait(30)) << ide.Err();
+}
+
+TEST_F(Vantrel, ToolbarCommandsSayWhyTheyCannotActYet) {
+  SVantrel ide;
+  Start(&ide, {}, {{"VL_UNATTENDED", "1"}});  // boxes are logged and answered
+  HWND frame = AwaitFrame(ide.pid);
+  ASSERT_TRUE(frame) << ide.Err();
+  DWORD_PTR result = 0;
+  for (WPARAM command : {18204, 18203, 18201})
+    EXPECT_TRUE(SendMessageTimeout(frame, WM_COMMAND, command, 0, SMTO_NORMAL, 10000, &result)) << command;
+  const std::string log = LogText();
+  EXPECT_NE(std::string::npos, log.find("请在左侧用例视图中打开测试用例后再运行！")) << log;  // Run: no case open
+  EXPECT_NE(std::string::npos, log.find("Record: not available yet")) << log;
+  EXPECT_NE(std::string::npos, log.find("New Case: not available yet")) << log;
+  PostMessage(frame, WM_COMMAND, 57665, 0);  // Exit
+  EXPECT_EQ(0, ide.Wait(30)) << ide.Err();
+}
+
+TEST_F(Vantrel, TheConfiguredTunnelClientRunsWhileTheIdeDoes) {
+  const std::string record = MakeTempFolder() + "/tunnel.args";
+  WriteArgumentRecorder(Folder() + "/tunnel_client", record);
+  // A tunnel client that stays until it is ended.
+  WriteWholeFile(Folder() + "/tunnel_client", ReadWholeFile(Folder() + "/tunnel_client") + "echo $$ > '" + record +
+                                                 ".pid'\nexec sleep 600\n");
+  std::string path = Folder() + "/Config/Config.xml", config = ReadWholeFile(path);
+  config.replace(config.find("</root>"), 7, "<TUNNEL server_addr=\"tunnel.example:7000; rm -rf /\"/></root>");
+  WriteWholeFile(path, config);
+  SVantrel ide;
+  Start(&ide, {});
+  HWND frame = AwaitFrame(ide.pid);
+  std::filesystem::remove(Folder() + "/tunnel_client");
+  ASSERT_TRUE(frame) << ide.Err();
+  // One argument vector: the address arrives as one argument, never through a shell.
+  EXPECT_EQ("2\n-server_addr\ntunnel.example:7000; rm -rf /\n", AwaitFile(record));
+  PostMessage(frame, WM_CLOSE, 0, 0);
+  EXPECT_EQ(0, ide.Wait(30)) << ide.Err();
+  // Ended with the IDE.
+  pid_t tunnel = std::atoi(AwaitFile(record + ".pid").c_str());
+  ASSERT_GT(tunnel, 0);
+  bool ended = false;
+  for (int i = 0; i < 50 && !ended; ++i) {
+    ended = kill(tunnel, 0) != 0;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_TRUE(ended);
+}
+
+TEST_F(Vantrel, CloudModeWithAnAccountTheServiceDoesNotKnowEndsStartUpWithoutLoggingIt) {
+  std::string path = Folder() + "/Config/Config.xml", config = ReadWholeFile(path);
+  config.replace(config.find("intranet=\"1\""), 12, "intranet=\"0\"");
+  config.replace(config.find("<LOGIN mobile=\"\"/>"), 17, "<LOGIN mobile=\"13912345678\"/>");
+  WriteWholeFile(path, config);
+  SVantrel ide;
+  Start(&ide, {}, {{"VL_UNATTENDED", "1"}});
+  EXPECT_EQ(1, ide.Wait(60)) << ide.Err();
+  const std::string log = LogText();
+  EXPECT_NE(std::string::npos, log.find("user: load project failed.")) << log;
+  EXPECT_EQ(std::string::npos, log.find("13912345678")) << log;
+}
+
+TEST_F(Vantrel, ASecondStartIsRefusedAndAStartAfterAKilledOneWorks) {
+  SVantrel first;
+  Start(&first, {});
+  ASSERT_TRUE(AwaitFrame(first.pid)) << first.Err();
+  SVantrel second;
+  Start(&second, {}, {{"VL_UNATTENDED", "1"}});
+  EXPECT_EQ(1, second.Wait(30));
+  EXPECT_NE(std::string::npos, LogText().find("Vantrel已启动，不能同时运行更多用例。")) << LogText();
+  EXPECT_TRUE(AwaitFrame(first.pid, 1));  // the first one is untouched
+
+  kill(first.pid, SIGKILL);
+  first.Wait(10);
+  SVantrel third;
+  Start(&third, {});
+  HWND frame = AwaitFrame(third.pid);
+  ASSERT_TRUE(frame) << third.Err();
+  PostMessage(frame, WM_CLOSE, 0, 0);
+  EXPECT_EQ(0, third.Wait(30));
+}
+
+TEST_F(Vantrel, ACommandLineRunPlaysTheCaseEndsItsReportAndExitsZero) {
+  SVantrel ide;
+  Start(&ide, {"-p", "1", "-c", "2", "-r", "501", "-u", "1", "-b", "0"});
+  ASSERT_EQ(0, ide.Wait(240)) << ide.Err() << LogText();
+  const std::string out = ide.Out();
+  const std::string prefix = "report: " + service_.BaseUrl() + "/report/";
+  size_t at = out.find(prefix);
+  ASSERT_NE(std::string::npos, at) << out;
+  std::string address = out.substr(at + 8, out.find('\n', at) - at - 8);
+
+  // Every step of the report was played and passed.
+  std::string json;
+  FILE* pipe = popen(("curl -sf '" + address + "?format=json'").c_str(), "r");
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) json.append(buffer, n);
+  pclose(pipe);
+  Json::Value report;
+  std::istringstream in(json);
+  std::string errors;
+  ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &report, &errors)) << json;
+  int steps = 0;
+  for (const Json::Value& node : report["nodes"])
+    for (const Json::Value& step : node["steps"]) {
+      ++steps;
+      EXPECT_EQ(1, step["status"].asInt()) << step.toStyledString();
+    }
+  EXPECT_GT(steps, 10);
+  // The request named the case's flows and nodes (logged before the run).
+  EXPECT_NE(std::string::npos, LogText().find("\"runcases\":[{\"testcase\":2,\"testflows\":[{\"testflow\":")) << LogText();
+
+  SVantrel noReport;
+  Start(&noReport, {"-p", "1", "-c", "2", "-r", "502", "-u", "1", "-b", "1"});
+  ASSERT_EQ(0, noReport.Wait(240)) << noReport.Err();
+  EXPECT_EQ(std::string::npos, noReport.Out().find("report:")) << noReport.Out();
+}
+
+TEST_F(Vantrel, SwitchErrorsEndStartUpAndAnUnreadableCaseIsNoRun) {
+  struct {
+    std::vector<std::string> args;
+    const char* text;
+  } cases[] = {
+      {{"-c", "2", "-r", "1", "-u", "1", "-b", "0"}, "命令行参数错误，未找到项目ID!"},
+      {{"-p", "0", "-c", "2", "-r", "1", "-u", "1", "-b", "0"}, "命令行参数错误，未找到项目ID!"},
+      {{"-p", "1", "-r", "1", "-u", "1", "-b", "0"}, "命令行参数错误，未找到用例ID!"},
+      {{"-p", "1", "-c", "2", "-u", "1", "-b", "0"}, "命令行参数错误，未找到Run ID!"},
+      {{"-p", "1", "-c", "2", "-r", "1", "-b", "0"}, "命令行参数错误，未找到User ID!"},
+      {{"-p", "1", "-c", "2", "-r", "1", "-u", "1", "-b"}, "命令行参数错误，未找到Run Flag!"},
+  };
+  for (const auto& c : cases) {
+    SVantrel ide;
+    Start(&ide, c.args);
+    EXPECT_EQ(1, ide.Wait(30)) << c.text;
+    EXPECT_NE(std::string::npos, ide.Err().find(c.text)) << ide.Err();
+    EXPECT_EQ(std::string::npos, ide.Out().find("report:"));
+  }
+  EXPECT_EQ(std::string::npos, LogText().find("Entering CMainFrame::RunJson"));
+
+  // The service cannot list the case's flows: nothing is played, exit 2.
+  UseShortConnectBackoff();
+  Configure("ch", "http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()));
+  SVantrel ide;
+  Start(&ide, {"-p", "1", "-c", "2", "-r", "1", "-u", "1", "-b", "0"});
+  EXPECT_EQ(2, ide.Wait(120)) << ide.Err();
+  EXPECT_EQ(std::string::npos, LogText().find("Entering CMainFrame::RunJson"));
+
+  // Without the plug-in the frame still shows, but the run cannot take place: exit 2.
+  Configure("ch");
+  std::filesystem::rename(Folder() + "/Lumbrel.so", Folder() + "/Lumbrel.so.away");
+  SVantrel noPlugin;
+  Start(&noPlugin, {"-p", "1", "-c", "2", "-r", "1", "-u", "1", "-b", "0"});
+  int status = noPlugin.Wait(120);
+  std::filesystem::rename(Folder() + "/Lumbrel.so.away", Folder() + "/Lumbrel.so");
+  EXPECT_EQ(2, status) << noPlugin.Err();
+  EXPECT_NE(std::string::npos, LogText().find("the web plug-in cannot be loaded")) << LogText();
+}
+
+}  // namespace

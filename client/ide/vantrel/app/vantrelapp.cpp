@@ -1,0 +1,164 @@
+#include "client/ide/vantrel/app/vantrelapp.h"
+
+#include <clocale>
+#include <cstdio>
+#include <unistd.h>
+
+#include <wx/cmdline.h>
+
+#include "client/common/config/config.h"
+#include "client/common/config/runconfig.h"
+#include "client/common/log/log.h"
+#include "client/common/uihelpers/uihelpers.h"
+#include "client/common/usageevent/usageevent.h"
+#include "client/ide/vantrel/account/signedrequest.h"
+#include "client/ide/vantrel/app/singleinstance.h"
+#include "client/ide/vantrel/app/switches.h"
+#include "client/ide/vantrel/frame/mainframe.h"
+#include "platform/base/module.h"
+#include "platform/base/wide.h"
+#include "platform/com/cocreate.h"
+#include "platform/ui/module.h"
+#include "platform/ui/msgbox.h"
+#include "platform/user/winuser.h"
+
+#ifndef VANTREL_VERSION
+#define VANTREL_VERSION "1.0.0"
+#endif
+
+CVantrelApp& VantrelApp() { return *static_cast<CVantrelApp*>(wxTheApp); }
+
+std::string CVantrelApp::GetAppPath() { return ThisModuleFolder(); }
+
+std::wstring CVantrelApp::GetVersion() { return Utf8ToWide(VANTREL_VERSION); }
+
+bool CVantrelApp::OnInit() {
+  CVlApp::OnInit();
+  for (int i = 0; i < argc; ++i) m_args.push_back(argv[i].ToStdWstring());
+  if (m_args.size() > 1) {
+    // Started by another program: no box may wait for a user; each is logged and told on
+    // standard error.
+    SetUnattended(TRUE);
+    SetMessageBoxAnswerer([](const MessageBoxRequest& box) {
+      std::fprintf(stderr, "Vantrel: %s\n", WideToUtf8(box.text).c_str());
+      return 0;  // then logged and answered with its default button
+    });
+  }
+  if (!InitInstance()) ExitInstance(kExitStartFailed);
+  return true;
+}
+
+int CVantrelApp::OnExit() { ExitInstance(m_runOutcome); }
+
+BOOL CVantrelApp::InitInstance() {
+  CLog::SetModuleTag(L"IDE");
+  AfxSetAppName(L"Vantrel");
+  if (FAILED(CoInitialize(nullptr))) {
+    AfxMessageBox(L"OLE initialization failed.  Make sure that the OLE libraries are the correct version.");
+    return FALSE;
+  }
+  if (const char* locale = std::setlocale(LC_ALL, nullptr)) {
+    m_savedLocale = locale;
+    m_localeSaved = true;
+  }
+  std::setlocale(LC_ALL, "C.UTF-8");
+
+  CConfig* config = CConfig::GetInstance();
+  CLog::PublishLevel(config->GetLogLevel());
+  VL_LOG_INFO(L"LOG-LEVLE：" + config->GetLogLevel());
+  InstallUiLogWriter();
+  InstallLogNoticeBox();
+
+  // Logs "get language failed." or the loader's lines itself.
+  if (!LoadLanguageLibraryFromConfig(*config, "Vantrel")) return FALSE;
+  m_languageLoaded = true;
+
+  std::string reason;
+  switch (AcquireSingleInstance("Vantrel", &reason)) {
+    case ESingleInstance::kAcquired: break;
+    case ESingleInstance::kAlreadyRunning: AfxMessageBox(454, MB_OK); return FALSE;
+    case ESingleInstance::kFailed: VL_LOG_ERROR("the single-instance lock cannot be taken: " + reason); return FALSE;
+  }
+
+  const std::wstring tunnelServer = CTunnelClient::ConfiguredServer();
+  if (!tunnelServer.empty() && !m_tunnel.Start(GetAppPath(), tunnelServer)) {
+    VL_LOG_ERROR("start tunel client failed.");
+    return FALSE;
+  }
+  if (!ChooseProjectAndUser()) return FALSE;
+  CRunConfig::GetInstance()->Load(m_projectId);
+  CRunConfig::GetInstance()->SetUserId(m_userId);
+  ReportUsageEvent(L"login-zembrith", GetVersion());
+
+  VL_LOG_INFO("create mainframe of product.");
+  m_frame = new CMainFrame;
+  if (!m_frame->LoadFrame()) {
+    m_frame->Destroy();
+    m_frame = nullptr;
+    return FALSE;
+  }
+  SetTopWindow(m_frame);
+  m_frame->Show();
+  if (m_args.size() > 1 && !StartCommandLineRun()) return FALSE;
+  return TRUE;
+}
+
+BOOL CVantrelApp::ChooseProjectAndUser() {
+  CConfig* config = CConfig::GetInstance();
+  const std::wstring mode = config->GetIntranet();
+  if (mode == L"1") {
+    m_projectId = config->GetProjectId();
+    m_projectName = config->GetProjectName();
+    m_userId = config->GetUserId();
+    return TRUE;
+  }
+  if (mode != L"0") return TRUE;  // neither mode: empty ids
+  const std::wstring account = config->GetLoginMobile();
+  if (account.empty()) {
+    // The sign-in and new-project windows come later; there is nobody to ask.
+    VL_LOG_ERROR("no account is stored and the sign-in window is not available yet.");
+    AfxMessageBox(460, MB_OK | MB_ICONWARNING);
+    return FALSE;
+  }
+  std::wstring projectId, projectName;
+  SAccountReply reply;
+  if (!CAccountRequests::GetProjectByMobile(account, &projectId, &projectName, &reply) || projectId == L"0" ||
+      projectId.empty()) {
+    // The account itself stays out of the log.
+    VL_LOG_ERROR("user: load project failed.");
+    return FALSE;
+  }
+  m_projectId = projectId;
+  m_projectName = projectName;
+  m_userId = L"1";
+  return TRUE;
+}
+
+BOOL CVantrelApp::StartCommandLineRun() {
+  auto* request = new CmdRunRequest;
+  std::wstring error;
+  if (!ReadRunSwitches(m_args, request, &error)) {
+    delete request;
+    AfxMessageBox(error, MB_OK);
+    return FALSE;
+  }
+  if (!PostMessage(m_frame->GetSafeHwnd(), WM_VL_CMDRUN, 0, reinterpret_cast<LPARAM>(request))) {
+    delete request;
+    VL_LOG_ERROR("the run request cannot be posted to the main frame");
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CVantrelApp::ExitInstance(int code) {
+  VL_LOG_TRACE("Entering CVantrelApp::ExitInstance");
+  ReportUsageEvent(L"exit", L"");
+  if (m_languageLoaded) AfxFreeLanguageLibrary();
+  if (m_localeSaved) std::setlocale(LC_ALL, m_savedLocale.c_str());
+  CRunConfig::FreeInstance();
+  if (!m_tunnel.Stop()) VL_LOG_INFO("close tunnel failed.");
+  VL_LOG_INFO("ExitVantrel.");
+  std::fflush(stdout);
+  std::fflush(stderr);
+  _exit(code);
+}

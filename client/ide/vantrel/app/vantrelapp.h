@@ -1,0 +1,51 @@
+#pragma once
+// CVantrelApp: the IDE's application. Start-up settles language, single instance, project and
+// user, shows the main frame and hands a command-line run to it; shut-down reports "exit",
+// frees what start-up took and ends the process with the exit code the run earned:
+// 0 after a good start (and, when asked, a run that took place), 1 when start-up ended early,
+// 2 when a command-line run did not run.
+#include <string>
+#include <vector>
+
+#include "client/ide/vantrel/app/tunnelclient.h"
+#include "platform/base/types.h"
+#include "platform/ui/appwx.h"
+
+class CMainFrame;
+
+enum EExitCode { kExitGood = 0, kExitStartFailed = 1, kExitRunFailed = 2 };
+
+class CVantrelApp : public CVlApp {
+ public:
+  bool OnInit() override;
+  int OnExit() override;
+
+  BOOL InitInstance();
+  // Never returns: ends the process with `code`.
+  [[noreturn]] void ExitInstance(int code);
+
+  std::wstring GetProjectId() const { return m_projectId; }
+  std::wstring GetProjectName() const { return m_projectName; }
+  std::wstring GetUserId() const { return m_userId; }
+  // The folder of the running program.
+  static std::string GetAppPath();
+  static std::wstring GetVersion();
+  CMainFrame* GetMainFrame() const { return m_frame; }
+  // The outcome of a command-line run, for the exit code.
+  void SetRunOutcome(EExitCode code) { m_runOutcome = code; }
+
+ private:
+  BOOL ChooseProjectAndUser();
+  BOOL StartCommandLineRun();
+
+  std::vector<std::wstring> m_args;
+  std::wstring m_projectId, m_projectName, m_userId;
+  std::string m_savedLocale;
+  bool m_localeSaved = false;
+  bool m_languageLoaded = false;
+  CTunnelClient m_tunnel;
+  CMainFrame* m_frame = nullptr;
+  EExitCode m_runOutcome = kExitGood;
+};
+
+CVantrelApp& VantrelApp();

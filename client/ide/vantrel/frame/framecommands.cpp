@@ -1,0 +1,150 @@
+// The main frame's commands: Record and Run, the hand-over of a run request to the web
+// plug-in, reports, closing documents, and those whose windows come later.
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "client/common/config/config.h"
+#include "client/common/config/runconfig.h"
+#include "client/common/log/log.h"
+#include "client/common/report/reportcommon.h"
+#include "client/ide/vantrel/app/vantrelapp.h"
+#include "client/ide/vantrel/frame/mainframe.h"
+#include "client/ide/vantrel/frame/testreportdlg.h"
+#include "client/ide/vantrel/frame/waitdlg.h"
+#include "client/ide/vantrel/pluginmanager/pluginmanager.h"
+#include "platform/base/wide.h"
+#include "platform/ui/mdi.h"
+#include "platform/ui/module.h"
+
+namespace {
+
+enum : int {
+  kNewCase = 18201, kNewModule = 18202, kRecord = 18203, kRun = 18204, kSettings = 18212, kReports = 32951,
+  kExit = 57665, kHelp = 18218, kCloseDocument = 57602, kCloseAll = 33153, kCloseOthers = 33154,
+};
+const UINT kNotAvailableYet = 460;
+
+// The chosen browser's executable exists; the log line or the box (`missingText`) otherwise.
+bool BrowserReady(const wchar_t* missingText) {
+  std::wstring name, path;
+  if (!CConfig::GetInstance()->GetRuntimeBrowser(name, path)) {
+    VL_LOG_ERROR("failed to get webbrowser file");
+    return false;
+  }
+  if (path.empty() || access(WideToUtf8(path).c_str(), X_OK) != 0) {
+    AfxMessageBox(missingText, MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void CMainFrame::OnCommand(wxCommandEvent& event) {
+  switch (event.GetId()) {
+    case kNewCase: OnNewCase(); break;
+    case kNewModule: OnNewModule(); break;
+    case kRecord: OnBeginRecord(); break;
+    case kRun: OnRun(); break;
+    case kSettings: OnSettings(); break;
+    case kReports: OnReports(); break;
+    case kHelp: OnHelp(); break;
+    case kExit: Close(); break;
+    case kCloseDocument:
+      if (CDocument* active = m_mdi->GetActiveDocument()) active->GetDocTemplate()->CloseDocument(active, TRUE);
+      break;
+    case kCloseAll: OnCloseAllDocuments(); break;
+    case kCloseOthers: OnCloseOtherDocuments(); break;
+    default: event.Skip(); break;
+  }
+}
+
+void CMainFrame::NotAvailableYet(const char* command) {
+  VL_LOG_INFO(std::string(command) + ": not available yet");
+  AfxMessageBox(AfxLoadString(kNotAvailableYet), MB_OK | MB_ICONINFORMATION);
+}
+
+void CMainFrame::OnBeginRecord() {
+  VL_LOG_TRACE("Entering CMainFrame::OnBeginRecord");
+  CPluginManager* plugins = CPluginManager::Instance();
+  if (!plugins->IsLoaded()) {
+    AfxMessageBox(AfxLoadString(120), MB_OK | MB_ICONWARNING);  // the plug-in is missing
+    return;
+  }
+  // Recording needs an open action, made by the module tree, which comes later.
+  NotAvailableYet("Record");
+}
+
+void CMainFrame::OnRecordTimer(wxTimerEvent&) {
+  m_recordTimer.Stop();
+  wxCommandEvent again(wxEVT_TOOL, kRecord);
+  wxPostEvent(this, again);
+}
+
+void CMainFrame::OnRun() {
+  VL_LOG_TRACE("Entering CMainFrame::OnRun");
+  if (!m_mdi->GetActiveDocument()) {
+    AfxMessageBox(AfxLoadString(438), MB_OK | MB_ICONWARNING);
+    return;
+  }
+  // Open actions and cases are documents of the case and module trees, which come later.
+  NotAvailableYet("Run");
+}
+
+bool CMainFrame::RunJson(const std::wstring& request, int runFlag) {
+  VL_LOG_INFO("Entering CMainFrame::RunJson");
+  if (!BrowserReady(L"您要回放的浏览器未找到，请在设置中进行浏览器设置！")) return false;
+  CPluginManager* plugins = CPluginManager::Instance();
+  if (!plugins->IsLoaded()) {
+    AfxMessageBox(AfxLoadString(120), MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  CVantrelApp& app = VantrelApp();
+  HRESULT hr = plugins->RunCase(app.GetProjectId(), app.GetUserId(), request, runFlag);
+  if (FAILED(hr)) {
+    VL_LOG_ERROR("the web plug-in did not run the request: " + std::to_string(static_cast<unsigned>(hr)));
+    return false;
+  }
+  ShowFrame();
+  if (runFlag != 0 || !CRunConfig::GetInstance()->GetViewResult()) return true;
+  std::wstring address;
+  BOOL ended = RunWithWaitDlg(this, AfxLoadString(436),
+                              [&] { return CReportCommon::ReportEnd(request, &address) && !address.empty(); });
+  if (!ended) {
+    AfxMessageBox(AfxLoadString(437), MB_OK | MB_ICONERROR);
+  } else if (IsUnattended()) {
+    std::printf("report: %s\n", WideToUtf8(address).c_str());
+    std::fflush(stdout);
+  } else {
+    CReportCommon::OpenReport(address, SW_SHOWNORMAL);
+  }
+  return true;
+}
+
+void CMainFrame::OnNewCase() { NotAvailableYet("New Case"); }
+void CMainFrame::OnNewModule() { NotAvailableYet("New Module"); }
+void CMainFrame::OnSettings() { NotAvailableYet("Settings"); }
+void CMainFrame::OnHelp() { NotAvailableYet("Help"); }
+
+void CMainFrame::OnReports() {
+  CVantrelApp& app = VantrelApp();
+  std::vector<ReportEntry> reports;
+  GetTestReports(app.GetProjectId(), app.GetUserId(), 10, &reports);
+  CTestReportDlg dialog(this, reports);
+  dialog.DoModal();
+}
+
+// Templates are registered cases first, then actions: documents close in that order.
+void CMainFrame::OnCloseAllDocuments() {
+  for (CDocTemplate* docTemplate : m_mdi->GetTemplates()) docTemplate->CloseAllDocuments();
+}
+
+void CMainFrame::OnCloseOtherDocuments() {
+  CDocument* current = m_mdi->GetActiveDocument();
+  for (CDocTemplate* docTemplate : m_mdi->GetTemplates()) {
+    std::vector<CDocument*> others = docTemplate->GetDocuments();
+    for (CDocument* document : others)
+      if (document != current) docTemplate->CloseDocument(document, FALSE);
+  }
+}

@@ -1,0 +1,90 @@
+#pragma once
+// CMainFrame: the IDE's one main window. A large toolbar stands in the caption's place; the
+// case, module and active-screen panes dock around the document tabs; a status bar below.
+// Other programs find it by its window class "XTPMainFrame" and its title "Vantrel", and
+// reach it with messages (show and hide from the web plug-in, copied text, the command-line
+// run). Commands: Record and Run (frameruns.cpp), the rest in framecommands.cpp.
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include <string>
+
+#include "client/ide/vantrel/frame/sizeclass.h"
+#include "platform/base/types.h"
+
+class wxAuiManager;
+class wxAuiNotebook;
+class CMdiClient;
+class CProjectPane;
+class CModulePane;
+class CActiveScreenPane;
+struct CmdRunRequest;
+
+// Messages to the frame.
+enum : UINT {
+  WM_VL_SHOWFRAME = 1260,  // web plug-in: a recording or run ended
+  WM_VL_HIDEFRAME = 1261,  // web plug-in: a recording or run starts
+  WM_VL_CMDRUN = 1278,     // start-up: lParam a CmdRunRequest the handler frees
+  WM_VL_COPIEDTEXT = 1248, // the frame itself: lParam a heap std::wstring the handler frees
+};
+// Pane ids (also the string ids of their captions).
+enum : int { kCasePaneId = 18232, kModulePaneId = 18233, kActiveScreenPaneId = 18234, kSimulatorPaneId = 18235 };
+
+class CMainFrame : public wxFrame {
+ public:
+  CMainFrame();
+  ~CMainFrame() override;
+  // Builds the window from the language library's resources; false (after its box or log
+  // line) when the toolbar cannot be made.
+  bool LoadFrame();
+
+  HWND GetSafeHwnd() const { return m_hwnd; }
+  const SSizeClass& GetSizeClass() const { return m_sizeClass; }
+  CProjectPane* GetProjectPane() const { return m_projectPane; }
+  CModulePane* GetModulePane() const { return m_modulePane; }
+  CActiveScreenPane* GetActiveScreenPane() const { return m_activeScreenPane; }
+  wxAuiNotebook* GetDocumentTabs() const { return m_tabs; }
+  // The open documents: one tab each; the application registers the document templates.
+  CMdiClient* GetMdiClient() const { return m_mdi; }
+  void ShowPane(int paneId, bool show);
+
+  void ShowFrame();
+  void HideFrame();
+  // Hands a run request to the web plug-in and waits for the run's end. With flag 0 and
+  // report viewing on, the test report is ended afterwards and opened (in an unattended run
+  // its address is printed instead). True when the run took place.
+  bool RunJson(const std::wstring& request, int runFlag);
+
+  // Commands (ids of the toolbar).
+  void OnBeginRecord();
+  void OnRun();
+  void OnNewCase();
+  void OnNewModule();
+  void OnSettings();
+  void OnReports();
+  void OnHelp();
+  void OnCloseAllDocuments();
+  void OnCloseOtherDocuments();
+
+ private:
+  bool CreateToolBar();
+  void CreatePanes();
+  void OnCommand(wxCommandEvent& event);
+  void OnClose(wxCloseEvent& event);
+  void OnRecordTimer(wxTimerEvent& event);
+  BOOL OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+  void OnCmdRunRequest(CmdRunRequest* request);
+  void OnCopyData(HWND sender, const void* copyData);
+  void NotAvailableYet(const char* command);
+  wxRect WorkArea() const;
+
+  SSizeClass m_sizeClass;
+  wxAuiManager* m_panes = nullptr;
+  wxAuiNotebook* m_tabs = nullptr;
+  CMdiClient* m_mdi = nullptr;
+  CProjectPane* m_projectPane = nullptr;
+  CModulePane* m_modulePane = nullptr;
+  CActiveScreenPane* m_activeScreenPane = nullptr;
+  wxTimer m_recordTimer;  // timer 1: Record again once a new module is open
+  HWND m_hwnd = nullptr;
+};

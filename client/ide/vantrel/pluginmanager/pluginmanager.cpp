@@ -1,0 +1,96 @@
+#include "client/ide/vantrel/pluginmanager/pluginmanager.h"
+
+#include <mutex>
+
+#include "client/common/log/log.h"
+#include "client/web/lumbrel/app/ivlplugin.h"
+#include "platform/base/module.h"
+#include "platform/base/wide.h"
+#include "platform/com/loader.h"
+#include "platform/com/smartptr.h"
+
+namespace {
+
+std::mutex g_lock;
+CPluginManager* g_instance = nullptr;
+
+}  // namespace
+
+CPluginManager* CPluginManager::Instance() {
+  std::lock_guard<std::mutex> guard(g_lock);
+  if (!g_instance) g_instance = new CPluginManager;
+  return g_instance;
+}
+
+void CPluginManager::FreeInstance() {
+  CPluginManager* instance;
+  {
+    std::lock_guard<std::mutex> guard(g_lock);
+    instance = g_instance;
+    g_instance = nullptr;
+  }
+  delete instance;
+}
+
+CPluginManager::~CPluginManager() { Unload(); }
+
+std::string CPluginManager::PluginPath() { return ThisModuleFolder() + "/Lumbrel.so"; }
+
+BOOL CPluginManager::Load() {
+  VL_LOG_ENTER();
+  if (m_plugin) return TRUE;
+  const std::string path = PluginPath();
+  m_module = LoadLibraryA(path.c_str());
+  if (!m_module) {
+    VL_LOG_ERROR("the web plug-in cannot be loaded: " + GetLoaderErrorText());
+    return FALSE;
+  }
+  using GetClassObject = HRESULT (*)(REFCLSID, REFIID, void**);
+  auto getClassObject = GetProcAddressAs<GetClassObject>(m_module, "DllGetClassObject");
+  IClassFactory* factory = nullptr;
+  HRESULT hr = getClassObject ? getClassObject(CLSID_VlPlugin, IID_IClassFactory, reinterpret_cast<void**>(&factory))
+                              : E_FAIL;
+  if (SUCCEEDED(hr)) {
+    hr = factory->CreateInstance(nullptr, IID_IVlPlugin, reinterpret_cast<void**>(&m_plugin));
+    factory->Release();
+  }
+  if (FAILED(hr) || !m_plugin) {
+    VL_LOG_ERROR(path + ": the plug-in object cannot be created (" + std::to_string(static_cast<unsigned>(hr)) +
+                 ")");
+    m_plugin = nullptr;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CPluginManager::Unload() {
+  if (m_plugin) {
+    m_plugin->Uninitialize();
+    m_plugin->Release();
+    m_plugin = nullptr;
+  }
+  // The library stays mapped: its windows' code may still run from the event loop.
+  m_module = nullptr;
+}
+
+HRESULT CPluginManager::NoPlugin(const char* operation) const {
+  VL_LOG_ERROR(std::string(operation) + ": the web plug-in is not loaded");
+  return E_NOINTERFACE;
+}
+
+HRESULT CPluginManager::SetMainWindow(HWND frame) {
+  if (!m_plugin) return NoPlugin("SetMainWindow");
+  return m_plugin->SetMainWindow(HandleToLong(frame));
+}
+
+HRESULT CPluginManager::BeginRecord(HWND receiver) {
+  if (!m_plugin) return NoPlugin("BeginRecord");
+  return m_plugin->BeginRecord(HandleToLong(receiver));
+}
+
+HRESULT CPluginManager::RunCase(const std::wstring& projectId, const std::wstring& userId,
+                                const std::wstring& runRequest, int runFlag) {
+  if (!m_plugin) return NoPlugin("RunCase");
+  CComBSTR project(projectId), user(userId), request(runRequest);
+  return m_plugin->RunCase(project, user, request, runFlag);
+}

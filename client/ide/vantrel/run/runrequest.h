@@ -1,0 +1,32 @@
+#pragma once
+// The run request: the one JSON text that names what a run plays (project, run, user, a
+// request id, the browser for runs started inside the IDE, and the cases with their flows and
+// nodes in playing order). Whoever starts a run builds it here and hands it to the main frame.
+#include <string>
+#include <vector>
+
+#include "platform/base/types.h"
+
+struct SFlowRun {
+  std::wstring flowId;
+  std::vector<std::wstring> nodeIds;  // in playing order; may be empty
+};
+
+struct SCaseRun {
+  std::wstring caseId;
+  std::vector<SFlowRun> flows;
+};
+
+// A new request id: the local time to the millisecond and five digits of a random number
+// seeded once per process, 22 digits. Never the same twice in one process.
+std::wstring NewRequestId();
+
+// The request text (UTF-8). Case, flow and node ids are JSON numbers (their leading
+// decimal digits), the others strings; `browser` null leaves the "env" member out.
+std::string BuildRunRequest(const std::wstring& projectId, const std::wstring& runId, const std::wstring& userId,
+                            const std::wstring& requestId, const std::wstring* browser,
+                            const std::vector<SCaseRun>& cases);
+
+// The case with all its flows and all their nodes, in the service's order (GET_CASE_FLOWS,
+// GET_FLOW_NODES). FALSE when a request failed (the failure is logged where it happened).
+BOOL CollectCaseRun(const std::wstring& caseId, SCaseRun* run);

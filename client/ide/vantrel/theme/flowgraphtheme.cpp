@@ -1,0 +1,48 @@
+#include "client/ide/vantrel/theme/flowgraphtheme.h"
+
+#include <wx/dc.h>
+
+namespace {
+const int kCaptionHeight = 20;
+}
+
+CXTPFlowGraphModuleTheme::CXTPFlowGraphModuleTheme()
+    : m_captionFont(wxFontInfo(wxSize(0, 16)).FaceName(L"微软雅黑").Light()) {
+  if (!m_captionFont.IsOk()) m_captionFont = wxFontInfo(wxSize(0, 16)).Light();
+}
+
+void CXTPFlowGraphModuleTheme::DrawNode(wxDC& dc, const SFlowNodePaint& node, const wxRect& visible) const {
+  wxRect rect = node.rect;
+  rect.Inflate(1, 0);  // one pixel wider on each side
+  if (!rect.Intersects(visible)) return;
+  wxColour fill = node.selected ? SelectionColour() : node.colour.IsOk() ? node.colour : NodeFillColour();
+  dc.SetBrush(wxBrush(fill));
+  dc.SetPen(wxPen(fill.ChangeLightness(70), 1));
+  dc.DrawRectangle(rect);
+  dc.SetFont(m_captionFont);
+  dc.SetTextForeground(*wxWHITE);
+  dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+  if (node.image.IsOk()) {
+    const int width = node.image.GetLogicalWidth(), height = node.image.GetLogicalHeight();
+    dc.DrawBitmap(node.image, rect.x + 1 + 3, rect.y + 1 + (kCaptionHeight - height) / 2, true);
+    wxRect text(rect.x + 1 + width + 5, rect.y + 1, rect.GetRight() - (rect.x + width + 6), kCaptionHeight);
+    dc.DrawLabel(node.caption, text, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
+  } else {
+    dc.DrawLabel(node.caption, wxRect(rect.x, rect.y + 1, rect.width, rect.height - 1),
+                 wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL);
+  }
+}
+
+void CXTPFlowGraphModuleTheme::DrawGraphBackground(wxDC& dc, const wxRect& area, bool hasNodes) const {
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  dc.SetBrush(*wxWHITE_BRUSH);
+  dc.DrawRectangle(area);
+  if (hasNodes) return;
+  wxRect hint(100, 20, 400, 40);
+  dc.SetPen(wxPen(wxColour(245, 245, 245), 1));
+  dc.SetBrush(*wxTRANSPARENT_BRUSH);
+  dc.DrawRectangle(hint);
+  dc.SetFont(m_captionFont);
+  dc.SetTextForeground(wxColour(102, 102, 102));
+  dc.DrawLabel(HintText(), hint, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL);
+}
