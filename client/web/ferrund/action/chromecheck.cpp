@@ -8,6 +8,7 @@
 #include "client/common/text/stringutil.h"
 #include "client/common/text/textutil.h"
 #include "client/web/ferrund/action/actioncommon.h"
+#include "client/web/ferrund/action/checkcommon.h"
 #include "client/web/ferrund/action/chromeelementaction.h"
 #include "client/web/ferrund/action/elementaction.h"
 #include "client/web/ferrund/action/resultcommon.h"
@@ -19,25 +20,6 @@
 
 namespace {
 
-const wchar_t kNotFoundValue[] = L"对象未找到";
-
-// The check's result reported, then the jump its branch names, if any. A jump that cannot
-// be looked up, or is empty, is no jump.
-HRESULT ReportCheck(CObjectData* data, bool passed) {
-  CResultCommon::SetCheckPointResult(data, passed ? STEP_CHECK_PASSED : STEP_FAILED);
-  std::wstring jump;
-  const BOOL known = passed ? CObjectData::GetCheckSuccessJumpInfo(data->GetNodeID(), data->GetStepID(), jump)
-                            : CObjectData::GetCheckFailedJumpInfo(data->GetNodeID(), data->GetStepID(), jump);
-  if (!known) return S_OK;
-  if (jump.empty()) {
-    VL_LOG_ERROR(L"the check's jump is empty: the run goes on.");
-    return S_OK;
-  }
-  if (jump == L"-1") return S_OK;
-  VL_LOG_INFO(L"you have setting jump point on the checkpoint.");
-  return SetComError(E_GOTO_NODE, L"Error", L"GotoNode:" + jump + L":");
-}
-
 // The property as the page holds it now, trimmed; FALSE when it cannot be read.
 BOOL ReadProperty(const std::wstring& layers, const std::wstring& property, std::wstring* value) {
   std::wstring read;
@@ -45,19 +27,6 @@ BOOL ReadProperty(const std::wstring& layers, const std::wstring& property, std:
     return FALSE;
   *value = CTextUtil::Trim(read);
   return TRUE;
-}
-
-// Match type 0: equal without regard to case; else `expected` is a regular expression.
-// A pattern that is invalid or runs away fails the match.
-bool Matches(const std::wstring& actual, const std::wstring& expected, LONG matchType) {
-  if (matchType == 0) return EqualsIgnoringCase(actual, expected);
-  VARIANT_BOOL match = VARIANT_FALSE;
-  HRESULT hr = RegexIsMatch(actual, expected, &match);
-  if (FAILED(hr)) {
-    VL_LOG_ERROR(L"the check's regular expression cannot be used.");
-    return false;
-  }
-  return match == VARIANT_TRUE;
 }
 
 }  // namespace
@@ -68,14 +37,15 @@ HRESULT CChromeElementAction::CheckExist(CObjectData* data, LONG* result) {
   const bool found = CChromeFindCommon::FindForChecker(data, layers) == 0;
   VL_LOG_INFO(found ? L"succeed to find object for checkexist." : L"faild to find object for checkexist.");
   if (result) *result = found ? -1 : 0;
-  return ReportCheck(data, found);
+  return ReportCheckResult(data, found);
 }
 
 HRESULT CChromeElementAction::CheckProperty(CObjectData* data, const std::wstring& property, LONG checkType,
                                             const std::wstring& constant, LONG checkTo, LONG matchType) {
   VL_LOG_TRACE(L"Entering CChromeElementAction::CheckProperty");
   std::wstring expected = constant;
-  if (checkType != 0 && !CActionCommon::GetCheckValue(checkType, checkTo, expected)) return ReportCheck(data, false);
+  if (checkType != 0 && !CActionCommon::GetCheckValue(checkType, checkTo, expected))
+    return ReportCheckResult(data, false);
   expected = CTextUtil::Trim(expected);
   VL_LOG_INFO(L"Property:" + property);
   VL_LOG_INFO(L"ExpectValue:" + expected);
@@ -83,8 +53,8 @@ HRESULT CChromeElementAction::CheckProperty(CObjectData* data, const std::wstrin
   std::wstring layers;
   if (CChromeFindCommon::FindForChecker(data, layers) != 0) {
     VL_LOG_INFO(L"faild to find object for checkexist.");
-    CActionCommon::SetCheckActureValue(data->GetNodeID(), data->GetStepID(), userId, kNotFoundValue);
-    return ReportCheck(data, false);
+    CActionCommon::SetCheckActureValue(data->GetNodeID(), data->GetStepID(), userId, kCheckNotFoundValue);
+    return ReportCheckResult(data, false);
   }
   const DWORD start = GetTickCount();
   std::wstring actual;
@@ -94,7 +64,7 @@ HRESULT CChromeElementAction::CheckProperty(CObjectData* data, const std::wstrin
     read = ReadProperty(layers, property, &actual) != FALSE;
     if (read) {
       VL_LOG_INFO(L"ActureValue:" + actual);
-      matched = Matches(actual, expected, matchType);
+      matched = CheckValueMatches(actual, expected, matchType);
     }
     // An empty value may still be on its way; a different one is the answer, and a read
     // that failed fails the check.
@@ -103,7 +73,7 @@ HRESULT CChromeElementAction::CheckProperty(CObjectData* data, const std::wstrin
   }
   if (read) CActionCommon::SetCheckActureValue(data->GetNodeID(), data->GetStepID(), userId, actual);
   VL_LOG_INFO(matched ? L"match success" : L"match faild.");
-  return ReportCheck(data, matched);
+  return ReportCheckResult(data, matched);
 }
 
 HRESULT CChromeElementAction::Output(CObjectData* data, const std::wstring& property, LONG outputType, LONG outputTo) {
