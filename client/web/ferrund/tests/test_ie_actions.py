@@ -11,7 +11,6 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from test_ferrund import OBJECT_NOT_FOUND, STAGE, Package, Receiver, Service  # noqa: E402
-from test_ferrund_browser import chromium_pids  # noqa: E402
 from test_chrome_actions import HEADER, LIBRARY, FixtureServer, Run, element  # noqa: E402
 
 FIXTURE_LIBRARY = ('<?xml version="1.0" encoding="UTF-8"?><Root version="6.0">'
@@ -19,13 +18,27 @@ FIXTURE_LIBRARY = ('<?xml version="1.0" encoding="UTF-8"?><Root version="6.0">'
                    '<Object type="Web" class="Page" name="Fixture"><Properties/>'
                    + element("WebEdit", "name", "//INPUT[@id='name']")
                    + element("WebEdit", "notes", "//TEXTAREA[@id='notes']")
-                   + element("WebElement", "box", "//DIV[@id='box']")
+                   + element("WebEdit", "box", "//DIV[@id='box']")
                    + element("WebList", "fruit", "//SELECT[@id='fruit']")
                    + element("WebCheckBox", "agree", "//INPUT[@id='agree']")
                    + element("WebButton", "hit", "/HTML[1]/BODY[1]/BUTTON[1]")
                    + element("WebElement", "log", "//SPAN[@id='log']")
                    + element("WebElement", "clicks", "//SPAN[@id='clicks']")
                    + '</Object></Object></Root>')
+
+
+def started_with(marker):
+    """Our processes whose environment holds `marker` (the launchers the package started
+    and their Chromium)."""
+    pids = []
+    for entry in os.listdir("/proc"):
+        try:
+            with open("/proc/%s/environ" % entry, "rb") as f:
+                if entry.isdigit() and int(entry) != os.getpid() and marker.encode() in f.read():
+                    pids.append(int(entry))
+        except OSError:
+            pass
+    return pids
 
 
 def play(test, library, lines):
@@ -63,7 +76,7 @@ def play(test, library, lines):
             run.checks = db.execute("SELECT step_id, value FROM check_values ORDER BY id").fetchall()
             db.close()
         finally:
-            for pid in chromium_pids(service.url):
+            for pid in started_with(temp + "/pkg/registry.json"):
                 try:
                     os.kill(pid, 9)
                 except OSError:
@@ -100,38 +113,35 @@ class IEActionsTest(unittest.TestCase):
 
     def test_values_lists_and_a_trusted_click_at_the_centre(self):
         fixture = FixtureServer()
+        log = 'p.WebElement("log").CheckProperty("innertext", 0, "%s", 0, 1)'
         try:
             run = play(self, FIXTURE_LIBRARY, [
                 'Browser("Demo").Open("%s/ie.html")' % fixture.url,
                 'p = Browser("Demo").Page("Fixture")',
                 'p.WebEdit("name").Set("Ann")',
                 'p.WebEdit("notes").Set("line")',
-                'p.WebElement("box").Set("new")',
+                'p.WebEdit("box").Set("new")',
                 'p.WebList("fruit").Select("Two")',
                 'p.WebList("fruit").Select("TWO")',
-                'p.WebCheckBox("agree").Set(1)',
+                'p.WebCheckBox("agree").Set("yes")',
                 'p.WebButton("hit").SimuClick()',
-                'p.WebElement("log").CheckProperty("innertext", 0, "-", 0, 0)',
+                # Each set fires its events around the change, in order (the focus changes
+                # that the steps make come in between); the absent entry changes nothing.
+                log % "name:focus name:keydown name:keypress name:keyup name:change name:blur",
+                log % "notes:select notes:keypress notes:keydown notes:keypress notes:keyup notes:change notes:blur",
+                log % "box:change",
+                log % "^(?!.*fruit:change.*fruit:change).*fruit:change",
                 'p.WebElement("clicks").CheckProperty("innertext", 0, "clicked trusted at centre", 0, 0)',
                 'p.WebList("fruit").CheckProperty("value", 0, "Two", 0, 0)',
+                'p.WebCheckBox("agree").CheckProperty("checked", 0, "yes", 0, 0)',
                 'p.WebEdit("notes").KeyInput("Ab\\u4e2d")',
                 'p.WebEdit("notes").CheckProperty("value", 0, "Ab\\u4e2d", 0, 0)'])
         finally:
             fixture.stop()
-        statuses = [m[2] for m in run.messages if m[0] == 1267 and m[1:] != (1, 0)]
-        # Open, three sets, a list choice, one absent, the check box, the click; then the
-        # checks (the event log is only read), the key input and its check.
-        self.assertEqual(statuses[:8], [1, 1, 1, 1, 1, 3, 1, 1], (run.messages, run.log[-3000:]))
-        self.assertEqual(statuses[10:], [2, 1, 2], run.log[-3000:])
-        values = [value for _, value in run.checks]
-        # Each set fires its events around the change, in order (the focus changes the
-        # steps make come in between); the absent entry changes nothing.
-        for sequence in ("name:focus name:keydown name:keypress name:keyup name:change name:blur",
-                         "notes:select notes:keypress notes:keydown notes:keypress notes:keyup notes:change notes:blur",
-                         "box:change", "fruit:change"):
-            self.assertIn(sequence, values[0])
-        self.assertEqual(values[0].count("fruit:change"), 1)
-        self.assertEqual(values[1:], ["clicked trusted at centre", "Two", "Ab\u4e2d"])
+        # None of these objects is a step of the demo project: their reports carry step 0.
+        statuses = [m[2] for m in run.messages if m[0] == 1267 and m[1] == 0]
+        self.assertEqual(statuses, [1, 1, 1, 1, 3, 1, 1, 2, 2, 2, 2, 2, 2, 2, 1, 2], (run.messages, run.log[-3000:]))
+        self.assertIn("lclick occur.", run.log)
 
 
 if __name__ == "__main__":
