@@ -7,11 +7,9 @@
 #include "client/web/ferrund/action/actioncommon.h"
 #include "client/web/ferrund/action/checkcommon.h"
 #include "client/web/ferrund/action/ieelementaction.h"
-#include "client/web/ferrund/action/resultcommon.h"
 #include "client/web/ferrund/data/objectdata.h"
 #include "client/web/ferrund/find/findcommon.h"
 #include "client/web/webcommon/varnokmanager.h"
-#include "platform/base/systime.h"
 #include "platform/com/smartptr.h"
 #include "rpa/web/varnok/ivarnokcom.h"
 
@@ -49,22 +47,12 @@ HRESULT CIEElementAction::CheckProperty(CObjectData* data, const std::wstring& p
     CActionCommon::SetCheckActureValue(data->GetNodeID(), data->GetStepID(), userId, kCheckNotFoundValue);
     return ReportCheckResult(data, false);
   }
-  const DWORD start = GetTickCount();
-  std::wstring actual;
-  bool read = false, matched = false;
-  for (;;) {
-    read = GetWebElementAttr(element, property, &actual) != FALSE;
-    if (read) {
-      actual = CTextUtil::Trim(actual);
-      VL_LOG_INFO(L"CCheckerCommon::CheckProperty:GetWebElementAttr: " + property + L"-" + actual);
-      matched = CheckValueMatches(actual, expected, matchType);
-    }
-    // Only an empty value may still be on its way; an unreadable one fails the check.
-    if (!read || matched || !actual.empty() || GetTickCount() - start > 15000) break;
-    Sleep(500);
-  }
-  if (read) CActionCommon::SetCheckActureValue(data->GetNodeID(), data->GetStepID(), userId, actual);
-  return ReportCheckResult(data, matched);
+  return CheckReadProperty(data, expected, matchType, [&](std::wstring* value) {
+    if (!GetWebElementAttr(element, property, value)) return FALSE;
+    *value = CTextUtil::Trim(*value);
+    VL_LOG_INFO(L"CCheckerCommon::CheckProperty:GetWebElementAttr: " + property + L"-" + *value);
+    return TRUE;
+  });
 }
 
 HRESULT CIEElementAction::Output(CObjectData* data, const std::wstring& property, LONG outputType, LONG outputTo) {
@@ -73,25 +61,9 @@ HRESULT CIEElementAction::Output(CObjectData* data, const std::wstring& property
   HWND window = nullptr;
   HRESULT hr = CFindCommon::FindObject(data, &element, &window);
   if (!element) return SetComError(SUCCEEDED(hr) ? VlHr(0x800090F8u) : hr, L"IEElementAction", L"ObjectNotFound");
-  const DWORD start = GetTickCount();
-  std::wstring value;
-  bool read = false;
-  for (;;) {
-    read = GetWebElementAttr(element, property, &value) != FALSE;
-    value = CTextUtil::Trim(value);
-    if (!read || !value.empty() || GetTickCount() - start > 30000) break;
-    Sleep(100);
-  }
-  if (!read) {
-    VL_LOG_ERROR(L"the value of element property(" + property + L") cannot be read.");
-    CResultCommon::SetObjectResult(data, STEP_FAILED);
-    return S_OK;
-  }
-  VL_LOG_INFO(L"the value of element property(" + property + L") is " + value + L".");
-  if (outputTo > 0 && !CActionCommon::SetOutputValue(static_cast<int>(outputType), static_cast<int>(outputTo), value)) {
-    CResultCommon::SetObjectResult(data, STEP_FAILED);
-    return S_OK;
-  }
-  CResultCommon::SetObjectResult(data, STEP_DONE);
-  return S_OK;
+  return OutputReadProperty(data, property, outputType, outputTo, [&](std::wstring* value) {
+    if (!GetWebElementAttr(element, property, value)) return FALSE;
+    *value = CTextUtil::Trim(*value);
+    return TRUE;
+  });
 }
