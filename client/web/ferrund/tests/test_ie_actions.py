@@ -24,6 +24,7 @@ FIXTURE_LIBRARY = ('<?xml version="1.0" encoding="UTF-8"?><Root version="6.0">'
                    + element("WebButton", "hit", "/HTML[1]/BODY[1]/BUTTON[1]")
                    + element("WebElement", "log", "//SPAN[@id='log']")
                    + element("WebElement", "clicks", "//SPAN[@id='clicks']")
+                   + element("WebElement", "kinds", "//SPAN[@id='kinds']")
                    + '</Object></Object></Root>')
 
 
@@ -111,7 +112,7 @@ class IEActionsTest(unittest.TestCase):
         shots = [shot for step, status, shot in run.rows if status == 1 and step in (2, 3, 4)]
         self.assertTrue(shots and all(shots), run.rows)
 
-    def test_values_lists_and_a_trusted_click_at_the_centre(self):
+    def test_values_lists_and_trusted_pointer_input_at_the_centre(self):
         fixture = FixtureServer()
         log = 'p.WebElement("log").CheckProperty("innertext", 0, "%s", 0, 1)'
         try:
@@ -125,6 +126,9 @@ class IEActionsTest(unittest.TestCase):
                 'p.WebList("fruit").Select("TWO")',
                 'p.WebCheckBox("agree").Set("yes")',
                 'p.WebButton("hit").SimuClick()',
+                'p.WebButton("hit").SimuRightClick()',
+                'p.WebButton("hit").SimuDoubleClick()',
+                'p.WebButton("hit").MoveMouse()',
                 # Each set fires its events around the change, in order (the focus changes
                 # that the steps make come in between); the absent entry changes nothing.
                 log % "name:focus name:keydown name:keypress name:keyup name:change name:blur",
@@ -132,6 +136,7 @@ class IEActionsTest(unittest.TestCase):
                 log % "box:change",
                 log % "^(?!.*fruit:change.*fruit:change).*fruit:change",
                 'p.WebElement("clicks").CheckProperty("innertext", 0, "clicked trusted at centre", 0, 0)',
+                'p.WebElement("kinds").CheckProperty("innertext", 0, "^(?=.*mouseover)(?=.*contextmenu)(?=.*dblclick)", 0, 1)',
                 'p.WebList("fruit").CheckProperty("value", 0, "Two", 0, 0)',
                 'p.WebCheckBox("agree").CheckProperty("checked", 0, "yes", 0, 0)',
                 'p.WebEdit("notes").KeyInput("Ab\\u4e2d")',
@@ -140,7 +145,7 @@ class IEActionsTest(unittest.TestCase):
             fixture.stop()
         # None of these objects is a step of the demo project: their reports carry step 0.
         statuses = [m[2] for m in run.messages if m[0] == 1267 and m[1] == 0]
-        self.assertEqual(statuses, [1, 1, 1, 1, 3, 1, 1, 2, 2, 2, 2, 2, 2, 2, 1, 2], (run.messages, run.log[-3000:]))
+        self.assertEqual(statuses, [1, 1, 1, 1, 3, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 1, 2], (run.messages, run.log[-3000:]))
         self.assertIn("lclick occur.", run.log)
 
 
