@@ -3,15 +3,13 @@ launcher, headed under Xvfb): each step finds its element through the IE finders
 through the IE action core with real input where a user would, and reports its status to a
 receiver window and the service."""
 import os
-import sqlite3
-import subprocess
 import sys
 import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from test_ferrund import OBJECT_NOT_FOUND, STAGE, Package, Receiver, Service  # noqa: E402
-from test_chrome_actions import HEADER, LIBRARY, FixtureServer, Run, element  # noqa: E402
+from test_chrome_actions import LIBRARY, FixtureServer, Run, element, play_script  # noqa: E402
 
 FIXTURE_LIBRARY = ('<?xml version="1.0" encoding="UTF-8"?><Root version="6.0">'
                    '<Object type="Web" class="Browser" name="Demo"><Properties/>'
@@ -56,26 +54,7 @@ def play(test, library, lines):
                 os.symlink(os.path.join(STAGE, name), os.path.join(package.folder, name))
             package.env.pop("VL_IE_HEADLESS", None)
             package.env.update(TMPDIR=temp)
-            with open(package.folder + "/vl_1A2B.xml", "w") as f:
-                f.write(library)
-            script = package.folder + "/vl_1A2B.py"
-            with open(script, "w", newline="") as f:
-                f.write(HEADER + "\r\n".join(lines + ['Browser("Demo").CloseAll()', ""]).replace("{service}", service.url))
-            with sqlite3.connect(temp + "/service.db") as db:
-                db.execute("UPDATE run_configs SET synctime_out = 3")
-            with open(temp + "/out", "w+") as out, open(temp + "/err", "w+") as err:
-                try:
-                    run.code = subprocess.run([sys.executable, script, "%s/script,%d,1,1,1" % (STAGE, receiver.hwnd)],
-                                              env=package.env, stdout=out, stderr=err, timeout=300).returncode
-                except subprocess.TimeoutExpired:
-                    test.fail("the run hangs:\n" + package.log()[-5000:])
-                out.seek(0)
-                err.seek(0)
-                run.stdout, run.stderr = out.read(), err.read()
-            db = sqlite3.connect(temp + "/service.db")
-            run.rows = db.execute("SELECT step_id, status, shot FROM step_statuses ORDER BY id").fetchall()
-            run.checks = db.execute("SELECT step_id, value FROM check_values ORDER BY id").fetchall()
-            db.close()
+            play_script(test, package, service.url, receiver, temp, library, lines + ['Browser("Demo").CloseAll()'], run)
         finally:
             for pid in started_with(temp + "/pkg/registry.json"):
                 try:

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "client/web/ferrund/action/actioncommon.h"
+#include "client/web/ferrund/find/tests/standinpage.h"
 #include "client/web/webcommon/ie/iebrowsercommon.h"
 #include "platform/base/systime.h"
 #include "platform/mshtml/tests/mshtml_fixture.h"
@@ -33,15 +34,8 @@ class IEValues : public ::testing::Test {
     a_.Page("standards.html", std::string("<!DOCTYPE html><html>") + kBody + "</html>");
     a_.Page("quirks.html", std::string("<html>") + kBody + "</html>");
   }
-  CComPtr<IHTMLDocument2> Open(const std::string& page) {
-    launcher_ = std::make_unique<CLauncherProcess>(std::vector<std::string>{"-nohome", a_.Url(page)});
-    if (launcher_->WaitForTabs(1).empty()) return nullptr;
-    HWND content = nullptr;
-    for (int i = 0; i < 100 && !(content = FirstContentWindow()); ++i) Sleep(100);
-    CComPtr<IHTMLDocument2> document = DocumentOfContentWindow<IHTMLDocument2>(content);
-    if (document) CIEBrowserCommon().WaitDocReady(document);
-    return document;
-  }
+  CComPtr<IHTMLDocument2> Open(const std::string& page) { return OpenStandInPage(&launcher_, a_.Url(page)); }
+
   static std::wstring Read(IHTMLDocument2* document, const wchar_t* id, const wchar_t* property) {
     CComVariant value;
     InvokeByName(ElementById(document, id), property, DISPATCH_PROPERTYGET, nullptr, 0, &value);

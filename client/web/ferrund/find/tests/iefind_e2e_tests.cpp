@@ -10,6 +10,7 @@
 #include "client/web/ferrund/find/ieframefind.h"
 #include "client/web/ferrund/find/iepropertysetfind.h"
 #include "client/web/ferrund/find/iexpathfind.h"
+#include "client/web/ferrund/find/tests/standinpage.h"
 #include "client/web/webcommon/ie/iebrowsercommon.h"
 #include "client/web/webcommon/varnokmanager.h"
 #include "platform/base/module.h"
@@ -72,16 +73,8 @@ class IEFinders : public ::testing::Test {
             "b.id = 'late'; document.body.appendChild(b);}, 2500);</script></body></html>");
     a_.Page("slow.html", "<html><body><p id='p'>x</p><img src='/slow'></body></html>");
   }
-  CComPtr<IHTMLDocument2> Open(const std::string& page) {
-    launcher_ = std::make_unique<CLauncherProcess>(std::vector<std::string>{"-nohome", a_.Url(page)});
-    if (launcher_->WaitForTabs(1).empty()) return nullptr;
-    HWND content = nullptr;
-    for (int i = 0; i < 100 && !(content = FirstContentWindow()); ++i) Sleep(100);
-    CComPtr<IHTMLDocument2> document = DocumentOfContentWindow<IHTMLDocument2>(content);
-    if (document) CIEBrowserCommon().WaitDocReady(document);
-    Sleep(500);  // the frames load after the top document
-    return document;
-  }
+  CComPtr<IHTMLDocument2> Open(const std::string& page) { return OpenStandInPage(&launcher_, a_.Url(page)); }
+
   std::wstring ByPath(IHTMLDocument2* document, const std::wstring& value) {
     CComPtr<IDispatch> found;
     HRESULT hr = CIEXPathFindCommon::Find(XPathObject(value), L"xpath", document, 1, &found);
