@@ -5,7 +5,36 @@
 // unreadable one, with the output left as it was.
 #include <string>
 
+#include "platform/base/hresult.h"
 #include "platform/base/types.h"
+
+class CObjectData;
+struct IDispatch;
+struct IHTMLDocument2;
+struct IHTMLElement;
+struct IUnknown;
+struct IWebBrowser2;
+struct VARIANT;
+
+// Action codes of the Internet Explorer action core.
+enum IEActionCode {
+  IE_ACTION_CLICK = 0,
+  IE_ACTION_RIGHT_CLICK = 1,
+  IE_ACTION_DOUBLE_CLICK = 2,
+  IE_ACTION_MOVE = 3,
+  IE_ACTION_SCRIPT_CLICK = 4,
+  IE_ACTION_SET_VALUE = 5,
+  IE_ACTION_KEY_INPUT = 6,
+  IE_ACTION_SELECT_FIRST = 7,
+  IE_ACTION_SELECT_INDEX = 8,
+  IE_ACTION_SELECT_TEXT = 9,
+  IE_ACTION_DESELECT_INDEX = 10,
+  IE_ACTION_DESELECT_TEXT = 11,
+  IE_ACTION_ADD_INDEX = 12,
+  IE_ACTION_ADD_TEXT = 13,
+  IE_ACTION_SET_CHECKED = 14,
+  IE_ACTION_FIRE_EVENT = 15,
+};
 
 class CActionCommon {
  public:
@@ -46,4 +75,61 @@ class CActionCommon {
   // The whole desktop as JPEG in a new private file of the temporary folder; FALSE
   // (logged, no file) without a display. The caller deletes the file.
   static BOOL CaptureEnvImage(std::wstring& path);
+
+  // --- The Internet Explorer action core (ieactioncore.cpp) ---
+  // Raises and maximises the element's browser, focuses the element, waits for its
+  // recorded event handlers, puts the pointer on its centre and acts; a click's picture
+  // is reported first, the other codes' after acting. S_OK with the step reported Done or
+  // Failed (3) by what the action did; a failure before acting is returned, reported 3.
+  static HRESULT DoAction(CObjectData* data, HWND window, IUnknown* element, int code, const VARIANT& value);
+  // Carries out one code at the element; S_OK when the operation did what it was asked.
+  static HRESULT PlayWebEle(IHTMLElement* element, int code, const VARIANT& value);
+  // Waits (30 s at most) until the element has as many event handlers as were recorded.
+  static HRESULT WaitEvents(CObjectData* data, IUnknown* element);
+  // Left click at the pointer, marked 911, confirmed by the run hook within 2000 ms.
+  static int ConfirmedLeftClick(IHTMLElement* element);
+  // 0 when the element is a check box or radio (clicked by script when its state differs).
+  static int SysSetChkWebEle(IHTMLElement* element, bool checked);
+
+  // --- Browser and window activation (ieactivation.cpp) ---
+  static HRESULT GetEleIBrowser(IUnknown* element, IWebBrowser2** browser);
+  // Top-level window of `window` maximised and brought forward.
+  static HRESULT ActiveWebBrowser(IWebBrowser2* browser, HWND window);
+
+  // --- Geometry across frames (ieactioncore.cpp) ---
+  // The element's rectangle in the client area of the top document's content window;
+  // FALSE when a frame on the way cannot be placed.
+  static BOOL GetEleClientRect(IHTMLElement* element, RECT* rect);
+
+  // --- Element state and script clicks (elementstate.cpp) ---
+  static bool IsDisplayed(IHTMLElement* element, bool ignoreOpacity);
+  static bool IsEnabled(IHTMLElement* element);
+  static bool IsEditable(IHTMLElement* element);
+  static bool IsFocusable(IHTMLElement* element);
+  static bool ScriptFocus(IHTMLElement* element);
+  static bool ScriptClick(IHTMLElement* element);
+  static int DomClick(IHTMLElement* element);
+
+  // --- Values, lists, events (ievalues.cpp) ---
+  // 0 set; -1 not settable; 1 no element.
+  static int SetElementValue(IHTMLElement* element, const std::wstring& text);
+  // 0 selected; 1 not a list, no entry or an index the list refuses.
+  static int SelectByText(IHTMLElement* element, const std::wstring& text);
+  static int SelectByIndex(IHTMLElement* element, int index);
+  // Multiple lists: 0 done or nothing to do; 0x80009010 for an index out of range.
+  static int ChangeSelection(IHTMLElement* element, int index, const std::wstring& text, bool byIndex, bool select);
+  // Fires an event by its handler name ("onclick"); 0 fired, 1 not.
+  static int FireNamedEvent(IHTMLElement* element, const std::wstring& name);
+  // Empties a value for typing; TRUE when the element took it.
+  static BOOL ClearValue(IHTMLElement* element);
+  // Types the text with real keys (up to three rounds, read back each time); TRUE when it
+  // reads back equal.
+  static BOOL SysSimuKeyInput(IHTMLElement* element, const std::wstring& text);
+};
+
+// Element: the document that element scripts run in.
+class Element {
+ public:
+  // 0 with the element's document; 16 without.
+  static int GetContainingDocument(IHTMLElement* element, IHTMLDocument2** document);
 };

@@ -1,11 +1,12 @@
 // The element actions' one door: the package's browser type chooses the implementation.
-// Chrome is served here; the IE road answers that it is not part of this build; any other
-// browser type is refused, reported failed, and never passes as done.
+// Chrome and Internet Explorer are served; any other browser type is refused, reported
+// failed, and never passes as done.
 #include "client/web/ferrund/action/elementaction.h"
 
 #include "client/common/comerror/comerror.h"
 #include "client/common/log/log.h"
 #include "client/web/ferrund/action/chromeelementaction.h"
+#include "client/web/ferrund/action/ieelementaction.h"
 #include "client/web/ferrund/action/resultcommon.h"
 #include "client/web/ferrund/app/ferrundapp.h"
 
@@ -13,17 +14,13 @@ namespace {
 
 #define E_BROWSER_NOT_SUPPORTED VlHr(0x80009012u)
 
-// Runs `chrome` for a Chrome package; otherwise the refusal of the browser type.
-template <typename Chrome>
-HRESULT Dispatch(const wchar_t* operation, CObjectData* data, Chrome chrome) {
+// Runs `chrome` or `ie` by the package's browser; otherwise the refusal of the browser type.
+template <typename Chrome, typename IE>
+HRESULT Dispatch(const wchar_t* operation, CObjectData* data, Chrome chrome, IE ie) {
   VL_LOG_TRACE(std::wstring(L"Entering CElementAction::") + operation);
   switch (FerrundApp().GetBrowserType()) {
     case BROWSER_CHROME: return chrome();
-    case BROWSER_IE: {
-      std::wstring why = std::wstring(L"CElementAction::") + operation + L" is not available for IE in this build.";
-      VL_LOG_ERROR(why);
-      return SetComError(E_NOTIMPL, L"ElementAction", why);
-    }
+    case BROWSER_IE: return ie();
     default: {
       const std::wstring why = L"the browser type of the package is not supported.";
       VL_LOG_ERROR(why);
@@ -36,53 +33,83 @@ HRESULT Dispatch(const wchar_t* operation, CObjectData* data, Chrome chrome) {
 }  // namespace
 
 HRESULT CElementAction::Click(CObjectData* data, LONG, LONG) {
-  return Dispatch(L"Click", data, [&] { return CChromeElementAction::JsClick(data); });
+  return Dispatch(
+      L"Click", data, [&] { return CChromeElementAction::JsClick(data); },
+      [&] { return CIEElementAction::JsClick(data); });
 }
 HRESULT CElementAction::RightClick(CObjectData* data, LONG, LONG) {
-  return Dispatch(L"RightClick", data, [&] { return CChromeElementAction::RightClick(data); });
+  return Dispatch(
+      L"RightClick", data, [&] { return CChromeElementAction::RightClick(data); },
+      [&] { return CIEElementAction::RightClick(data); });
 }
 HRESULT CElementAction::DoubleClick(CObjectData* data, LONG, LONG) {
-  return Dispatch(L"DoubleClick", data, [&] { return CChromeElementAction::DoubleClick(data); });
+  return Dispatch(
+      L"DoubleClick", data, [&] { return CChromeElementAction::DoubleClick(data); },
+      [&] { return CIEElementAction::DoubleClick(data); });
 }
 HRESULT CElementAction::SimuClick(CObjectData* data, LONG, LONG) {
-  return Dispatch(L"SimuClick", data, [&] { return CChromeElementAction::SimuClick(data); });
+  return Dispatch(
+      L"SimuClick", data, [&] { return CChromeElementAction::SimuClick(data); },
+      [&] { return CIEElementAction::SimuClick(data); });
 }
 HRESULT CElementAction::SimuRightClick(CObjectData* data, LONG, LONG) {
-  return Dispatch(L"SimuRightClick", data, [&] { return CChromeElementAction::SimuRightClick(data); });
+  return Dispatch(
+      L"SimuRightClick", data, [&] { return CChromeElementAction::SimuRightClick(data); },
+      [&] { return CIEElementAction::SimuRightClick(data); });
 }
 HRESULT CElementAction::SimuDoubleClick(CObjectData* data, LONG, LONG) {
-  return Dispatch(L"SimuDoubleClick", data, [&] { return CChromeElementAction::SimuDoubleClick(data); });
+  return Dispatch(
+      L"SimuDoubleClick", data, [&] { return CChromeElementAction::SimuDoubleClick(data); },
+      [&] { return CIEElementAction::SimuDoubleClick(data); });
 }
 HRESULT CElementAction::MoveMouse(CObjectData* data, LONG, LONG) {
-  return Dispatch(L"MoveMouse", data, [&] { return CChromeElementAction::MoveMouse(data); });
+  return Dispatch(
+      L"MoveMouse", data, [&] { return CChromeElementAction::MoveMouse(data); },
+      [&] { return CIEElementAction::MoveMouse(data); });
 }
 HRESULT CElementAction::CheckExist(CObjectData* data, LONG, LONG* result) {
-  return Dispatch(L"CheckExist", data, [&] { return CChromeElementAction::CheckExist(data, result); });
+  return Dispatch(
+      L"CheckExist", data, [&] { return CChromeElementAction::CheckExist(data, result); },
+      [&] { return CIEElementAction::CheckExist(data, result); });
 }
 HRESULT CElementAction::Output(CObjectData* data, const std::wstring& property, LONG outputType, LONG outputTo) {
-  return Dispatch(L"Output", data, [&] { return CChromeElementAction::Output(data, property, outputType, outputTo); });
+  return Dispatch(
+      L"Output", data, [&] { return CChromeElementAction::Output(data, property, outputType, outputTo); },
+      [&] { return CIEElementAction::Output(data, property, outputType, outputTo); });
 }
 HRESULT CElementAction::CheckProperty(CObjectData* data, const std::wstring& property, LONG checkType,
                                       const std::wstring& constant, LONG checkTo, LONG matchType) {
-  return Dispatch(L"CheckProperty", data, [&] {
-    return CChromeElementAction::CheckProperty(data, property, checkType, constant, checkTo, matchType);
-  });
+  return Dispatch(
+      L"CheckProperty", data,
+      [&] { return CChromeElementAction::CheckProperty(data, property, checkType, constant, checkTo, matchType); },
+      [&] { return CIEElementAction::CheckProperty(data, property, checkType, constant, checkTo, matchType); });
 }
 HRESULT CElementAction::Set(CObjectData* data, LONG checked) {
-  return Dispatch(L"Set", data, [&] { return CChromeElementAction::Set(data, checked ? TRUE : FALSE); });
+  return Dispatch(
+      L"Set", data, [&] { return CChromeElementAction::Set(data, checked ? TRUE : FALSE); },
+      [&] { return CIEElementAction::Set(data, checked ? TRUE : FALSE); });
 }
 HRESULT CElementAction::Set(CObjectData* data, const std::wstring& input1, const std::wstring& input2) {
-  return Dispatch(L"Set", data, [&] { return CChromeElementAction::Set(data, input1, input2); });
+  return Dispatch(
+      L"Set", data, [&] { return CChromeElementAction::Set(data, input1, input2); },
+      [&] { return CIEElementAction::Set(data, input1, input2); });
 }
 HRESULT CElementAction::KeyInput(CObjectData* data, const std::wstring& input1, const std::wstring& input2) {
-  return Dispatch(L"KeyInput", data, [&] { return CChromeElementAction::KeyInput(data, input1, input2); });
+  return Dispatch(
+      L"KeyInput", data, [&] { return CChromeElementAction::KeyInput(data, input1, input2); },
+      [&] { return CIEElementAction::KeyInput(data, input1, input2); });
 }
 HRESULT CElementAction::Select(CObjectData* data, const std::wstring& input1, const std::wstring& input2) {
-  return Dispatch(L"Select", data, [&] { return CChromeElementAction::Select(data, input1, input2); });
+  return Dispatch(
+      L"Select", data, [&] { return CChromeElementAction::Select(data, input1, input2); },
+      [&] { return CIEElementAction::Select(data, input1, input2); });
 }
 HRESULT CElementAction::Select(CObjectData* data) {
-  return Dispatch(L"Select", data, [&] { return CChromeElementAction::Select(data); });
+  return Dispatch(
+      L"Select", data, [&] { return CChromeElementAction::Select(data); },
+      [&] { return CIEElementAction::Select(data); });
 }
 HRESULT CElementAction::HandleDialog(CObjectData* data) {
-  return Dispatch(L"HandleDialog", data, [&] { return CChromeElementAction::HandleDialog(data); });
+  return Dispatch(
+      L"HandleDialog", data, [&] { return CChromeElementAction::HandleDialog(data); }, [] { return S_OK; });
 }

@@ -3,6 +3,7 @@
 #include "client/common/log/log.h"
 #include "platform/base/systime.h"
 #include "platform/input/input.h"
+#include "platform/user/winuser.h"
 
 namespace {
 
@@ -52,4 +53,31 @@ BOOL CSendInput::SendText(HWND, const std::wstring& text, int factor) {
     Sleep(static_cast<DWORD>(factor) * 200);
   }
   return TRUE;
+}
+
+BOOL CSendInput::SetFocusToWnd(HWND window) {
+  HWND top = window;
+  while (HWND parent = GetParent(top)) top = parent;
+  if (!top) return FALSE;
+  if (GetForegroundWindow() != top) SetForegroundWindow(top);
+  return GetForegroundWindow() == top;
+}
+
+BOOL SimulateDoubleClick() {
+  if (!VlInputAvailable()) {
+    VL_LOG_ERROR(L"the double click cannot be injected: no display.");
+    return FALSE;
+  }
+  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  Sleep(250);
+  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  return TRUE;
+}
+
+int PressVirtualKey(int key) {
+  keybd_event(static_cast<BYTE>(key), 0, 0, 0);
+  keybd_event(static_cast<BYTE>(key), 0, KEYEVENTF_KEYUP, 0);
+  return 0;
 }

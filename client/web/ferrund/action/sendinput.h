@@ -12,4 +12,11 @@ class CSendInput {
   // Types `text` into the focused window, character by character, pausing `factor` ×
   // 200 ms after each; FALSE when an event could not be injected.
   static BOOL SendText(HWND window, const std::wstring& text, int factor);
+  // Brings the window's top-level ancestor to the foreground; TRUE when it is there.
+  static BOOL SetFocusToWnd(HWND window);
 };
+
+// A left double click at the pointer (250 ms between the clicks); FALSE without a display.
+BOOL SimulateDoubleClick();
+// Presses and releases one virtual key.
+int PressVirtualKey(int key);

@@ -16,6 +16,7 @@
 #include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
 #include "client/web/webcommon/chrome/chromestarter.h"
+#include "client/web/webcommon/ie/iebrowsercommon.h"
 #include "platform/base/systime.h"
 #include "platform/input/input.h"
 #include "platform/user/winuser.h"
@@ -75,7 +76,6 @@ void WaitChromeReady(DWORD timeoutMs) {
   if (spent < timeoutMs) CChromeCommon::WaitDocReady(loader, timeoutMs - spent);
 }
 
-const wchar_t kIeMissing[] = L"Internet Explorer access is not available in this build.";
 const wchar_t kFirefoxMissing[] = L"the configured browser cannot be driven.";
 
 }  // namespace
@@ -96,8 +96,14 @@ HRESULT CBrowser::Open(BSTR bstrInput1, BSTR bstrInput2) {
   std::wstring path, why;
   if (!SelectBrowser(&path, &why)) return SetComError(E_FAIL, kSource, why);
   switch (FerrundApp().GetBrowserType()) {
-    case BROWSER_IE:
-      return Finish(E_FAIL, kIeMissing);
+    case BROWSER_IE: {
+      CIEBrowserCommon common;
+      CComPtr<IWebBrowser2> browser;
+      if (!common.Open(path, url, GetPackageFolder(), &browser) || !browser)
+        return Finish(E_FAIL, L"the browser cannot be started: " + path);
+      common.WaitReady(browser, 30000);
+      return Finish(S_OK);
+    }
     case BROWSER_CHROME: {
       if (!OpenChrome(path, url, GetPackageFolder())) return Finish(E_FAIL, L"the browser cannot be started: " + path);
       WaitChromeReady(30000);
@@ -105,8 +111,7 @@ HRESULT CBrowser::Open(BSTR bstrInput1, BSTR bstrInput2) {
         PostMessage(notice, WM_CLOSE, 0, 0);
       return Finish(S_OK);
     }
-    default:
-      return Finish(E_BROWSER_NOT_SUPPORTED, kFirefoxMissing);
+    default: return Finish(E_BROWSER_NOT_SUPPORTED, kFirefoxMissing);
   }
 }
 
@@ -123,18 +128,22 @@ HRESULT CBrowser::Close(BSTR bstrProperty, LONG lCloseType, BSTR bstrConstant, L
   std::wstring path, why;
   if (!SelectBrowser(&path, &why)) return SetComError(E_FAIL, kSource, why);
   switch (FerrundApp().GetBrowserType()) {
-    case BROWSER_IE:
-      return Finish(E_FAIL, kIeMissing);
+    case BROWSER_IE: CIEBrowserCommon().Close(property, expected, lMatchType); return Finish(S_OK);
     case BROWSER_CHROME:
       CChromeCommon::CloseTab(CCalvorManager::GetInstance(), property, expected, lMatchType);
       return Finish(S_OK);
-    default:
-      return Finish(E_BROWSER_NOT_SUPPORTED, kFirefoxMissing);
+    default: return Finish(E_BROWSER_NOT_SUPPORTED, kFirefoxMissing);
   }
 }
 
-// Internet Explorer windows only; none can be open until its access is built in.
-HRESULT CBrowser::CloseAll() { return S_OK; }
+// Internet Explorer windows only; Chrome's are never closed here.
+HRESULT CBrowser::CloseAll() {
+  IEBrowserList browsers;
+  CIEBrowserCommon common;
+  common.GetCurrentIWebBrowsers(&browsers);
+  for (const IEBrowserEntry& entry : browsers) common.Quit(entry.browser);
+  return S_OK;
+}
 
 HRESULT CBrowser::Sleep(BSTR bstrInput1, BSTR bstrInput2) {
   VL_LOG_TRACE(L"Entering CBrowser::Sleep");

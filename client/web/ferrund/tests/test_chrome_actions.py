@@ -88,6 +88,36 @@ class Run:
     package's log, the service's step statuses and check values."""
 
 
+def play_script(test, package, url, receiver, temp, library, lines, run):
+    """Writes the library and the run script into the package, shortens the synchronisation
+    time-out and plays the script against the service at `url`: its exit code, output, the
+    service's step statuses and check values and the pictures left go to `run`."""
+    with open(package.folder + "/vl_1A2B.xml", "w") as f:
+        f.write(library)
+    script = package.folder + "/vl_1A2B.py"
+    with open(script, "w", newline="") as f:
+        f.write(HEADER + "\r\n".join(lines + [""]).replace("{service}", url))
+    # A short synchronisation time-out keeps a missing element's wait small.
+    with sqlite3.connect(temp + "/service.db") as db:
+        db.execute("UPDATE run_configs SET synctime_out = 3")
+    # Output goes to files: the hook host that the package starts inherits them and
+    # outlives the script while the IDE's window is there.
+    with open(temp + "/out", "w+") as out, open(temp + "/err", "w+") as err:
+        try:
+            run.code = subprocess.run([sys.executable, script, "%s/script,%d,1,1,1" % (STAGE, receiver.hwnd)],
+                                      env=package.env, stdout=out, stderr=err, timeout=240).returncode
+        except subprocess.TimeoutExpired:
+            test.fail("the run hangs:\n" + package.log()[-5000:])
+        out.seek(0)
+        err.seek(0)
+        run.stdout, run.stderr = out.read(), err.read()
+    db = sqlite3.connect(temp + "/service.db")
+    run.rows = db.execute("SELECT step_id, status, shot FROM step_statuses ORDER BY id").fetchall()
+    run.checks = db.execute("SELECT step_id, value FROM check_values ORDER BY id").fetchall()
+    db.close()
+    run.pictures_left = [n for n in os.listdir(temp) if n.endswith(".jpg")]
+
+
 def play(test, library, lines, error_handling=0, chromium_flags=(), setup=None):
     """Plays `lines` as a run script (``from run import *``) with Ferrund.so in headed
     Chromium against a fresh service seeded with the demo project, node 1."""
@@ -116,31 +146,8 @@ def play(test, library, lines, error_handling=0, chromium_flags=(), setup=None):
                 f.write(text)
             package.env.update(VL_CHROME_USER_DATA_DIR=profile, TMPDIR=temp)
             package.env.pop("VL_CHROME_HEADLESS", None)
-            with open(package.folder + "/vl_1A2B.xml", "w") as f:
-                f.write(library)
-            script = package.folder + "/vl_1A2B.py"
-            with open(script, "w", newline="") as f:
-                text = "\r\n".join(lines + [""]).replace("{service_pid}", str(service.process.pid))
-                f.write(HEADER + text.replace("{service}", service.url))
-            # A short synchronisation time-out keeps a missing element's wait small.
-            with sqlite3.connect(temp + "/service.db") as db:
-                db.execute("UPDATE run_configs SET synctime_out = 3")
-            # Output goes to files: the hook host that the package starts inherits them and
-            # outlives the script while the IDE's window is there.
-            with open(temp + "/out", "w+") as out, open(temp + "/err", "w+") as err:
-                try:
-                    run.code = subprocess.run([sys.executable, script, "%s/script,%d,1,1,1" % (STAGE, receiver.hwnd)],
-                                              env=package.env, stdout=out, stderr=err, timeout=240).returncode
-                except subprocess.TimeoutExpired:
-                    test.fail("the run hangs:\n" + package.log()[-5000:])
-                out.seek(0)
-                err.seek(0)
-                run.stdout, run.stderr = out.read(), err.read()
-            db = sqlite3.connect(temp + "/service.db")
-            run.rows = db.execute("SELECT step_id, status, shot FROM step_statuses ORDER BY id").fetchall()
-            run.checks = db.execute("SELECT step_id, value FROM check_values ORDER BY id").fetchall()
-            db.close()
-            run.pictures_left = [n for n in os.listdir(temp) if n.endswith(".jpg")]
+            lines = [line.replace("{service_pid}", str(service.process.pid)) for line in lines]
+            play_script(test, package, service.url, receiver, temp, library, lines, run)
         finally:
             for pid in chromium_pids(profile) + chromium_pids(temp + "/pkg/"):
                 try:

@@ -462,8 +462,9 @@ class StartUpTest(unittest.TestCase):
                     self.assertTrue(line.startswith(str(E_FAIL)), line)
                     self.assertIn(cause, line)
 
-    def test_open_fails_for_a_missing_browser_file_and_for_internet_explorer(self):
-        # Internet Explorer, so that no bridge server starts on the shared port.
+    def test_open_fails_for_a_missing_browser_file_and_for_a_browser_that_never_comes(self):
+        # Internet Explorer, so that no bridge server starts on the shared port; /bin/true
+        # starts and ends without a browser window.
         with tempfile.TemporaryDirectory() as temp:
             service = Service(temp)
             try:
@@ -482,7 +483,7 @@ class StartUpTest(unittest.TestCase):
                 service.stop()
         self.assertEqual(results, [
             ("%d can not find browser file : %s/none" % (E_FAIL, temp), [0]),
-            ("%d Internet Explorer access is not available in this build." % E_FAIL, [0, 3])])
+            ("%d the browser cannot be started: /bin/true" % E_FAIL, [0, 3])])
 
 
 class StoppedServiceTest(unittest.TestCase):

@@ -1,0 +1,108 @@
+// Element state checks and script clicks of the Internet Explorer road: short scripts that
+// apply the usual visibility, enabled, editable and focusable rules in the element's page.
+#include "client/common/log/log.h"
+#include "client/web/ferrund/action/actioncommon.h"
+#include "client/web/ferrund/action/elementscript.h"
+
+namespace {
+
+// Shown: no display:none on the way up, visible, not a hidden input or noscript, options
+// judged by their list, a size that no clipping ancestor hides, and (unless the second
+// argument says otherwise) some opacity.
+const wchar_t kDisplayed[] =
+    L"(function(){return function(e, ignoreOpacity){"
+    L"var win = e.ownerDocument.defaultView;"
+    L"var style = function(n){return win.getComputedStyle(n);};"
+    L"var tag = e.tagName.toUpperCase();"
+    L"if (tag == 'OPTION' || tag == 'OPTGROUP') { var list = e.closest('select'); if (list) e = list; }"
+    L"if (tag == 'INPUT' && (e.type || '').toLowerCase() == 'hidden') return false;"
+    L"if (tag == 'NOSCRIPT') return false;"
+    L"for (var n = e; n && n.nodeType == 1; n = n.parentElement) {"
+    L"  var s = style(n); if (s.display == 'none') return false;"
+    L"  if (!ignoreOpacity && parseFloat(s.opacity) == 0) return false; }"
+    L"var v = style(e).visibility; if (v == 'hidden' || v == 'collapse') return false;"
+    L"var r = e.getBoundingClientRect(); if (r.width <= 0 || r.height <= 0) {"
+    L"  for (var c = e.firstElementChild; c; c = c.nextElementSibling) {"
+    L"    var cr = c.getBoundingClientRect(); if (cr.width > 0 && cr.height > 0) return true; }"
+    L"  return false; }"
+    L"for (var p = e.parentElement; p && p.nodeType == 1; p = p.parentElement) {"
+    L"  var ps = style(p); if (ps.overflow == 'visible') continue;"
+    L"  var pr = p.getBoundingClientRect();"
+    L"  if (r.right <= pr.left || r.left >= pr.right || r.bottom <= pr.top || r.top >= pr.bottom) return false; }"
+    L"return true;}})()";
+
+const wchar_t kEnabled[] =
+    L"(function(){return function(e){"
+    L"var controls = ['BUTTON','INPUT','OPTGROUP','OPTION','SELECT','TEXTAREA'];"
+    L"var tag = e.tagName.toUpperCase(); if (controls.indexOf(tag) < 0) return true;"
+    L"if (e.disabled) return false;"
+    L"if ((tag == 'OPTION' || tag == 'OPTGROUP') && e.parentElement && e.parentElement.disabled) return false;"
+    L"for (var f = e.closest('fieldset'); f; f = f.parentElement && f.parentElement.closest('fieldset')) {"
+    L"  if (!f.disabled) continue; var legend = f.querySelector(':scope > legend');"
+    L"  if (!legend || !legend.contains(e)) return false; }"
+    L"return true;}})()";
+
+const wchar_t kEditable[] =
+    L"(function(){return function(e){"
+    L"var tag = e.tagName.toUpperCase();"
+    L"var types = ['text','search','tel','url','email','password','number','file','range'];"
+    L"if (tag == 'TEXTAREA') return !e.readOnly;"
+    L"if (tag == 'INPUT') return types.indexOf((e.type || 'text').toLowerCase()) >= 0 && !e.readOnly;"
+    L"return e.isContentEditable;}})()";
+
+const wchar_t kFocusable[] =
+    L"(function(){return function(e){"
+    L"var tags = ['A','AREA','BUTTON','INPUT','LABEL','SELECT','TEXTAREA'];"
+    L"if (tags.indexOf(e.tagName.toUpperCase()) >= 0) return true;"
+    L"if (e.hasAttribute('tabindex') && e.tabIndex >= 0) return true;"
+    L"return e.isContentEditable && !e.readOnly;}})()";
+
+const wchar_t kFocus[] = L"(function(){return function(e){e.focus();};})()";
+const wchar_t kClick[] = L"(function(){return function(e){e.focus();e.click();};})()";
+
+bool Check(IHTMLElement* element, const wchar_t* source, const VARIANT& extra, const wchar_t* failure) {
+  CComVariant result;
+  if (!RunElementScript(element, source, extra, &result)) {
+    VL_LOG_INFO(failure);
+    return false;
+  }
+  return result.vt == VT_BOOL && result.boolVal == VARIANT_TRUE;
+}
+
+}  // namespace
+
+bool CActionCommon::IsDisplayed(IHTMLElement* element, bool ignoreOpacity) {
+  VL_LOG_TRACE(L"Entering CActionCommon::IsDisplayed");
+  return Check(element, kDisplayed, CComVariant(ignoreOpacity), L"Failed to determine is element displayed");
+}
+
+bool CActionCommon::IsEnabled(IHTMLElement* element) {
+  VL_LOG_TRACE(L"Entering CActionCommon::IsEnabled");
+  return Check(element, kEnabled, CComVariant(), L"Failed to determine is element enabled");
+}
+
+bool CActionCommon::IsEditable(IHTMLElement* element) {
+  VL_LOG_TRACE(L"Entering CActionCommon::IsEditable");
+  return Check(element, kEditable, CComVariant(), L"Failed to determine is element editable");
+}
+
+bool CActionCommon::IsFocusable(IHTMLElement* element) {
+  VL_LOG_TRACE(L"Entering CActionCommon::IsFocusable");
+  return Check(element, kFocusable, CComVariant(), L"Failed to determine is element focusable");
+}
+
+bool CActionCommon::ScriptFocus(IHTMLElement* element) {
+  VL_LOG_TRACE(L"Entering CActionCommon::ScriptFocus");
+  if (RunElementScript(element, kFocus, CComVariant(), nullptr)) return true;
+  VL_LOG_INFO(L"Failed to focus element");
+  return false;
+}
+
+bool CActionCommon::ScriptClick(IHTMLElement* element) {
+  VL_LOG_TRACE(L"Entering CActionCommon::ScriptClick");
+  if (RunElementScript(element, kClick, CComVariant(), nullptr)) return true;
+  VL_LOG_INFO(L"Failed to click element");
+  return false;
+}
+
+int CActionCommon::DomClick(IHTMLElement* element) { return element && SUCCEEDED(element->click()) ? 0 : 1; }

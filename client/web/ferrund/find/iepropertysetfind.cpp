@@ -1,0 +1,143 @@
+#include "client/web/ferrund/find/iepropertysetfind.h"
+
+#include <vector>
+
+#include "client/common/log/log.h"
+#include "client/common/regexcommon/regexcommon.h"
+#include "client/web/ferrund/data/objectdata.h"
+#include "client/web/ferrund/find/findcommon.h"
+#include "client/web/webcommon/varnokmanager.h"
+#include "client/web/webcommon/webcommon.h"
+#include "platform/base/wide.h"
+#include "rpa/web/varnok/ivarnokcom.h"
+
+namespace {
+
+typedef std::vector<CComPtr<IDispatch>> Candidates;
+
+bool IsFrameTag(const std::wstring& tag) {
+  std::wstring upper = tag;
+  for (wchar_t& ch : upper)
+    if (ch >= L'a' && ch <= L'z') ch = static_cast<wchar_t>(ch - L'a' + L'A');
+  return upper == L"IFRAME" || upper == L"FRAME";
+}
+
+// FALSE (logged) when the candidates cannot be had; an empty list is no failure.
+BOOL CollectCandidates(IHTMLDocument2* document, const std::wstring& tag, Candidates* candidates) {
+  CComQIPtr<IHTMLDocument3> document3(document);
+  if (!document3) {
+    VL_LOG_ERROR(L"get IHTMLDocument3 Failed.");
+    return FALSE;
+  }
+  if (IsFrameTag(tag)) {
+    FrameList frames;
+    CWebCommon().GetFramesInPage(document, &frames);
+    for (auto& frame : frames) candidates->push_back(CComQIPtr<IDispatch>(frame));
+    return TRUE;
+  }
+  CComPtr<IHTMLElementCollection> elements;
+  HRESULT hr = document3->getElementsByTagName(CComBSTR(tag.c_str()), &elements);
+  if (FAILED(hr) || !elements) {
+    VL_LOG_ERROR(L"getElementsByTagName Failed. hr = " + Utf8ToWide(HexText(static_cast<unsigned long>(hr))));
+    return FALSE;
+  }
+  LONG length = 0;
+  elements->get_length(&length);
+  if (length == 0) {
+    VL_LOG_ERROR(L"get_length 0");
+    return FALSE;
+  }
+  for (LONG i = 0; i < length; ++i) {
+    CComPtr<IDispatch> item;
+    elements->item(CComVariant(i), CComVariant(i), &item);
+    if (item) candidates->push_back(item);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+bool CIEPropertySetFindCommon::Matches(const std::wstring& running, const std::wstring& recorded, int pattern) {
+  switch (pattern) {
+    case 0: return running == recorded;
+    case 1: return running.find(recorded) != std::wstring::npos;
+    case 2: {
+      VARIANT_BOOL matched = VARIANT_FALSE;
+      if (FAILED(RegexIsMatch(running, recorded, &matched))) VL_LOG_ERROR(L"regex test error.");
+      return matched == VARIANT_TRUE;
+    }
+    default: return true;
+  }
+}
+
+void CIEPropertySetFindCommon::GetAvailableObjects(IHTMLDocument2* document, const std::wstring& tag,
+                                                   const CHashMap& compared, int index, IDispatch** element) {
+  VL_LOG_TRACE(L"Entering CIEPropertySetFindCommon::GetAvailableObjects");
+  *element = nullptr;
+  if (!document) {
+    VL_LOG_ERROR(L"input params faild.");
+    return;
+  }
+  Candidates candidates;
+  if (!CollectCandidates(document, tag, &candidates)) return;
+  VL_LOG_INFO(L"getElementsByTagName size:" + std::to_wstring(candidates.size()));
+  IVarnokCom* proxy = CVarnokManager::GetInstance()->GetObject();
+  if (!proxy) {
+    VL_LOG_ERROR(L"the web object proxies are not available: nothing can be compared.");
+    return;
+  }
+  Candidates kept;
+  for (auto& candidate : candidates) {
+    CComQIPtr<IHTMLElement> html(candidate);
+    if (!html) continue;
+    bool keep = true;
+    for (const CHashMap::Entry& property : compared.GetEntries()) {
+      CComBSTR running;
+      proxy->GetElementAttr(candidate, CComBSTR(property.key.c_str()), &running);
+      if (!running) {
+        // This candidate cannot be judged; the others still can.
+        VL_LOG_ERROR(L"GetElementAttr Faild.");
+        keep = false;
+        break;
+      }
+      VL_LOG_INFO(L"name:" + property.key + L" record(" + property.value + L") running(" + std::wstring(running) +
+                  L")");
+      VL_LOG_INFO(L"current match pattern : " + std::to_wstring(property.pattern));
+      if (!Matches(std::wstring(running), property.value, property.pattern)) {
+        keep = false;
+        break;
+      }
+    }
+    if (keep) kept.push_back(candidate);
+  }
+  VL_LOG_INFO(L"筛选后对象个数为" + std::to_wstring(kept.size()));
+  if (kept.size() == 1) {
+    *element = kept.front().Detach();
+  } else if (kept.size() > 1 && index >= 0 && static_cast<size_t>(index) < kept.size()) {
+    *element = kept[static_cast<size_t>(index)].Detach();
+  } else if (kept.size() > 1) {
+    VL_LOG_ERROR(L"the index " + std::to_wstring(index) + L" chooses none of " + std::to_wstring(kept.size()) +
+                 L" matching elements.");
+  }
+}
+
+HRESULT CIEPropertySetFindCommon::Find(const std::wstring& xml, IHTMLDocument2* document, const CHashMap& compared,
+                                       int index, int, IDispatch** element) {
+  VL_LOG_TRACE(L"Entering CIEPropertySetFindCommon::Find");
+  *element = nullptr;
+  CHashMap items;
+  if (FAILED(CFindCommon::AnalyseXml(xml, &items))) return E_FAIL;
+  GetAvailableObjects(document, items.GetValue(L"html tag"), compared, index, element);
+  return *element ? S_OK : E_FAIL;
+}
+
+HRESULT CIEPropertySetFindCommon::Find(CObjectData* data, IHTMLDocument2* document, const CHashMap& compared, int index,
+                                       int flag, IDispatch** element) {
+  std::wstring xml;
+  if (element) *element = nullptr;
+  if (!data || !document || !data->GetXml(xml)) {
+    VL_LOG_ERROR(L"input params faild.");
+    return E_FAIL;
+  }
+  return Find(xml, document, compared, index, flag, element);
+}

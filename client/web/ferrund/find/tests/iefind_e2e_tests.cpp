@@ -1,0 +1,233 @@
+// The Internet Explorer finders on the stand-in: fixture pages from two loopback origins
+// (nested and cross-origin frames, duplicate ids, hidden look-alikes, Chinese), a headless
+// launcher, the web object proxies loaded as the package loads them.
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "client/web/ferrund/find/findcommon.h"
+#include "client/web/ferrund/find/ieframefind.h"
+#include "client/web/ferrund/find/iepropertysetfind.h"
+#include "client/web/ferrund/find/iexpathfind.h"
+#include "client/web/ferrund/find/tests/standinpage.h"
+#include "client/web/webcommon/ie/iebrowsercommon.h"
+#include "client/web/webcommon/varnokmanager.h"
+#include "platform/base/module.h"
+#include "platform/base/systime.h"
+#include "platform/mshtml/tests/mshtml_fixture.h"
+#include "rpa/web/varnok/ivarnokcom.h"
+
+namespace {
+
+DWORD FiveSeconds() { return 5000; }
+DWORD OneSecond() { return 1000; }
+
+const char kIndex[] =
+    "<!DOCTYPE html><html><head><title>Find</title></head><body>"
+    "<div id='main'><ul><li>a</li><li>b</li><li id='third'>c</li></ul></div>"
+    "<div id='second'><input id='user' name='user' type='text'></div>"
+    "<input id='dup' data-n='1' name='q'><input id='dup' data-n='2' name='q'>"
+    "<button id='go' data-n='hidden' style='display:none'>Login</button><button id='go' data-n='shown'>Login</button>"
+    "<span id='名字' data-n='cn'>用户名</span><span data-n='s2'>Logout</span>"
+    "<iframe id='A' src='/framea.html'></iframe><iframe id='B' src='B_URL'></iframe>"
+    "</body></html>";
+
+// The element's data-n, else its id; "" for none.
+std::wstring Label(IDispatch* found) {
+  CComQIPtr<IHTMLElement> element(found);
+  if (!element) return L"";
+  CComVariant n;
+  element->getAttribute(CComBSTR(L"data-n"), 0, &n);
+  if (n.vt == VT_BSTR && n.bstrVal) return n.bstrVal;
+  CComBSTR id;
+  element->get_id(&id);
+  return id ? std::wstring(id) : L"?";
+}
+
+std::wstring XPathObject(const std::wstring& value) {
+  std::wstring quoted;
+  for (wchar_t ch : value) quoted += ch == L'"' ? std::wstring(L"&quot;") : std::wstring(1, ch);
+  return L"<Object class=\"WebElement\" identtype=\"0\"><Properties><item name=\"xpath\" value=\"" + quoted +
+         L"\" match=\"0\"/></Properties></Object>";
+}
+
+class IEFinders : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // The proxies are loaded from beside the module, as in the package folder.
+    const std::string beside = ThisModuleFolder() + "/Varnok.so";
+    if (access(beside.c_str(), F_OK) != 0) symlink(VL_STAGE_DIR "/Varnok.so", beside.c_str());
+  }
+  void SetUp() override {
+    ASSERT_TRUE(MshtmlTestRuntime().ok());
+    ASSERT_NE(CVarnokManager::GetInstance()->GetObject(), nullptr);
+    std::string index = kIndex;
+    index.replace(index.find("B_URL"), 5, b_.Url("frameb.html"));
+    a_.Page("index.html", index);
+    a_.Page("framea.html", "<html><body><iframe id='A1' src='/a1.html'></iframe><p id='pa'>A</p></body></html>");
+    a_.Page("a1.html", "<html><body><p id='deep'>deep</p></body></html>");
+    b_.Page("frameb.html", "<html><body><p id='pb'>B</p></body></html>");
+    a_.Page("late.html",
+            "<html><body><script>setTimeout(function(){var b = document.createElement('button');"
+            "b.id = 'late'; document.body.appendChild(b);}, 2500);</script></body></html>");
+    a_.Page("slow.html", "<html><body><p id='p'>x</p><img src='/slow'></body></html>");
+  }
+  CComPtr<IHTMLDocument2> Open(const std::string& page) { return OpenStandInPage(&launcher_, a_.Url(page)); }
+
+  std::wstring ByPath(IHTMLDocument2* document, const std::wstring& value) {
+    CComPtr<IDispatch> found;
+    HRESULT hr = CIEXPathFindCommon::Find(XPathObject(value), L"xpath", document, 1, &found);
+    EXPECT_EQ(SUCCEEDED(hr), found != nullptr) << value;
+    return Label(found);
+  }
+  std::wstring FrameXPath(IHTMLDocument2* document, const wchar_t* id) {
+    FrameList frames;
+    CWebCommon().GetFramesInPage(document, &frames);
+    for (auto& frame : frames) {
+      if (Label(CComQIPtr<IDispatch>(frame)) != id) continue;
+      CComBSTR value;
+      CVarnokManager::GetInstance()->GetObject()->GetElementAttr(CComQIPtr<IDispatch>(frame), CComBSTR(L"xpath"),
+                                                                 &value);
+      return value ? std::wstring(value) : L"";
+    }
+    return L"";
+  }
+
+  CFixtureSite a_, b_;
+  std::unique_ptr<CLauncherProcess> launcher_;
+};
+
+TEST_F(IEFinders, XPathDialectWalksChildrenByTagAndPosition) {
+  CComPtr<IHTMLDocument2> document = Open("index.html");
+  ASSERT_TRUE(document);
+  struct Case {
+    const wchar_t* value;
+    const wchar_t* label;  // "" when nothing is found
+  } cases[] = {
+      {L"\"/HTML[1]/BODY[1]/DIV[2]\"", L"second"},
+      {L"\"/HTML[1]/BODY[1]/div[2]/input[1]\"", L"user"},
+      {L"\"//DIV[@id='main']/UL[1]/LI[3]\"", L"third"},
+      {L"\"//SPAN[@id='名字']\"", L"cn"},
+      {L"\"/HTML[1]/BODY[1]/IFRAME[1]\",\"/HTML[1]/BODY[1]/INPUT[2]\"", L"2"},  // only the last path
+      {L"\"/HTML[1]/BODY[1]/BUTTON[1]\"", L"hidden"},
+      {L"\"/HTML[1]/BODY\"", L""},                     // no brackets
+      {L"\"/HTML[1]/BODY[1]/INPUT[0]\"", L""},         // positions count from 1
+      {L"\"/HTML[1]/BODY[1]/INPUT[3]\"", L""},         // beyond the matches
+      {L"\"/HTML[1]/BODY[1]/INPUT[99]\"", L""},        // beyond the children
+      {L"\"/HTML[1]/BODY[1]/DIV[@id='main']\"", L""},  // an id only in the third piece
+      {L"\"//DIV[@id='nothing']/UL[1]\"", L""},
+      {L"\"/HTML[1]\"", L""},  // two pieces: nothing to walk
+      {L"/HTML[1]", L""},
+      {L"\"//DIV[@id='x') or (1=1']\"", L""},
+      {L"-1", L""},
+      {L"", L""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ByPath(document, c.value), c.label) << c.value;
+}
+
+TEST_F(IEFinders, PropertySetComparesEachCandidateAndTheIndexChooses) {
+  CComPtr<IHTMLDocument2> document = Open("index.html");
+  ASSERT_TRUE(document);
+  struct Case {
+    const wchar_t* tag;
+    CHashMap::Entry property;  // empty name: nothing compared
+    int index;
+    const wchar_t* label;
+  } cases[] = {
+      {L"INPUT", {L"name", L"q", 1, 0}, 1, L"2"},
+      {L"INPUT", {L"name", L"q", 1, 0}, 0, L"1"},
+      {L"INPUT", {L"name", L"q", 1, 0}, 5, L""},  // several, none at 5
+      {L"INPUT", {L"name", L"q", 1, 0}, -1, L""},
+      {L"INPUT", {L"name", L"user", 1, 0}, 5, L"user"},  // one: the index does not matter
+      {L"span", {L"", L"", 0, 0}, 1, L"s2"},
+      {L"SPAN", {L"innertext", L"Log", 1, 1}, 0, L"s2"},
+      {L"SPAN", {L"innertext", L"log", 1, 1}, 0, L""},
+      {L"SPAN", {L"innertext", L"^用户", 1, 2}, 0, L"cn"},
+      {L"SPAN", {L"innertext", L"([", 1, 2}, 0, L""},  // an invalid pattern matches nothing
+      {L"BUTTON", {L"innertext", L"Login", 1, 0}, 1, L"shown"},
+      {L"INPUT", {L"data-n", L"2", 1, 0}, 0, L"2"},  // any markup attribute
+      {L"", {L"", L"", 0, 0}, 0, L""},
+      {L"iframe", {L"html id", L"A1", 1, 0}, 0, L"A1"},  // frames at any depth
+      {L"IFRAME", {L"html id", L"B", 1, 0}, 0, L"B"},
+  };
+  for (const Case& c : cases) {
+    CHashMap compared;
+    if (!c.property.key.empty()) compared.Add(c.property);
+    CComPtr<IDispatch> found;
+    CIEPropertySetFindCommon::GetAvailableObjects(document, c.tag, compared, c.index, &found);
+    EXPECT_EQ(Label(found), c.label) << c.tag << " " << c.property.value << " " << c.index;
+  }
+}
+
+TEST_F(IEFinders, FrameFinderMatchesFramesOfEveryDepthOnTheirQualifiedPath) {
+  CComPtr<IHTMLDocument2> document = Open("index.html");
+  ASSERT_TRUE(document);
+  for (const wchar_t* id : {L"A", L"A1", L"B"}) {
+    const std::wstring xpath = FrameXPath(document, id);
+    ASSERT_FALSE(xpath.empty()) << id;
+    CComPtr<IDispatch> frame;
+    HWND window = nullptr;
+    ASSERT_EQ(CIEFrameFinder::FindObject(XPathObject(xpath), &frame, &window), S_OK) << id;
+    EXPECT_EQ(Label(frame), id);
+    EXPECT_EQ(window, FirstContentWindow());
+  }
+  CComPtr<IDispatch> none;
+  HWND window = nullptr;
+  EXPECT_EQ(CIEFrameFinder::FindObject(XPathObject(L"\"//IFRAME[@id='Z']\""), &none, &window), E_FAIL);
+  EXPECT_EQ(window, nullptr);
+
+  // An element under a Frame parent is searched in that frame's document, cross-origin too.
+  CFindCommon::Configure(IEFindSettings{FiveSeconds, nullptr});
+  const std::wstring frameXml = XPathObject(FrameXPath(document, L"B"));
+  CComPtr<IDispatch> element;
+  ASSERT_EQ(CFindCommon::FindInPages(XPathObject(L"\"//P[@id='pb']\""), L"frame", frameXml, &element, &window), S_OK);
+  EXPECT_EQ(Label(element), L"pb");
+  // The same element with a Page parent is not in the top document.
+  element.Release();
+  CFindCommon::Configure(IEFindSettings{OneSecond, nullptr});
+  EXPECT_EQ(CFindCommon::FindInPages(XPathObject(L"\"//P[@id='pb']\""), L"Page", L"", &element, &window),
+            VlHr(0x800090F8u));
+  CFindCommon::Configure(IEFindSettings{});
+}
+
+TEST_F(IEFinders, FindFlowWaitsForALateElementWithinOneDeadline) {
+  ASSERT_TRUE(Open("late.html"));
+  CFindCommon::Configure(IEFindSettings{FiveSeconds, nullptr});
+  CComPtr<IDispatch> element;
+  HWND window = nullptr;
+  DWORD start = GetTickCount();
+  ASSERT_EQ(CFindCommon::FindInPages(XPathObject(L"\"//BUTTON[@id='late']\""), L"Page", L"", &element, &window), S_OK);
+  EXPECT_GE(GetTickCount() - start, 2000u);
+  EXPECT_EQ(Label(element), L"late");
+  EXPECT_EQ(window, FirstContentWindow());
+
+  // Missing: the deadline ends it. Identification by text (a property set) is searched.
+  element.Release();
+  start = GetTickCount();
+  EXPECT_EQ(CFindCommon::FindInPages(XPathObject(L"\"//BUTTON[@id='never']\""), L"Page", L"", &element, &window),
+            VlHr(0x800090F8u));
+  EXPECT_LT(GetTickCount() - start, 9000u);
+  EXPECT_EQ(window, nullptr);
+  const std::wstring byText =
+      L"<Object identtype=\"2\"><Properties><item name=\"html tag\" value=\"BUTTON\" match=\"1\"/>"
+      L"<item name=\"index\" value=\"0\"/></Properties></Object>";
+  EXPECT_EQ(CFindCommon::FindInPages(byText, L"Page", L"", &element, &window), S_OK);
+  EXPECT_EQ(Label(element), L"late");
+  CFindCommon::Configure(IEFindSettings{});
+}
+
+TEST_F(IEFinders, APageThatKeepsLoadingDoesNotStretchTheDeadline) {
+  launcher_ = std::make_unique<CLauncherProcess>(std::vector<std::string>{"-nohome", a_.Url("slow.html")});
+  ASSERT_FALSE(launcher_->WaitForTabs(1).empty());
+  CFindCommon::Configure(IEFindSettings{OneSecond, nullptr});
+  CComPtr<IDispatch> element;
+  HWND window = nullptr;
+  const DWORD start = GetTickCount();
+  EXPECT_EQ(CFindCommon::FindInPages(XPathObject(L"\"//P[@id='none']\""), L"Page", L"", &element, &window),
+            VlHr(0x800090F8u));
+  EXPECT_LT(GetTickCount() - start, 3500u);
+  CFindCommon::Configure(IEFindSettings{});
+}
+
+}  // namespace

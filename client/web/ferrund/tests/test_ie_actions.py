@@ -1,0 +1,132 @@
+"""A run script played by Ferrund.so on the Internet Explorer stand-in (Chromium behind our
+launcher, headed under Xvfb): each step finds its element through the IE finders, acts
+through the IE action core with real input where a user would, and reports its status to a
+receiver window and the service."""
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from test_ferrund import OBJECT_NOT_FOUND, STAGE, Package, Receiver, Service  # noqa: E402
+from test_chrome_actions import LIBRARY, FixtureServer, Run, element, play_script  # noqa: E402
+
+FIXTURE_LIBRARY = ('<?xml version="1.0" encoding="UTF-8"?><Root version="6.0">'
+                   '<Object type="Web" class="Browser" name="Demo"><Properties/>'
+                   '<Object type="Web" class="Page" name="Fixture"><Properties/>'
+                   + element("WebEdit", "name", "//INPUT[@id='name']")
+                   + element("WebEdit", "notes", "//TEXTAREA[@id='notes']")
+                   + element("WebEdit", "box", "//DIV[@id='box']")
+                   + element("WebList", "fruit", "//SELECT[@id='fruit']")
+                   + element("WebCheckBox", "agree", "//INPUT[@id='agree']")
+                   + element("WebButton", "hit", "/HTML[1]/BODY[1]/BUTTON[1]")
+                   + element("WebElement", "log", "//SPAN[@id='log']")
+                   + element("WebElement", "clicks", "//SPAN[@id='clicks']")
+                   + element("WebElement", "kinds", "//SPAN[@id='kinds']")
+                   + '</Object></Object></Root>')
+
+
+def started_with(marker):
+    """Our processes whose environment holds `marker` (the launchers the package started
+    and their Chromium)."""
+    pids = []
+    for entry in os.listdir("/proc"):
+        try:
+            with open("/proc/%s/environ" % entry, "rb") as f:
+                if entry.isdigit() and int(entry) != os.getpid() and marker.encode() in f.read():
+                    pids.append(int(entry))
+        except OSError:
+            pass
+    return pids
+
+
+def play(test, library, lines):
+    """Plays `lines` as a run script with Ferrund.so and the IE stand-in, headed, against a
+    fresh service seeded with the demo project, node 1."""
+    run = Run()
+    with tempfile.TemporaryDirectory() as temp:
+        service = Service(temp)
+        receiver = Receiver("--ide")
+        try:
+            package = Package(temp + "/pkg", service.url, browser="IEXPLORE.EXE", browser_path=STAGE + "/iexplore",
+                              server=os.path.join(STAGE, "Ferrund.so"))
+            for name in ("Varnok.so", "Brannick64"):
+                os.symlink(os.path.join(STAGE, name), os.path.join(package.folder, name))
+            package.env.pop("VL_IE_HEADLESS", None)
+            package.env.update(TMPDIR=temp)
+            play_script(test, package, service.url, receiver, temp, library, lines + ['Browser("Demo").CloseAll()'], run)
+        finally:
+            for pid in started_with(temp + "/pkg/registry.json"):
+                try:
+                    os.kill(pid, 9)
+                except OSError:
+                    pass
+            service.stop()
+        run.messages = receiver.messages()
+        run.log = package.log()
+    test.assertEqual(run.code, 0, run.stderr + run.log[-4000:])
+    return run
+
+
+class IEActionsTest(unittest.TestCase):
+    def test_login_steps_play_in_the_stand_in(self):
+        run = play(self, LIBRARY, [
+            'Browser("Demo").Open("{service}/demo/login.html")',
+            'Browser("Demo").Page("Login").WebEdit("username").Set("tester")',
+            'Browser("Demo").Page("Login").WebEdit("password").KeyInput("Se\\u4e2dB!")',
+            'Browser("Demo").Page("Login").WebButton("login").SimuClick()',
+            'print("exist", Browser("Demo").Page("Welcome").WebElement("greeting").CheckExist(5))',
+            'Browser("Demo").Page("Welcome").WebElement("greeting check").CheckProperty("innertext", 0, " welcome, TESTER ", 0, 0)',
+            'try:\r\n    Browser("Demo").Page("Login").WebButton("missing").JsClick()\r\n'
+            'except Exception as e:\r\n    print("missing", e.args[0], e.details[1])'])
+        out = run.stdout.split("\n")
+        self.assertIn("exist -1", out, run.log[-4000:])
+        self.assertIn("missing %d IEElementAction" % OBJECT_NOT_FOUND, out)
+        statuses = [(m[1], m[2]) for m in run.messages if m[0] == 1267 and m[1:] != (1, 0)]
+        self.assertEqual(statuses, [(1, 1), (2, 1), (3, 1), (4, 1), (5, 2), (6, 2)], (run.messages, run.log[-3000:]))
+        self.assertIn("lclick occur.", run.log)
+        self.assertNotIn("Se中B!", run.log)
+        # The page saw the typed name and the real click: the welcome page greets.
+        self.assertIn((6, "Welcome, tester"), run.checks)
+        shots = [shot for step, status, shot in run.rows if status == 1 and step in (2, 3, 4)]
+        self.assertTrue(shots and all(shots), run.rows)
+
+    def test_values_lists_and_trusted_pointer_input_at_the_centre(self):
+        fixture = FixtureServer()
+        log = 'p.WebElement("log").CheckProperty("innertext", 0, "%s", 0, 1)'
+        try:
+            run = play(self, FIXTURE_LIBRARY, [
+                'Browser("Demo").Open("%s/ie.html")' % fixture.url,
+                'p = Browser("Demo").Page("Fixture")',
+                'p.WebEdit("name").Set("Ann")',
+                'p.WebEdit("notes").Set("line")',
+                'p.WebEdit("box").Set("new")',
+                'p.WebList("fruit").Select("Two")',
+                'p.WebList("fruit").Select("TWO")',
+                'p.WebCheckBox("agree").Set("yes")',
+                'p.WebButton("hit").SimuClick()',
+                'p.WebButton("hit").SimuRightClick()',
+                'p.WebButton("hit").SimuDoubleClick()',
+                'p.WebButton("hit").MoveMouse()',
+                # Each set fires its events around the change, in order (the focus changes
+                # that the steps make come in between); the absent entry changes nothing.
+                log % "name:focus name:keydown name:keypress name:keyup name:change name:blur",
+                log % "notes:select notes:keypress notes:keydown notes:keypress notes:keyup notes:change notes:blur",
+                log % "box:change",
+                log % "^(?!.*fruit:change.*fruit:change).*fruit:change",
+                'p.WebElement("clicks").CheckProperty("innertext", 0, "clicked trusted at centre", 0, 0)',
+                'p.WebElement("kinds").CheckProperty("innertext", 0, "^(?=.*mouseover)(?=.*contextmenu)(?=.*dblclick)", 0, 1)',
+                'p.WebList("fruit").CheckProperty("value", 0, "Two", 0, 0)',
+                'p.WebCheckBox("agree").CheckProperty("checked", 0, "yes", 0, 0)',
+                'p.WebEdit("notes").KeyInput("Ab\\u4e2d")',
+                'p.WebEdit("notes").CheckProperty("value", 0, "Ab\\u4e2d", 0, 0)'])
+        finally:
+            fixture.stop()
+        # None of these objects is a step of the demo project: their reports carry step 0.
+        statuses = [m[2] for m in run.messages if m[0] == 1267 and m[1] == 0]
+        self.assertEqual(statuses, [1, 1, 1, 1, 3, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 1, 2], (run.messages, run.log[-3000:]))
+        self.assertIn("lclick occur.", run.log)
+
+
+if __name__ == "__main__":
+    unittest.main()
