@@ -227,6 +227,10 @@ void CPropertyPageDiagnosis::ApplyChromePick(unsigned generation, const ChromePi
     DeleteCapture(pick.bgImage);
     return;
   }
+  CommitChromePick(pick);
+}
+
+void CPropertyPageDiagnosis::CommitChromePick(const ChromePick& pick) {
   if (pick.refusal) {
     if (pick.refusal != ChromePick::kRefusedSilently) AfxMessageBox(pick.refusal);
     return;

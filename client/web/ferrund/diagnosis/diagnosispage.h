@@ -41,6 +41,9 @@ class CPropertyPageDiagnosis : public CPropertyPage {
   const std::wstring& GetPickedLayers() const { return m_pickedLayers; }
   const std::wstring& GetImagePath() const { return m_imagePath; }
   const std::wstring& GetBgImagePath() const { return m_bgImagePath; }
+  // Takes a pick's result: an accepted pick replaces the previous one whole (its capture
+  // files go), a refused one shows its message and keeps the previous pick.
+  void CommitChromePick(const ChromePick& pick);
   CIdentGrid& RecordedGrid() { return m_recordedGrid; }
   CIdentGrid& PickedGrid() { return m_pickedGrid; }
 
