@@ -6,6 +6,7 @@
 #include "platform/ui/msgwindow.h"
 #include "platform/ui/reslib.h"
 #include "platform/ui/uilog.h"
+#include "platform/user/winuser.h"
 
 HWND CPropertyPage::GetSafeHwnd() const { return m_sheet ? m_sheet->GetSafeHwnd() : nullptr; }
 
@@ -89,6 +90,13 @@ BOOL CPropertySheet::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam,
   *result = 0;
   if (message == PSM_SETWIZBUTTONS) {
     SetWizardButtons(static_cast<DWORD>(lParam));
+    return TRUE;
+  }
+  if (message == WM_COMMAND) {
+    // The wizard's buttons, or a command of the active page (its button clicked).
+    const int id = LOWORD(wParam);
+    if (id == ID_WIZBACK || id == ID_WIZNEXT || id == ID_WIZFINISH || id == IDCANCEL) PressButton(id);
+    else if (CPropertyPage* page = GetActivePage()) page->ExecuteCommand(id);
     return TRUE;
   }
   if (CPropertyPage* page = GetActivePage()) return page->HandleWindowMessage(message, wParam, lParam, result);

@@ -13,8 +13,9 @@
 //   if (sheet.DoModal() == ID_WIZFINISH) ...
 //
 // The sheet has a message-system handle; PSM_SETWIZBUTTONS sent or posted to it sets the
-// buttons, and every other message goes to the handlers the active page bound with
-// OnMessage. The sheet stays on top; Esc and Enter neither end nor advance it.
+// buttons, WM_COMMAND presses a wizard button (ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH,
+// IDCANCEL) or runs the active page's command, and every other message goes to the
+// handlers the active page bound with OnMessage. The sheet stays on top; Esc and Enter neither end nor advance it.
 #include <wx/wizard.h>
 
 #include <functional>
