@@ -4,6 +4,7 @@
 #include <wx/richtooltip.h>
 
 #include "client/common/log/log.h"
+#include "client/web/ferrund/diagnosis/attributedlgs.h"
 #include "client/web/ferrund/app/ferrundapp.h"
 #include "client/web/ferrund/diagnosis/diagnosissheet.h"
 #include "client/web/ferrund/find/chromefind.h"
@@ -38,10 +39,14 @@ CPropertyPageStrategy::CPropertyPageStrategy() : CPropertyPage(AfxGetResourceHan
 CDiagnosisPointSheet* CPropertyPageStrategy::Sheet() const { return static_cast<CDiagnosisPointSheet*>(GetSheet()); }
 
 BOOL CPropertyPageStrategy::OnInitDialog() {
-  m_grid.Create(GetDlgItem(IDC_GRID_SITE), IDC_GRID, [this](int code, const std::wstring& caption, int) {
-    // Values edited in place reach the row's record in the grid itself.
-    (void)code;
-    (void)caption;
+  // Values edited in place reach the row's record in the grid itself; the in-place
+  // button edits value and matching way in their dialog.
+  m_grid.Create(GetDlgItem(IDC_GRID_SITE), IDC_GRID, [this](int code, const std::wstring& caption, int button) {
+    PropertyRecord* record = m_grid.GetRecord(caption);
+    if (code != GRID_NOTIFY_INPLACE_BUTTON || button != GRID_INPLACE_BUTTON_ID || !record) return;
+    CPropertyGridItemEditDlg edit;
+    edit.SetRecord(record);
+    if (edit.DoModal() == IDOK) m_grid.SetValue(caption, record->value);
   });
   for (int id : {IDC_XPATH, IDC_PROPERTY_SET})
     if (wxWindow* button = GetDlgItem(id))

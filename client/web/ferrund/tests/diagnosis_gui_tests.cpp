@@ -3,6 +3,7 @@
 // go to build/screenshots/ for a person to look at.
 #include <gtest/gtest.h>
 
+#include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/wizard.h>
 
@@ -10,6 +11,8 @@
 #include <filesystem>
 
 #include "client/common/config/config.h"
+#include "client/common/imagedlg/imagedlg.h"
+#include "client/web/ferrund/diagnosis/attributedlgs.h"
 #include "client/web/ferrund/app/ferrundapp.h"
 #include "client/web/ferrund/diagnosis/diagnosispage.h"
 #include "client/web/ferrund/diagnosis/diagnosissheet.h"
@@ -159,6 +162,78 @@ TEST_P(DiagnosisDialogs, WizardNeedsAPickAndAVerifiedChoice) {
   result = sheet.DoModal();
   EXPECT_EQ(IDCANCEL, result);
   EXPECT_EQ(L"", sheet.GetScript());
+}
+
+TEST_P(DiagnosisDialogs, ValueDialogWritesValueAndMatchingWay) {
+  PropertyRecord record{L"id", L"login", 0};
+  CPropertyGridItemEditDlg edit;
+  edit.SetRecord(&record);
+  UiTestWhenShown("", [&](wxTopLevelWindow* window) {
+    EXPECT_EQ(L"login", UiTestText(window, 10097));
+    EXPECT_TRUE(dynamic_cast<wxRadioButton*>(window->FindWindow(1060))->GetValue());
+    edit.SetDlgItemText(10097, L"log.*");
+    UiTestPress(window, 1062);
+    EXPECT_TRUE(UiTestScreenshot(window, Shot("diagnosis-160")));
+    UiTestPress(window, IDOK);
+  });
+  EXPECT_EQ(IDOK, edit.DoModal());
+  EXPECT_EQ(L"log.*", record.value);
+  EXPECT_EQ(2, record.match);
+}
+
+TEST_P(DiagnosisDialogs, AttributeListNeedsASelectionAndAnElement) {
+  CHashMap attributes;
+  attributes.SetValue(L"id", L"login");
+  attributes.SetValue(L"name", L"go");
+  CObjectPropertiesAdd add;
+  add.SetPropertyMap(attributes);
+  add.SetElement(nullptr);  // refused, logged
+  UiTestWhenShown("", [&](wxTopLevelWindow* window) {
+    auto* list = dynamic_cast<wxListCtrl*>(window->FindWindow(1061));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(2, list->GetItemCount());
+    EXPECT_TRUE(UiTestScreenshot(window, Shot("diagnosis-172")));
+    UiTestPress(window, IDOK);  // nothing selected: the dialog stays
+    EXPECT_EQ(AfxLoadString(1013), boxes_.back());
+    EXPECT_FALSE(add.AddUserDefined(L"data-test"));  // no element
+    EXPECT_EQ(2, list->GetItemCount());
+    list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    UiTestPress(window, IDOK);
+  });
+  EXPECT_EQ(IDOK, add.DoModal());
+  EXPECT_EQ(L"name", add.GetChosenName());
+  EXPECT_EQ(L"go", add.GetChosenValue());
+}
+
+TEST_P(DiagnosisDialogs, UserDefinedAttributeNeedsAName) {
+  CAddDefinePropertyDlg name;
+  UiTestWhenShown("", [&](wxTopLevelWindow* window) {
+    UiTestPress(window, IDOK);
+    EXPECT_EQ(AfxLoadString(1012), boxes_.back());
+    name.SetDlgItemText(1016, L"data-test");
+    EXPECT_TRUE(UiTestScreenshot(window, Shot("diagnosis-1005")));
+    UiTestPress(window, IDOK);
+  });
+  EXPECT_EQ(IDOK, name.DoModal());
+  EXPECT_EQ(L"data-test", name.GetPropertyName());
+}
+
+TEST_P(DiagnosisDialogs, PreviewFitsThePictureShape) {
+  EXPECT_EQ(wxSize(800, 600), CImageDlg::WindowSizeFor(1200, 700));
+  EXPECT_EQ(wxSize(421, 748), CImageDlg::WindowSizeFor(64, 64));
+  CImageDlg preview;
+  preview.SetImagePath(CopyPicture("preview-test.png"));
+  UiTestWhenShown("", [&](wxTopLevelWindow* window) {
+    UiTestPump(200);
+    EXPECT_TRUE(UiTestScreenshot(window, Shot("diagnosis-340")));
+    window->Close();
+  });
+  EXPECT_EQ(IDCANCEL, preview.DoModal());
+  CImageDlg empty;  // a missing file: an empty window, no message
+  empty.SetImagePath(L"/nonexistent/picture.png");
+  UiTestWhenShown("", [&](wxTopLevelWindow* window) { window->Close(); });
+  EXPECT_EQ(IDCANCEL, empty.DoModal());
+  EXPECT_TRUE(boxes_.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DiagnosisDialogs, ::testing::Values("en", "ch", "jp"));
