@@ -16,20 +16,15 @@
 #include "client/common/imagestatic/imagestatic.h"
 #include "client/web/ferrund/diagnosis/chromepick.h"
 #include "client/web/ferrund/diagnosis/identgrid.h"
+#include "client/web/ferrund/diagnosis/diagnosissheet.h"
 #include "platform/ui/propsheet.h"
 
 class CPickWorker;
-class CDiagnosisPointSheet;
 
-class CPropertyPageDiagnosis : public CPropertyPage {
+class CPropertyPageDiagnosis : public CPropertyPage, public CDiagnosisInputs {
  public:
   CPropertyPageDiagnosis();
   ~CPropertyPageDiagnosis() override;
-
-  void SetNodeID(const std::wstring& id) { m_nodeId = id; }
-  void SetStepID(const std::wstring& id) { m_stepId = id; }
-  void SetStepXml(const std::wstring& xml) { m_stepXml = xml; }
-  void SetObjectXml(const std::wstring& xml) { m_objectXml = xml; }
 
   BOOL OnInitDialog() override;
   BOOL OnSetActive() override;
@@ -63,7 +58,6 @@ class CPropertyPageDiagnosis : public CPropertyPage {
   void ShowRecorded();
   void ShowSpyBitmap(UINT id);
 
-  std::wstring m_nodeId, m_stepId, m_stepXml, m_objectXml;
   std::wstring m_objectClass;
   int m_identType = -1;
   ImageStatic m_recordedImage;

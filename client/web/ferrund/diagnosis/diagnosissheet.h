@@ -8,6 +8,19 @@
 
 struct IDispatch;
 
+// What each page of the wizard is given before it is shown.
+class CDiagnosisInputs {
+ public:
+  void SetNodeID(const std::wstring& id) { m_nodeId = id; }
+  void SetStepID(const std::wstring& id) { m_stepId = id; }
+  // The step's stored description and the test object's own.
+  void SetStepXml(const std::wstring& xml) { m_stepXml = xml; }
+  void SetObjectXml(const std::wstring& xml) { m_objectXml = xml; }
+
+ protected:
+  std::wstring m_nodeId, m_stepId, m_stepXml, m_objectXml;
+};
+
 class CDiagnosisPointSheet : public CPropertySheet {
  public:
   CDiagnosisPointSheet() : CPropertySheet(L"原因诊断") {}

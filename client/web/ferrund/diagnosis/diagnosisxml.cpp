@@ -1,9 +1,9 @@
 #include "client/web/ferrund/diagnosis/diagnosisxml.h"
 
-#include <cwctype>
 #include <set>
 
 #include "client/common/log/log.h"
+#include "client/common/text/pythonliteral.h"
 #include "platform/xml/xml_dom.h"
 #include "platform/xml/xml_text.h"
 
@@ -51,13 +51,6 @@ std::set<std::wstring> AddChoiceItems(XmlNode& properties, const IdentChoice& ch
   AddItem(properties, L"index", choice.index);
   names.insert(L"index");
   return names;
-}
-
-bool IsIdentifier(const std::wstring& text) {
-  if (text.empty() || !(std::iswalpha(text[0]) || text[0] == L'_')) return false;
-  for (wchar_t c : text)
-    if (!(c < 0x80 && (std::iswalnum(c) || c == L'_'))) return false;
-  return true;
 }
 
 }  // namespace
@@ -138,28 +131,6 @@ std::wstring UpdateStepXml(const std::wstring& stepXml, const std::wstring& clas
   return document.Xml();
 }
 
-std::wstring ScriptStringLiteral(const std::wstring& text) {
-  static const wchar_t kHex[] = L"0123456789abcdef";
-  std::wstring out = L"\"";
-  for (wchar_t c : text) {
-    switch (c) {
-      case L'\\': out += L"\\\\"; break;
-      case L'"': out += L"\\\""; break;
-      case L'\n': out += L"\\n"; break;
-      case L'\r': out += L"\\r"; break;
-      case L'\t': out += L"\\t"; break;
-      default:
-        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c == 0x2028 || c == 0x2029) {
-          out += L"\\u";
-          for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 0xF];
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + L"\"";
-}
-
 std::wstring GetScript(const std::wstring& stepXml) {
   XmlDocument document;
   if (FAILED(XmlDocument::LoadXml(stepXml, &document))) return std::wstring();
@@ -167,11 +138,11 @@ std::wstring GetScript(const std::wstring& stepXml) {
   std::wstring script;
   for (long i = 0; i < objects.Length(); ++i) {
     const std::wstring className = Attribute(objects.Item(i), L"class");
-    if (!IsIdentifier(className)) {
+    if (!IsPythonIdentifier(className)) {
       VL_LOG_ERROR(L"the step holds an object whose class is no identifier.");
       return std::wstring();
     }
-    script += className + L"(" + ScriptStringLiteral(Attribute(objects.Item(i), L"name")) + L").";
+    script += className + L"(" + PythonStringLiteral(Attribute(objects.Item(i), L"name")) + L").";
   }
   return script;
 }

@@ -42,9 +42,6 @@ std::wstring UpdateStepXml(const std::wstring& stepXml, const std::wstring& clas
 // when it is no XML, holds no Object or an Object's class is no identifier (the text
 // becomes a line of a generated script).
 std::wstring GetScript(const std::wstring& stepXml);
-// A name as a double-quoted Python string literal: \ and " escaped, control characters
-// as escapes; other characters as they stand.
-std::wstring ScriptStringLiteral(const std::wstring& text);
 // The document "<Object/>" with one item {name, value} per record: the question for an
 // element's index.
 std::wstring CandidateXml(const std::vector<PropertyRecord>& records);

@@ -8,18 +8,13 @@
 
 #include "client/web/ferrund/diagnosis/diagnosisxml.h"
 #include "client/web/ferrund/diagnosis/identgrid.h"
+#include "client/web/ferrund/diagnosis/diagnosissheet.h"
 #include "platform/ui/propsheet.h"
 
-class CDiagnosisPointSheet;
 
-class CPropertyPageStrategy : public CPropertyPage {
+class CPropertyPageStrategy : public CPropertyPage, public CDiagnosisInputs {
  public:
   CPropertyPageStrategy();
-
-  void SetNodeID(const std::wstring& id) { m_nodeId = id; }
-  void SetStepID(const std::wstring& id) { m_stepId = id; }
-  void SetStepXml(const std::wstring& xml) { m_stepXml = xml; }
-  void SetObjectXml(const std::wstring& xml) { m_objectXml = xml; }
 
   BOOL OnInitDialog() override;
   BOOL OnSetActive() override;
@@ -35,7 +30,6 @@ class CPropertyPageStrategy : public CPropertyPage {
   void ShowStrategyTip(int id);
   BOOL Verify();
 
-  std::wstring m_nodeId, m_stepId, m_stepXml, m_objectXml;
   std::wstring m_objectClass;
   std::wstring m_chromeLayers;
   CIdentGrid m_grid;

@@ -107,19 +107,21 @@ TEST(DiagnosisScript, ChainsEveryObjectWithQuotedNames) {
   EXPECT_EQ(L"", GetScript(L"not xml"));
 }
 
-TEST(DiagnosisScript, NamesBecomePythonLiterals) {
+TEST(DiagnosisScript, NamesStayInsideTheirLiterals) {
   const struct {
-    std::wstring name, literal;
+    std::wstring name, script;
   } cases[] = {
-      {L"Log in", LR"("Log in")"},
-      {L"登录", LR"("登录")"},
-      {LR"(a"b)", LR"("a\"b")"},
-      {LR"(a\b)", LR"("a\\b")"},
-      {L"a\nb\tc", LR"("a\nb\tc")"},
-      {std::wstring(L"a\x01z"), LR"("a\u0001z")"},
-      {LR"X(") + __import__("os").system("id") + (")X", LR"X("\") + __import__(\"os\").system(\"id\") + (\"")X"},
+      {L"登录", LR"(WebButton("登录").)"},
+      {LR"X(") + __import__("os").system("id") + (")X", LR"X(WebButton("\") + __import__(\"os\").system(\"id\") + (\"").)X"},
+      {L"a\nb", LR"(WebButton("a\nb").)"},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.literal, ScriptStringLiteral(c.name)) << c.name;
+  for (const auto& c : cases) {
+    const std::wstring xml = L"<Object class=\"WebButton\" name=\"\"/>";
+    XmlDocument document;
+    ASSERT_EQ(S_OK, XmlDocument::LoadXml(xml, &document));
+    document.DocumentElement().SetAttribute(L"name", L"", c.name);
+    EXPECT_EQ(c.script, GetScript(document.Xml())) << c.name;
+  }
 }
 
 TEST(DiagnosisVerify, TheCandidateIsTheObjectAloneWithTheChoice) {
