@@ -142,6 +142,17 @@ TEST_P(DiagnosisDialogs, WizardNeedsAPickAndAVerifiedChoice) {
     EXPECT_EQ(pick.layersText, diagnosis.GetDlgItemText(1017));
     EXPECT_NE(L"", diagnosis.GetDlgItemText(1025)) << "the changed xpath is pointed out";
     EXPECT_TRUE(UiTestScreenshot(window, Shot("diagnosis-wizard-picked")));
+    // A later refusal keeps this pick and its pictures; a later pick replaces them.
+    diagnosis.CommitChromePick(refused);
+    EXPECT_EQ(pick.layersText, diagnosis.PickedGrid().GetValue(L"xpath"));
+    EXPECT_TRUE(std::filesystem::exists(WideToUtf8(capture)));
+    ChromePick next = pick;
+    next.objectImage = CopyPicture("Object-diagnosis-next.jpg");
+    next.bgImage = CopyPicture("Bg-diagnosis-next.jpg");
+    diagnosis.CommitChromePick(next);
+    EXPECT_FALSE(std::filesystem::exists(WideToUtf8(capture)));
+    EXPECT_FALSE(std::filesystem::exists(WideToUtf8(bg)));
+    EXPECT_EQ(next.objectImage, diagnosis.GetImagePath());
     sheet.PressButton(ID_WIZNEXT);
     UiTestPump(200);
     EXPECT_EQ(sheet.GetActivePage(), &strategy);

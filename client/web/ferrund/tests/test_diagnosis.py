@@ -39,14 +39,18 @@ def drive(*args, check=True):
 class Tester(threading.Thread):
     """Plays the tester at the dialogs while the run waits for them."""
 
-    def __init__(self, finish=True):
+    def __init__(self, finish=True, stop=False):
         super().__init__(daemon=True)
         self.finish = finish
+        self.stop = stop
         self.error = None
 
     def run(self):
         try:
             drive("wait", "Running Error", 90000)
+            if self.stop:
+                drive("command", "Running Error", 2)
+                return
             drive("command", "Running Error", 1011)
             drive("wait", WIZARD, 20000)
             if not self.finish:
@@ -114,6 +118,16 @@ class DiagnosisTest(unittest.TestCase):
         self.assertIn("missing -2147446536 ObjectNotFound", run.stdout, run.log[-6000:])
         self.assertIn("user abandons problem solving.", run.log)
         self.assertIn((4, 3), [(m[1], m[2]) for m in run.messages if m[0] == 1267], run.messages)
+
+    def test_stop_running_raises_without_a_report(self):
+        tester = Tester(stop=True)
+        tester.start()
+        run = play(self, LIBRARY, self.lines(), chromium_flags=CHROMIUM)
+        tester.join(60)
+        self.assertIsNone(tester.error, run.log[-6000:])
+        self.assertIn("missing -2147446536 ObjectNotFound", run.stdout, run.log[-6000:])
+        self.assertNotIn("user abandons problem solving.", run.log)
+        self.assertNotIn((4, 3), [(m[1], m[2]) for m in run.messages if m[0] == 1267], run.messages)
 
 
 if __name__ == "__main__":
