@@ -7,6 +7,8 @@
 #include <wx/radiobut.h>
 #include <wx/wizard.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -35,16 +37,17 @@ class DiagnosisDialogs : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(UiEnsureApp());
-    const char* stage = std::getenv("VL_STAGE_DIR");
-    ASSERT_NE(stage, nullptr);
+    const std::string stage = VL_STAGE_DIR;
     library_ = LoadLanguageLibrary(stage, "Ferrund", GetParam());
     ASSERT_NE(library_, nullptr);
     AfxSetResourceHandle(library_);
     // The failure picture is looked for beside the module: this test program.
     const std::filesystem::path images = WideToUtf8(CConfig::GetModuleDir()) + "/image";
     std::filesystem::create_directories(images);
-    std::filesystem::copy_file(std::string(stage) + "/image/failed.png", images / "failed.png",
-                               std::filesystem::copy_options::overwrite_existing);
+    // Test programs run side by side: each copies under a name of its own, then renames.
+    const std::filesystem::path copy = images / ("failed.png." + std::to_string(getpid()));
+    std::filesystem::copy_file(stage + "/image/failed.png", copy, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::rename(copy, images / "failed.png");
     FerrundApp().SetBrowserType(L"chrome.exe");
     previous_ = SetMessageBoxAnswerer([this](const MessageBoxRequest& box) {
       boxes_.push_back(box.text);
@@ -57,8 +60,10 @@ class DiagnosisDialogs : public ::testing::TestWithParam<const char*> {
   }
   // A picture file standing in for a capture.
   std::wstring CopyPicture(const std::string& name) {
-    const std::string path = std::string(std::getenv("VL_STAGE_DIR")) + "/cache/" + name;
-    std::filesystem::copy_file(std::string(std::getenv("VL_STAGE_DIR")) + "/image/failed.png", path,
+    const std::string folder = std::string(VL_STAGE_DIR) + "/cache";
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/" + std::to_string(getpid()) + "-" + GetParam() + "-" + name;
+    std::filesystem::copy_file(std::string(VL_STAGE_DIR) + "/image/failed.png", path,
                                std::filesystem::copy_options::overwrite_existing);
     return Utf8ToWide(path);
   }
