@@ -70,7 +70,13 @@ HRESULT DiagnoseChromeObject(CObjectData* data, std::wstring& layers) {
   sheet.AddPage(&diagnosis);
   sheet.AddPage(&strategy);
   sheet.SetWizardMode();
+  // The pictures of a pick that goes nowhere are not kept.
+  auto dropPictures = [&diagnosis] {
+    DeleteCapture(diagnosis.GetImagePath());
+    DeleteCapture(diagnosis.GetBgImagePath());
+  };
   if (sheet.DoModal() != ID_WIZFINISH) {
+    dropPictures();
     VL_LOG_INFO(L"user abandons problem solving.");
     CResultCommon::SetObjectResult(data, STEP_FAILED);
     return NotRepaired(layers);
@@ -79,6 +85,7 @@ HRESULT DiagnoseChromeObject(CObjectData* data, std::wstring& layers) {
   VL_LOG_INFO(MaskPasswordValues(sheet.GetStepXml()));
   if (!CActionCommon::UpdateObjectXml(stepId, sheet.GetStepXml(), sheet.GetScript(), sheet.GetImagePath(),
                                       sheet.GetBgImagePath())) {
+    dropPictures();
     VL_LOG_ERROR(L"update the object xml and script faild.");
     CResultCommon::SetObjectResult(data, STEP_FAILED);
     return NotRepaired(layers);
