@@ -70,6 +70,7 @@ BOOL CPropertyPageDiagnosis::OnInitDialog() {
   m_warning.SubclassWindow(GetDlgItem(IDC_CHANGE_WARNING));
   m_warning.SetTextColor(RGB(255, 0, 0), CColorStatic::kAllStates);
   m_warning.SetTransparent(TRUE);
+  m_warning.SetParentBackground(TRUE);
   // The grids first: a missing picture or an unreadable description leaves only its
   // own part empty.
   m_recordedGrid.Create(GetDlgItem(IDC_RECORDED_GRID_SITE), IDC_RECORDED_GRID,
