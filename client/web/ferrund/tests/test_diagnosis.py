@@ -83,17 +83,25 @@ class DiagnosisTest(unittest.TestCase):
                 'try:\r\n    Browser("Demo").Page("Login").WebButton("login").SimuClick()\r\n'
                 'except Exception as e:\r\n    print("missing", e.args[0], e.details[0])']
 
-    def test_a_picked_element_repairs_the_step_and_is_clicked(self):
-        tester = Tester()
+    def play_with(self, tester, **options):
+        """Plays the run while `tester` answers its dialogs."""
         tester.start()
-        run = play(self, LIBRARY, self.lines(), chromium_flags=CHROMIUM, inspect=self.check_service)
+        run = play(self, LIBRARY, self.lines(), chromium_flags=CHROMIUM, **options)
         tester.join(60)
         self.assertIsNone(tester.error, run.log[-6000:])
+        return run
+
+    @staticmethod
+    def statuses(run):
+        return [(m[1], m[2]) for m in run.messages if m[0] == 1267]
+
+    def test_a_picked_element_repairs_the_step_and_is_clicked(self):
+        run = self.play_with(Tester(), inspect=self.check_service)
         self.assertNotIn("missing", run.stdout, run.log[-6000:])
         self.assertIn("update the object xml and script succeed.", run.log)
         self.assertIn("lclick occur.", run.log)
         # The login step (4) is done: the click went to the picked element.
-        self.assertIn((4, 1), [(m[1], m[2]) for m in run.messages if m[0] == 1267], run.messages)
+        self.assertIn((4, 1), self.statuses(run), run.messages)
 
     def check_service(self, url, package_folder):
         xml = urllib.parse.unquote(post(url, "GET_STEP_XML", {"step_id": 4})["body"]["xml"])
@@ -110,24 +118,16 @@ class DiagnosisTest(unittest.TestCase):
             self.assertEqual(served, f.read())
 
     def test_giving_up_fails_the_step_and_raises(self):
-        tester = Tester(finish=False)
-        tester.start()
-        run = play(self, LIBRARY, self.lines(), chromium_flags=CHROMIUM)
-        tester.join(60)
-        self.assertIsNone(tester.error, run.log[-6000:])
+        run = self.play_with(Tester(finish=False))
         self.assertIn("missing -2147446536 ObjectNotFound", run.stdout, run.log[-6000:])
         self.assertIn("user abandons problem solving.", run.log)
-        self.assertIn((4, 3), [(m[1], m[2]) for m in run.messages if m[0] == 1267], run.messages)
+        self.assertIn((4, 3), self.statuses(run), run.messages)
 
     def test_stop_running_raises_without_a_report(self):
-        tester = Tester(stop=True)
-        tester.start()
-        run = play(self, LIBRARY, self.lines(), chromium_flags=CHROMIUM)
-        tester.join(60)
-        self.assertIsNone(tester.error, run.log[-6000:])
+        run = self.play_with(Tester(stop=True))
         self.assertIn("missing -2147446536 ObjectNotFound", run.stdout, run.log[-6000:])
         self.assertNotIn("user abandons problem solving.", run.log)
-        self.assertNotIn((4, 3), [(m[1], m[2]) for m in run.messages if m[0] == 1267], run.messages)
+        self.assertNotIn((4, 3), self.statuses(run), run.messages)
 
 
 if __name__ == "__main__":
