@@ -63,3 +63,5 @@ function(vl_wx_interface name components)
 endfunction()
 vl_wx_interface(vl_wx "core,base")
 vl_wx_interface(vl_wx_more "aui,stc,webview,propgrid,html,xml,core,base")
+# The property grid alone, for dialogs that show one.
+vl_wx_interface(vl_wx_propgrid "propgrid,core,base")

@@ -63,6 +63,15 @@ POINT ViewportToScreen(const ChromeViewportInfo& viewport, double cssX, double c
   return point;
 }
 
+POINT ScreenToViewport(const ChromeViewportInfo& viewport, POINT screen) {
+  const double zoom = viewport.zoom > 0 ? viewport.zoom : 1;
+  const double ratio = viewport.devicePixelRatio > 0 ? viewport.devicePixelRatio : 1;
+  POINT point;
+  point.x = static_cast<LONG>((screen.x - viewport.viewportX * ratio / zoom) / ratio);
+  point.y = static_cast<LONG>((screen.y - viewport.viewportY * ratio / zoom) / ratio);
+  return point;
+}
+
 HWND FindChromeRenderWindow(const ChromeViewportInfo* viewport) {
   VlTrackXWindows();
   TopSearch search;

@@ -10,3 +10,5 @@
 HWND FindChromeRenderWindow(const ChromeViewportInfo* viewport);
 // Screen device pixels of a CSS point of the top viewport.
 POINT ViewportToScreen(const ChromeViewportInfo& viewport, double cssX, double cssY);
+// The CSS point of the top viewport under a screen device-pixel point (the inverse).
+POINT ScreenToViewport(const ChromeViewportInfo& viewport, POINT screen);

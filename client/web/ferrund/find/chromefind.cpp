@@ -145,8 +145,15 @@ HRESULT CChromeFindCommon::VerifyObject(const std::wstring& xml, const std::wstr
   return SUCCEEDED(CChromeFrameFinder::Find(xml, kXPath, layers)) && !layers.empty() ? S_OK : E_FAIL;
 }
 
-HRESULT ChromeFailedHandling(CObjectData*, std::wstring& layers) {
+namespace {
+ChromeNotFoundHandler g_notFoundHandler = nullptr;
+}  // namespace
+
+void SetChromeNotFoundHandler(ChromeNotFoundHandler handler) { g_notFoundHandler = handler; }
+
+HRESULT ChromeFailedHandling(CObjectData* data, std::wstring& layers) {
   layers.clear();
+  if (g_notFoundHandler) return g_notFoundHandler(data, layers);
   VL_LOG_INFO(L"the object was not found and is not handled.");
   return E_OBJECT_NOT_FOUND;
 }

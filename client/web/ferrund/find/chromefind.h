@@ -53,3 +53,6 @@ class CChromeFindCommon {
 // The object-not-found handling of a debug run for Chrome: 0 with the repaired layers,
 // else 0x800090F8 with `layers` empty. Without the diagnosis dialogs nothing is repaired.
 HRESULT ChromeFailedHandling(CObjectData* data, std::wstring& layers);
+// The diagnosis dialogs, installed by the package when it is loaded.
+typedef HRESULT (*ChromeNotFoundHandler)(CObjectData* data, std::wstring& layers);
+void SetChromeNotFoundHandler(ChromeNotFoundHandler handler);

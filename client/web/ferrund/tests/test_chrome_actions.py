@@ -118,9 +118,10 @@ def play_script(test, package, url, receiver, temp, library, lines, run):
     run.pictures_left = [n for n in os.listdir(temp) if n.endswith(".jpg")]
 
 
-def play(test, library, lines, error_handling=0, chromium_flags=(), setup=None):
+def play(test, library, lines, error_handling=0, chromium_flags=(), setup=None, unattended=False, inspect=None):
     """Plays `lines` as a run script (``from run import *``) with Ferrund.so in headed
-    Chromium against a fresh service seeded with the demo project, node 1."""
+    Chromium against a fresh service seeded with the demo project, node 1. An unattended
+    run asks nobody; `inspect(service URL, package folder)` looks at both after the run."""
     run = Run()
     with tempfile.TemporaryDirectory() as temp:
         service = Service(temp)
@@ -146,8 +147,12 @@ def play(test, library, lines, error_handling=0, chromium_flags=(), setup=None):
                 f.write(text)
             package.env.update(VL_CHROME_USER_DATA_DIR=profile, TMPDIR=temp)
             package.env.pop("VL_CHROME_HEADLESS", None)
+            if unattended:
+                package.env["VL_UNATTENDED"] = "1"
             lines = [line.replace("{service_pid}", str(service.process.pid)) for line in lines]
             play_script(test, package, service.url, receiver, temp, library, lines, run)
+            if inspect:
+                inspect(service.url, package.folder)
         finally:
             for pid in chromium_pids(profile) + chromium_pids(temp + "/pkg/"):
                 try:
@@ -183,7 +188,8 @@ class ChromeActionsTest(unittest.TestCase):
             '.CheckProperty("outertext", 0, "Welcome", 0, 0)\r\n'
             'except Exception as e:\r\n    print("jump", e.hresult, e.details[0])',
             'try:\r\n    Browser("Demo").Page("Login").WebButton("missing").JsClick()\r\n'
-            'except Exception as e:\r\n    print("missing", e.args[0])'], setup=failed_check_goes_to_node_3)
+            'except Exception as e:\r\n    print("missing", e.args[0])'], setup=failed_check_goes_to_node_3,
+            unattended=True)
         out = run.stdout.split("\n")
         self.assertIn("exist -1", out)
         self.assertIn("missing %d" % OBJECT_NOT_FOUND, out)

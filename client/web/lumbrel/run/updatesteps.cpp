@@ -5,7 +5,7 @@
 
 #include "client/common/log/log.h"
 #include "client/common/text/textutil.h"
-#include "client/web/lumbrel/run/pythonliteral.h"
+#include "client/common/text/pythonliteral.h"
 #include "client/web/lumbrel/run/runthread.h"
 #include "platform/base/wide.h"
 

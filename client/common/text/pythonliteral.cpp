@@ -1,4 +1,4 @@
-#include "client/web/lumbrel/run/pythonliteral.h"
+#include "client/common/text/pythonliteral.h"
 
 #include <cwchar>
 

@@ -1,0 +1,164 @@
+#include "client/common/controls/colorstatic.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/settings.h>
+#include <wx/window.h>
+
+#include "platform/ui/dialogwx.h"
+
+namespace {
+
+COLORREF FromColour(const wxColour& c) { return RGB(c.Red(), c.Green(), c.Blue()); }
+wxColour ToColour(COLORREF c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+void SetStates(COLORREF* colors, COLORREF color, int states) {
+  for (int i = 0; i < 3; ++i)
+    if (states & (1 << i)) colors[i] = color;
+}
+
+void GetStates(const COLORREF* colors, COLORREF* out, int states) {
+  for (int i = 0; i < 3; ++i)
+    if (states & (1 << i)) *out++ = colors[i];
+}
+
+}  // namespace
+
+// The handlers are bound to this event handler: wx drops the bindings when it goes, so
+// the control may outlive the object.
+struct CColorStatic::Impl : public wxEvtHandler {
+  explicit Impl(CColorStatic* owner) : owner(owner) {}
+  void OnPaint(wxPaintEvent&) { owner->Paint(); }
+  void OnEnter(wxMouseEvent& e) { owner->m_hovered = TRUE; owner->Redraw(); e.Skip(); }
+  void OnLeave(wxMouseEvent& e) { owner->m_hovered = FALSE; owner->Redraw(); e.Skip(); }
+  void OnClick(wxMouseEvent& e) { owner->m_clicked = TRUE; owner->Redraw(); e.Skip(); }
+  CColorStatic* owner;
+  wxFont font;
+  wxString text;
+};
+
+CColorStatic::CColorStatic() : m_impl(new Impl(this)) {
+  const COLORREF text = FromColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
+  const COLORREF face = FromColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+  for (int i = 0; i < 3; ++i) {
+    m_text[i] = text;
+    m_textBk[i] = face;
+    m_fill[i] = face;
+  }
+}
+
+CColorStatic::~CColorStatic() = default;
+
+BOOL CColorStatic::SubclassWindow(wxWindow* window) {
+  if (!window || m_window) return FALSE;
+  m_window = window;
+  m_impl->text = window->GetLabel();
+  m_impl->font = window->GetFont().IsOk() ? window->GetFont() : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+  window->SetBackgroundStyle(wxBG_STYLE_PAINT);
+  window->Bind(wxEVT_PAINT, &Impl::OnPaint, m_impl.get());
+  window->Bind(wxEVT_ENTER_WINDOW, &Impl::OnEnter, m_impl.get());
+  window->Bind(wxEVT_LEAVE_WINDOW, &Impl::OnLeave, m_impl.get());
+  window->Bind(wxEVT_LEFT_UP, &Impl::OnClick, m_impl.get());
+  Redraw();
+  return TRUE;
+}
+
+void CColorStatic::Paint() {
+  wxAutoBufferedPaintDC dc(m_window);
+  const State state = GetState();
+  const wxSize size = m_window->GetClientSize();
+  wxColour fill = ToColour(m_fill[state]);
+  if (m_parentBackground && m_window->GetParent()) fill = m_window->GetParent()->GetBackgroundColour();
+  dc.SetBrush(wxBrush(fill));
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  dc.DrawRectangle(0, 0, size.x, size.y);
+  dc.SetFont(m_impl->font);
+  dc.SetTextForeground(ToColour(m_text[state]));
+  if (m_transparent) {
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+  } else {
+    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+    dc.SetTextBackground(ToColour(m_textBk[state]));
+  }
+  dc.DrawText(m_impl->text, 0, 0);
+}
+
+CColorStatic::State CColorStatic::GetState() const {
+  return m_clicked ? STATE_CLICKED : m_hovered ? STATE_HOVERED : STATE_NORMAL;
+}
+
+void CColorStatic::SetTextColor(COLORREF color, int states) { SetStates(m_text, color, states); }
+void CColorStatic::SetTextBkColor(COLORREF color, int states) { SetStates(m_textBk, color, states); }
+void CColorStatic::SetBkColor(COLORREF color, int states) { SetStates(m_fill, color, states); }
+void CColorStatic::GetTextColor(COLORREF* colors, int states) const { GetStates(m_text, colors, states); }
+void CColorStatic::GetTextBkColor(COLORREF* colors, int states) const { GetStates(m_textBk, colors, states); }
+void CColorStatic::GetBkColor(COLORREF* colors, int states) const { GetStates(m_fill, colors, states); }
+
+BOOL CColorStatic::SetBold(BOOL on, BOOL redraw) {
+  m_fontStyle = on ? (m_fontStyle | 1) : (m_fontStyle & ~1);
+  m_impl->font.SetWeight(on ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
+  if (redraw) Redraw();
+  return m_impl->font.IsOk();
+}
+
+BOOL CColorStatic::SetItalic(BOOL on, BOOL redraw) {
+  m_fontStyle = on ? (m_fontStyle | 2) : (m_fontStyle & ~2);
+  m_impl->font.SetStyle(on ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL);
+  if (redraw) Redraw();
+  return m_impl->font.IsOk();
+}
+
+BOOL CColorStatic::SetUnderline(BOOL on, BOOL redraw) {
+  m_fontStyle = on ? (m_fontStyle | 4) : (m_fontStyle & ~4);
+  m_impl->font.SetUnderlined(on != FALSE);
+  if (redraw) Redraw();
+  return m_impl->font.IsOk();
+}
+
+BOOL CColorStatic::SetFont(const wxFont& font, BOOL redraw) {
+  if (!font.IsOk()) return FALSE;
+  m_impl->font = font;
+  if (redraw) Redraw();
+  return TRUE;
+}
+
+BOOL CColorStatic::SetFontName(const std::wstring& face, int, BOOL redraw) {
+  return SetFontFace(face.substr(0, 31), 16, redraw);
+}
+
+BOOL CColorStatic::SetFontFace(const std::wstring& face, int pixelHeight, BOOL redraw) {
+  wxFont font = m_impl->font.IsOk() ? m_impl->font : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+  const wxString mapped = MapFontFace(face, 0);
+  if (!mapped.empty()) font.SetFaceName(mapped);
+  font.SetPixelSize(wxSize(0, pixelHeight));
+  return SetFont(font, redraw);
+}
+
+void CColorStatic::SetTransparent(BOOL on) {
+  m_transparent = on;
+  Redraw();
+}
+
+void CColorStatic::SetParentBackground(BOOL on) {
+  m_parentBackground = on;
+  Redraw();
+}
+
+BOOL CColorStatic::SetHandCursor(BOOL on) {
+  if (!m_window) return FALSE;
+  m_window->SetCursor(on ? wxCursor(wxCURSOR_HAND) : wxNullCursor);
+  return TRUE;
+}
+
+void CColorStatic::SetWindowText(const std::wstring& text) {
+  m_impl->text = wxString(text.c_str());
+  if (m_window) m_window->SetLabel(m_impl->text);
+  Redraw();
+}
+
+std::wstring CColorStatic::GetWindowText() const { return m_impl->text.ToStdWstring(); }
+
+void CColorStatic::Redraw() {
+  if (!m_window) return;
+  m_window->Refresh();
+  m_window->Update();
+}

@@ -1,0 +1,96 @@
+#include "client/web/ferrund/diagnosis/failedhandling.h"
+
+#include "client/common/config/config.h"
+#include "client/common/log/log.h"
+#include "client/web/ferrund/action/actioncommon.h"
+#include "client/web/ferrund/action/elementaction.h"
+#include "client/web/ferrund/action/resultcommon.h"
+#include "client/web/ferrund/app/ferrundapp.h"
+#include "client/web/ferrund/data/objectdata.h"
+#include "client/web/ferrund/diagnosis/diagnosispage.h"
+#include "client/web/ferrund/diagnosis/diagnosissheet.h"
+#include "client/web/ferrund/diagnosis/diagnosisxml.h"
+#include "client/web/ferrund/diagnosis/objectreplacedlg.h"
+#include "client/web/ferrund/diagnosis/strategypage.h"
+#include "platform/ui/app.h"
+#include "platform/ui/msgbox.h"
+
+namespace {
+
+// The run hook stays stopped while the wizard is open and runs again however it ends.
+class RunHookPause {
+ public:
+  RunHookPause() { FerrundApp().StopRunHook(); }
+  ~RunHookPause() { FerrundApp().StartRunHook(); }
+};
+
+HRESULT NotRepaired(std::wstring& layers) {
+  layers.clear();
+  return E_OBJECT_NOT_FOUND;
+}
+
+}  // namespace
+
+HRESULT DiagnoseChromeObject(CObjectData* data, std::wstring& layers) {
+  VL_LOG_TRACE(L"Entering  CFindCommon::FailedHandling");
+  if (!data || CConfig::GetInstance()->GetErrorHandling() != 0) return NotRepaired(layers);
+  VL_LOG_INFO(L"current run type is DEBUG ,so if error occurs ,we will solve problem");
+  if (IsUnattended() || !UiHasDisplay() || !UiEnsureApp()) {
+    VL_LOG_WARN(L"the object was not found and nobody can be asked: the run goes on without it.");
+    return NotRepaired(layers);
+  }
+  const std::wstring nodeId = data->GetNodeID();
+  const std::wstring stepId = data->GetStepID();
+  {
+    CObjectReplaceDlg dialog;
+    dialog.SetStepID(stepId);
+    dialog.SetObjectData(data);
+    if (dialog.DoModal() != IDOK) return NotRepaired(layers);
+  }
+  RunHookPause pause;
+  std::wstring stepXml, objectXml;
+  CActionCommon::GetStepXML(stepId, stepXml);
+  VL_LOG_INFO(L"the step xml is :");
+  VL_LOG_INFO(MaskPasswordValues(stepXml));
+  data->GetXml(objectXml);
+  VL_LOG_INFO(L"the object xml is :");
+  VL_LOG_INFO(MaskPasswordValues(objectXml));
+
+  CDiagnosisPointSheet sheet;
+  CPropertyPageDiagnosis diagnosis;
+  CPropertyPageStrategy strategy;
+  diagnosis.SetNodeID(nodeId);
+  diagnosis.SetStepID(stepId);
+  diagnosis.SetStepXml(stepXml);
+  diagnosis.SetObjectXml(objectXml);
+  strategy.SetNodeID(nodeId);
+  strategy.SetStepID(stepId);
+  strategy.SetStepXml(stepXml);
+  strategy.SetObjectXml(objectXml);
+  sheet.AddPage(&diagnosis);
+  sheet.AddPage(&strategy);
+  sheet.SetWizardMode();
+  // The pictures of a pick that goes nowhere are not kept.
+  auto dropPictures = [&diagnosis] {
+    DeleteCapture(diagnosis.GetImagePath());
+    DeleteCapture(diagnosis.GetBgImagePath());
+  };
+  if (sheet.DoModal() != ID_WIZFINISH) {
+    dropPictures();
+    VL_LOG_INFO(L"user abandons problem solving.");
+    CResultCommon::SetObjectResult(data, STEP_FAILED);
+    return NotRepaired(layers);
+  }
+  VL_LOG_INFO(L"the problem object new xml is :");
+  VL_LOG_INFO(MaskPasswordValues(sheet.GetStepXml()));
+  if (!CActionCommon::UpdateObjectXml(stepId, sheet.GetStepXml(), sheet.GetScript(), sheet.GetImagePath(),
+                                      sheet.GetBgImagePath())) {
+    dropPictures();
+    VL_LOG_ERROR(L"update the object xml and script faild.");
+    CResultCommon::SetObjectResult(data, STEP_FAILED);
+    return NotRepaired(layers);
+  }
+  VL_LOG_INFO(L"update the object xml and script succeed.");
+  layers = sheet.GetChromeLayers();
+  return S_OK;
+}

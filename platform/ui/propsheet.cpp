@@ -1,0 +1,143 @@
+#include "platform/ui/propsheet.h"
+
+#include <wx/button.h>
+
+#include "platform/ui/app.h"
+#include "platform/ui/msgwindow.h"
+#include "platform/ui/reslib.h"
+#include "platform/ui/uilog.h"
+#include "platform/user/winuser.h"
+
+HWND CPropertyPage::GetSafeHwnd() const { return m_sheet ? m_sheet->GetSafeHwnd() : nullptr; }
+
+BOOL CPropertyPage::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  auto it = m_messageHandlers.find(message);
+  if (it == m_messageHandlers.end()) return FALSE;
+  *result = it->second(wParam, lParam);
+  return TRUE;
+}
+
+BOOL CPropertyPage::CreatePage(CPropertySheet* sheet, wxWizard* wizard) {
+  if (!LoadDialogTemplate(m_resources, m_templateId, &m_template)) {
+    UI_LOG(LOG_LEVEL_ERROR, L"dialog template " + std::to_wstring(m_templateId) + L" not found");
+    return FALSE;
+  }
+  m_sheet = sheet;
+  m_window = new wxWizardPageSimple(wizard);
+  const wxSize size = CreateTemplateControls(m_window, m_template, m_resources);
+  m_window->SetMinSize(size);
+  m_window->SetSize(size);
+  for (wxEventType type : {wxEVT_BUTTON, wxEVT_CHECKBOX, wxEVT_RADIOBUTTON, wxEVT_MENU})
+    m_window->Bind(wxEventTypeTag<wxCommandEvent>(type), [this](wxCommandEvent& e) {
+      if (m_handlers.count(e.GetId())) ExecuteCommand(e.GetId());
+      else e.Skip();
+    });
+  wizard->GetPageAreaSizer()->Add(m_window);
+  return TRUE;
+}
+
+void CPropertyPage::DestroyPage() {
+  if (!m_window) return;
+  OnDestroyPage();
+  m_window = nullptr;  // the wizard owns the window
+  m_sheet = nullptr;
+}
+
+CPropertySheet::~CPropertySheet() {
+  for (CPropertyPage* page : m_pages) page->DestroyPage();
+  delete m_wizard;
+}
+
+CPropertyPage* CPropertySheet::GetActivePage() const {
+  wxWizardPage* current = m_wizard ? m_wizard->GetCurrentPage() : nullptr;
+  for (CPropertyPage* page : m_pages)
+    if (page->GetWindow() == current) return page;
+  return nullptr;
+}
+
+void CPropertySheet::SetWizardButtons(DWORD flags) {
+  if (!m_wizard) return;
+  if (wxWindow* back = m_wizard->FindWindow(wxID_BACKWARD)) back->Enable((flags & PSWIZB_BACK) != 0);
+  if (wxWindow* forward = m_wizard->FindWindow(wxID_FORWARD))
+    forward->Enable((flags & (PSWIZB_NEXT | PSWIZB_FINISH)) != 0 && !(flags & PSWIZB_DISABLEDFINISH));
+}
+
+void CPropertySheet::PressButton(int id) {
+  if (!m_wizard) return;
+  const int wxId = id == ID_WIZBACK ? wxID_BACKWARD : id == IDCANCEL ? wxID_CANCEL : wxID_FORWARD;
+  wxWindow* button = m_wizard->FindWindow(wxId);
+  if (!button || !button->IsEnabled()) return;
+  wxCommandEvent click(wxEVT_BUTTON, wxId);
+  click.SetEventObject(button);
+  button->GetEventHandler()->ProcessEvent(click);
+}
+
+void CPropertySheet::OnPageChanging(wxWizardEvent& event) {
+  CPropertyPage* page = nullptr;
+  for (CPropertyPage* candidate : m_pages)
+    if (candidate->GetWindow() == event.GetPage()) page = candidate;
+  if (!page) return;
+  if (!event.GetDirection()) {
+    if (page->OnWizardBack() == -1) event.Veto();
+  } else if (event.GetPage()->GetNext()) {
+    if (page->OnWizardNext() == -1) event.Veto();
+  } else if (!page->OnWizardFinish()) {
+    event.Veto();
+  }
+}
+
+BOOL CPropertySheet::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  *result = 0;
+  if (message == PSM_SETWIZBUTTONS) {
+    SetWizardButtons(static_cast<DWORD>(lParam));
+    return TRUE;
+  }
+  if (message == WM_COMMAND) {
+    // The wizard's buttons, or a command of the active page (its button clicked).
+    const int id = LOWORD(wParam);
+    if (id == ID_WIZBACK || id == ID_WIZNEXT || id == ID_WIZFINISH || id == IDCANCEL) PressButton(id);
+    else if (CPropertyPage* page = GetActivePage()) page->ExecuteCommand(id);
+    return TRUE;
+  }
+  if (CPropertyPage* page = GetActivePage()) return page->HandleWindowMessage(message, wParam, lParam, result);
+  return FALSE;
+}
+
+int CPropertySheet::DoModal() {
+  if (m_pages.empty() || m_wizard || !UiEnsureApp()) return -1;
+  m_wizard = new wxWizard(nullptr, wxID_ANY, wxString(m_caption.c_str()), wxNullBitmap, wxDefaultPosition,
+                          wxDEFAULT_DIALOG_STYLE | wxSTAY_ON_TOP);
+  m_wizard->SetName("#32770");
+  for (CPropertyPage* page : m_pages)
+    if (!page->CreatePage(this, m_wizard)) {
+      for (CPropertyPage* made : m_pages) made->DestroyPage();
+      delete m_wizard;
+      m_wizard = nullptr;
+      return -1;
+    }
+  for (size_t i = 1; i < m_pages.size(); ++i) wxWizardPageSimple::Chain(m_pages[i - 1]->GetWindow(), m_pages[i]->GetWindow());
+  m_wizard->Bind(wxEVT_WIZARD_PAGE_CHANGING, &CPropertySheet::OnPageChanging, this);
+  m_wizard->Bind(wxEVT_WIZARD_PAGE_CHANGED, [this](wxWizardEvent& event) {
+    for (CPropertyPage* page : m_pages)
+      if (page->GetWindow() == event.GetPage()) page->OnSetActive();
+  });
+  // Neither key ends nor advances the wizard: only its buttons and its close box do.
+  m_wizard->Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& e) {
+    const int key = e.GetKeyCode();
+    if (key == WXK_ESCAPE || key == WXK_RETURN || key == WXK_NUMPAD_ENTER) return;
+    e.Skip();
+  });
+  m_hwnd = UiAttachWindowHandle(m_wizard, L"#32770", [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    return OnWindowMessage(message, wParam, lParam, result);
+  });
+  for (CPropertyPage* page : m_pages) page->OnInitDialog();
+  m_wizard->FitToPage(m_pages.front()->GetWindow());
+  m_wizard->CentreOnScreen();
+  const bool finished = m_wizard->RunWizard(m_pages.front()->GetWindow());
+  for (CPropertyPage* page : m_pages) page->DestroyPage();
+  UiDetachWindowHandle(m_wizard);
+  delete m_wizard;
+  m_wizard = nullptr;
+  m_hwnd = nullptr;
+  return finished ? ID_WIZFINISH : IDCANCEL;
+}

@@ -1,0 +1,115 @@
+#pragma once
+// Property sheets in wizard mode (includes wxWidgets: for window code only): pages built
+// from child dialog templates, shown one after another in a wxWizard.
+//
+//   class CMyPage : public CPropertyPage {
+//    public:
+//     CMyPage() : CPropertyPage(AfxGetResourceHandle(), 1007) {}
+//     BOOL OnSetActive() override { GetSheet()->SetWizardButtons(PSWIZB_NEXT); return TRUE; }
+//     LRESULT OnWizardNext() override { return ready ? 0 : -1; }   // -1 stays
+//   };
+//   CPropertySheet sheet(L"Title");
+//   sheet.AddPage(&first); sheet.AddPage(&second); sheet.SetWizardMode();
+//   if (sheet.DoModal() == ID_WIZFINISH) ...
+//
+// The sheet has a message-system handle; PSM_SETWIZBUTTONS sent or posted to it sets the
+// buttons, WM_COMMAND presses a wizard button (ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH,
+// IDCANCEL) or runs the active page's command, and every other message goes to the
+// handlers the active page bound with OnMessage. The sheet stays on top; Esc and Enter neither end nor advance it.
+#include <wx/wizard.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/ui/dialogwx.h"
+
+#define PSM_SETWIZBUTTONS 1136  // lParam: PSWIZB_* flags
+#define PSWIZB_BACK 0x1
+#define PSWIZB_NEXT 0x2
+#define PSWIZB_FINISH 0x4
+#define PSWIZB_DISABLEDFINISH 0x8
+#define PSH_WIZARD 0x20
+#define ID_WIZBACK 12323
+#define ID_WIZNEXT 12324
+#define ID_WIZFINISH 12325
+
+class CPropertySheet;
+
+// A page is no window itself: the sheet makes its window (a wizard page holding the
+// template's controls) when it runs and destroys it when it ends, so pages can live on
+// the caller's stack.
+class CPropertyPage : public CTemplateCommands {
+ public:
+  CPropertyPage(HINSTANCE resources, UINT templateId) : m_resources(resources), m_templateId(templateId) {}
+
+  virtual ~CPropertyPage() = default;
+  virtual BOOL OnInitDialog() { return TRUE; }
+  // Each time the page is shown.
+  virtual BOOL OnSetActive() { return TRUE; }
+  // 0 moves on, -1 stays.
+  virtual LRESULT OnWizardNext() { return 0; }
+  virtual LRESULT OnWizardBack() { return 0; }
+  // FALSE stays.
+  virtual BOOL OnWizardFinish() { return TRUE; }
+  // Before the page's windows go (the sheet ends).
+  virtual void OnDestroyPage() {}
+
+  // The page's window while the sheet runs, else null.
+  wxWizardPageSimple* GetWindow() const { return m_window; }
+  wxWindow* GetDlgItem(int id) const { return m_window && id != wxID_ANY ? m_window->FindWindow(id) : nullptr; }
+  template <class T>
+  T* GetDlgItem(int id) const { return dynamic_cast<T*>(GetDlgItem(id)); }
+  std::wstring GetDlgItemText(int id) const { return GetControlText(GetDlgItem(id)); }
+  void SetDlgItemText(int id, const std::wstring& text) { SetControlText(GetDlgItem(id), text); }
+  CPropertySheet* GetSheet() const { return m_sheet; }
+  // The sheet's handle: messages for the page are sent or posted there.
+  HWND GetSafeHwnd() const;
+  void OnMessage(UINT message, std::function<LRESULT(WPARAM, LPARAM)> handler) {
+    m_messageHandlers[message] = std::move(handler);
+  }
+  BOOL HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+  const DialogTemplate& Template() const { return m_template; }
+
+ private:
+  friend class CPropertySheet;
+  BOOL CreatePage(CPropertySheet* sheet, wxWizard* wizard);
+  void DestroyPage();
+
+  HINSTANCE m_resources;
+  UINT m_templateId;
+  DialogTemplate m_template;
+  CPropertySheet* m_sheet = nullptr;
+  wxWizardPageSimple* m_window = nullptr;
+  std::map<UINT, std::function<LRESULT(WPARAM, LPARAM)>> m_messageHandlers;
+};
+
+class CPropertySheet {
+ public:
+  explicit CPropertySheet(const std::wstring& caption) : m_caption(caption) {}
+  virtual ~CPropertySheet();
+
+  void AddPage(CPropertyPage* page) { m_pages.push_back(page); }
+  void SetWizardMode() { m_flags |= PSH_WIZARD; }
+  // Runs the pages modally: ID_WIZFINISH when finished, IDCANCEL when given up, -1 when
+  // a page's template cannot be loaded or there is no display.
+  int DoModal();
+  // PSWIZB_* flags: which of Back, Next and Finish can be pressed.
+  void SetWizardButtons(DWORD flags);
+  // Presses a wizard button as the user would (ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH, IDCANCEL).
+  void PressButton(int id);
+  HWND GetSafeHwnd() const { return m_hwnd; }
+  wxWizard* GetWizard() const { return m_wizard; }
+  CPropertyPage* GetActivePage() const;
+
+ private:
+  void OnPageChanging(wxWizardEvent& event);
+  BOOL OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
+  std::wstring m_caption;
+  DWORD m_flags = 0;
+  std::vector<CPropertyPage*> m_pages;
+  wxWizard* m_wizard = nullptr;
+  HWND m_hwnd = nullptr;
+};
