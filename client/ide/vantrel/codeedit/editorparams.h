@@ -40,6 +40,7 @@ class EditorParameters {
   const StyleSet& GetGlobalStyles() const { return m_globalStyles; }
   StyleSet& GetGlobalStyles() { return m_globalStyles; }
   const EditorViewSettings& GetViewSettings() const { return m_view; }
+  EditorViewSettings& GetViewSettings() { return m_view; }  // fixed in the IDE; tests vary it
   const EditorGuiSettings& GetGuiSettings() const { return m_gui; }
   const GlobalOverride& GetGlobalOverride() const { return m_gui.globalOverride; }
   const char* GetExternalLanguageName(int index) const { return nullptr; }  // none in this system

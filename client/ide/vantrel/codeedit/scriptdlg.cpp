@@ -18,9 +18,11 @@ namespace {
 
 const int kEditorId = 332;
 const int kScriptDialog = 397;
-const wchar_t kObjectXmlFormat[] =
-    L"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?><Root version=\"6.0\"><Object type=\"Web\" "
-    L"ObjImage=\"script.png\" class=\"Script\" name=\"%s\"/></Root>";
+// The object XML of a script step, with its name.
+std::wstring ScriptObjectXml(const std::wstring& name) {
+  return L"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?><Root version=\"6.0\"><Object type=\"Web\" "
+         L"ObjImage=\"script.png\" class=\"Script\" name=\"" + name + L"\"/></Root>";
+}
 
 SciNotification FromEvent(const wxStyledTextEvent& e) {
   SciNotification n;
@@ -111,8 +113,9 @@ void CScintillaWnd::InitEditor(wxWindow* tipOwner) {
 
 void CScintillaWnd::SetFoldMarkerStyle(int folderMarkStyle) {
   const int* symbols = CScintillaCtrl::FoldMarkerSymbols(folderMarkStyle);
-  for (int i = 0; i < 7; ++i) m_ctrl.DefineFoldMarker(CScintillaCtrl::kFoldMarkers[i], symbols[i], 0xFFFFFF, 0x808080, 0xFFFFFF);
-  if (folderMarkStyle != kFoldNone) m_ctrl.ShowMargin(2, true);
+  for (int i = 0; i < 7; ++i)
+    m_ctrl.DefineFoldMarker(CScintillaCtrl::kFoldMarkers[i], symbols[i], 0xFFFFFF, 0x808080, 0xFFFFFF);
+  m_ctrl.ShowMargin(2, folderMarkStyle != kFoldNone);
 }
 
 void CScintillaWnd::SetText(const std::wstring& text) {
@@ -149,8 +152,8 @@ BOOL CScriptDlg::OnInitDialog() {
   // The editor takes every key (Enter, Tab, Escape); Ctrl+S is swallowed.
   Bind(wxEVT_CHAR_HOOK, [this, editor](wxKeyEvent& e) {
     if (e.GetKeyCode() == 'S' && e.ControlDown()) return;
-    if (FindFocus() == editor) {
-      e.DoAllowNextEvent();
+    if (e.GetKeyCode() == WXK_ESCAPE && FindFocus() == editor) {
+      e.DoAllowNextEvent();  // to the editor, not to the dialog's Cancel
       return;
     }
     e.Skip();
@@ -173,9 +176,7 @@ void CScriptDlg::OnOK() {
   const std::wstring folder = Utf8ToWide(m_programFolder);
   if (!CFileCreator::GetInstance()->CopyFiles(folder + L"/image", folder + L"/cache", L"script.png", FALSE))
     VL_LOG_WARN(L"the script step's picture could not be copied into " + folder + L"/cache");
-  wchar_t xml[512];
-  std::swprintf(xml, sizeof xml / sizeof xml[0], kObjectXmlFormat, CreateGuidString().c_str());
-  m_objectXml = xml;
+  m_objectXml = ScriptObjectXml(CreateGuidString());
   m_script = m_scintilla.GetText();
   CDialog::OnOK();
 }
