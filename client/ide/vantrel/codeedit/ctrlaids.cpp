@@ -144,9 +144,3 @@ void CScintillaCtrl::SwapToStoredAnchor() {
 void CScintillaCtrl::ShiftStoredAnchor(bool insertion, int position, int length) {
   if (m_storedAnchor != -1 && position < m_storedAnchor - 1) m_storedAnchor += insertion ? length : -length;
 }
-
-void CScintillaCtrl::InsertBytesAtCaret(const std::string& bytes) {
-  if (IsReadOnly()) return;
-  // SCI_ADDTEXT takes a length, so NUL bytes go in as well; the caret ends behind the text.
-  Send(2001 /* SCI_ADDTEXT */, bytes.size(), reinterpret_cast<intptr_t>(bytes.data()));
-}

@@ -68,6 +68,26 @@ class CScintillaCtrl : public CScintillaBase {
   // Inserts every byte of the data at the caret (NUL bytes included).
   void InsertBytesAtCaret(const std::string& bytes);
 
+  // Text commands (bound to no key in the dialog). The conversions act on the selection,
+  // or the whole text without one; the line commands on the selected lines, or all.
+  void TabsToSpaces();
+  void SpacesToTabs();
+  void TrimTrailingBlanks();
+  void CommentLines(const std::string& prefix);
+  void UncommentLines(const std::string& prefix);
+  void CapitaliseWords();
+  void InvertCase();
+  void SelectLineAtCaret();
+  void GotoLine(int line, bool select);
+  void GotoColumn(int column);  // 1-based
+  void ToggleMark();
+  bool IsMarkSet() const { return m_markSet; }
+  // Every byte of the file at the caret; false when it cannot be read (a message box tells).
+  bool LoadFileAtCaret(const std::string& path);
+  // UTF-8 for a byte-order mark or valid UTF-8 text; 936 at the first broken sequence.
+  void ChooseCodePage(const std::string& text);
+  int FindLineContaining(const std::string& text) const;
+
   // Completion and keyword templates (their switches live in EditorPropertySet).
   bool TryKeywordTemplate(int position);
   bool ExpandKeywordTemplate(int position);
@@ -88,6 +108,11 @@ class CScintillaCtrl : public CScintillaBase {
  private:
   int ShowCandidateList();
   void ShowListText();
+  struct SavedSelection;
+  SavedSelection SaveSelection() const;
+  void RestoreSelection(const SavedSelection& saved, int columnShift = 0) const;
+  void ReplaceRange(int start, int end, const std::string& text) const;
+  std::pair<int, int> AffectedLines() const;
 
   int m_markPosition = 0;
   bool m_markSet = false;

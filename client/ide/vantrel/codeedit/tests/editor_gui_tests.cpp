@@ -434,3 +434,79 @@ TEST_F(Editor, ChineseDialogShowsItsTexts) {
   ASSERT_TRUE(AfxLoadLanguageLibrary("Vantrel", "en"));
 }
 
+
+TEST_F(Editor, TextCommands) {
+  auto dlg = Open(L"");
+  wxStyledTextCtrl* stc = Stc(*dlg);
+  CScintillaCtrl& c = dlg->Editor().Ctrl();
+  stc->SetTabWidth(4);
+  stc->SetText("a\tb\n");
+  c.TabsToSpaces();
+  EXPECT_EQ(stc->GetText(), "a   b\n");
+  stc->SetText("a   b   c\n");
+  c.SpacesToTabs();
+  EXPECT_EQ(stc->GetText(), "a\tb\tc\n");
+
+  stc->SetText("    x\n\n        y\nz\n");
+  c.SetSel(0, stc->PositionFromLine(3));  // ends at column 0 of "z": that line stays
+  c.CommentLines("# ");
+  EXPECT_EQ(stc->GetText(), "    # x\n\n    #     y\nz\n");
+  c.SetSel(0, stc->PositionFromLine(3));
+  c.UncommentLines("# ");
+  EXPECT_EQ(stc->GetText(), "    x\n\n        y\nz\n");
+
+  stc->SetText("hello_world foo  \nbar\t\n");
+  c.SetSel(0, 15);
+  c.CapitaliseWords();
+  EXPECT_EQ(stc->GetText(), "Hello_world Foo  \nbar\t\n");
+  c.Send(SCI_SETSEL, static_cast<uintptr_t>(-1), 0);
+  c.TrimTrailingBlanks();
+  EXPECT_EQ(stc->GetText(), "Hello_world Foo\nbar\n");
+  stc->GotoPos(0);
+  c.GotoColumn(99);
+  EXPECT_EQ(c.GetCurrentPos(), 15);
+
+  // The stored anchor follows typing before it.
+  stc->GotoPos(10);
+  c.SwapToStoredAnchor();
+  stc->GotoPos(0);
+  Type(L"");  // let nothing pending arrive
+  stc->AddText("12");
+  EXPECT_EQ(c.GetStoredAnchor(), 12);
+  stc->GotoPos(14);
+  c.SwapToStoredAnchor();
+  EXPECT_EQ(stc->GetAnchor(), 12);
+  EXPECT_EQ(c.GetStoredAnchor(), -1);
+
+  // Every byte of a UTF-16 file goes in, NULs included.
+  const std::string utf16("\xFF\xFE" "a\0b\0", 6);
+  std::ofstream(m_dir / "u16.txt", std::ios::binary) << utf16;
+  stc->ClearAll();
+  EXPECT_TRUE(c.LoadFileAtCaret((m_dir / "u16.txt").string()));
+  EXPECT_EQ(stc->GetLength(), 6);
+  EXPECT_EQ(stc->GetCharAt(3), 0);
+  EXPECT_FALSE(c.LoadFileAtCaret((m_dir / "missing").string()));
+  EXPECT_TRUE(m_boxes.empty());
+
+  c.ChooseCodePage("\xB5\xBC\xC8\xEB");
+  EXPECT_EQ(stc->GetCodePage(), 936);
+  c.ChooseCodePage("\xEF\xBB\xBFx");
+  EXPECT_EQ(stc->GetCodePage(), 65001);
+  dlg.reset();
+}
+
+TEST_F(Editor, EnterKeepsTheIndentationAboveIt) {
+  auto dlg = Open(L"");
+  wxStyledTextCtrl* stc = Stc(*dlg);
+  ClickAt(stc->ClientToScreen(wxPoint(stc->GetSize().x / 2, 10)));
+  stc->SetText("        a\n");
+  stc->GotoPos(stc->GetLength());
+  Type(L"\nb");  // the empty line above is skipped
+  EXPECT_EQ(stc->GetLineIndentation(2), 8);
+  EXPECT_EQ(stc->GetLine(2).Last(), 'b');
+  stc->SetText("    x\n  ");
+  stc->GotoPos(stc->GetLength());
+  Type(L"\nc");  // a line of blanks counts
+  EXPECT_EQ(stc->GetLine(2).ToStdString(), "  c");
+  dlg.reset();
+}
