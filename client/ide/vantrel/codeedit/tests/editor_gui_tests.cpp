@@ -9,6 +9,7 @@
 #include <wx/image.h>
 #include <wx/stc/stc.h>
 
+#include "client/ide/vantrel/codeedit/bracefoldassist.h"
 #include "client/ide/vantrel/codeedit/editorparams.h"
 #include "client/ide/vantrel/codeedit/propertyset.h"
 #include "client/ide/vantrel/codeedit/scriptdlg.h"
@@ -508,5 +509,41 @@ TEST_F(Editor, EnterKeepsTheIndentationAboveIt) {
   stc->GotoPos(stc->GetLength());
   Type(L"\nc");  // a line of blanks counts
   EXPECT_EQ(stc->GetLine(2).ToStdString(), "  c");
+  dlg.reset();
+}
+
+TEST_F(Editor, BraceAssistMarksOnlyThePartner) {
+  auto dlg = Open(L"");
+  wxStyledTextCtrl* stc = Stc(*dlg);
+  CScintillaCtrl& c = dlg->Editor().Ctrl();
+  CBraceFoldAssist assist(c);
+  stc->SetText("f(a)(b)\nx = [1\n");
+  stc->Colourise(0, -1);
+  int brace, opposite;
+  stc->GotoPos(4);  // between ")" and "(": the one before wins
+  EXPECT_FALSE(assist.FindMatchingBrace(brace, opposite));
+  EXPECT_EQ(brace, 3);
+  EXPECT_EQ(opposite, 1);
+  assist.HighlightMatchingBrace();
+  stc->SetIndicatorCurrent(8);
+  EXPECT_EQ(stc->IndicatorValueAt(8, 1), 1);
+  EXPECT_EQ(stc->IndicatorValueAt(8, 3), 0);
+  stc->GotoPos(stc->PositionFromLine(1) + 5);  // after the unmatched "[": indicator 8 stays
+  assist.HighlightMatchingBrace();
+  EXPECT_EQ(stc->IndicatorValueAt(8, 1), 1);
+  c.SetSel(1, 2);  // the selection starts at "(": it grows to the ")"
+  EXPECT_TRUE(assist.SelectToMatchingBrace());
+  EXPECT_EQ(c.GetSelection(), std::make_pair(1, 4));
+
+  stc->SetText("def f():\n    x = 1\n    # one\n\n    # two\n    y = 2\n");
+  stc->Colourise(0, -1);
+  int level = 0;
+  assist.GetCommentBlockFoldLevel(5, level);
+  EXPECT_EQ(level, stc->GetFoldLevel(2) & SC_FOLDLEVELNUMBERMASK);
+  level = 77;
+  assist.GetCommentBlockFoldLevel(2, level);  // the line above is code: unchanged
+  EXPECT_EQ(level, 77);
+  EXPECT_EQ(AssistDatabase::GetInstance()->GetPath().substr(AssistDatabase::GetInstance()->GetPath().size() - 10),
+            "/assist.db");
   dlg.reset();
 }
