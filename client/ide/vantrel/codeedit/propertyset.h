@@ -4,6 +4,7 @@
 // EditorPropertySet, which nothing in the IDE fills: every switch reads as off.
 #include <map>
 #include <string>
+#include <vector>
 
 class PropertySet {
  public:
@@ -18,10 +19,21 @@ class PropertySet {
   // The expanded value as a number (IsNumber), else the default.
   int GetInt(const std::string& key, int defaultValue = 0) const;
 
+  // Reads "key = value" lines (quoted values over several lines, backslash continuations,
+  // comments and empty lines kept in the layout); values accumulate over files. False when
+  // the file cannot be opened.
+  bool ReadFile(const std::string& path);
+  // Writes the layout last read with the current values (long values wrapped at 80
+  // characters); the old file is replaced only once the new one is whole.
+  bool WriteFile(const std::string& path) const;
+  bool Save() const { return !m_fileName.empty() && WriteFile(m_fileName); }
+
  private:
   std::string Expand(std::string value, std::map<std::string, bool> visited, int& budget) const;
 
   std::map<std::string, std::string> m_properties;
+  std::vector<std::string> m_lines;  // type code "0" plain, "1" quoted, "2" empty, "3" comment
+  std::string m_fileName;
 };
 
 extern PropertySet EditorPropertySet;

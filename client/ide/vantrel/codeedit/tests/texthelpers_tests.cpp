@@ -1,6 +1,12 @@
 // String helpers, property references and the copied-steps clipboard.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
 #include "client/ide/vantrel/codeedit/propertyset.h"
 #include "client/ide/vantrel/codeedit/stepclipboard.h"
 #include "client/ide/vantrel/codeedit/texthelpers.h"
@@ -86,4 +92,39 @@ TEST(StepClipboard, HoldsCopiesAndRemovesByWholeId) {
   EXPECT_EQ(c->GetModuleId(), L"m");
   StepClipboard::Release();
   EXPECT_TRUE(StepClipboard::GetInstance()->GetModuleId().empty());
+}
+
+TEST(PropertySet, FilesKeepTheirLayoutAndValues) {
+  const std::string path = ::testing::TempDir() + "/vl-props-" + std::to_string(::getpid()) + ".properties";
+  const std::string longValue = std::string(60, 'a') + " " + std::string(60, 'b') + " " + std::string(30, 'c');
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "# a comment  \n\nblank.end = x  \nno equals sign\nquoted = \"one\ntwo\n  three\"\n"
+        << "cont = first \\\n   second\\\n third\nempty =\nlong = " << longValue << "\n";
+  }
+  PropertySet p;
+  ASSERT_TRUE(p.ReadFile(path));
+  EXPECT_EQ(p.Get("blank.end"), "x  ");
+  EXPECT_EQ(p.Get("quoted"), "one\ntwo\n  three");
+  EXPECT_EQ(p.Get("cont"), "first secondthird");
+  EXPECT_TRUE(p.Exists("empty"));
+  EXPECT_FALSE(p.Exists("no equals sign"));
+  p.Set("added", "not written");
+  ASSERT_TRUE(p.Save());
+  std::ifstream in(path, std::ios::binary);
+  std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written.find("no equals"), std::string::npos);
+  EXPECT_EQ(written.find("added"), std::string::npos);
+  EXPECT_EQ(written.rfind("# a comment\n\nblank.end = x  \nquoted = \"one\ntwo\n  three\"\n", 0), 0u) << written;
+  for (size_t at = 0, end; (end = written.find('\n', at)) != std::string::npos; at = end + 1)
+    EXPECT_LE(end - at, 81u);
+  PropertySet again;
+  ASSERT_TRUE(again.ReadFile(path));
+  for (const char* key : {"blank.end", "quoted", "cont", "long"}) EXPECT_EQ(again.Get(key), p.Get(key)) << key;
+  EXPECT_EQ(again.Get("long"), longValue);
+
+  EXPECT_FALSE(p.WriteFile("/nonexistent-folder/x.properties"));
+  EXPECT_FALSE(PropertySet().ReadFile("/nonexistent-folder/x.properties"));
+  EXPECT_FALSE(PropertySet().Save());
+  std::remove(path.c_str());
 }
