@@ -5,6 +5,8 @@
 #include <wx/popupwin.h>
 #include <wx/stc/stc.h>
 
+#include "client/ide/vantrel/codeedit/bracefoldassist.h"
+#include "client/ide/vantrel/codeedit/editorparams.h"
 #include "client/ide/vantrel/codeedit/propertyset.h"
 #include "client/ide/vantrel/codeedit/scintillactrl.h"
 
@@ -102,7 +104,71 @@ void CScintillaCtrl::OnTextModified(const SciNotification& n) {
   }
 }
 
-void CScintillaCtrl::OnUpdateUi(const SciNotification& n) { HighlightBraces(); }
+void CScintillaCtrl::OnUpdateUi(const SciNotification& n) {
+  const int urlMode = EditorParameters::Instance()->GetGuiSettings().urlMode;
+  if ((n.updated & SC_UPDATE_V_SCROLL) && (urlMode == 1 || urlMode == 2)) MarkUrlHotspots();
+  HighlightBraces();
+}
+
+void CScintillaCtrl::MarkUrlHotspots() {
+  static const char kUrl[] = "[A-Za-z]+://[A-Za-z0-9_\\-\\+~.:?&@=/%#,;\\{\\}\\(\\)\\[\\]\\|\\*\\!\\\\]+";
+  const int urlMode = EditorParameters::Instance()->GetGuiSettings().urlMode;
+  const int savedEnd = static_cast<int>(Send(SCI_GETENDSTYLED));
+  const int firstVisible = static_cast<int>(Send(SCI_GETFIRSTVISIBLELINE));
+  const int onScreen = static_cast<int>(Send(SCI_LINESONSCREEN)), lines = GetLineCount();
+  const int start = PositionFromLine(static_cast<int>(Send(SCI_DOCLINEFROMVISIBLE, firstVisible)));
+  int end = PositionFromLine(
+      static_cast<int>(Send(SCI_DOCLINEFROMVISIBLE, firstVisible + (onScreen < lines ? onScreen : lines))));
+  if (end == -1) end = GetTextLength();
+  Send(SCI_SETSEARCHFLAGS, SCFIND_REGEXP | SCFIND_POSIX);
+  SetTargetStart(start);
+  SetTargetEnd(end);
+  bool defined[256] = {};
+  int p;
+  while ((p = static_cast<int>(Send(SCI_SEARCHINTARGET, std::strlen(kUrl), reinterpret_cast<intptr_t>(kUrl)))) >= 0) {
+    const int matchEnd = static_cast<int>(Send(SCI_GETTARGETEND));
+    const int base = GetStyleAt(p) & ~0x40, hot = base | 0x40;
+    if (!defined[base & 0xFF]) {
+      defined[base & 0xFF] = true;
+      char font[128] = {};
+      Send(SCI_STYLEGETFONT, base, reinterpret_cast<intptr_t>(font));
+      Send(SCI_STYLESETFONT, hot, reinterpret_cast<intptr_t>(font));
+      for (int m : {SCI_STYLESETFORE, SCI_STYLESETBACK, SCI_STYLESETSIZE, SCI_STYLESETBOLD, SCI_STYLESETITALIC}) {
+        const int get = m == SCI_STYLESETFORE   ? SCI_STYLEGETFORE
+                        : m == SCI_STYLESETBACK ? SCI_STYLEGETBACK
+                        : m == SCI_STYLESETSIZE ? SCI_STYLEGETSIZE
+                        : m == SCI_STYLESETBOLD ? SCI_STYLEGETBOLD
+                                                : SCI_STYLEGETITALIC;
+        Send(m, hot, Send(get, base));
+      }
+      Send(SCI_STYLESETUNDERLINE, hot, urlMode == 2 ? 1 : Send(SCI_STYLEGETUNDERLINE, base));
+      Send(SCI_STYLESETHOTSPOT, hot, 1);
+    }
+    Send(SCI_STARTSTYLING, p, 0xFF);
+    Send(SCI_SETSTYLING, matchEnd - p, hot);
+    if (matchEnd >= end) break;
+    SetTargetStart(matchEnd);
+    SetTargetEnd(end);
+  }
+  Send(SCI_STARTSTYLING, savedEnd, 0xFF);
+  Send(SCI_SETSTYLING, 0, 0);
+}
+
+void CScintillaCtrl::HighlightWordOccurrences() {
+  const int caret = GetCurrentPos();
+  if (GetStyleAt(caret) == 2) return;
+  ClearIndicator(8);
+  CBraceFoldAssist(*this).HighlightMatchingBrace();
+  const std::string word = GetTextRangeString(WordStartPosition(caret), WordEndPosition(caret));
+  if (word.empty()) return;
+  const int length = static_cast<int>(Send(SCI_GETLENGTH));
+  for (int from = 1;;) {
+    SciTextToFind find{{from, length}, word.c_str(), {-1, -1}};
+    if (Send(SCI_FINDTEXT, SCFIND_WHOLEWORD | SCFIND_MATCHCASE, reinterpret_cast<intptr_t>(&find)) < 0) break;
+    FillIndicator(8, static_cast<int>(find.chrgText.cpMin), static_cast<int>(find.chrgText.cpMax - find.chrgText.cpMin));
+    from = static_cast<int>(find.chrgText.cpMin) + 1;
+  }
+}
 
 bool CScintillaCtrl::HighlightBraces() {
   static const char kBraces[] = "[](){}";

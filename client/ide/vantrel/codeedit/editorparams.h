@@ -42,6 +42,7 @@ class EditorParameters {
   const EditorViewSettings& GetViewSettings() const { return m_view; }
   EditorViewSettings& GetViewSettings() { return m_view; }  // fixed in the IDE; tests vary it
   const EditorGuiSettings& GetGuiSettings() const { return m_gui; }
+  EditorGuiSettings& GetGuiSettings() { return m_gui; }  // fixed in the IDE; tests vary it
   const GlobalOverride& GetGlobalOverride() const { return m_gui.globalOverride; }
   const char* GetExternalLanguageName(int index) const { return nullptr; }  // none in this system
   int GetLanguageIdEnd() const { return kLanguageIdEnd; }

@@ -48,6 +48,10 @@ class CScintillaCtrl : public CScintillaBase {
   void OnTextModified(const SciNotification& n);
   void OnUpdateUi(const SciNotification& n);
   bool HighlightBraces();
+  // URLs in the visible lines become hot spots (URL mode 1; underlined in mode 2).
+  void MarkUrlHotspots();
+  // Indicator 8 on every whole-word, same-case occurrence of the word at the caret.
+  void HighlightWordOccurrences();
   void OnMarginClick(const SciNotification& n);
 
   // Folding and hidden lines.

@@ -547,3 +547,35 @@ TEST_F(Editor, BraceAssistMarksOnlyThePartner) {
             "/assist.db");
   dlg.reset();
 }
+
+TEST_F(Editor, UrlsInViewBecomeUnderlinedHotSpots) {
+  Store().GetGuiSettings().urlMode = 2;
+  std::wstring text = L"x = 1  # see http://host/a/b?q=1 ok\n";
+  for (int i = 0; i < 300; ++i) text += L"y = 2\n";
+  text += L"# far https://away/x\n";
+  auto dlg = Open(text);
+  wxStyledTextCtrl* stc = Stc(*dlg);
+  CScintillaCtrl& c = dlg->Editor().Ctrl();
+  stc->Colourise(0, -1);
+  c.MarkUrlHotspots();
+  const int url = stc->GetText().Find("http://");
+  const int comment = stc->GetStyleAt(url - 2);
+  EXPECT_EQ(stc->GetStyleAt(url), comment | 0x40);
+  EXPECT_EQ(stc->GetStyleAt(url + 18), comment | 0x40);  // the last "1"
+  EXPECT_EQ(stc->GetStyleAt(url + 19), comment);          // " ok"
+  EXPECT_TRUE(stc->StyleGetUnderline(comment | 0x40));
+  EXPECT_TRUE(stc->StyleGetHotSpot(comment | 0x40));
+  EXPECT_EQ(stc->StyleGetForeground(comment | 0x40), stc->StyleGetForeground(comment));
+  const int far = stc->GetText().Find("https://");
+  EXPECT_EQ(stc->GetStyleAt(far) & 0x40, 0);  // outside the view: left alone
+
+  // Word occurrences: whole words of the same case.
+  stc->SetText("val = 1\nval2 = val + Val\n");
+  stc->Colourise(0, -1);
+  stc->GotoPos(1);
+  c.HighlightWordOccurrences();
+  EXPECT_EQ(stc->IndicatorValueAt(8, 15), 1);  // "val" after "="
+  EXPECT_EQ(stc->IndicatorValueAt(8, 8), 0);   // "val2"
+  EXPECT_EQ(stc->IndicatorValueAt(8, 21), 0);  // "Val"
+  dlg.reset();
+}
