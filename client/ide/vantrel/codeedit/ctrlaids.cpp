@@ -21,6 +21,7 @@ int CScintillaCtrl::HandleNotification(const SciNotification& n) {
     case SCN_UPDATEUI: OnUpdateUi(n); break;
     case SCN_MODIFIED: OnTextModified(n); break;
     case SCN_MARGINCLICK: OnMarginClick(n); break;
+    case SCN_DWELLSTART: OnDwellStart(n); break;
     case SCN_DWELLEND:
       if (m_callTipShown) {
         Send(SCI_CALLTIPCANCEL);

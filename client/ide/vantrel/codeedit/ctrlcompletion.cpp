@@ -1,6 +1,13 @@
 // Completion lists and keyword templates of the editor control. Their switches and
 // templates live in EditorPropertySet and their candidate source is a hook: in the IDE
 // they show nothing.
+#include <cwctype>
+
+#include <wx/gdicmn.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+#include <wx/stc/stc.h>
+
 #include "client/common/text/codepage.h"
 #include "client/ide/vantrel/codeedit/editorparams.h"
 #include "client/ide/vantrel/codeedit/propertyset.h"
@@ -118,4 +125,122 @@ bool CScintillaCtrl::ExpandKeywordTemplate(int q) {
   ReplaceTarget(JoinWithString(lines, eol + indentation));
   GotoPos(PositionFromLine(line + caretLine) + caretColumn);
   return true;
+}
+
+int CScintillaCtrl::ShowScopeCompletion() {
+  const std::string before = GetTextRangeString(PositionFromLine(GetCaretLine()), GetCurrentPos());
+  if (before.size() < 2 || before.compare(before.size() - 2, 2, "::") != 0) return -1;
+  m_candidates.clear();
+  FetchCandidates(m_candidates);
+  m_listSource = 0;
+  FilterCandidates(nullptr);
+  if (m_completionList.empty()) return -1;
+  ShowListText();
+  return 1;
+}
+
+void CScintillaCtrl::FilterCandidates(const wchar_t* text) {
+  m_completionList.clear();
+  if (text) {
+    std::wstring wanted = text;
+    for (wchar_t& c : wanted) c = static_cast<wchar_t>(std::towupper(c));
+    m_filteredCandidates.clear();
+    for (const auto& c : m_candidates) {
+      std::wstring name = c.first;
+      for (wchar_t& ch : name) ch = static_cast<wchar_t>(std::towupper(ch));
+      if (name.find(wanted) != std::wstring::npos) m_filteredCandidates.push_back(c);
+    }
+    m_listSource = 1;
+  } else {
+    m_listSource = 0;
+  }
+  const Candidates& chosen = m_listSource == 1 ? m_filteredCandidates : m_candidates;
+  if (!chosen.empty()) m_completionList = BuildDescriptionList(chosen);
+}
+
+int CScintillaCtrl::FindCallContext(int position) {
+  const std::string line = GetLine(GetCaretLine()).substr(0, kTemplateLineLimit);
+  int at = position - PositionFromLine(GetCaretLine()) - 1;
+  int depth = 1;
+  for (; at >= 0 && at < static_cast<int>(line.size()); --at) {
+    if (line[at] == ')') ++depth;
+    if (line[at] == '(' && --depth == -1) break;
+  }
+  if (at < 0 || at >= static_cast<int>(line.size())) {
+    m_callTipText.clear();
+    return 0;
+  }
+  int start = at;
+  while (start > 0 && (std::isalpha(static_cast<unsigned char>(line[start - 1])) || line[start - 1] == '.' ||
+                       line[start - 1] == '@'))
+    --start;
+  const std::string identifier = line.substr(start, at - start);
+  if (identifier.find('.') == std::string::npos) {
+    m_callTipText.clear();
+    return 0;
+  }
+  return m_callTipText.empty() ? 0 : 1;  // the tip's text comes from no source here
+}
+
+bool CScintillaCtrl::DropCallTipWithoutParens() {
+  const std::string line = GetLine(GetCaretLine());
+  if (line.find_first_of("()") == std::string::npos) m_callTipText.clear();
+  return !m_callTipText.empty();
+}
+
+void CScintillaCtrl::ShowCallTip(bool show, int position) {
+  if (show) SendText(SCI_CALLTIPSHOW, position, m_callTipText);
+}
+
+void CScintillaCtrl::OnDwellStart(const SciNotification& n) {
+  if (GetWindow() && !GetWindow()->GetScreenRect().Contains(wxGetMousePosition())) return;
+  for (const DwellRange& r : m_dwellRanges) {
+    if (!(r.start < n.position && n.position < r.end)) continue;
+    if (r.text.empty()) continue;
+    SendText(SCI_CALLTIPSHOW, n.position, WideToUtf8(r.text));
+    m_callTipShown = true;
+    break;
+  }
+  if (!m_callTipShown) m_callTipShown = ShowStyleCallTip(n.position) != 0;
+}
+
+int CScintillaCtrl::ShowStyleCallTip(int p) {
+  static const int kStyles[] = {11, 13, 14, 16, 17, 18, 19};
+  if (p < 0) return 0;
+  const int style = GetStyleAt(p);
+  bool wanted = false;
+  for (int s : kStyles) wanted = wanted || s == style;
+  if (!wanted) return 0;
+  const int start = WordStartPosition(p), end = WordEndPosition(p);
+  const std::string word = GetTextRangeString(start, end < start + 99 ? end : start + 99);
+  if (word.empty()) return 0;
+  Send(SCI_CALLTIPCANCEL);
+  return 0;  // no source gives a tip for the word
+}
+
+bool CScintillaCtrl::LiteralClassNames(int position, std::vector<std::string>& list) const {
+  if (EditorPropertySet.GetInt("autoc.kwcomplete.enable") == 0) return false;
+  list.clear();
+  switch (GetStyleAt(position)) {
+    case 4: list = {"Numeric", "Integer", "Fixnum"}; break;
+    case 6: list = {"String"}; break;
+    case 12: list = {"Regexp"}; break;
+    default: break;
+  }
+  return true;
+}
+
+int CScintillaCtrl::AutoCloseAfter(int position, int ch) {
+  if (EditorPropertySet.GetInt("autoc.kwcomplete.enable") != 0) {
+    static const int kQuiet[] = {2, 5, 8, 9, 15, 18, 19};
+    const int style = GetStyleAt(position);
+    for (int s : kQuiet)
+      if (s == style) return 1;
+  }
+  const char* closing = ch == '(' ? ")" : ch == '{' ? "}" : ch == '"' ? "\"" : ch == '\'' ? "'" : ch == '<' ? ">" : "";
+  SetTargetStart(position);
+  SetTargetEnd(position);
+  ReplaceTarget(closing);
+  GotoPos(position);
+  return 1;
 }

@@ -48,6 +48,11 @@ class CScintillaCtrl : public CScintillaBase {
   void OnTextModified(const SciNotification& n);
   void OnUpdateUi(const SciNotification& n);
   bool HighlightBraces();
+  // Ruby block rules (used when the language name is "ruby"): the indentation step a line
+  // opens (1) or closes (-1); mode 0 for a new line, 1 for re-indenting.
+  int RubyIndentDelta(int line, int mode) const;
+  void IndentNewRubyLine();
+  void ReindentRubyLines();
   // URLs in the visible lines become hot spots (URL mode 1; underlined in mode 2).
   void MarkUrlHotspots();
   // Indicator 8 on every whole-word, same-case occurrence of the word at the caret.
@@ -101,6 +106,22 @@ class CScintillaCtrl : public CScintillaBase {
   int ShowCallCompletion() { return ShowCandidateList(); }
   int ShowKeywordCompletion();
   std::string WordBeforeCaret() const;
+  int ShowScopeCompletion();
+  void FilterCandidates(const wchar_t* text);
+  // Call tips: the call being typed at a "(" and the tip of a resting mouse.
+  int FindCallContext(int position);
+  bool DropCallTipWithoutParens();
+  void ShowCallTip(bool show, int position);
+  void OnDwellStart(const SciNotification& n);
+  int ShowStyleCallTip(int position);
+  struct DwellRange {
+    int start, end;
+    std::wstring text;
+  };
+  void AddDwellRange(int start, int end, const std::wstring& text) { m_dwellRanges.push_back({start, end, text}); }
+  bool LiteralClassNames(int position, std::vector<std::string>& list) const;
+  int AutoCloseAfter(int position, int ch);
+  const std::string& GetCallTipText() const { return m_callTipText; }
   typedef std::vector<std::pair<std::wstring, std::wstring>> Candidates;  // name, description
   // The source of completion candidates: a hook, empty here.
   virtual void FetchCandidates(Candidates& candidates) {}
@@ -132,5 +153,6 @@ class CScintillaCtrl : public CScintillaBase {
   int m_storedAnchor = -1;
   wxPopupWindow* m_tipWindow = nullptr;
   int m_expandDepth = 0;
+  std::vector<DwellRange> m_dwellRanges;
   std::recursive_mutex m_changeLock;  // held by the text-change handler
 };

@@ -579,3 +579,65 @@ TEST_F(Editor, UrlsInViewBecomeUnderlinedHotSpots) {
   EXPECT_EQ(stc->IndicatorValueAt(8, 21), 0);  // "Val"
   dlg.reset();
 }
+
+TEST_F(Editor, RubyRulesAndCompletionHelpers) {
+  auto dlg = Open(L"");
+  wxStyledTextCtrl* stc = Stc(*dlg);
+  CompletingCtrl c;
+  c.Attach(stc);
+  c.SetupDocumentLanguage(36);
+  stc->SetKeyWords(0, "def end if else class");
+  stc->SetText("end\ndef f\n  if x\n  else\n  end\n# def\nh = {\n}\n");
+  stc->Colourise(0, -1);
+  EXPECT_EQ(c.RubyIndentDelta(1, 0), 0);  // the language name is not "ruby"
+  c.SetLanguageName("ruby");
+  struct { int line, mode, delta; } cases[] = {{0, 0, 0}, {1, 0, 1}, {2, 1, 1}, {3, 0, 1}, {3, 1, -1},
+                                              {4, 0, -1}, {5, 0, 0}, {6, 0, 1}, {7, 1, -1}, {99, 0, 0}};
+  for (const auto& k : cases) EXPECT_EQ(c.RubyIndentDelta(k.line, k.mode), k.delta) << k.line << "/" << k.mode;
+
+  // Scope completion after "::" and the filter by a name part.
+  stc->SetText("Module::");
+  stc->GotoPos(8);
+  EXPECT_EQ(c.ShowScopeCompletion(), 1);
+  EXPECT_EQ(c.GetCompletionListText(), "first;second");
+  c.FilterCandidates(L"ET");
+  EXPECT_EQ(c.GetCompletionListText(), "second");
+  stc->AutoCompCancel();
+
+  // Brackets and quotes closed behind the caret.
+  stc->SetText("f");
+  EXPECT_EQ(c.AutoCloseAfter(1, '('), 1);
+  EXPECT_EQ(stc->GetText(), "f)");
+  EXPECT_EQ(stc->GetCurrentPos(), 1);
+
+  // Call context: a dotted name before the open bracket, but no tip text from anywhere.
+  stc->SetText("obj.call(a, (b)");
+  stc->GotoPos(15);
+  EXPECT_EQ(c.FindCallContext(9), 0);
+  EXPECT_FALSE(c.DropCallTipWithoutParens());
+  std::vector<std::string> names;
+  EXPECT_FALSE(c.LiteralClassNames(0, names));  // switched off
+  dlg.reset();
+}
+
+TEST_F(Editor, EachLanguageGetsItsLexer) {
+  auto dlg = Open(L"");
+  wxStyledTextCtrl* stc = Stc(*dlg);
+  CScintillaCtrl c;
+  c.Attach(stc);
+  struct { int id, lexer; } cases[] = {{0, 1},  {1, 4},  {3, 3},  {5, 3},   {9, 5},  {11, 18}, {13, 9},
+                                      {17, 7}, {22, 2}, {29, 25}, {36, 22}, {43, 56}, {47, 1}, {56, 102}};
+  for (const auto& k : cases) {
+    c.SetupDocumentLanguage(k.id);
+    EXPECT_EQ(stc->GetLexer(), k.lexer) << k.id;
+  }
+  c.SetupDocumentLanguage(22);
+  c.SetupDocumentLanguage(15);  // "udf" styles like "nfo" and keeps the lexer
+  EXPECT_EQ(stc->GetLexer(), 2);
+  EXPECT_EQ(stc->StyleGetFaceName(32), "Lucida Console");
+  c.SetDocumentCodePage(950);
+  c.SetupDocumentLanguage(0);
+  EXPECT_EQ(stc->GetLexer(), 11);
+  EXPECT_EQ(stc->GetCodePage(), 950);
+  dlg.reset();
+}
