@@ -285,6 +285,8 @@ TEST_F(Editor, SelectionAndReplaceAll) {
   stc->SetText("one\ntwo\nthree");
   EXPECT_EQ(c.ReplaceAll("^", "> ", false), 3);
   EXPECT_EQ(stc->GetText(), "> one\n> two\n> three");
+  EXPECT_EQ(c.ReplaceAll("[unclosed", "x", false), 0);  // an invalid expression changes nothing
+  EXPECT_EQ(stc->GetText(), "> one\n> two\n> three");
   // Texts far beyond any fixed buffer.
   c.SetSearchFlags(0);
   std::string find(1024, 'f'), with(1500, 'w');
