@@ -142,13 +142,14 @@ BOOL CScriptDlg::OnInitDialog() {
     return TRUE;
   }
   m_scintilla.Attach(editor);
-  m_scintilla.InitEditor(this);
-  m_scintilla.SetText(m_script);
+  // Every notification of the editor goes to its control, from the set-up on.
   for (wxEventType type :
        {wxEVT_STC_CHARADDED, wxEVT_STC_UPDATEUI, wxEVT_STC_MODIFIED, wxEVT_STC_MARGINCLICK, wxEVT_STC_DWELLSTART,
         wxEVT_STC_DWELLEND, wxEVT_STC_ZOOM, wxEVT_STC_CALLTIP_CLICK, wxEVT_STC_AUTOCOMP_SELECTION,
         wxEVT_STC_AUTOCOMP_CANCELLED, wxEVT_STC_AUTOCOMP_CHAR_DELETED})
     editor->Bind(wxEventTypeTag<wxStyledTextEvent>(type), &CScriptDlg::OnEditorEvent, this);
+  m_scintilla.InitEditor(this);
+  m_scintilla.SetText(m_script);
   // The editor takes every key (Enter, Tab, Escape); Ctrl+S is swallowed.
   Bind(wxEVT_CHAR_HOOK, [this, editor](wxKeyEvent& e) {
     if (e.GetKeyCode() == 'S' && e.ControlDown()) return;
