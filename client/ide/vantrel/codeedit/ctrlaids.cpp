@@ -83,7 +83,7 @@ void CScintillaCtrl::KeepIndentation(int ch) {
 
 void CScintillaCtrl::OnTextModified(const SciNotification& n) {
   std::lock_guard<std::recursive_mutex> lock(m_changeLock);
-  if (Send(SCI_AUTOCACTIVE) == 0 && m_tipWindow) m_tipWindow->Hide();
+  if (m_tipWindow && m_tipWindow->IsShown() && Send(SCI_AUTOCACTIVE) == 0) m_tipWindow->Hide();
   const bool inserted = (n.modificationType & SC_MOD_INSERTTEXT) != 0;
   const bool deleted = (n.modificationType & SC_MOD_DELETETEXT) != 0;
   if (inserted || deleted) {
