@@ -77,10 +77,15 @@ TEST(StepClipboard, HoldsCopiesAndRemovesByWholeId) {
   EXPECT_TRUE(c->IsEmpty());
   StepData a, b;
   a.stepId = L"1";
+  a.thumbnail = CPixelBitmap(2, 2);
   b.stepId = L"12";
   c->SetModuleId(L"m");
   for (const StepData& s : {a, b, a}) c->AddStep(s);
-  a.stepId = L"changed";  // the held copy stays
+  a.stepId = L"changed";  // the held copies stay, with pictures of their own
+  a.thumbnail = CPixelBitmap();
+  std::vector<StepData> held;
+  c->GetSteps(held);
+  EXPECT_EQ(held[0].thumbnail.Width(), 2);
   c->RemoveStep(L"1");
   std::vector<StepData> steps;
   c->GetSteps(steps);
