@@ -5,6 +5,8 @@
 
 #include "client/ide/vantrel/codeedit/scintillactrl.h"
 #include "client/ide/vantrel/codeedit/texthelpers.h"
+#include "platform/base/wide.h"
+#include "platform/ui/filedialog.h"
 #include "platform/ui/msgbox.h"
 
 enum : int { SCI_ADDTEXT_ = 2001, SCI_GOTOLINE_ = 2024 };
@@ -201,6 +203,14 @@ void CScintillaCtrl::InsertBytesAtCaret(const std::string& bytes) {
   int caret = GetCurrentPos();
   Send(SCI_ADDTEXT_, bytes.size(), reinterpret_cast<intptr_t>(bytes.data()));
   GotoPos(caret);
+}
+
+bool CScintillaCtrl::LoadFileAtCaret() {
+  CFileDialog dlg(TRUE, nullptr, nullptr, OFN_READONLY | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                  L"Chart Files (*.xlc)|*.xlc|Worksheet Files (*.xls)|*.xls|Data Files (*.xlc;*.xls)|*.xlc; "
+                  L"*.xls|All Files (*.*)|*.*||");
+  if (dlg.DoModal() != IDOK) return false;
+  return LoadFileAtCaret(WideToUtf8(dlg.GetPathName()));
 }
 
 bool CScintillaCtrl::LoadFileAtCaret(const std::string& path) {

@@ -91,7 +91,9 @@ class CScintillaCtrl : public CScintillaBase {
   void GotoColumn(int column);  // 1-based
   void ToggleMark();
   bool IsMarkSet() const { return m_markSet; }
-  // Every byte of the file at the caret; false when it cannot be read (a message box tells).
+  // A file chosen in an open dialog, every byte of it at the caret; false when none was
+  // chosen or it cannot be read (a message box tells of a read failure).
+  bool LoadFileAtCaret();
   bool LoadFileAtCaret(const std::string& path);
   // UTF-8 for a byte-order mark or valid UTF-8 text; 936 at the first broken sequence.
   void ChooseCodePage(const std::string& text);

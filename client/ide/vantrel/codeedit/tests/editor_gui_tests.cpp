@@ -17,6 +17,7 @@
 #include "platform/input/testing/private_display.h"
 #include "platform/input/vkcodes.h"
 #include "platform/ui/app.h"
+#include "platform/ui/filedialog.h"
 #include "platform/ui/module.h"
 #include "platform/ui/tests/uitest.h"
 
@@ -485,7 +486,17 @@ TEST_F(Editor, TextCommands) {
   const std::string utf16("\xFF\xFE" "a\0b\0", 6);
   std::ofstream(m_dir / "u16.txt", std::ios::binary) << utf16;
   stc->ClearAll();
-  EXPECT_TRUE(c.LoadFileAtCaret((m_dir / "u16.txt").string()));
+  std::wstring filter;
+  SetFileDialogAnswerer([&](bool open, const std::wstring& f) {
+    filter = f;
+    return (m_dir / "u16.txt").wstring();
+  });
+  EXPECT_TRUE(c.LoadFileAtCaret());
+  SetFileDialogAnswerer(nullptr);
+  EXPECT_EQ(filter.rfind(L"Chart Files (*.xlc)|*.xlc|", 0), 0u);
+  SetUnattended(TRUE);
+  EXPECT_FALSE(c.LoadFileAtCaret());  // the dialog never blocks an unattended run
+  SetUnattended(FALSE);
   EXPECT_EQ(stc->GetLength(), 6);
   EXPECT_EQ(stc->GetCharAt(3), 0);
   EXPECT_FALSE(c.LoadFileAtCaret((m_dir / "missing").string()));
