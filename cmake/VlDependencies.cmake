@@ -17,6 +17,7 @@ find_package(SQLite3 REQUIRED)                     # SQLite::SQLite3
 pkg_check_modules(PCRE2_32 REQUIRED IMPORTED_TARGET libpcre2-32)   # PkgConfig::PCRE2_32
 find_package(PNG REQUIRED)                         # PNG::PNG
 find_package(JPEG REQUIRED)                        # JPEG::JPEG
+pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)  # PkgConfig::TINYXML
 
 # Networking and digests
 find_package(CURL REQUIRED)                        # CURL::libcurl

@@ -3,6 +3,8 @@
 // It owns its texts; the run thread fills the service's fields and leaves the others empty.
 #include <string>
 
+#include "platform/imaging/bitmap.h"
+
 struct StepData {
   std::wstring stepId;        // the service's step id; empty for a freshly recorded step
   int objectType = 0;
@@ -16,5 +18,6 @@ struct StepData {
   std::wstring image;         // `image`: path of the object capture
   std::wstring objectPath;    // Browser("b").Page("p"). … of the object
   std::wstring objectXml;
+  CPixelBitmap thumbnail;     // the step's own picture (empty without one); copies are deep
   std::wstring moduleId;
 };

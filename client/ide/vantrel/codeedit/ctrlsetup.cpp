@@ -1,0 +1,373 @@
+// Language set-up of the editor control: lexer, keyword sets, styles, widget colours,
+// fold markers and the margins.
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "client/ide/vantrel/codeedit/editorparams.h"
+#include "client/ide/vantrel/codeedit/propertyset.h"
+#include "client/ide/vantrel/codeedit/scintillactrl.h"
+
+namespace {
+
+EditorParameters& Store() { return *EditorParameters::Instance(); }
+
+// Languages set up by SetLexerAndKeywords alone: id -> lexer, keyword-set mask.
+struct SimpleLanguage {
+  int lexer;
+  int mask;
+};
+const std::map<int, SimpleLanguage> kSimpleLanguages = {
+    {12, {12, 0x01}}, {18, {8, 0x01}},  {20, {38, 0x03}}, {21, {6, 0x01}},  {22, {2, 0x01}},  {23, {15, 0x0F}},
+    {25, {37, 0x07}}, {26, {62, 0x01}}, {28, {43, 0x0F}}, {30, {21, 0x03}}, {31, {21, 0x03}}, {32, {34, 0x3F}},
+    {33, {16, 0}},    {34, {9, 0}},     {35, {42, 0x0F}}, {36, {22, 0x01}}, {37, {72, 0x01}}, {38, {64, 0x7F}}, {39, {57, 0x07}},
+    {41, {65, 0x07}}, {42, {20, 0x01}}, {44, {32, 0x01}}, {45, {68, 0x01}}, {46, {76, 0x3F}}, {48, {80, 0x07}},
+    {49, {48, 0x01}}, {50, {92, 0x07}}, {51, {58, 0x1F}}, {52, {79, 0x7F}}, {53, {88, 0x07}}, {54, {86, 0x07}},
+    {56, {102, 0x0F}},
+};
+
+const int kIndicatorDefaults[][2] = {{31, 0x0000FF}, {29, 0x00FF00}, {28, 0xFF0000}, {27, 0xFF0080},
+                                     {26, 0x00FFFF}, {25, 0xFFFF00}, {24, 0x0080FF}, {23, 0x00FFFF},
+                                     {22, 0xFF0080}, {21, 0x008000}};
+
+const int kFoldSymbols[5][7] = {
+    {7, 8, 5, 5, 5, 5, 5},          // simple
+    {6, 2, 5, 5, 5, 5, 5},          // arrow
+    {20, 18, 9, 16, 19, 21, 17},    // circle
+    {14, 12, 9, 10, 13, 15, 11},    // box
+    {14, 12, 9, 10, 13, 15, 11},    // none: as box
+};
+
+}  // namespace
+
+const int CScintillaCtrl::kFoldMarkers[7] = {31, 30, 29, 28, 25, 26, 27};
+
+const int* CScintillaCtrl::FoldMarkerSymbols(int folderMarkStyle) {
+  if (folderMarkStyle < 1 || folderMarkStyle > 5) folderMarkStyle = 4;
+  return kFoldSymbols[folderMarkStyle - 1];
+}
+
+CScintillaCtrl::~CScintillaCtrl() = default;
+
+bool CScintillaCtrl::IsEastAsianCodePage() const {
+  return m_documentCodePage == 950 || m_documentCodePage == 936 || m_documentCodePage == 932 ||
+         m_documentCodePage == 949;
+}
+
+bool CScintillaCtrl::LanguageHasFolding(int id) {
+  static const int kWithout[] = {0, 10, 12, 14, 32, 34, 37, 39, 42, 45};
+  for (int without : kWithout)
+    if (id == without) return false;
+  return true;
+}
+
+std::string& CScintillaCtrl::CompleteKeywordList(std::string& text, int languageId, int keywordClass) const {
+  text += ' ';
+  if (const std::string* list = Store().GetKeywordList(languageId, keywordClass)) text += *list;
+  return text;
+}
+
+void CScintillaCtrl::SetKeywordSet(int languageId, const char* prefix, int set) {
+  std::string text = prefix ? prefix : "";
+  SendText(SCI_SETKEYWORDS, set, CompleteKeywordList(text, languageId, set));
+}
+
+void CScintillaCtrl::ApplyStyle(const EditorStyle& style) {
+  const int s = style.styleId;
+  if (style.colourStyle & 1) Send(SCI_STYLESETFORE, s, style.foreground);
+  if (style.colourStyle & 2) Send(SCI_STYLESETBACK, s, style.background);
+  if (style.fontName && !style.fontName->empty()) SendText(SCI_STYLESETFONT, s, *style.fontName);
+  if (style.fontStyle != -1) {
+    Send(SCI_STYLESETBOLD, s, style.fontStyle & 1);
+    Send(SCI_STYLESETITALIC, s, (style.fontStyle >> 1) & 1);
+    Send(SCI_STYLESETUNDERLINE, s, (style.fontStyle >> 2) & 1);
+  }
+  if (style.fontSize > 0) Send(SCI_STYLESETSIZE, s, style.fontSize);
+}
+
+void CScintillaCtrl::ApplyStyleWithOverride(EditorStyle style) {
+  const GlobalOverride& flags = Store().GetGlobalOverride();
+  const StyleSet& globals = Store().GetGlobalStyles();
+  int gi = globals.GetIndexByName("Global override");
+  if (flags.Any() && gi != -1) {
+    const EditorStyle& g = globals.GetStyle(gi);
+    auto colour = [&](bool flag, int bit, int from, int& to) {
+      if (!flag) return;
+      if (g.colourStyle & bit) {
+        style.colourStyle |= bit;
+        to = from;
+      } else if (style.styleId == 32) {
+        style.colourStyle |= bit;
+      } else {
+        style.colourStyle &= ~bit;
+      }
+    };
+    colour(flags.foreground, 1, g.foreground, style.foreground);
+    colour(flags.background, 2, g.background, style.background);
+    if (flags.fontName && g.fontName && !g.fontName->empty()) style.fontName = g.fontName;
+    if (flags.fontSize && g.fontSize > 0) style.fontSize = g.fontSize;
+    if (g.fontStyle != -1) {
+      if (style.fontStyle == -1) style.fontStyle = 0;
+      const bool on[3] = {flags.bold, flags.italic, flags.underline};
+      for (int bit = 0; bit < 3; ++bit)
+        if (on[bit]) style.fontStyle = (style.fontStyle & ~(1 << bit)) | (g.fontStyle & (1 << bit));
+    }
+  }
+  ApplyStyle(style);
+}
+
+void CScintillaCtrl::ApplyLexerStyles(int languageId, std::string* slots) {
+  if (languageId < 0 || languageId >= kLanguageIdEnd) return;
+  const LexerStyleSet* set = Store().GetLexerStyleSets().GetByName(LanguageNameTable[languageId].lexerName);
+  if (!set) return;
+  for (int i = 0; i < set->GetCount(); ++i) {
+    const EditorStyle& style = set->GetStyle(i);
+    ApplyStyleWithOverride(style);
+    if (slots && style.keywordClass >= 0 && style.keywordClass <= 9 && style.keywords)
+      slots[style.keywordClass] = *style.keywords;
+  }
+}
+
+void CScintillaCtrl::SetLexerAndKeywords(int lexer, int languageId, int mask) {
+  Send(SCI_SETLEXER, lexer);
+  std::string slots[10];
+  ApplyLexerStyles(languageId, slots);
+  for (int k = 0; k <= 6; ++k)
+    if (mask & (1 << k)) SetKeywordSet(languageId, slots[k].c_str(), k);
+  SendText(SCI_SETPROPERTY, reinterpret_cast<uintptr_t>("fold"), "1");
+  SendText(SCI_SETPROPERTY, reinterpret_cast<uintptr_t>("fold.compact"), "0");
+  SendText(SCI_SETPROPERTY, reinterpret_cast<uintptr_t>("fold.comment"), "1");
+}
+
+namespace {
+void SetProperty(const CScintillaBase& c, const char* name, const char* value) {
+  c.Send(SCI_SETPROPERTY, reinterpret_cast<uintptr_t>(name), reinterpret_cast<intptr_t>(value));
+}
+void KeywordsFrom(CScintillaCtrl& c, int set, const std::string& slot, int languageId, int keywordClass) {
+  std::string text = slot;
+  c.SendText(SCI_SETKEYWORDS, set, c.CompleteKeywordList(text, languageId, keywordClass));
+}
+void KeywordsOrEmpty(const CScintillaBase& c, int set, int languageId, int keywordClass) {
+  const std::string* list = Store().GetKeywordList(languageId, keywordClass);
+  c.SendText(SCI_SETKEYWORDS, set, list ? *list : std::string());
+}
+}  // namespace
+
+void CScintillaCtrl::SetupDocumentLanguage(int id) {
+  StyleSet& globals = Store().GetGlobalStyles();
+  int defaultIndex = globals.GetIndexById(32);
+  if (defaultIndex != -1) {
+    globals.GetStyle(defaultIndex).colourStyle = 3;
+    ApplyStyleWithOverride(globals.GetStyle(defaultIndex));
+  }
+  Send(SCI_STYLECLEARALL);
+
+  for (const auto& indicator : kIndicatorDefaults) {
+    int i = globals.GetIndexById(indicator[0]);
+    int colour = i != -1 ? globals.GetStyle(i).background : indicator[1];
+    Send(SCI_INDICSETFORE, indicator[0], colour);
+  }
+  if (IsEastAsianCodePage()) Send(SCI_SETCODEPAGE, m_documentCodePage);
+  if (Store().GetViewSettings().folderMarkStyle != kFoldNone) ShowMargin(2, LanguageHasFolding(id));
+
+  std::string slots[10];
+  auto simple = kSimpleLanguages.find(id);
+  if (simple != kSimpleLanguages.end()) {
+    SetLexerAndKeywords(simple->second.lexer, id, simple->second.mask);
+    if (id == 36) Send(SCI_STYLESETEOLFILLED, 3, 1);
+  } else if (id == 1 || id == 8 || id == 16 || id == 55 || id == 9) {
+    if (id == 9) {
+      Send(SCI_SETLEXER, 5);
+      for (int k = 0; k <= 3; ++k) SendText(SCI_SETKEYWORDS, k, std::string());
+      ApplyLexerStyles(9, nullptr);
+    } else {
+      Send(SCI_SETLEXER, 4);
+      KeywordsOrEmpty(*this, 0, 8, 0);
+      ApplyLexerStyles(8, nullptr);
+      struct Embedded { int lang, set, listOf; std::vector<int> eolFilled; };
+      const Embedded embedded[] = {{19, 1, 19, {41, 42, 44}}, {1, 4, 1, {118, 124}}, {16, 2, 18, {81}}};
+      for (const Embedded& e : embedded) {
+        std::string fresh[10];
+        ApplyLexerStyles(e.lang, fresh);
+        KeywordsFrom(*this, e.set, fresh[0], e.listOf, 0);
+        for (int style : e.eolFilled) Send(SCI_STYLESETEOLFILLED, style, 1);
+      }
+    }
+    SetProperty(*this, "fold", "1");
+    SetProperty(*this, "fold.compact", "0");
+    SetProperty(*this, "fold.html", "1");
+    SetProperty(*this, "fold.hypertext.comment", "1");
+  } else if (id == 2 || id == 3 || id == 4 || id == 6 || id == 7 || id == 19 || id == 27) {
+    Send(SCI_SETLEXER, 3);
+    if (id != 7 && id != 19) {
+      if (const std::string* list = Store().GetKeywordList(3, 3)) SendText(SCI_SETKEYWORDS, 2, *list);
+    }
+    if (id == 19) {
+      if (const LexerStyleSet* js = Store().GetLexerStyleSets().GetByName("javascript")) {
+        static const std::map<int, int> kMap = {{41, 0}, {42, 1}, {43, 2}, {44, 3}, {45, 4}, {46, 11},
+                                                {47, 5}, {48, 6}, {49, 7}, {50, 10}, {52, 14}};
+        for (int i = 0; i < js->GetCount(); ++i) {
+          EditorStyle style = js->GetStyle(i);
+          auto m = kMap.find(style.styleId);
+          if (m != kMap.end()) style.styleId = m->second;
+          ApplyStyleWithOverride(style);
+        }
+      }
+      for (int style : {0, 2, 1, 3}) Send(SCI_STYLESETEOLFILLED, style, 1);
+    }
+    ApplyLexerStyles(id, slots);
+    KeywordsFrom(*this, 0, slots[0], id, 0);
+    KeywordsFrom(*this, 1, slots[2], id, 2);
+    SetProperty(*this, "fold", "1");
+    SetProperty(*this, "fold.compact", "0");
+    SetProperty(*this, "fold.comment", "1");
+    SetProperty(*this, "fold.preprocessor", "1");
+    SetProperty(*this, "lexer.cpp.track.preprocessor", "0");
+  } else if (id == 5) {
+    Send(SCI_SETLEXER, kObjcLexer);
+    ApplyLexerStyles(5, slots);
+    KeywordsFrom(*this, 0, slots[0], 5, 0);
+    KeywordsFrom(*this, 1, slots[2], 5, 2);
+    KeywordsOrEmpty(*this, 2, 3, 3);
+    KeywordsFrom(*this, 3, slots[1], 5, 1);
+    KeywordsFrom(*this, 4, slots[3], 5, 3);
+    SetProperty(*this, "fold", "1");
+    SetProperty(*this, "fold.compact", "0");
+    SetProperty(*this, "fold.comment", "1");
+    SetProperty(*this, "fold.preprocessor", "1");
+  } else if (id == 10) {
+    Send(SCI_SETLEXER, 11);
+    ApplyLexerStyles(10, nullptr);
+  } else if (id == 11 || id == 40 || id == 43) {
+    const int lexer = id == 11 ? 18 : id == 40 ? 60 : 56;
+    const int mask = id == 11 ? 0x01 : id == 40 ? 0x7F : 0x03;
+    SetLexerAndKeywords(lexer, id, mask);
+    SetProperty(*this, "fold.preprocessor", "1");
+  } else if (id == 13) {
+    Send(SCI_SETLEXER, 9);
+    Send(SCI_STYLESETEOLFILLED, 2, 1);
+    ApplyLexerStyles(13, nullptr);
+    SetProperty(*this, "fold", "1");
+    SetProperty(*this, "fold.compact", "0");
+  } else if (id == 14 || id == 15) {
+    EditorStyle nfo;
+    nfo.styleId = 32;
+    nfo.fontName = std::string("Lucida Console");
+    nfo.fontSize = 10;
+    if (const LexerStyleSet* set = Store().GetLexerStyleSets().GetByName("nfo")) {
+      int i = set->GetIndexByName("DEFAULT");
+      if (i != -1) {
+        nfo.background = set->GetStyle(i).background;
+        nfo.foreground = set->GetStyle(i).foreground;
+        nfo.colourStyle = set->GetStyle(i).colourStyle;
+      }
+    }
+    ApplyStyle(nfo);
+    Send(SCI_STYLECLEARALL);
+  } else if (id == 17) {
+    SetProperty(*this, "sql.backslash.escapes", "1");
+    SetLexerAndKeywords(7, id, 0x01);
+  } else if (id == 24) {
+    for (int k = 0; k <= 3; ++k) SendText(SCI_SETKEYWORDS, k, std::string());
+    SetLexerAndKeywords(49, id, 0);
+  } else if (id == 29) {
+    Send(SCI_SETLEXER, 25);
+    ApplyLexerStyles(29, slots);
+    KeywordsFrom(*this, 0, slots[0], 29, 0);
+    KeywordsFrom(*this, 1, slots[2], 29, 2);
+  } else {
+    Send(SCI_SETLEXER, m_documentCodePage == 950 ? 11 : 1);
+  }
+
+  for (int special : {37, 34, 35}) {
+    int i = globals.GetIndexById(special);
+    if (i != -1) ApplyStyleWithOverride(globals.GetStyle(i));
+  }
+  int lineNumbers = globals.GetIndexById(33);
+  if (lineNumbers != -1) ApplyStyle(globals.GetStyle(lineNumbers));
+  Send(SCI_SETSTYLEBITS, 8);
+}
+
+void CScintillaCtrl::DefineFoldMarker(int marker, int symbol, int fore, int back, int selectedBack) {
+  Send(SCI_MARKERDEFINE, marker, symbol);
+  Send(SCI_MARKERSETFORE, marker, fore);
+  Send(SCI_MARKERSETBACK, marker, back);
+  Send(SCI_MARKERSETBACKSELECTED, marker, selectedBack);
+}
+
+void CScintillaCtrl::ApplyWidgetStyles() {
+  const StyleSet& g = Store().GetGlobalStyles();
+  auto find = [&](const char* name) -> const EditorStyle* {
+    int i = g.GetIndexByName(name);
+    return i == -1 ? nullptr : &g.GetStyle(i);
+  };
+  if (const EditorStyle* s = find("Current line background colour")) Send(SCI_SETCARETLINEBACK, s->background);
+  const EditorStyle* sel = find("Selected text colour");
+  Send(SCI_SETSELBACK, 1, sel ? sel->background : 0x808080);
+  int caret = g.GetIndexById(2069);
+  Send(SCI_SETCARETFORE, caret != -1 ? g.GetStyle(caret).foreground : 0x000000);
+  const EditorStyle* edge = find("Edge colour");
+  Send(SCI_SETEDGECOLOUR, edge ? edge->foreground : 0xC0C0C0);
+  const EditorStyle* margin = find("Fold margin");
+  Send(SCI_SETFOLDMARGINCOLOUR, 1, margin ? margin->background : 0x808080);
+  Send(SCI_SETFOLDMARGINHICOLOUR, 1, margin ? margin->foreground : 0xFFFFFF);
+  const EditorStyle* fold = find("Fold");
+  const EditorStyle* active = find("Fold active");
+  int f = fold ? fold->foreground : 0x808080, b = fold ? fold->background : 0xFFFFFF;
+  int a = active ? active->foreground : 0x0000FF;
+  const int* symbols = FoldMarkerSymbols(Store().GetViewSettings().folderMarkStyle);
+  for (int i = 0; i < 7; ++i) DefineFoldMarker(kFoldMarkers[i], symbols[i], b, f, a);
+  Send(SCI_MARKERENABLEHIGHLIGHT, 1);
+  const EditorStyle* ws = find("White space symbol");
+  Send(SCI_SETWHITESPACEFORE, 1, ws ? ws->foreground : 0x000000);
+}
+
+void CScintillaCtrl::ShowMargin(int margin, bool show) {
+  if (margin == 0)
+    ShowLineNumbers(show);
+  else
+    Send(SCI_SETMARGINWIDTHN, margin, show ? (margin == 1 || margin == 2 ? 14 : 3) : 0);
+}
+
+void CScintillaCtrl::ShowLineNumbers(bool show) {
+  if (show == m_lineNumbersShown) return;
+  m_lineNumbersShown = show;
+  if (show)
+    RefitLineNumberMargin();
+  else
+    Send(SCI_SETMARGINWIDTHN, 0, 0);
+}
+
+void CScintillaCtrl::RefitLineNumberMargin() {
+  if (!m_lineNumbersShown) return;
+  int onScreen = static_cast<int>(Send(SCI_LINESONSCREEN));
+  if (onScreen == 0) onScreen = 1;
+  int first = static_cast<int>(Send(SCI_GETFIRSTVISIBLELINE));
+  int last = first + onScreen + 1;
+  if (Send(SCI_GETWRAPMODE) != 0) {
+    const int lineCount = GetLineCount();
+    for (int display = first + 1; display <= last; ++display) {
+      int doc = static_cast<int>(Send(SCI_DOCLINEFROMVISIBLE, display));
+      if (doc >= lineCount) break;
+      if (doc == Send(SCI_DOCLINEFROMVISIBLE, display - 1)) ++last;
+    }
+  }
+  int bottom = static_cast<int>(Send(SCI_DOCLINEFROMVISIBLE, last));
+  int digits = 0;
+  for (int n = bottom; n > 0; n /= 10) ++digits;
+  if (digits < 3) digits = 3;
+  int width = static_cast<int>(Send(SCI_TEXTWIDTH, 33, reinterpret_cast<intptr_t>("8")));
+  Send(SCI_SETMARGINWIDTHN, 0, digits * width + 8);
+}
+
+void CScintillaCtrl::ShowNumberMargins(bool show) {
+  char count[16];
+  std::snprintf(count, sizeof count, "%d", GetLineCount());
+  int width = static_cast<int>(Send(SCI_GETMARGINLEFT) + 20 + Send(SCI_GETMARGINRIGHT) + 2 +
+                               Send(SCI_TEXTWIDTH, 33, reinterpret_cast<intptr_t>(count)));
+  for (int margin = 0; margin <= 4; ++margin) {
+    if (Send(SCI_GETMARGINTYPEN, margin) != 1) continue;
+    Send(SCI_SETMARGINWIDTHN, margin, show ? width : 0);
+    EditorPropertySet.SetInt("margin." + std::to_string(margin) + ".visible", show ? 1 : 0);
+  }
+}
