@@ -4,6 +4,7 @@
 #include <json/json.h>
 
 #include <chrono>
+#include <thread>
 
 #include "client/web/calvor/tests/browser_environment.h"
 #include "platform/base/wide.h"
@@ -222,18 +223,23 @@ TEST(Extension, JavaScriptDialogsAreAnsweredAndReported) {
   BrowserEnvironment::bridge()->AddEventListener(nullptr);
 }
 
-// The extension comes back by itself when the bridge serves again.
+// The extension comes back by itself when the bridge serves again: at once, and, as
+// between two nodes of a run, after a while with no bridge at all (each node's
+// interpreter serves its own), within a few seconds.
 TEST(Extension, ReconnectsWhenTheBridgeServesAgain) {
   ICalvorCom* bridge = BrowserEnvironment::bridge();
   auto connected = [bridge] {
     VARIANT_BOOL answer = VARIANT_FALSE;
     return SUCCEEDED(bridge->IsConnected(&answer)) && answer == VARIANT_TRUE;
   };
-  ASSERT_EQ(bridge->StopServer(), S_OK);
-  EXPECT_FALSE(connected());
-  ASSERT_EQ(bridge->StartServer(0), S_OK);
-  ASSERT_TRUE(WaitUntil(connected, milliseconds(10000)));
-  EXPECT_EQ(Resp(R"({"call":"GetCurrentTabInfo","args":{}})")["status"].asString(), "complete");
+  for (auto gap : {milliseconds(0), milliseconds(8000)}) {
+    ASSERT_EQ(bridge->StopServer(), S_OK);
+    EXPECT_FALSE(connected());
+    std::this_thread::sleep_for(gap);
+    ASSERT_EQ(bridge->StartServer(0), S_OK);
+    ASSERT_TRUE(WaitUntil(connected, milliseconds(3000))) << "after " << gap.count() << " ms without a bridge";
+    EXPECT_EQ(Resp(R"({"call":"GetCurrentTabInfo","args":{}})")["status"].asString(), "complete");
+  }
 }
 
 }  // namespace

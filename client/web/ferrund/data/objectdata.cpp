@@ -30,7 +30,9 @@ void CObjectData::BindStep(const std::wstring& name) {
 void CObjectData::Init(const std::wstring& name) {
   VL_LOG_TRACE(L"Entering CObjectData::Init");
   BindStep(name);
-  CResultCommon::SetObjectResult(this, STEP_STARTED);
+  // A Browser heads the lines of its pages' steps too: its own step starts with its own
+  // action (browser.cpp), or each later line would mark that step running again.
+  if (!IsContainer(m_className)) CResultCommon::SetObjectResult(this, STEP_STARTED);
   XmlNode node;
   if (CObjectLibManager::GetInstance()->GetObjectNode(m_className, name, &node) != S_OK) {
     VL_LOG_ERROR(L"Browser Failed Get Xml Node.");

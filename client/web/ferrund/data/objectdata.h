@@ -30,7 +30,7 @@ class CObjectData {
   // The kind's class name ("Browser", "WebEdit" ...).
   const std::wstring& GetClassName() const { return m_className; }
   // Binds a top-level object (Browser, WebDialog) to the library's `Object` of its class and
-  // name, and its step; reports the step started.
+  // name, and its step; reports the step started, except for a Browser, whose actions do.
   void Init(const std::wstring& name);
   // Binds an object beneath its container's data object.
   void Init(const std::shared_ptr<CObjectData>& parent, const std::wstring& name);

@@ -80,6 +80,8 @@ const wchar_t kFirefoxMissing[] = L"the configured browser cannot be driven.";
 
 }  // namespace
 
+void CBrowser::Start() { CResultCommon::SetObjectResult(m_data.get(), STEP_STARTED); }
+
 HRESULT CBrowser::Finish(HRESULT hr, const std::wstring& why) {
   if (SUCCEEDED(hr)) {
     CResultCommon::SetObjectResult(m_data.get(), STEP_DONE);
@@ -92,6 +94,7 @@ HRESULT CBrowser::Finish(HRESULT hr, const std::wstring& why) {
 
 HRESULT CBrowser::Open(BSTR bstrInput1, BSTR bstrInput2) {
   VL_LOG_TRACE(L"Entering CBrowser::Open");
+  Start();
   const std::wstring url = InputValue(bstrInput1, bstrInput2);
   std::wstring path, why;
   if (!SelectBrowser(&path, &why)) return SetComError(E_FAIL, kSource, why);
@@ -117,6 +120,7 @@ HRESULT CBrowser::Open(BSTR bstrInput1, BSTR bstrInput2) {
 
 HRESULT CBrowser::Close(BSTR bstrProperty, LONG lCloseType, BSTR bstrConstant, LONG lCloseFrom, LONG lMatchType) {
   VL_LOG_TRACE(L"Entering CBrowser::Close");
+  Start();
   std::wstring expected = ArgText(bstrConstant);
   if (lCloseType != 0) {
     expected.clear();
@@ -147,6 +151,7 @@ HRESULT CBrowser::CloseAll() {
 
 HRESULT CBrowser::Sleep(BSTR bstrInput1, BSTR bstrInput2) {
   VL_LOG_TRACE(L"Entering CBrowser::Sleep");
+  Start();
   long long seconds = bstrInput1 ? ReadDecimal(InputValue(bstrInput1, bstrInput2)) : 0;
   if (seconds < 0 || seconds > kMaxSleepSeconds) {
     long long held = seconds < 0 ? 0 : kMaxSleepSeconds;
@@ -159,6 +164,7 @@ HRESULT CBrowser::Sleep(BSTR bstrInput1, BSTR bstrInput2) {
 
 HRESULT CBrowser::Key(BSTR bstrKeyName, BSTR bstrKeyValue) {
   VL_LOG_TRACE(L"Entering CBrowser::Keying");
+  Start();
   wchar_t title[512] = {};
   if (HWND foreground = GetForegroundWindow()) GetWindowText(foreground, title, 512);
   VL_LOG_INFO(std::wstring(L"current window :") + title);

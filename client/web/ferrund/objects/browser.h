@@ -52,6 +52,8 @@ class CBrowser : public CComObjectRoot, public CDispatchImpl<IBrowser>, public C
   STDMETHODIMP Object(IDispatch** pVal) override { return ClearOut(pVal); }
 
  private:
+  // Reports the step started.
+  void Start();
   // Reports the step done and returns S_OK, or reports it failed and returns `hr` with
   // `why` as error information.
   HRESULT Finish(HRESULT hr, const std::wstring& why = std::wstring());

@@ -194,9 +194,10 @@ class ChromeActionsTest(unittest.TestCase):
         self.assertIn("exist -1", out)
         self.assertIn("missing %d" % OBJECT_NOT_FOUND, out)
         self.assertIn("jump %d GotoNode:3:" % GOTO_NODE, out)
-        # Each line starts its Browser's step (1, 0); then Open, Set, two key inputs, the
+        # Open starts its step (1, 0), and no later line starts it again; then Open, Set, two key inputs, the
         # move and the click are done, the checks pass, the output is done; the missing
         # button reports nothing (error handling 0: it raises).
+        self.assertEqual([m for m in run.messages if m[0] == 1267 and m[1:] == (1, 0)], [(1267, 1, 0)])
         statuses = [(m[1], m[2]) for m in run.messages if m[0] == 1267 and m[1:] != (1, 0)]
         self.assertEqual(statuses, [(1, 1), (2, 1), (3, 1), (3, 1), (4, 1), (4, 1), (5, 2), (6, 2), (7, 1), (6, 2), (6, 3)],
                          (run.messages, run.log[-3000:]))

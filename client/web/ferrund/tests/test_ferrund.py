@@ -224,8 +224,8 @@ class FerrundTest(WithService):
             frame.WebButton("login").SimuClick()
             """)
         calls = self.package.calls()
-        started = [c for c in calls if c["call"] == "SetObjectResult"]
-        self.assertEqual([(c["class"], c["step"], c["args"]) for c in started], [("Browser", "1", [0])] * 2)
+        # The Browser heading these lines is the Open step's (1): the lines start no step of it.
+        self.assertEqual([c for c in calls if c["call"] == "SetObjectResult"], [])
         set_call = next(c for c in calls if c["call"] == "Set")
         self.assertEqual((set_call["class"], set_call["name"], set_call["step"], set_call["node"]),
                          ("WebEdit", "username", "2", "1"))
@@ -437,7 +437,8 @@ class FerrundTest(WithService):
         self.assertEqual(done.stdout.splitlines()[-1], "0  0")
         self.assertEqual(done.stdout.split()[:4], [str(NOT_SUPPORTED)] * 2 + ["1", "0"])
         statuses = [c["args"][0] for c in self.package.calls() if c["call"] == "SetObjectResult"]
-        self.assertEqual(statuses, [0, 3, 3, 1, 1, 1, 1])
+        # Each action starts its step, then ends it; making the object starts nothing.
+        self.assertEqual(statuses, [0, 3, 0, 3, 0, 1, 0, 1, 0, 1, 0, 1])
         log = self.package.log()
         self.assertIn("Property:title Expect Value :x", log)
         self.assertIn("held to 0 s", log)
@@ -504,7 +505,7 @@ class StoppedServiceTest(unittest.TestCase):
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(done.stdout.splitlines(),
                          ["%d the service did not answer GET_CASE_FLOWS_BY_NODE_ID." % E_FAIL] * 2)
-        self.assertEqual([(c["call"], c["step"]) for c in calls], [("SetObjectResult", ""), ("Set", "")])
+        self.assertEqual([(c["call"], c["step"]) for c in calls], [("Set", "")])
 
 
 class ReleasedPackageTest(unittest.TestCase):

@@ -49,7 +49,8 @@ class ChromiumBrowserTest(unittest.TestCase):
                 self.assertEqual(done.returncode, 0, done.stderr)
                 self.assertLess(int(done.stdout.split()[0]), 30, "the page never became ready")
                 statuses = [c["args"][0] for c in package.calls() if c["call"] == "SetObjectResult"]
-                self.assertEqual(statuses, [0, 1, 1, 1, 1])
+                # Each action starts its step, then ends it.
+                self.assertEqual(statuses, [0, 1] * 4)
                 log = package.log()
                 self.assertIn('"status":"complete"', log)
                 self.assertEqual(log.count('"resp":{"closed":1}'), 1, log[-3000:])

@@ -1,8 +1,6 @@
 #include "client/web/lumbrel/listctrl/imagemanager.h"
 
-ImageManager::ImageManager() { m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Step(); }); }
-
-ImageManager::~ImageManager() { m_timer.Stop(); }
+ImageManager::~ImageManager() { Pause(); }
 
 bool ImageManager::Load(const std::string& path, std::function<void(int)> redraw) {
   const wxString file = wxString::FromUTF8(path);
@@ -20,13 +18,22 @@ bool ImageManager::Load(const std::string& path, std::function<void(int)> redraw
   return true;
 }
 
+void ImageManager::Pause() {
+  if (m_timer) m_timer->Stop();
+}
+
 void ImageManager::Resume() {
-  if (!m_stopped && m_frames.size() > 1) m_timer.Start(kTickMs);
+  if (m_stopped || m_frames.size() < 2) return;
+  if (!m_timer) {
+    m_timer = std::make_unique<wxTimer>();
+    m_timer->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Step(); });
+  }
+  m_timer->Start(kTickMs);
 }
 
 void ImageManager::Stop() {
   m_stopped = true;
-  m_timer.Stop();
+  Pause();
 }
 
 void ImageManager::Step() {

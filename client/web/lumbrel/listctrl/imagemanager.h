@@ -1,17 +1,19 @@
 #pragma once
 // ImageManager: the frames of an animated picture (find.gif) stepped on a timer of the GUI
 // thread; each step calls the redraw function with the new frame's index. Pause and Resume
-// follow the run; Stop ends the stepping for good.
+// follow the run; Stop ends the stepping for good. The timer is made at the first start:
+// the manager may be built before the toolkit runs, and a timer needs the running toolkit.
 #include <wx/image.h>
 #include <wx/timer.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class ImageManager {
  public:
-  ImageManager();
+  ImageManager() = default;
   ~ImageManager();
   ImageManager(const ImageManager&) = delete;
   ImageManager& operator=(const ImageManager&) = delete;
@@ -19,7 +21,7 @@ class ImageManager {
   // Loads every frame of the GIF at `path` and starts stepping; FALSE (nothing shown) when it
   // cannot be read.
   bool Load(const std::string& path, std::function<void(int frame)> redraw);
-  void Pause() { m_timer.Stop(); }
+  void Pause();
   void Resume();
   void Stop();
 
@@ -30,7 +32,7 @@ class ImageManager {
  private:
   void Step();
 
-  wxTimer m_timer;
+  std::unique_ptr<wxTimer> m_timer;  // null until the first start
   std::vector<wxImage> m_frames;
   std::function<void(int)> m_redraw;
   int m_current = 0;

@@ -58,6 +58,13 @@ setInterval(() => {
   else chrome.runtime.getPlatformInfo().then(connect);
 }, KEEPALIVE_MS);
 chrome.alarms.create('vl-keepalive', { periodInMinutes: 0.5 });
+
+// The browser's offer to save a password typed into a page under test is a bubble over
+// the page: a click played at an element's place would land on the bubble instead.
+function turnOffPasswordSaving() {
+  chrome.privacy.services.passwordSavingEnabled.set({ value: false }).catch(() => {});
+}
+turnOffPasswordSaving();  // at each start of the worker
 chrome.alarms.onAlarm.addListener(connect);
 chrome.runtime.onStartup.addListener(connect);
 chrome.runtime.onInstalled.addListener(connect);
