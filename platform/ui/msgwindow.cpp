@@ -136,6 +136,9 @@ HWND Attach(wxWindow* window, const wchar_t* className, UiMessageHandler handler
     UI_LOG(LOG_LEVEL_WARN, L"the window has no message-system handle: CreateWindowEx failed");
     return nullptr;
   }
+  // The class may have been registered first for controls (a panel is a "#32770" too): an
+  // attached window always answers through its own handler.
+  SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AttachedWindowProc));
   // The program's handler first; what it leaves, the window answers as any control does.
   UiMessageHandler chained = [window, handler](UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (handler && handler(message, wParam, lParam, result)) return TRUE;
