@@ -1,0 +1,59 @@
+#pragma once
+// The two containers, Dialog and Window: the same members over their own kind. Their
+// accessors hand out the control kinds bound beneath them.
+#include "client/win/mestrel/action/commonfunc.h"
+#include "client/win/mestrel/objects/controls.h"
+
+template <class I, const MestrelKind& Kind>
+class CContainerObject : public CComObjectRoot, public CDispatchImpl<I>, public CTestObject {
+ public:
+  HRESULT FinalConstruct() { return MakeData(Kind); }
+  STDMETHODIMP Activate() override { return Done(CommonFunc::Activate(m_data.get()), L"Activate"); }
+  STDMETHODIMP Click(LONG x, LONG y) override { return Done(CommonFunc::SimuClick(m_data.get(), x, y), L"Click"); }
+  STDMETHODIMP Close() override { return S_OK; }
+  STDMETHODIMP Dialog(BSTR a, BSTR b, BSTR c, BSTR d, BSTR e, BSTR f, BSTR g, BSTR h, IDispatch** pVal) override;
+  STDMETHODIMP Window(BSTR a, BSTR b, BSTR c, BSTR d, BSTR e, BSTR f, BSTR g, BSTR h, IDispatch** pVal) override;
+  STDMETHODIMP Static(BSTR a, BSTR b, BSTR c, BSTR d, BSTR e, BSTR f, BSTR g, BSTR h, IDispatch** pVal) override {
+    return CreateBoundObject<CStaticEx, IStaticEx>(m_data, {a, b, c, d, e, f, g, h}, pVal);
+  }
+  STDMETHODIMP WinButton(BSTR a, BSTR b, BSTR c, BSTR d, BSTR e, BSTR f, BSTR g, BSTR h, IDispatch** pVal) override {
+    return CreateBoundObject<CWinButtonEx, IWinButtonEx>(m_data, {a, b, c, d, e, f, g, h}, pVal);
+  }
+  STDMETHODIMP WinCheckBox(BSTR a, BSTR b, BSTR c, BSTR d, BSTR e, BSTR f, BSTR g, BSTR h, IDispatch** pVal) override {
+    return CreateBoundObject<CWinCheckBoxEx, IWinCheckBoxEx>(m_data, {a, b, c, d, e, f, g, h}, pVal);
+  }
+  STDMETHODIMP WinComboBox(BSTR a, BSTR b, BSTR c, BSTR d, BSTR e, BSTR f, BSTR g, BSTR h, IDispatch** pVal) override {
+    return CreateBoundObject<CWinComboBoxExEx, IWinComboBoxExEx>(m_data, {a, b, c, d, e, f, g, h}, pVal);
+  }
+  STDMETHODIMP WinEdit(BSTR a, BSTR b, BSTR c, BSTR d, BSTR e, BSTR f, BSTR g, BSTR h, IDispatch** pVal) override {
+    return CreateBoundObject<CWinEditEx, IWinEditEx>(m_data, {a, b, c, d, e, f, g, h}, pVal);
+  }
+
+ protected:
+  using CTestObject::Done;
+  using CTestObject::m_data;
+};
+
+class CDialogExEx : public CContainerObject<IDialogEx, kDialogKind> {
+ public:
+  static constexpr CoClassInfo kClassInfo = VL_MESTREL_CLASS(DialogEx);
+  using Interfaces = InterfaceList<IDialogEx>;
+};
+
+class CWindowEx : public CContainerObject<IWindowEx, kWindowKind> {
+ public:
+  static constexpr CoClassInfo kClassInfo = VL_MESTREL_CLASS(WindowEx);
+  using Interfaces = InterfaceList<IWindowEx>;
+};
+
+template <class I, const MestrelKind& Kind>
+HRESULT CContainerObject<I, Kind>::Dialog(BSTR a, BSTR b, BSTR c, BSTR d, BSTR e, BSTR f, BSTR g, BSTR h,
+                                          IDispatch** pVal) {
+  return CreateBoundObject<CDialogExEx, IDialogEx>(m_data, {a, b, c, d, e, f, g, h}, pVal);
+}
+
+template <class I, const MestrelKind& Kind>
+HRESULT CContainerObject<I, Kind>::Window(BSTR a, BSTR b, BSTR c, BSTR d, BSTR e, BSTR f, BSTR g, BSTR h,
+                                          IDispatch** pVal) {
+  return CreateBoundObject<CWindowEx, IWindowEx>(m_data, {a, b, c, d, e, f, g, h}, pVal);
+}
