@@ -178,6 +178,37 @@ class MestrelRun(unittest.TestCase):
         ], done.stderr)
         self.assertIn("text 1001", self.fixture.lines())
 
+    def test_finder_modes_stages_and_ordinals(self):
+        def button(name, mandatory=(), smart=(), ordinal=None):
+            items = lambda pairs: "".join('<item name="%s" value="%s" match="%d"/>' % p for p in pairs)
+            ident = "<Mandatory>%s</Mandatory><Smart>%s</Smart>" % (items(mandatory), items(smart))
+            if ordinal is not None:
+                ident += '<Ordinal value="%s"/>' % ordinal
+            return '<Object class="WinButton" name="%s"><Identify>%s</Identify></Object>' % (name, ident)
+
+        self.library = ('<Root><Object class="Dialog" name="Login"><Identify><Mandatory>'
+                        '<item name="regexpwndtitle" value="Fixture dialog" match="0"/></Mandatory></Identify>' + "".join([
+                            button("partial", [("text", "O", 1), ("window id", "1004", 0)]),
+                            button("regex third", [("nativeclass", "Butt", 1), ("text", "^O.$", 2)], ordinal="2"),
+                            button("ordinal out of range", [("text", "OK", 0)], ordinal="3"),
+                            button("mode 9", [("text", "OK", 9)]),
+                            button("case counts", [("text", "ok", 0)]),
+                            button("smart after early stop", [("text", "nothing", 0), ("window id", "1004", 0)],
+                                   [("window id", "1003", 0)]),
+                            button("runaway pattern", [("text", "(", 2)]),
+                            button("names nothing"),
+                        ]) + '</Object></Root>')
+        names = ["partial", "regex third", "ordinal out of range", "mode 9", "case counts", "smart after early stop",
+                 "runaway pattern", "names nothing"]
+        done, _ = self.play(['import vlcom'] + [
+            'try:\n    Dialog("Login").WinButton("%s").Click()\n    print("ok")\n'
+            'except vlcom.COMError as e:\n    print(e.hresult)' % name for name in names])
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stdout.splitlines(), ["ok", "ok"] + [str(OBJECT_NOT_FOUND)] * 3 + ["ok"]
+                         + [str(OBJECT_NOT_FOUND)] * 2)
+        self.assertEqual([l for l in self.fixture.lines() if l.startswith("button")],
+                         ["button 1004", "button 1005", "button 1003"])
+
 
 if __name__ == "__main__":
     unittest.main()
