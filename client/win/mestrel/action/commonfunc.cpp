@@ -163,6 +163,8 @@ HRESULT SetChecked(const CTestObjectData* data, bool checked) {
   if (FAILED(hr)) return hr;
   ActivateTopWindow(wnd);
   const LRESULT wanted = checked ? BST_CHECKED : BST_UNCHECKED;
+  // A click cannot clear a radio button (choosing another one of its group does).
+  if (!checked && data->GetType() == L"WinRadioButton") SendMessage(wnd, BM_SETCHECK, BST_UNCHECKED, 0);
   // A third state goes to unchecked first, as a user's clicks would.
   for (int clicks = 0; clicks < 2 && SendMessage(wnd, BM_GETCHECK, 0, 0) != wanted; ++clicks)
     NotifyParent(wnd, BN_CLICKED);

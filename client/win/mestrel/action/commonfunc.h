@@ -26,7 +26,8 @@ HRESULT Activate(const CTestObjectData* data);
 // An edit's Set: the given text, or (two numbers, or none) the value the service gives for
 // that input type and source. A missing control reports status 3 first.
 HRESULT SetEditText(const CTestObjectData* data, BSTR input1, BSTR input2);
-// A check box's (or radio button's) Set: clicks it until it is in the wanted state.
+// A check box's (or radio button's) Set: clicks it until it is in the wanted state; a
+// radio button is cleared without a click (choosing it clears the others of its group).
 HRESULT SetChecked(const CTestObjectData* data, bool checked);
 // A combo box's Select: an integer picks that item (-1 clears), a text the item equal to it
 // in any case, else the first that starts with it.

@@ -12,4 +12,5 @@ inline constexpr CLSID CLSID_WinButtonEx = MakeGuid("{42766643-E80D-4C4C-BA5C-01
 inline constexpr CLSID CLSID_WinCheckBoxEx = MakeGuid("{4B201032-7D11-43C2-9D1B-BB948CFAFB85}");
 inline constexpr CLSID CLSID_WinComboBoxExEx = MakeGuid("{1B0EF9A1-1A23-4B07-B844-668FFB5D6C3A}");
 inline constexpr CLSID CLSID_WindowEx = MakeGuid("{E8D0E918-6A58-43BC-A979-AE02A3547E89}");
+inline constexpr CLSID CLSID_WinRadioButtonEx = MakeGuid("{79B35B03-F376-4D77-B631-63D95209FA6E}");
 inline constexpr CLSID CLSID_WinEditEx = MakeGuid("{82568366-6B54-4DA4-9023-D1F2B6B4C336}");

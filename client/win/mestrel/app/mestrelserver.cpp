@@ -8,7 +8,7 @@
 
 namespace {
 using MestrelClasses = CoClassTable<CMestrelCom, CDialogExEx, CWindowEx, CStaticEx, CWinButtonEx, CWinCheckBoxEx,
-                                    CWinComboBoxExEx, CWinEditEx>;
+                                    CWinComboBoxExEx, CWinEditEx, CWinRadioButtonEx>;
 }
 
 extern "C" VL_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** ppv) {

@@ -25,6 +25,9 @@ class CContainerObject : public CComObjectRoot, public CDispatchImpl<I>, public 
   STDMETHODIMP WinComboBox(BSTR a, BSTR b, BSTR c, BSTR d, BSTR e, BSTR f, BSTR g, BSTR h, IDispatch** pVal) override {
     return CreateBoundObject<CWinComboBoxExEx, IWinComboBoxExEx>(m_data, {a, b, c, d, e, f, g, h}, pVal);
   }
+  STDMETHODIMP WinRadioButton(BSTR a, BSTR b, BSTR c, BSTR d, BSTR e, BSTR f, BSTR g, BSTR h, IDispatch** pVal) override {
+    return CreateBoundObject<CWinRadioButtonEx, IWinRadioButtonEx>(m_data, {a, b, c, d, e, f, g, h}, pVal);
+  }
   STDMETHODIMP WinEdit(BSTR a, BSTR b, BSTR c, BSTR d, BSTR e, BSTR f, BSTR g, BSTR h, IDispatch** pVal) override {
     return CreateBoundObject<CWinEditEx, IWinEditEx>(m_data, {a, b, c, d, e, f, g, h}, pVal);
   }

@@ -9,6 +9,7 @@ const MestrelKind kStaticKind = {L"Static", false, VLE_CONTROL_NOT_IN_LIBRARY, V
 const MestrelKind kWinButtonKind = {L"WinButton", false, VLE_CONTROL_NOT_IN_LIBRARY, VLE_OBJECT_NOT_FOUND};
 const MestrelKind kWinCheckBoxKind = {L"WinCheckBox", false, VLE_CONTROL_NOT_IN_LIBRARY, VLE_CHECKBOX_NOT_FOUND};
 const MestrelKind kWinComboBoxKind = {L"WinComboBox", false, VLE_CONTROL_NOT_IN_LIBRARY, VLE_COMBOBOX_NOT_FOUND};
+const MestrelKind kWinRadioButtonKind = {L"WinRadioButton", false, VLE_CONTROL_NOT_IN_LIBRARY, VLE_RADIO_NOT_FOUND};
 const MestrelKind kWinEditKind = {L"WinEdit", false, VLE_CONTROL_NOT_IN_LIBRARY, VLE_EDIT_NOT_FOUND};
 
 HRESULT CStaticEx::Click(LONG x, LONG y) { return Done(CommonFunc::SimuClick(m_data.get(), x, y), L"Click"); }
@@ -25,4 +26,10 @@ HRESULT CWinComboBoxExEx::Select(VARIANT vItem) { return Done(CommonFunc::Select
 
 HRESULT CWinEditEx::Set(BSTR bstrInput1, BSTR bstrInput2) {
   return Done(CommonFunc::SetEditText(m_data.get(), bstrInput1, bstrInput2), L"Set");
+}
+
+HRESULT CWinRadioButtonEx::Click(LONG x, LONG y) { return Done(CommonFunc::SimuClick(m_data.get(), x, y), L"Click"); }
+
+HRESULT CWinRadioButtonEx::Set(VARIANT_BOOL bVal) {
+  return Done(CommonFunc::SetChecked(m_data.get(), bVal != VARIANT_FALSE), L"Set");
 }

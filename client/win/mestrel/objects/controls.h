@@ -1,6 +1,6 @@
 #pragma once
-// The control kinds a container hands out: Static, WinButton, WinCheckBox, WinComboBox and
-// WinEdit. Each finds its control again at every action.
+// The control kinds a container hands out: Static, WinButton, WinCheckBox, WinComboBox,
+// WinEdit and WinRadioButton. Each finds its control again at every action.
 #include "client/win/mestrel/app/mestrelids.h"
 #include "client/win/mestrel/objects/imestrel.h"
 #include "client/win/mestrel/objects/testobject.h"
@@ -51,4 +51,13 @@ class CWinEditEx : public CComObjectRoot, public CDispatchImpl<IWinEditEx>, publ
   HRESULT FinalConstruct() { return MakeData(kWinEditKind); }
   STDMETHODIMP Click(LONG lXPos, LONG lYPos) override;
   STDMETHODIMP Set(BSTR bstrInput1, BSTR bstrInput2) override;
+};
+
+class CWinRadioButtonEx : public CComObjectRoot, public CDispatchImpl<IWinRadioButtonEx>, public CTestObject {
+ public:
+  static constexpr CoClassInfo kClassInfo = VL_MESTREL_CLASS(WinRadioButtonEx);
+  using Interfaces = InterfaceList<IWinRadioButtonEx>;
+  HRESULT FinalConstruct() { return MakeData(kWinRadioButtonKind); }
+  STDMETHODIMP Click(LONG lXPos, LONG lYPos) override;
+  STDMETHODIMP Set(VARIANT_BOOL bVal) override;
 };

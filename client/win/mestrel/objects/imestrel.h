@@ -49,6 +49,7 @@ struct IContainerEx : IDispatch {
   STDMETHOD(WinComboBox)(VL_MESTREL_INPUT_ARGS, IDispatch** pVal) = 0;
   STDMETHOD(Window)(VL_MESTREL_INPUT_ARGS, IDispatch** pVal) = 0;
   STDMETHOD(WinEdit)(VL_MESTREL_INPUT_ARGS, IDispatch** pVal) = 0;
+  STDMETHOD(WinRadioButton)(VL_MESTREL_INPUT_ARGS, IDispatch** pVal) = 0;
 };
 
 #define VL_MESTREL_CONTAINER_MAP(I)                                                   \
@@ -63,6 +64,7 @@ struct IContainerEx : IDispatch {
     VL_DISP_METHOD(L"WinComboBox", 33, &I::WinComboBox, VL_MESTREL_INPUTS, L"pVal")    \
     VL_DISP_METHOD(L"Window", 34, &I::Window, VL_MESTREL_INPUTS, L"pVal")              \
     VL_DISP_METHOD(L"WinEdit", 35, &I::WinEdit, VL_MESTREL_INPUTS, L"pVal")            \
+    VL_DISP_METHOD(L"WinRadioButton", 41, &I::WinRadioButton, VL_MESTREL_INPUTS, L"pVal") \
   VL_END_DISP_MAP()
 
 struct IDialogEx : IContainerEx {};
@@ -120,4 +122,14 @@ VL_DEFINE_IID(IWinEditEx, "{B13E5115-063C-4A47-A66F-EA4624B19D9B}")
 VL_BEGIN_DISP_MAP(IWinEditEx)
   VL_DISP_METHOD(L"Click", 5, &IWinEditEx::Click, VL_MESTREL_CLICK_ARGS)
   VL_DISP_METHOD(L"Set", 19, &IWinEditEx::Set, L"[optional] bstrInput1", L"[optional] bstrInput2")
+VL_END_DISP_MAP()
+
+struct IWinRadioButtonEx : IDispatch {
+  STDMETHOD(Click)(LONG lXPos, LONG lYPos) = 0;
+  STDMETHOD(Set)(VARIANT_BOOL bVal) = 0;
+};
+VL_DEFINE_IID(IWinRadioButtonEx, "{54EC4987-6348-4EB5-BC21-E8DFBF4691B0}")
+VL_BEGIN_DISP_MAP(IWinRadioButtonEx)
+  VL_DISP_METHOD(L"Click", 5, &IWinRadioButtonEx::Click, VL_MESTREL_CLICK_ARGS)
+  VL_DISP_METHOD(L"Set", 18, &IWinRadioButtonEx::Set, L"bVal")
 VL_END_DISP_MAP()

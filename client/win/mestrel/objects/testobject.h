@@ -15,7 +15,7 @@
 
 // The kinds' fixed parts.
 extern const MestrelKind kDialogKind, kWindowKind, kStaticKind, kWinButtonKind, kWinCheckBoxKind, kWinComboBoxKind,
-    kWinEditKind;
+    kWinEditKind, kWinRadioButtonKind;
 
 class CTestObject {
  public:

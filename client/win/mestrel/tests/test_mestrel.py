@@ -20,7 +20,8 @@ EDIT_NOT_FOUND = -2147446749  # 0x80009023
 
 # Controls of the fixture's dialog: library name, kind, window id.
 CONTROLS = [("Name", "WinEdit", 1001), ("OK", "WinButton", 1003), ("Second OK", "WinButton", 1004),
-            ("Inner OK", "WinButton", 1005), ("Remember", "WinCheckBox", 1006), ("Number", "WinComboBox", 1011)]
+            ("Inner OK", "WinButton", 1005), ("Remember", "WinCheckBox", 1006), ("Number", "WinComboBox", 1011),
+            ("Red", "WinRadioButton", 1007), ("Blue", "WinRadioButton", 1008)]
 
 
 class Fixture:
@@ -75,6 +76,7 @@ class MestrelRun(unittest.TestCase):
         runtime = cls.temp.name + "/rt"
         os.mkdir(runtime, 0o700)
         os.environ["VL_RUNTIME_DIR"] = runtime
+        os.environ["VL_WINSYSD_IDLE_MS"] = "500"
         cls.addClassCleanup(cls.temp.cleanup)
         cls.service = Service(cls.temp.name)
         cls.addClassCleanup(cls.service.stop)
@@ -127,6 +129,7 @@ class MestrelRun(unittest.TestCase):
             'Dialog("Login").WinCheckBox("Remember").Set(True)',
             'Dialog("Login").WinComboBox("Number").Select("THREE")',
             'Dialog("Login").WinComboBox("Number").Select(0)',
+            'Dialog("Login").WinRadioButton("Blue").Set(True)',
             'Dialog("nativeclass:=#32770", "regexpwndtitle:=Fixture dialog")'
             '.WinButton("nativeclass:=Button", "text:=OK", "Index:=1").Click()',
             'import vlcom',
@@ -136,7 +139,7 @@ class MestrelRun(unittest.TestCase):
         self.assertEqual(done.stdout, "hello\n")
         lines = self.fixture.lines()
         for expected in ("text 1001", "button 1003", "button 1004", "button 1005", "checkbox 1006 1", "combobox 1011 2",
-                         "combobox 1011 0"):
+                         "combobox 1011 0", "radio 1008"):
             self.assertIn(expected, lines)
         self.assertEqual([l for l in lines if l.startswith("button")][-1], "button 1004")
         login, ok = self.steps["Login"], self.steps["OK"]
@@ -197,17 +200,18 @@ class MestrelRun(unittest.TestCase):
                                    [("window id", "1003", 0)]),
                             button("runaway pattern", [("text", "(", 2)]),
                             button("names nothing"),
+                            button("Say &quot;hi&quot; &apos;now&apos; 中文", [("window id", "1003", 0)]),
                         ]) + '</Object></Root>')
         names = ["partial", "regex third", "ordinal out of range", "mode 9", "case counts", "smart after early stop",
-                 "runaway pattern", "names nothing"]
+                 "runaway pattern", "names nothing", r'Say \"hi\" \'now\' 中文']
         done, _ = self.play(['import vlcom'] + [
             'try:\n    Dialog("Login").WinButton("%s").Click()\n    print("ok")\n'
             'except vlcom.COMError as e:\n    print(e.hresult)' % name for name in names])
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(done.stdout.splitlines(), ["ok", "ok"] + [str(OBJECT_NOT_FOUND)] * 3 + ["ok"]
-                         + [str(OBJECT_NOT_FOUND)] * 2)
+                         + [str(OBJECT_NOT_FOUND)] * 2 + ["ok"])
         self.assertEqual([l for l in self.fixture.lines() if l.startswith("button")],
-                         ["button 1004", "button 1005", "button 1003"])
+                         ["button 1004", "button 1005", "button 1003", "button 1003"])
 
 
 if __name__ == "__main__":
