@@ -89,7 +89,7 @@ class MestrelRun(unittest.TestCase):
         os.symlink(os.path.join(STAGE, "ObjectIdentification.xml"), cls.package.folder + "/ObjectIdentification.xml")
         module = post(cls.service.url, "GET_MODULE_ID", {"id": "1"})["body"]["module_id"]
         cls.steps = {}
-        for name in ["Login"] + [c[0] for c in CONTROLS]:
+        for name in ["Login", "Gone edit"] + [c[0] for c in CONTROLS]:
             reply = post(cls.service.url, "ADD_STEP", dict(
                 {k: "" for k in ("class", "text", "method_en", "method_zh", "params", "bg_image", "image", "object",
                                  "xml")}, module_id=module, object_type="0", name=name))
@@ -149,11 +149,14 @@ class MestrelRun(unittest.TestCase):
         rows = self.statuses()[before:]
         self.assertIn((str(ok), "1"), [(str(s), str(v)) for s, v in rows])
 
-    def test_edit_reads_back_and_errors_reach_the_script(self):
+    def test_errors_reach_the_script(self):
+        gone = ('<Object class="WinEdit" name="Gone edit"><Identify><Mandatory>'
+                '<item name="window id" value="4242" match="0"/></Mandatory></Identify></Object>')
+        self.library = self.library.replace("</Object></Root>", gone + "</Object></Root>")
         done, messages = self.play([
-            'Dialog("Login").WinEdit("Name").Set("hello")',
             'import vlcom',
             'steps = [',
+            '    lambda: Dialog("Login").WinEdit("Gone edit").Set("x"),',
             '    lambda: Dialog("Login").WinButton("Gone").Click(),',
             '    lambda: Dialog("Login").WinButton("nativeclass:=Button", "text:=Nowhere").Click(),',
             '    lambda: Window("regexpwndtitle:=No such window").WinEdit("nativeclass:=Edit").Set("x"),',
@@ -171,6 +174,7 @@ class MestrelRun(unittest.TestCase):
         self.assertEqual(done.returncode, 0, done.stderr + self.package.log()[-3000:])
         out = done.stdout.splitlines()
         self.assertEqual(out, [
+            "%d Error" % EDIT_NOT_FOUND,
             "%d Error" % -2147446718,  # not in the library (0x80009042)
             "%d Error" % OBJECT_NOT_FOUND,
             "%d Error" % WINDOW_NOT_FOUND,
@@ -179,7 +183,10 @@ class MestrelRun(unittest.TestCase):
             "%d Error" % BAD_INPUT,
             "%d Error" % BAD_INPUT,
         ], done.stderr)
-        self.assertIn("text 1001", self.fixture.lines())
+        # The missing edit's step: started with its dialog, then not found; nothing was typed.
+        self.assertEqual([m for m in messages if m[0] == 1267 and m[1] == self.steps["Gone edit"]],
+                         [(1267, self.steps["Gone edit"], 3)])
+        self.assertNotIn("text 1001", self.fixture.lines())
 
     def test_finder_modes_stages_and_ordinals(self):
         def button(name, mandatory=(), smart=(), ordinal=None):
