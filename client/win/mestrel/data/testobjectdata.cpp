@@ -71,10 +71,9 @@ HRESULT CTestObjectData::InitByName(const std::shared_ptr<CTestObjectData>& pare
   XmlNode node;
   if (!parent) {
     if (!m_kind.container) return VLE_BAD_INPUT;
-    HRESULT hr = CObjectLibManagerEx::GetInstance()->GetObjectNode(L"//" + ObjectXPath(m_kind.type, name), &node);
-    if (FAILED(hr)) {
+    if (FAILED(CObjectLibManagerEx::GetInstance()->GetObjectNode(L"//" + ObjectXPath(m_kind.type, name), &node))) {
       VL_LOG_ERROR(std::wstring(L"the object library has no ") + m_kind.type + L" named " + name);
-      return hr == VLE_NOT_IN_LIBRARY && CObjectLibManagerEx::GetInstance()->IsLoaded() ? m_kind.notInLibrary : hr;
+      return m_kind.notInLibrary;
     }
   } else {
     if (parent->m_root.IsNull()) return VLE_RUNTIME;
