@@ -1,15 +1,14 @@
 #pragma once
 // The two containers, Dialog and Window: the same members over their own kind. Their
 // accessors hand out the control kinds bound beneath them.
-#include "client/win/mestrel/action/commonfunc.h"
 #include "client/win/mestrel/objects/controls.h"
 
 template <class I, const MestrelKind& Kind>
-class CContainerObject : public CComObjectRoot, public CDispatchImpl<I>, public CTestObject {
+class CContainerObject : public CKindObject<I, Kind> {
+  using CKindObject<I, Kind>::m_data;
+
  public:
-  HRESULT FinalConstruct() { return MakeData(Kind); }
-  STDMETHODIMP Activate() override { return Done(CommonFunc::Activate(m_data.get()), L"Activate"); }
-  STDMETHODIMP Click(LONG x, LONG y) override { return Done(CommonFunc::SimuClick(m_data.get(), x, y), L"Click"); }
+  STDMETHODIMP Activate() override { return this->Done(CommonFunc::Activate(m_data.get()), L"Activate"); }
   STDMETHODIMP Close() override { return S_OK; }
   STDMETHODIMP Dialog(BSTR a, BSTR b, BSTR c, BSTR d, BSTR e, BSTR f, BSTR g, BSTR h, IDispatch** pVal) override;
   STDMETHODIMP Window(BSTR a, BSTR b, BSTR c, BSTR d, BSTR e, BSTR f, BSTR g, BSTR h, IDispatch** pVal) override;
@@ -31,22 +30,16 @@ class CContainerObject : public CComObjectRoot, public CDispatchImpl<I>, public 
   STDMETHODIMP WinEdit(BSTR a, BSTR b, BSTR c, BSTR d, BSTR e, BSTR f, BSTR g, BSTR h, IDispatch** pVal) override {
     return CreateBoundObject<CWinEditEx, IWinEditEx>(m_data, {a, b, c, d, e, f, g, h}, pVal);
   }
-
- protected:
-  using CTestObject::Done;
-  using CTestObject::m_data;
 };
 
 class CDialogExEx : public CContainerObject<IDialogEx, kDialogKind> {
  public:
   static constexpr CoClassInfo kClassInfo = VL_MESTREL_CLASS(DialogEx);
-  using Interfaces = InterfaceList<IDialogEx>;
 };
 
 class CWindowEx : public CContainerObject<IWindowEx, kWindowKind> {
  public:
   static constexpr CoClassInfo kClassInfo = VL_MESTREL_CLASS(WindowEx);
-  using Interfaces = InterfaceList<IWindowEx>;
 };
 
 template <class I, const MestrelKind& Kind>

@@ -1,6 +1,8 @@
 #pragma once
 // The control kinds a container hands out: Static, WinButton, WinCheckBox, WinComboBox,
-// WinEdit and WinRadioButton. Each finds its control again at every action.
+// WinEdit and WinRadioButton. Each is one template over its interface and kind, with the
+// members of its own; each finds its control again at every action.
+#include "client/win/mestrel/action/commonfunc.h"
 #include "client/win/mestrel/app/mestrelids.h"
 #include "client/win/mestrel/objects/imestrel.h"
 #include "client/win/mestrel/objects/testobject.h"
@@ -9,55 +11,59 @@
 #define VL_MESTREL_CLASS(name) \
   {CLSID_##name, L"Mestrel." #name, 1, L"" #name " Class", L"Apartment", LIBID_MestrelLib, APPID_Mestrel}
 
-class CStaticEx : public CComObjectRoot, public CDispatchImpl<IStaticEx>, public CTestObject {
+// The members every kind has.
+template <class I, const MestrelKind& Kind>
+class CKindObject : public CComObjectRoot, public CDispatchImpl<I>, public CTestObject {
  public:
-  static constexpr CoClassInfo kClassInfo = VL_MESTREL_CLASS(StaticEx);
-  using Interfaces = InterfaceList<IStaticEx>;
-  HRESULT FinalConstruct() { return MakeData(kStaticKind); }
-  STDMETHODIMP Click(LONG lXPos, LONG lYPos) override;
+  using Interfaces = InterfaceList<I>;
+  HRESULT FinalConstruct() { return MakeData(Kind); }
+  STDMETHODIMP Click(LONG x, LONG y) override { return Done(CommonFunc::SimuClick(m_data.get(), x, y), L"Click"); }
+
+ protected:
+  using CTestObject::Done;
+  using CTestObject::m_data;
 };
 
-class CWinButtonEx : public CComObjectRoot, public CDispatchImpl<IWinButtonEx>, public CTestObject {
+// Check box and radio button: Set puts them into a state.
+template <class I, const MestrelKind& Kind>
+class CCheckableObject : public CKindObject<I, Kind> {
+ public:
+  STDMETHODIMP Set(VARIANT_BOOL bVal) override {
+    return this->Done(CommonFunc::SetChecked(this->m_data.get(), bVal != VARIANT_FALSE), L"Set");
+  }
+};
+
+class CStaticEx : public CKindObject<IStaticEx, kStaticKind> {
+ public:
+  static constexpr CoClassInfo kClassInfo = VL_MESTREL_CLASS(StaticEx);
+};
+
+class CWinButtonEx : public CKindObject<IWinButtonEx, kWinButtonKind> {
  public:
   static constexpr CoClassInfo kClassInfo = VL_MESTREL_CLASS(WinButtonEx);
-  using Interfaces = InterfaceList<IWinButtonEx>;
-  HRESULT FinalConstruct() { return MakeData(kWinButtonKind); }
-  STDMETHODIMP Click(LONG lXPos, LONG lYPos) override;
   STDMETHODIMP Close() override { return S_OK; }
 };
 
-class CWinCheckBoxEx : public CComObjectRoot, public CDispatchImpl<IWinCheckBoxEx>, public CTestObject {
+class CWinCheckBoxEx : public CCheckableObject<IWinCheckBoxEx, kWinCheckBoxKind> {
  public:
   static constexpr CoClassInfo kClassInfo = VL_MESTREL_CLASS(WinCheckBoxEx);
-  using Interfaces = InterfaceList<IWinCheckBoxEx>;
-  HRESULT FinalConstruct() { return MakeData(kWinCheckBoxKind); }
-  STDMETHODIMP Click(LONG lXPos, LONG lYPos) override;
-  STDMETHODIMP Set(VARIANT_BOOL bVal) override;
 };
 
-class CWinComboBoxExEx : public CComObjectRoot, public CDispatchImpl<IWinComboBoxExEx>, public CTestObject {
- public:
-  static constexpr CoClassInfo kClassInfo = VL_MESTREL_CLASS(WinComboBoxExEx);
-  using Interfaces = InterfaceList<IWinComboBoxExEx>;
-  HRESULT FinalConstruct() { return MakeData(kWinComboBoxKind); }
-  STDMETHODIMP Click(LONG lXPos, LONG lYPos) override;
-  STDMETHODIMP Select(VARIANT vItem) override;
-};
-
-class CWinEditEx : public CComObjectRoot, public CDispatchImpl<IWinEditEx>, public CTestObject {
- public:
-  static constexpr CoClassInfo kClassInfo = VL_MESTREL_CLASS(WinEditEx);
-  using Interfaces = InterfaceList<IWinEditEx>;
-  HRESULT FinalConstruct() { return MakeData(kWinEditKind); }
-  STDMETHODIMP Click(LONG lXPos, LONG lYPos) override;
-  STDMETHODIMP Set(BSTR bstrInput1, BSTR bstrInput2) override;
-};
-
-class CWinRadioButtonEx : public CComObjectRoot, public CDispatchImpl<IWinRadioButtonEx>, public CTestObject {
+class CWinRadioButtonEx : public CCheckableObject<IWinRadioButtonEx, kWinRadioButtonKind> {
  public:
   static constexpr CoClassInfo kClassInfo = VL_MESTREL_CLASS(WinRadioButtonEx);
-  using Interfaces = InterfaceList<IWinRadioButtonEx>;
-  HRESULT FinalConstruct() { return MakeData(kWinRadioButtonKind); }
-  STDMETHODIMP Click(LONG lXPos, LONG lYPos) override;
-  STDMETHODIMP Set(VARIANT_BOOL bVal) override;
+};
+
+class CWinComboBoxExEx : public CKindObject<IWinComboBoxExEx, kWinComboBoxKind> {
+ public:
+  static constexpr CoClassInfo kClassInfo = VL_MESTREL_CLASS(WinComboBoxExEx);
+  STDMETHODIMP Select(VARIANT vItem) override { return Done(CommonFunc::SelectItem(m_data.get(), vItem), L"Select"); }
+};
+
+class CWinEditEx : public CKindObject<IWinEditEx, kWinEditKind> {
+ public:
+  static constexpr CoClassInfo kClassInfo = VL_MESTREL_CLASS(WinEditEx);
+  STDMETHODIMP Set(BSTR bstrInput1, BSTR bstrInput2) override {
+    return Done(CommonFunc::SetEditText(m_data.get(), bstrInput1, bstrInput2), L"Set");
+  }
 };

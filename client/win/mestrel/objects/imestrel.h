@@ -94,10 +94,13 @@ VL_BEGIN_DISP_MAP(IWinButtonEx)
   VL_DISP_METHOD(L"Close", 6, &IWinButtonEx::Close)
 VL_END_DISP_MAP()
 
-struct IWinCheckBoxEx : IDispatch {
+// Check box and radio button.
+struct ICheckableEx : IDispatch {
   STDMETHOD(Click)(LONG lXPos, LONG lYPos) = 0;
   STDMETHOD(Set)(VARIANT_BOOL bVal) = 0;
 };
+
+struct IWinCheckBoxEx : ICheckableEx {};
 VL_DEFINE_IID(IWinCheckBoxEx, "{DBC85876-1597-434C-ABA0-96096D9D7449}")
 VL_BEGIN_DISP_MAP(IWinCheckBoxEx)
   VL_DISP_METHOD(L"Click", 5, &IWinCheckBoxEx::Click, VL_MESTREL_CLICK_ARGS)
@@ -124,10 +127,7 @@ VL_BEGIN_DISP_MAP(IWinEditEx)
   VL_DISP_METHOD(L"Set", 19, &IWinEditEx::Set, L"[optional] bstrInput1", L"[optional] bstrInput2")
 VL_END_DISP_MAP()
 
-struct IWinRadioButtonEx : IDispatch {
-  STDMETHOD(Click)(LONG lXPos, LONG lYPos) = 0;
-  STDMETHOD(Set)(VARIANT_BOOL bVal) = 0;
-};
+struct IWinRadioButtonEx : ICheckableEx {};
 VL_DEFINE_IID(IWinRadioButtonEx, "{54EC4987-6348-4EB5-BC21-E8DFBF4691B0}")
 VL_BEGIN_DISP_MAP(IWinRadioButtonEx)
   VL_DISP_METHOD(L"Click", 5, &IWinRadioButtonEx::Click, VL_MESTREL_CLICK_ARGS)

@@ -1,6 +1,7 @@
 #include "client/win/mestrel/objects/mestrelcom.h"
 
 #include "client/common/config/runconfig.h"
+#include "client/common/file/pathutil.h"
 #include "client/common/log/log.h"
 #include "client/win/mestrel/data/objectlib.h"
 #include "client/win/mestrel/objects/containers.h"
@@ -13,15 +14,6 @@ namespace {
 void Enter(const wchar_t* method) { VL_LOG_TRACE(std::wstring(L"Entering CMestrelCom::") + method); }
 
 std::wstring Text(BSTR text) { return text ? std::wstring(text, SysStringLen(text)) : std::wstring(); }
-
-// The object library beside a script: the path with its file name's extension replaced by
-// ".xml" (a name without one gains it).
-std::wstring LibraryPathOf(const std::wstring& path) {
-  const size_t slash = path.find_last_of(L"/\\");
-  const size_t dot = path.rfind(L'.');
-  const bool inName = dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash);
-  return (inName ? path.substr(0, dot) : path) + L".xml";
-}
 
 }  // namespace
 
@@ -37,7 +29,7 @@ HRESULT CMestrelCom::Dialog(BSTR a, BSTR b, BSTR c, BSTR d, BSTR e, BSTR f, BSTR
 
 HRESULT CMestrelCom::LoadObjectLib(BSTR bstrPathName) {
   Enter(L"LoadObjectLib");
-  const std::wstring library = LibraryPathOf(Text(bstrPathName));
+  const std::wstring library = ReplaceExtension(Text(bstrPathName), L".xml");  // beside the script
   if (!XmlIsReadableFile(WideToUtf8(library))) {
     VL_LOG_ERROR(L"未找到资源文件: " + library);
     return ReportComError(E_FAIL);
