@@ -123,6 +123,12 @@ HRESULT SimuClick(const CTestObjectData* data, LONG x, LONG y) {
   return S_OK;
 }
 
+HRESULT ToString(const CTestObjectData* data, std::wstring* text) {
+  *text = data->GetName() + L" " + data->GetType();
+  for (const CTestObjectData* step = data; step; step = step->GetParent().get()) step->SetStepStatus(STEP_READ);
+  return S_OK;
+}
+
 HRESULT Activate(const CTestObjectData* data) {
   HWND wnd = nullptr;
   HRESULT hr = FindWindowOf(data, &wnd, false);

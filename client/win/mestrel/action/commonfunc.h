@@ -20,6 +20,9 @@ HRESULT FindWindowOf(const CTestObjectData* data, HWND* wnd, bool wait);
 // Click: a button gets the command its parent receives when it is clicked; other kinds a
 // real left click at (x, y) of the window (both 0: its middle). Reports status 1.
 HRESULT SimuClick(const CTestObjectData* data, LONG x, LONG y);
+// ToString: the object's name and type name, one blank between; reports status 2 for the
+// object and each of its ancestors.
+HRESULT ToString(const CTestObjectData* data, std::wstring* text);
 // Activate: raises the object's top-level window.
 HRESULT Activate(const CTestObjectData* data);
 

@@ -18,6 +18,14 @@ class CKindObject : public CComObjectRoot, public CDispatchImpl<I>, public CTest
   using Interfaces = InterfaceList<I>;
   HRESULT FinalConstruct() { return MakeData(Kind); }
   STDMETHODIMP Click(LONG x, LONG y) override { return Done(CommonFunc::SimuClick(m_data.get(), x, y), L"Click"); }
+  STDMETHODIMP ToString(BSTR* pVal) override {
+    if (!pVal) return E_POINTER;
+    *pVal = nullptr;
+    std::wstring text;
+    HRESULT hr = CommonFunc::ToString(m_data.get(), &text);
+    if (SUCCEEDED(hr)) *pVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    return Done(hr, L"ToString");
+  }
 
  protected:
   using CTestObject::Done;

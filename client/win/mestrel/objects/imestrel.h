@@ -39,6 +39,7 @@ VL_END_DISP_MAP()
 
 // The members of the two containers: Dialog and Window.
 struct IContainerEx : IDispatch {
+  STDMETHOD(ToString)(BSTR* pVal) = 0;
   STDMETHOD(Activate)() = 0;
   STDMETHOD(Click)(LONG lXPos, LONG lYPos) = 0;
   STDMETHOD(Close)() = 0;
@@ -57,6 +58,7 @@ struct IContainerEx : IDispatch {
     VL_DISP_METHOD(L"Activate", 1, &I::Activate)                                       \
     VL_DISP_METHOD(L"Click", 6, &I::Click, VL_MESTREL_CLICK_ARGS)                      \
     VL_DISP_METHOD(L"Close", 7, &I::Close)                                             \
+    VL_DISP_METHOD(L"ToString", 25, &I::ToString, L"pVal")                             \
     VL_DISP_METHOD(L"Dialog", 28, &I::Dialog, VL_MESTREL_INPUTS, L"pVal")              \
     VL_DISP_METHOD(L"Static", 29, &I::Static, VL_MESTREL_INPUTS, L"pVal")              \
     VL_DISP_METHOD(L"WinButton", 30, &I::WinButton, VL_MESTREL_INPUTS, L"pVal")        \
@@ -77,25 +79,30 @@ VL_MESTREL_CONTAINER_MAP(IWindowEx)
 
 // The control kinds share Click (DISPID 5); each adds its own members.
 struct IStaticEx : IDispatch {
+  STDMETHOD(ToString)(BSTR* pVal) = 0;
   STDMETHOD(Click)(LONG lXPos, LONG lYPos) = 0;
 };
 VL_DEFINE_IID(IStaticEx, "{FCBA8806-D138-46CA-A6BB-AB62C22D9594}")
 VL_BEGIN_DISP_MAP(IStaticEx)
   VL_DISP_METHOD(L"Click", 5, &IStaticEx::Click, VL_MESTREL_CLICK_ARGS)
+  VL_DISP_METHOD(L"ToString", 20, &IStaticEx::ToString, L"pVal")
 VL_END_DISP_MAP()
 
 struct IWinButtonEx : IDispatch {
+  STDMETHOD(ToString)(BSTR* pVal) = 0;
   STDMETHOD(Click)(LONG lXPos, LONG lYPos) = 0;
   STDMETHOD(Close)() = 0;
 };
 VL_DEFINE_IID(IWinButtonEx, "{D0DB44C4-AF02-42E8-8172-76D63F4073A1}")
 VL_BEGIN_DISP_MAP(IWinButtonEx)
   VL_DISP_METHOD(L"Click", 5, &IWinButtonEx::Click, VL_MESTREL_CLICK_ARGS)
+  VL_DISP_METHOD(L"ToString", 20, &IWinButtonEx::ToString, L"pVal")
   VL_DISP_METHOD(L"Close", 6, &IWinButtonEx::Close)
 VL_END_DISP_MAP()
 
 // Check box and radio button.
 struct ICheckableEx : IDispatch {
+  STDMETHOD(ToString)(BSTR* pVal) = 0;
   STDMETHOD(Click)(LONG lXPos, LONG lYPos) = 0;
   STDMETHOD(Set)(VARIANT_BOOL bVal) = 0;
 };
@@ -104,26 +111,31 @@ struct IWinCheckBoxEx : ICheckableEx {};
 VL_DEFINE_IID(IWinCheckBoxEx, "{DBC85876-1597-434C-ABA0-96096D9D7449}")
 VL_BEGIN_DISP_MAP(IWinCheckBoxEx)
   VL_DISP_METHOD(L"Click", 5, &IWinCheckBoxEx::Click, VL_MESTREL_CLICK_ARGS)
+  VL_DISP_METHOD(L"ToString", 22, &IWinCheckBoxEx::ToString, L"pVal")
   VL_DISP_METHOD(L"Set", 18, &IWinCheckBoxEx::Set, L"bVal")
 VL_END_DISP_MAP()
 
 struct IWinComboBoxExEx : IDispatch {
+  STDMETHOD(ToString)(BSTR* pVal) = 0;
   STDMETHOD(Click)(LONG lXPos, LONG lYPos) = 0;
   STDMETHOD(Select)(VARIANT vItem) = 0;
 };
 VL_DEFINE_IID(IWinComboBoxExEx, "{1DFA4A8C-DA16-46B5-B6E4-BD69F8A25A88}")
 VL_BEGIN_DISP_MAP(IWinComboBoxExEx)
   VL_DISP_METHOD(L"Click", 5, &IWinComboBoxExEx::Click, VL_MESTREL_CLICK_ARGS)
+  VL_DISP_METHOD(L"ToString", 24, &IWinComboBoxExEx::ToString, L"pVal")
   VL_DISP_METHOD(L"Select", 22, &IWinComboBoxExEx::Select, L"vItem")
 VL_END_DISP_MAP()
 
 struct IWinEditEx : IDispatch {
+  STDMETHOD(ToString)(BSTR* pVal) = 0;
   STDMETHOD(Click)(LONG lXPos, LONG lYPos) = 0;
   STDMETHOD(Set)(BSTR bstrInput1, BSTR bstrInput2) = 0;
 };
 VL_DEFINE_IID(IWinEditEx, "{B13E5115-063C-4A47-A66F-EA4624B19D9B}")
 VL_BEGIN_DISP_MAP(IWinEditEx)
   VL_DISP_METHOD(L"Click", 5, &IWinEditEx::Click, VL_MESTREL_CLICK_ARGS)
+  VL_DISP_METHOD(L"ToString", 24, &IWinEditEx::ToString, L"pVal")
   VL_DISP_METHOD(L"Set", 19, &IWinEditEx::Set, L"[optional] bstrInput1", L"[optional] bstrInput2")
 VL_END_DISP_MAP()
 
@@ -131,5 +143,6 @@ struct IWinRadioButtonEx : ICheckableEx {};
 VL_DEFINE_IID(IWinRadioButtonEx, "{54EC4987-6348-4EB5-BC21-E8DFBF4691B0}")
 VL_BEGIN_DISP_MAP(IWinRadioButtonEx)
   VL_DISP_METHOD(L"Click", 5, &IWinRadioButtonEx::Click, VL_MESTREL_CLICK_ARGS)
+  VL_DISP_METHOD(L"ToString", 22, &IWinRadioButtonEx::ToString, L"pVal")
   VL_DISP_METHOD(L"Set", 18, &IWinRadioButtonEx::Set, L"bVal")
 VL_END_DISP_MAP()

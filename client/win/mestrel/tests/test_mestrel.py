@@ -134,9 +134,10 @@ class MestrelRun(unittest.TestCase):
             '.WinButton("nativeclass:=Button", "text:=OK", "Index:=1").Click()',
             'import vlcom',
             'print(vlcom.Dispatch("Osprel.StandardWindows").GetObjectAttr(%d, "text"))' % self.fixture.handles[1001],
+            'print(Dialog("Login").WinButton("OK").ToString())',
         ])
         self.assertEqual(done.returncode, 0, done.stderr + self.package.log()[-3000:])
-        self.assertEqual(done.stdout, "hello\n")
+        self.assertEqual(done.stdout, "hello\nOK WinButton\n")
         lines = self.fixture.lines()
         for expected in ("text 1001", "button 1003", "button 1004", "button 1005", "checkbox 1006 1", "combobox 1011 2",
                          "combobox 1011 0", "radio 1008"):
@@ -146,6 +147,8 @@ class MestrelRun(unittest.TestCase):
         self.assertIn((1267, login, 0), messages)
         self.assertIn((1267, ok, 1), messages)
         self.assertIn((1267, self.steps["Name"], 1), messages)
+        # ToString reads the button, then its dialog: status 2 for each, in that order.
+        self.assertEqual(messages[-2:], [(1267, ok, 2), (1267, login, 2)])
         rows = self.statuses()[before:]
         self.assertIn((str(ok), "1"), [(str(s), str(v)) for s, v in rows])
 
