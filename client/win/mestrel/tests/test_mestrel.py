@@ -96,6 +96,8 @@ class MestrelRun(unittest.TestCase):
             cls.steps[name] = int(reply["body"]["id"])
         with sqlite3.connect(cls.temp.name + "/service.db") as db:
             db.execute("UPDATE run_configs SET synctime_out = 2")
+            cls.data_item = db.execute("INSERT INTO flow_data (flow_id, key, value, pos) VALUES (1, 'who', ?, 0)",
+                                       ('数据 "x"',)).lastrowid
 
     def setUp(self):
         self.fixture = Fixture(self.temp.name)
@@ -158,7 +160,10 @@ class MestrelRun(unittest.TestCase):
         self.library = self.library.replace("</Object></Root>", gone + "</Object></Root>")
         done, messages = self.play([
             'import vlcom',
+            'Dialog("Login").WinEdit("Name").Set("1", "%d")' % self.data_item,
+            'print(vlcom.Dispatch("Osprel.StandardWindows").GetObjectAttr(%d, "text"))' % self.fixture.handles[1001],
             'steps = [',
+            '    lambda: Dialog("Login").WinEdit("Name").Set("1", "99999"),',
             '    lambda: Dialog("Login").WinEdit("Gone edit").Set("x"),',
             '    lambda: Dialog("Login").WinButton("Gone").Click(),',
             '    lambda: Dialog("Login").WinButton("nativeclass:=Button", "text:=Nowhere").Click(),',
@@ -177,6 +182,8 @@ class MestrelRun(unittest.TestCase):
         self.assertEqual(done.returncode, 0, done.stderr + self.package.log()[-3000:])
         out = done.stdout.splitlines()
         self.assertEqual(out, [
+            '数据 "x"',
+            "%d Error" % -2147446783,  # no input value: nothing typed (0x80009001)
             "%d Error" % EDIT_NOT_FOUND,
             "%d Error" % -2147446718,  # not in the library (0x80009042)
             "%d Error" % OBJECT_NOT_FOUND,
@@ -189,7 +196,7 @@ class MestrelRun(unittest.TestCase):
         # The missing edit's step: started with its dialog, then not found; nothing was typed.
         self.assertEqual([m for m in messages if m[0] == 1267 and m[1] == self.steps["Gone edit"]],
                          [(1267, self.steps["Gone edit"], 3)])
-        self.assertNotIn("text 1001", self.fixture.lines())
+        self.assertEqual(self.fixture.lines().count("text 1001"), 1)
 
     def test_finder_modes_stages_and_ordinals(self):
         def button(name, mandatory=(), smart=(), ordinal=None):
