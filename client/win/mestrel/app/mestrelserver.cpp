@@ -6,7 +6,7 @@
 #include "platform/com/server.h"
 
 VL_EXPORT_COM_SERVER(CMestrelCom, CDialogExEx, CWindowEx, CStaticEx, CWinButtonEx, CWinCheckBoxEx, CWinComboBoxExEx,
-                     CWinEditEx, CWinRadioButtonEx)
+                     CWinEditEx, CWinRadioButtonEx, CWinCalendarEx, CWinEditorEx)
 
 // The last CoUninitialize of the process: the Windows object server goes with the package.
 extern "C" VL_EXPORT void VlServerShutdown() { CStandardWindowsClient::Shutdown(); }

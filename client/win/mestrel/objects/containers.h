@@ -18,6 +18,12 @@ class CContainerObject : public CKindObject<I, Kind> {
   STDMETHODIMP WinButton(BSTR a, BSTR b, BSTR c, BSTR d, BSTR e, BSTR f, BSTR g, BSTR h, IDispatch** pVal) override {
     return CreateBoundObject<CWinButtonEx, IWinButtonEx>(m_data, {a, b, c, d, e, f, g, h}, pVal);
   }
+  STDMETHODIMP WinCalendar(BSTR a, BSTR b, BSTR c, BSTR d, BSTR e, BSTR f, BSTR g, BSTR h, IDispatch** pVal) override {
+    return CreateBoundObject<CWinCalendarEx, IWinCalendarEx>(m_data, {a, b, c, d, e, f, g, h}, pVal);
+  }
+  STDMETHODIMP WinEditor(BSTR a, BSTR b, BSTR c, BSTR d, BSTR e, BSTR f, BSTR g, BSTR h, IDispatch** pVal) override {
+    return CreateBoundObject<CWinEditorEx, IWinEditorEx>(m_data, {a, b, c, d, e, f, g, h}, pVal);
+  }
   STDMETHODIMP WinCheckBox(BSTR a, BSTR b, BSTR c, BSTR d, BSTR e, BSTR f, BSTR g, BSTR h, IDispatch** pVal) override {
     return CreateBoundObject<CWinCheckBoxEx, IWinCheckBoxEx>(m_data, {a, b, c, d, e, f, g, h}, pVal);
   }

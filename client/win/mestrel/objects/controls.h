@@ -1,6 +1,6 @@
 #pragma once
-// The control kinds a container hands out: Static, WinButton, WinCheckBox, WinComboBox,
-// WinEdit and WinRadioButton. Each is one template over its interface and kind, with the
+// The control kinds a container hands out: Static, WinButton, WinCalendar, WinCheckBox,
+// WinComboBox, WinEdit, WinEditor and WinRadioButton. Each is one template over its interface and kind, with the
 // members of its own; each finds its control again at every action.
 #include "client/win/mestrel/action/commonfunc.h"
 #include "client/win/mestrel/app/mestrelids.h"
@@ -44,6 +44,16 @@ class CCheckableObject : public CKindObject<I, Kind> {
 class CStaticEx : public CKindObject<IStaticEx, kStaticKind> {
  public:
   static constexpr CoClassInfo kClassInfo = VL_MESTREL_CLASS(StaticEx);
+};
+
+class CWinCalendarEx : public CKindObject<IWinCalendarEx, kWinCalendarKind> {
+ public:
+  static constexpr CoClassInfo kClassInfo = VL_MESTREL_CLASS(WinCalendarEx);
+};
+
+class CWinEditorEx : public CKindObject<IWinEditorEx, kWinEditorKind> {
+ public:
+  static constexpr CoClassInfo kClassInfo = VL_MESTREL_CLASS(WinEditorEx);
 };
 
 class CWinButtonEx : public CKindObject<IWinButtonEx, kWinButtonKind> {

@@ -46,6 +46,8 @@ struct IContainerEx : IDispatch {
   STDMETHOD(Dialog)(VL_MESTREL_INPUT_ARGS, IDispatch** pVal) = 0;
   STDMETHOD(Static)(VL_MESTREL_INPUT_ARGS, IDispatch** pVal) = 0;
   STDMETHOD(WinButton)(VL_MESTREL_INPUT_ARGS, IDispatch** pVal) = 0;
+  STDMETHOD(WinCalendar)(VL_MESTREL_INPUT_ARGS, IDispatch** pVal) = 0;
+  STDMETHOD(WinEditor)(VL_MESTREL_INPUT_ARGS, IDispatch** pVal) = 0;
   STDMETHOD(WinCheckBox)(VL_MESTREL_INPUT_ARGS, IDispatch** pVal) = 0;
   STDMETHOD(WinComboBox)(VL_MESTREL_INPUT_ARGS, IDispatch** pVal) = 0;
   STDMETHOD(Window)(VL_MESTREL_INPUT_ARGS, IDispatch** pVal) = 0;
@@ -62,6 +64,8 @@ struct IContainerEx : IDispatch {
     VL_DISP_METHOD(L"Dialog", 28, &I::Dialog, VL_MESTREL_INPUTS, L"pVal")              \
     VL_DISP_METHOD(L"Static", 29, &I::Static, VL_MESTREL_INPUTS, L"pVal")              \
     VL_DISP_METHOD(L"WinButton", 30, &I::WinButton, VL_MESTREL_INPUTS, L"pVal")        \
+    VL_DISP_METHOD(L"WinCalendar", 31, &I::WinCalendar, VL_MESTREL_INPUTS, L"pVal")    \
+    VL_DISP_METHOD(L"WinEditor", 36, &I::WinEditor, VL_MESTREL_INPUTS, L"pVal")        \
     VL_DISP_METHOD(L"WinCheckBox", 32, &I::WinCheckBox, VL_MESTREL_INPUTS, L"pVal")    \
     VL_DISP_METHOD(L"WinComboBox", 33, &I::WinComboBox, VL_MESTREL_INPUTS, L"pVal")    \
     VL_DISP_METHOD(L"Window", 34, &I::Window, VL_MESTREL_INPUTS, L"pVal")              \
@@ -77,72 +81,65 @@ struct IWindowEx : IContainerEx {};
 VL_DEFINE_IID(IWindowEx, "{C2D9B91E-7A5E-4208-9B0B-99703E34B80E}")
 VL_MESTREL_CONTAINER_MAP(IWindowEx)
 
-// The control kinds share Click (DISPID 5); each adds its own members.
-struct IStaticEx : IDispatch {
+// The members every control kind has: Click (DISPID 5 in the kinds here) and ToString.
+struct IControlEx : IDispatch {
   STDMETHOD(ToString)(BSTR* pVal) = 0;
   STDMETHOD(Click)(LONG lXPos, LONG lYPos) = 0;
 };
-VL_DEFINE_IID(IStaticEx, "{FCBA8806-D138-46CA-A6BB-AB62C22D9594}")
-VL_BEGIN_DISP_MAP(IStaticEx)
-  VL_DISP_METHOD(L"Click", 5, &IStaticEx::Click, VL_MESTREL_CLICK_ARGS)
-  VL_DISP_METHOD(L"ToString", 20, &IStaticEx::ToString, L"pVal")
-VL_END_DISP_MAP()
+#define VL_MESTREL_CONTROL_MEMBERS(I, toStringId)                     \
+  VL_DISP_METHOD(L"Click", 5, &I::Click, VL_MESTREL_CLICK_ARGS)        \
+  VL_DISP_METHOD(L"ToString", toStringId, &I::ToString, L"pVal")
 
-struct IWinButtonEx : IDispatch {
-  STDMETHOD(ToString)(BSTR* pVal) = 0;
-  STDMETHOD(Click)(LONG lXPos, LONG lYPos) = 0;
+// Kinds with no members of their own.
+#define VL_MESTREL_PLAIN_CONTROL(I, iid, toStringId) \
+  struct I : IControlEx {};                          \
+  VL_DEFINE_IID(I, iid)                              \
+  VL_BEGIN_DISP_MAP(I)                               \
+    VL_MESTREL_CONTROL_MEMBERS(I, toStringId)        \
+  VL_END_DISP_MAP()
+
+VL_MESTREL_PLAIN_CONTROL(IStaticEx, "{FCBA8806-D138-46CA-A6BB-AB62C22D9594}", 20)
+VL_MESTREL_PLAIN_CONTROL(IWinCalendarEx, "{52E695B2-F333-4734-B746-4312AD973130}", 22)
+VL_MESTREL_PLAIN_CONTROL(IWinEditorEx, "{66989194-72D2-44AA-8278-5EA0FD0AE816}", 24)
+
+struct IWinButtonEx : IControlEx {
   STDMETHOD(Close)() = 0;
 };
 VL_DEFINE_IID(IWinButtonEx, "{D0DB44C4-AF02-42E8-8172-76D63F4073A1}")
 VL_BEGIN_DISP_MAP(IWinButtonEx)
-  VL_DISP_METHOD(L"Click", 5, &IWinButtonEx::Click, VL_MESTREL_CLICK_ARGS)
-  VL_DISP_METHOD(L"ToString", 20, &IWinButtonEx::ToString, L"pVal")
+  VL_MESTREL_CONTROL_MEMBERS(IWinButtonEx, 20)
   VL_DISP_METHOD(L"Close", 6, &IWinButtonEx::Close)
 VL_END_DISP_MAP()
 
 // Check box and radio button.
-struct ICheckableEx : IDispatch {
-  STDMETHOD(ToString)(BSTR* pVal) = 0;
-  STDMETHOD(Click)(LONG lXPos, LONG lYPos) = 0;
+struct ICheckableEx : IControlEx {
   STDMETHOD(Set)(VARIANT_BOOL bVal) = 0;
 };
+#define VL_MESTREL_CHECKABLE(I, iid)        \
+  struct I : ICheckableEx {};               \
+  VL_DEFINE_IID(I, iid)                     \
+  VL_BEGIN_DISP_MAP(I)                      \
+    VL_MESTREL_CONTROL_MEMBERS(I, 22)       \
+    VL_DISP_METHOD(L"Set", 18, &I::Set, L"bVal") \
+  VL_END_DISP_MAP()
 
-struct IWinCheckBoxEx : ICheckableEx {};
-VL_DEFINE_IID(IWinCheckBoxEx, "{DBC85876-1597-434C-ABA0-96096D9D7449}")
-VL_BEGIN_DISP_MAP(IWinCheckBoxEx)
-  VL_DISP_METHOD(L"Click", 5, &IWinCheckBoxEx::Click, VL_MESTREL_CLICK_ARGS)
-  VL_DISP_METHOD(L"ToString", 22, &IWinCheckBoxEx::ToString, L"pVal")
-  VL_DISP_METHOD(L"Set", 18, &IWinCheckBoxEx::Set, L"bVal")
-VL_END_DISP_MAP()
+VL_MESTREL_CHECKABLE(IWinCheckBoxEx, "{DBC85876-1597-434C-ABA0-96096D9D7449}")
+VL_MESTREL_CHECKABLE(IWinRadioButtonEx, "{54EC4987-6348-4EB5-BC21-E8DFBF4691B0}")
 
-struct IWinComboBoxExEx : IDispatch {
-  STDMETHOD(ToString)(BSTR* pVal) = 0;
-  STDMETHOD(Click)(LONG lXPos, LONG lYPos) = 0;
+struct IWinComboBoxExEx : IControlEx {
   STDMETHOD(Select)(VARIANT vItem) = 0;
 };
 VL_DEFINE_IID(IWinComboBoxExEx, "{1DFA4A8C-DA16-46B5-B6E4-BD69F8A25A88}")
 VL_BEGIN_DISP_MAP(IWinComboBoxExEx)
-  VL_DISP_METHOD(L"Click", 5, &IWinComboBoxExEx::Click, VL_MESTREL_CLICK_ARGS)
-  VL_DISP_METHOD(L"ToString", 24, &IWinComboBoxExEx::ToString, L"pVal")
+  VL_MESTREL_CONTROL_MEMBERS(IWinComboBoxExEx, 24)
   VL_DISP_METHOD(L"Select", 22, &IWinComboBoxExEx::Select, L"vItem")
 VL_END_DISP_MAP()
 
-struct IWinEditEx : IDispatch {
-  STDMETHOD(ToString)(BSTR* pVal) = 0;
-  STDMETHOD(Click)(LONG lXPos, LONG lYPos) = 0;
+struct IWinEditEx : IControlEx {
   STDMETHOD(Set)(BSTR bstrInput1, BSTR bstrInput2) = 0;
 };
 VL_DEFINE_IID(IWinEditEx, "{B13E5115-063C-4A47-A66F-EA4624B19D9B}")
 VL_BEGIN_DISP_MAP(IWinEditEx)
-  VL_DISP_METHOD(L"Click", 5, &IWinEditEx::Click, VL_MESTREL_CLICK_ARGS)
-  VL_DISP_METHOD(L"ToString", 24, &IWinEditEx::ToString, L"pVal")
+  VL_MESTREL_CONTROL_MEMBERS(IWinEditEx, 24)
   VL_DISP_METHOD(L"Set", 19, &IWinEditEx::Set, L"[optional] bstrInput1", L"[optional] bstrInput2")
-VL_END_DISP_MAP()
-
-struct IWinRadioButtonEx : ICheckableEx {};
-VL_DEFINE_IID(IWinRadioButtonEx, "{54EC4987-6348-4EB5-BC21-E8DFBF4691B0}")
-VL_BEGIN_DISP_MAP(IWinRadioButtonEx)
-  VL_DISP_METHOD(L"Click", 5, &IWinRadioButtonEx::Click, VL_MESTREL_CLICK_ARGS)
-  VL_DISP_METHOD(L"ToString", 22, &IWinRadioButtonEx::ToString, L"pVal")
-  VL_DISP_METHOD(L"Set", 18, &IWinRadioButtonEx::Set, L"bVal")
 VL_END_DISP_MAP()

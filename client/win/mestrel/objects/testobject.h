@@ -15,7 +15,7 @@
 
 // The kinds' fixed parts.
 extern const MestrelKind kDialogKind, kWindowKind, kStaticKind, kWinButtonKind, kWinCheckBoxKind, kWinComboBoxKind,
-    kWinEditKind, kWinRadioButtonKind;
+    kWinEditKind, kWinRadioButtonKind, kWinCalendarKind, kWinEditorKind;
 
 class CTestObject {
  public:

@@ -129,6 +129,8 @@ class MestrelRun(unittest.TestCase):
             'Dialog("Login").WinButton("Second OK").Click()',
             'Dialog("Login").WinButton("Inner OK").Click()',
             'Dialog("Login").WinCheckBox("Remember").Set(True)',
+            # A real click: the three-state box goes on from checked to its third state.
+            'Dialog("Login").WinCheckBox("Remember").Click()',
             'Dialog("Login").WinComboBox("Number").Select("THREE")',
             'Dialog("Login").WinComboBox("Number").Select(0)',
             'Dialog("Login").WinRadioButton("Blue").Set(True)',
@@ -136,12 +138,13 @@ class MestrelRun(unittest.TestCase):
             '.WinButton("nativeclass:=Button", "text:=OK", "Index:=1").Click()',
             'import vlcom',
             'print(vlcom.Dispatch("Osprel.StandardWindows").GetObjectAttr(%d, "text"))' % self.fixture.handles[1001],
+            'print(Dialog("Login").WinEditor("window id:=1018").ToString())',
             'print(Dialog("Login").WinButton("OK").ToString())',
         ])
         self.assertEqual(done.returncode, 0, done.stderr + self.package.log()[-3000:])
-        self.assertEqual(done.stdout, "hello\nOK WinButton\n")
+        self.assertEqual(done.stdout, "hello\n WinEditor\nOK WinButton\n")
         lines = self.fixture.lines()
-        for expected in ("text 1001", "button 1003", "button 1004", "button 1005", "checkbox 1006 1", "combobox 1011 2",
+        for expected in ("text 1001", "button 1003", "button 1004", "button 1005", "checkbox 1006 1", "checkbox 1006 2", "combobox 1011 2",
                          "combobox 1011 0", "radio 1008"):
             self.assertIn(expected, lines)
         self.assertEqual([l for l in lines if l.startswith("button")][-1], "button 1004")
