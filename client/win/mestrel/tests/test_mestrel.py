@@ -121,6 +121,19 @@ class MestrelRun(unittest.TestCase):
         with sqlite3.connect(self.temp.name + "/service.db") as db:
             return db.execute("SELECT step_id, status FROM step_statuses ORDER BY id").fetchall()
 
+    def test_registration_is_written_and_removed(self):
+        env = dict(self.package.env, VL_REGISTRY_FILE=self.temp.name + "/own-registry.json")
+        server = self.package.folder + "/Mestrel.so"
+        self.assertEqual(subprocess.run([REGSVR, server], env=env, capture_output=True).returncode, 0)
+        with open(env["VL_REGISTRY_FILE"], encoding="utf-8") as f:
+            text = f.read()
+        for key in ("Mestrel.CMestrelCom.1", "Mestrel.DialogEx", "Mestrel.WindowEx.1", "Mestrel.WinEditEx",
+                    "{9F632536-2A4E-45C7-8FD4-DB40B56E841C}", "{6C69F856-7283-47BF-9D4A-EB1636DE68F7}", "Apartment"):
+            self.assertIn(key, text)
+        self.assertEqual(subprocess.run([REGSVR, "-u", server], env=env, capture_output=True).returncode, 0)
+        with open(env["VL_REGISTRY_FILE"], encoding="utf-8") as f:
+            self.assertNotIn("Mestrel.", f.read())
+
     def test_steps_act_on_the_fixture_and_are_reported(self):
         before = len(self.statuses())
         done, messages = self.play([
