@@ -5,6 +5,8 @@ running dialog's window (decimal; 0 for none), the project, the user and the nod
 this module creates the web package's root object with them and loads the run's object
 library, the XML file beside the script. Each step line then walks ``Browser`` -> ``Page`` ->
 ``Frame`` -> element; an error of a package ends the interpreter with its ``COMError``.
+Desktop steps walk ``Window``/``Dialog`` -> control; the desktop package's root object is made
+with the same context at the first of them.
 """
 import atexit
 import os
@@ -13,6 +15,13 @@ import sys
 import vlcom
 
 E_FAIL = -2147467259
+
+# Desktop test objects that a step reaches only through its Window or Dialog, by object-type id.
+DESKTOP_CONTAINED_KINDS = {
+    1: "Static", 2: "WinButton", 3: "WinCalendar", 4: "WinCheckBox", 5: "WinComboBox", 7: "WinEdit",
+    8: "WinEditor", 9: "WinList", 10: "WinListView", 11: "WinMenu", 12: "Osprel", 13: "WinRadioButton",
+    14: "WinScrollBar", 15: "WinSpin", 16: "WinStatusBar", 17: "WinTab", 18: "WinToolbar", 19: "WinTreeView",
+}
 
 # Test objects that a step reaches only through its Browser, by object-type id.
 CONTAINED_KINDS = {
@@ -47,16 +56,34 @@ def _run_fields(argv):
 _objects = {}
 
 
-def _start():
+def _give_context(root):
     folder, window, project, user, node = _run_fields(sys.argv)
-    root = vlcom.Dispatch("Ferrund.FerrundCom")
-    _objects["root"] = root
     if window != 0:
         root.SetCallBackWnd(window)
     root.SetProjectID(project)
     root.SetUserID(user)
     root.SetNodeID(node)
     root.LoadObjectLib(os.path.abspath(sys.argv[0]))
+    return root
+
+
+def _start():
+    _run_fields(sys.argv)
+    _objects["root"] = _give_context(vlcom.Dispatch("Ferrund.FerrundCom"))
+
+
+def _desktop():
+    if "desktop" not in _objects:
+        _objects["desktop"] = _give_context(vlcom.Dispatch("Mestrel.CMestrelCom"))
+    return _objects["desktop"]
+
+
+def Window(*strings):
+    return _desktop().Window(*strings)
+
+
+def Dialog(*strings):
+    return _desktop().Dialog(*strings)
 
 
 def _drop_objects():
@@ -83,17 +110,20 @@ def SetData(flow, key, value):
     return _objects["root"].SetData(flow, key, value)
 
 
-def _contained(kind):
+def _contained(kind, containers):
     def reach(*ignored):
-        _fail("%s must be reached through Browser(...)" % kind)
+        _fail("%s must be reached through %s" % (kind, containers))
     reach.__name__ = kind
     return reach
 
 
 for _kind in CONTAINED_KINDS.values():
-    globals()[_kind] = _contained(_kind)
+    globals()[_kind] = _contained(_kind, "Browser(...)")
+for _kind in DESKTOP_CONTAINED_KINDS.values():
+    globals()[_kind] = _contained(_kind, "Window(...) or Dialog(...)")
 
-__all__ = ["Browser", "WebDialog", "Script", "GetData", "SetData"] + list(CONTAINED_KINDS.values())
+__all__ = (["Browser", "WebDialog", "Script", "GetData", "SetData", "Window", "Dialog"] + list(CONTAINED_KINDS.values())
+           + list(DESKTOP_CONTAINED_KINDS.values()))
 
 # Registered after vlcom's own handler, so it runs first: no test object outlives the binding.
 atexit.register(_drop_objects)

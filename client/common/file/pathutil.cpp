@@ -23,3 +23,10 @@ std::wstring JoinPath(std::wstring& first, const std::wstring& second) {
     first += L"/" + second;
   return first;
 }
+
+std::wstring ReplaceExtension(const std::wstring& path, const std::wstring& extension) {
+  const size_t slash = path.find_last_of(L"/\\");
+  const size_t dot = path.rfind(L'.');
+  const bool inName = dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash);
+  return (inName ? path.substr(0, dot) : path) + extension;
+}

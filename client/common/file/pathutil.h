@@ -8,3 +8,6 @@ std::wstring GetParentPath(const std::wstring& path);
 // result and returning it. Two empty parts give "/"; an empty first part gives the second;
 // an empty second part leaves the first ending in one "/".
 std::wstring JoinPath(std::wstring& first, const std::wstring& second);
+// The path with its file name's extension replaced by `extension` (".xml"); a file name
+// without one gains it. A dot in a folder name is no extension.
+std::wstring ReplaceExtension(const std::wstring& path, const std::wstring& extension);

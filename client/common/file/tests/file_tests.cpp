@@ -16,6 +16,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+TEST(PathUtil, ReplaceExtensionTouchesTheFileNameOnly) {
+  struct { const wchar_t* path; const wchar_t* replaced; } cases[] = {
+      {L"/s/vl_1.py", L"/s/vl_1.xml"}, {L"/s/run", L"/s/run.xml"}, {L"/s.d/run", L"/s.d/run.xml"},
+      {L"/s/a.b.py", L"/s/a.b.xml"}, {L"", L".xml"}};
+  for (auto& c : cases) EXPECT_EQ(ReplaceExtension(c.path, L".xml"), c.replaced) << WideToUtf8(c.path);
+}
+
 TEST(PathUtil, ParentAndJoin) {
   struct { const wchar_t* path; const wchar_t* parent; } parents[] = {
       {L"/a/b", L"/a"}, {L"/a", L"/"}, {L"/", L""}, {L"name", L""}, {L"a/b/", L"a/b"}, {L"D:/a", L"D:/"}, {L"D:", L"D:"}};

@@ -2,6 +2,7 @@
 
 #include "client/common/config/runconfig.h"
 #include "client/common/file/fileutil.h"
+#include "client/common/file/pathutil.h"
 #include "client/web/ferrund/action/resultcommon.h"
 #include "client/web/ferrund/app/ferrundapp.h"
 #include "client/web/ferrund/data/flowdata.h"
@@ -21,15 +22,6 @@ void Enter(const wchar_t* method) { VL_LOG_TRACE(std::wstring(L"Entering CFerrun
 HRESULT Fail(HRESULT hr, const std::wstring& why) {
   VL_LOG_ERROR(why);
   return SetComError(hr, kSource, why);
-}
-
-// The object library beside a script: its path with the file name's extension replaced
-// by ".xml" (a name without one gains it).
-std::wstring LibraryPathOf(const std::wstring& path) {
-  const size_t slash = path.find_last_of(L"/\\");
-  const size_t dot = path.rfind(L'.');
-  const bool inName = dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash);
-  return (inName ? path.substr(0, dot) : path) + L".xml";
 }
 
 }  // namespace
@@ -61,7 +53,7 @@ HRESULT CFerrundCom::LoadObjectLib(BSTR bstrPathName) {
   const std::wstring path = ArgText(bstrPathName);
   VL_LOG_INFO(path);
   if (!CFileUtil::IsFileExist(path)) return Fail(E_FAIL, L"资源文件不存在: " + path);
-  const std::wstring library = LibraryPathOf(path);
+  const std::wstring library = ReplaceExtension(path, L".xml");  // the library beside the script
   if (!CFileUtil::IsFileExist(library)) return Fail(E_FAIL, L"资源文件不存在: " + library);
   VL_LOG_INFO(library);
   HRESULT hr = CObjectLibManager::GetInstance()->LoadXmlFile(WideToUtf8(library));

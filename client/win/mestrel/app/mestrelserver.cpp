@@ -1,0 +1,12 @@
+// The exports of the desktop package's server library: class objects, unloading,
+// registration and shut-down.
+#include "client/win/mestrel/find/standardwindowsclient.h"
+#include "client/win/mestrel/objects/containers.h"
+#include "client/win/mestrel/objects/mestrelcom.h"
+#include "platform/com/server.h"
+
+VL_EXPORT_COM_SERVER(CMestrelCom, CDialogExEx, CWindowEx, CStaticEx, CWinButtonEx, CWinCheckBoxEx, CWinComboBoxExEx,
+                     CWinEditEx, CWinRadioButtonEx, CWinCalendarEx, CWinEditorEx)
+
+// The last CoUninitialize of the process: the Windows object server goes with the package.
+extern "C" VL_EXPORT void VlServerShutdown() { CStandardWindowsClient::Shutdown(); }
