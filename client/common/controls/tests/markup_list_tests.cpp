@@ -74,7 +74,8 @@ class MarkupList : public MarkupTest {
  protected:
   void SetUp() override {
     MarkupTest::SetUp();
-    frame = new wxFrame(nullptr, wxID_ANY, "History Report", wxPoint(20, 20), wxDefaultSize);
+    // Screenshots read the screen: a place of its own, clear of other tests' windows.
+    frame = new wxFrame(nullptr, wxID_ANY, "History Report", wxPoint(820, 20), wxDefaultSize);
     frame->SetClientSize(420, 320);
     frame->Show();
   }

@@ -20,7 +20,8 @@ class SmallControls : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(UiEnsureApp());
-    frame = new wxFrame(nullptr, wxID_ANY, "small controls", wxPoint(20, 20), wxDefaultSize);
+    // Screenshots read the screen: a place of its own, clear of other tests' windows.
+    frame = new wxFrame(nullptr, wxID_ANY, "small controls", wxPoint(820, 20), wxDefaultSize);
     frame->SetClientSize(400, 300);
     frame->Show();
   }
