@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "client/common/controls/markuplistctrl.h"
+#include "platform/input/input.h"
 #include "platform/ui/app.h"
 #include "platform/ui/tests/uitest.h"
 #include "platform/xml/tests/test_files.h"
@@ -132,14 +133,13 @@ class MarkupLinks : public MarkupList {
     setenv("PATH", oldPath.c_str(), 1);
     MarkupList::TearDown();
   }
+  // A real click (XTest) at y of the list's client area.
   static void Click(CMarkupListCtrl* list, int y) {
-    wxMouseEvent down(wxEVT_LEFT_DOWN);
-    down.SetPosition(wxPoint(50, y));
-    down.SetEventObject(list);
-    list->ProcessWindowEvent(down);
-    wxMouseEvent up(wxEVT_LEFT_UP);
-    up.SetPosition(wxPoint(50, y));
-    list->ProcessWindowEvent(up);
+    wxPoint at = list->ClientToScreen(wxPoint(50, y));
+    SetCursorPos(at.x, at.y);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    UiTestPump(150);
   }
   std::string WaitOpened() {
     for (int i = 0; i < 100 && !std::filesystem::exists(opened); ++i) UiTestPump(50);
@@ -154,6 +154,7 @@ TEST_F(MarkupLinks, OnlyWebAddressesAreOpenedAndOnlyByTheIdeBuild) {
   CMarkupListCtrl* plugin = MakeList(CMarkupListCtrl::Build::kPlugin);
   UiTestPump(50);
   Click(plugin, plugin->GetItemRect(0).GetY() + 5);
+  EXPECT_EQ(plugin->GetSelection(), 0);  // the click reached the list
   plugin->Destroy();
 
   CMarkupListCtrl* list = MakeList();
@@ -162,6 +163,7 @@ TEST_F(MarkupLinks, OnlyWebAddressesAreOpenedAndOnlyByTheIdeBuild) {
   Click(list, list->GetItemRect(3).GetY() + 5);  // no point
   Click(list, 295);                              // below the rows
   Click(list, list->GetItemRect(0).GetY() + 5);
+  EXPECT_EQ(list->GetSelection(), 0);
   EXPECT_EQ(WaitOpened(), "1|http://127.0.0.1:1/report?id=1&x=a b\n");
 }
 
