@@ -71,6 +71,19 @@ TEST_F(MarkupTest, GridGivesAutoColumnsTheirContentAndWrapsTheRest) {
   EXPECT_GE(wide, 32 + 2 * 7);  // at least the picture's height
 }
 
+TEST_F(MarkupTest, WrappingTextBreaksAtBlanksCjkOrInsideOneLongWord) {
+  wxBitmap canvas(10, 10);
+  wxMemoryDC dc(canvas);
+  for (const std::wstring text : {L"words of a sentence that needs lines", L"测试报告的说明文字很长需要换行显示",
+                                  L"OneVeryLongWordWithoutAnyPlaceToBreakAtAll"}) {
+    std::unique_ptr<MarkupElement> block = ParseMarkup(L"<TextBlock TextWrapping='Wrap'>" + text + L"</TextBlock>", &pictures);
+    ASSERT_NE(block, nullptr);
+    const wxSize wide = block->Measure(dc, 2000), narrow = block->Measure(dc, 90);
+    EXPECT_GT(narrow.y, wide.y) << text;
+    EXPECT_LE(narrow.x, 90) << text;
+  }
+}
+
 class MarkupList : public MarkupTest {
  protected:
   void SetUp() override {
@@ -117,6 +130,22 @@ TEST_F(MarkupList, DrawsTheSelectionAndGrowsWrappingItemsWhenNarrowed) {
   UiTestPump(100);
   EXPECT_GT(list->GetItemRect(1).GetHeight(), second.GetHeight());
   EXPECT_TRUE(UiTestScreenshot(list, UiTestScreenshotPath("markup-list-narrow")));
+}
+
+TEST_F(MarkupList, HoverSelectsOnlyInAListOfSeveralSelections) {
+  for (long style : {0L, long(wxLB_MULTIPLE)}) {
+    auto* list = new CMarkupListCtrl(frame, 1262, wxPoint(0, 0), wxSize(400, 300), style);
+    list->AddItem(ReportItem(L"Report 1", L"one"), L"");
+    list->AddItem(ReportItem(L"Report 2", L"two"), L"");
+    UiTestPump(100);
+    wxPoint over = list->ClientToScreen(wxPoint(60, list->GetItemRect(1).GetY() + 10));
+    SetCursorPos(over.x, over.y - 3);
+    UiTestPump(50);
+    SetCursorPos(over.x, over.y);
+    UiTestPump(150);
+    EXPECT_EQ(list->IsSelected(1), style == wxLB_MULTIPLE) << style;
+    list->Destroy();
+  }
 }
 
 class MarkupLinks : public MarkupList {
