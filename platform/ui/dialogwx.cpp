@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/combo.h>
 #include <wx/combobox.h>
 #include <wx/fontenum.h>
 #include <wx/gauge.h>
@@ -373,6 +374,7 @@ std::wstring GetControlText(wxWindow* control) {
   if (!control) return std::wstring();
   if (auto* edit = dynamic_cast<wxTextCtrl*>(control)) return edit->GetValue().ToStdWstring();
   if (auto* combo = dynamic_cast<wxComboBox*>(control)) return combo->GetValue().ToStdWstring();
+  if (auto* combo = dynamic_cast<wxComboCtrl*>(control)) return combo->GetValue().ToStdWstring();  // owner-drawn
   return control->GetLabel().ToStdWstring();
 }
 
@@ -380,5 +382,6 @@ void SetControlText(wxWindow* control, const std::wstring& text) {
   if (!control) return;
   if (auto* edit = dynamic_cast<wxTextCtrl*>(control)) edit->ChangeValue(W(text));
   else if (auto* combo = dynamic_cast<wxComboBox*>(control)) combo->SetValue(W(text));
+  else if (auto* combo = dynamic_cast<wxComboCtrl*>(control)) combo->SetValue(W(text));
   else control->SetLabel(W(text));
 }
