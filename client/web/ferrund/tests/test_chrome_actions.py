@@ -118,6 +118,19 @@ def play_script(test, package, url, receiver, temp, library, lines, run):
     run.pictures_left = [n for n in os.listdir(temp) if n.endswith(".jpg")]
 
 
+def end_run(run, pids, service, receiver, package):
+    """Kills what the run left running, stops the service and keeps the receiver's messages
+    and the package's log in `run`."""
+    for pid in pids:
+        try:
+            os.kill(pid, 9)
+        except OSError:
+            pass
+    service.stop()
+    run.messages = receiver.messages()
+    run.log = package.log()
+
+
 def play(test, library, lines, error_handling=0, chromium_flags=(), setup=None, unattended=False, inspect=None):
     """Plays `lines` as a run script (``from run import *``) with Ferrund.so in headed
     Chromium against a fresh service seeded with the demo project, node 1. An unattended
@@ -154,14 +167,7 @@ def play(test, library, lines, error_handling=0, chromium_flags=(), setup=None, 
             if inspect:
                 inspect(service.url, package.folder)
         finally:
-            for pid in chromium_pids(profile) + chromium_pids(temp + "/pkg/"):
-                try:
-                    os.kill(pid, 9)
-                except OSError:
-                    pass
-            service.stop()
-        run.messages = receiver.messages()
-        run.log = package.log()
+            end_run(run, chromium_pids(profile) + chromium_pids(temp + "/pkg/"), service, receiver, package)
     test.assertEqual(run.code, 0, run.stderr + run.log[-4000:])
     return run
 

@@ -9,7 +9,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from test_ferrund import OBJECT_NOT_FOUND, STAGE, Package, Receiver, Service  # noqa: E402
-from test_chrome_actions import LIBRARY, FixtureServer, Run, element, play_script  # noqa: E402
+from test_chrome_actions import LIBRARY, FixtureServer, Run, element, end_run, play_script  # noqa: E402
 
 FIXTURE_LIBRARY = ('<?xml version="1.0" encoding="UTF-8"?><Root version="6.0">'
                    '<Object type="Web" class="Browser" name="Demo"><Properties/>'
@@ -56,14 +56,7 @@ def play(test, library, lines):
             package.env.update(TMPDIR=temp)
             play_script(test, package, service.url, receiver, temp, library, lines + ['Browser("Demo").CloseAll()'], run)
         finally:
-            for pid in started_with(temp + "/pkg/registry.json"):
-                try:
-                    os.kill(pid, 9)
-                except OSError:
-                    pass
-            service.stop()
-        run.messages = receiver.messages()
-        run.log = package.log()
+            end_run(run, started_with(temp + "/pkg/registry.json"), service, receiver, package)
     test.assertEqual(run.code, 0, run.stderr + run.log[-4000:])
     return run
 
