@@ -198,7 +198,10 @@ TEST_F(IEFinders, FindFlowWaitsForALateElementWithinOneDeadline) {
   HWND window = nullptr;
   DWORD start = GetTickCount();
   ASSERT_EQ(CFindCommon::FindInPages(XPathObject(L"\"//BUTTON[@id='late']\""), L"Page", L"", &element, &window), S_OK);
-  EXPECT_GE(GetTickCount() - start, 2000u);
+  // The button comes 2.5 s after the page's script starts; Open returns once the page has
+  // loaded, on a slow machine a second or more later. A search that did not wait for the
+  // button would end within milliseconds.
+  EXPECT_GE(GetTickCount() - start, 1000u);
   EXPECT_EQ(Label(element), L"late");
   EXPECT_EQ(window, FirstContentWindow());
 

@@ -8,6 +8,7 @@
 #include "platform/base/wide.h"
 #include "platform/imaging/codec.h"
 #include "platform/input/input.h"
+#include "platform/input/testing/private_display.h"
 #include "platform/mshtml/tests/mshtml_fixture.h"
 
 // Xlib's macros after GoogleTest's headers, which use some of the same names.
@@ -57,7 +58,14 @@ void Click(int x, int y) {
 
 class IEHeaded : public ::testing::Test {
  protected:
+  // Clicks land where they are aimed only when no other test's window can cover the page:
+  // the suite has a display of its own.
+  static void SetUpTestSuite() { private_ = new CPrivateDisplay; }
+  static void TearDownTestSuite() { delete private_; }
+  static CPrivateDisplay* private_;
+
   void SetUp() override {
+    ASSERT_TRUE(private_->ok()) << "Xvfb could not be started";
     MshtmlTestRuntime();
     display_ = XOpenDisplay(nullptr);
     ASSERT_TRUE(display_) << "needs a display (xvfb-run)";
@@ -87,6 +95,8 @@ class IEHeaded : public ::testing::Test {
   HWND frame_ = nullptr;
 };
 
+CPrivateDisplay* IEHeaded::private_ = nullptr;
+
 }  // namespace
 
 TEST_F(IEHeaded, FrameWindowFollowsChromiums) {
@@ -113,13 +123,19 @@ TEST_F(IEHeaded, ClickAtContentWindowPlusElementLandsOnIt) {
     GetWindowRect(FirstContentWindow(), &content);
     return content.right - content.left > 200;
   }));
-  Click(content.left + x + 10, content.top + y + 10);
+  // A busy renderer may drop the very first input after the page shows; a click aimed
+  // elsewhere would miss every time.
   CComBSTR title;
-  EXPECT_TRUE(WaitFor([&] {
-    title.Empty();
-    document->get_title(&title);
-    return title && std::wstring(title) == L"clicked";
-  }, 10));
+  bool clicked = false;
+  for (int attempt = 0; attempt < 3 && !clicked; ++attempt) {
+    Click(content.left + x + 10, content.top + y + 10);
+    clicked = WaitFor([&] {
+      title.Empty();
+      document->get_title(&title);
+      return title && std::wstring(title) == L"clicked";
+    }, 4);
+  }
+  EXPECT_TRUE(clicked);
 }
 
 TEST_F(IEHeaded, CoveredWindowStillPrintsTheElement) {
