@@ -27,9 +27,11 @@ std::string CodeText(HRESULT hr) {
   return text.empty() ? "error " + HexText(ULONG(hr)) : WideToUtf8(text);
 }
 
-BOOL CancelModalDialog(HWND hwnd, LPARAM) {
+// Counts the dialogs it cancels in *lParam.
+BOOL CancelModalDialog(HWND hwnd, LPARAM lParam) {
   if (WindowClassName(hwnd) == L"#32770" && WindowClassName(GetParent(hwnd)) == L"Alternate Modal Top Most") {
     PostMessage(hwnd, WM_COMMAND, kIdCancel, 0);
+    ++*reinterpret_cast<int*>(lParam);
   }
   return TRUE;
 }
@@ -270,7 +272,14 @@ BOOL CIEBrowserCommon::Close(const std::wstring& property, const std::wstring& e
 
 BOOL CIEBrowserCommon::CloseAllBrowsers() {
   VL_LOG_TRACE("Entering CIEBrowserCommon::CloseAllBrowsers");
-  EnumWindows(CancelModalDialog, 0);
+  // A page held by a dialog cannot be read, so its browser would be missed: the dialogs
+  // go first (for at most five seconds).
+  for (int round = 0; round < 50; ++round) {
+    int cancelled = 0;
+    EnumWindows(CancelModalDialog, reinterpret_cast<LPARAM>(&cancelled));
+    if (cancelled == 0) break;
+    Sleep(100);
+  }
   IEBrowserList list;
   GetCurrentIWebBrowsers(&list);
   for (IEBrowserEntry& entry : list) entry.browser->Quit();
