@@ -126,10 +126,3 @@ class CActionCommon {
   // reads back equal.
   static BOOL SysSimuKeyInput(IHTMLElement* element, const std::wstring& text);
 };
-
-// Element: the document that element scripts run in.
-class Element {
- public:
-  // 0 with the element's document; 16 without.
-  static int GetContainingDocument(IHTMLElement* element, IHTMLDocument2** document);
-};

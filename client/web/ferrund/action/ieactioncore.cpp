@@ -10,6 +10,7 @@
 #include "client/web/ferrund/data/objectdata.h"
 #include "client/web/ferrund/find/findcommon.h"
 #include "client/web/webcommon/ie/iebrowsercommon.h"
+#include "client/web/webcommon/selenium/element.h"
 #include "client/web/webcommon/selenium/hookwindow.h"
 #include "client/web/webcommon/varnokmanager.h"
 #include "client/web/webcommon/webcapture.h"
@@ -222,7 +223,7 @@ HRESULT CActionCommon::DoAction(CObjectData* data, HWND window, IUnknown* elemen
   if (FAILED(hr = ActiveWebBrowser(browser, window)))
     return StopEarly(data, hr, L"ActiveWebBrowser Failed. hr = " + Utf8ToWide(HexText(ULONG(hr))));
   CComPtr<IHTMLDocument2> document;
-  if (Element::GetContainingDocument(html, &document) != 0)
+  if (Element::GetContainingDocument(false, html, &document) != 0)
     return StopEarly(data, E_FAIL, L"get IHTMLDocument2 Failed.");
   CIEBrowserCommon().WaitDocReady(document);
   if (!ScriptFocus(html)) return StopEarly(data, S_OK, L"ScriptFocus Failed.");
