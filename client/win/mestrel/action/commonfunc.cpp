@@ -9,10 +9,17 @@
 #include "client/common/interfmanager/interfmanager.h"
 #include "client/common/interfmanager/serverjson.h"
 #include "client/common/log/log.h"
+#include "client/common/text/hashmap.h"
+#include "client/common/text/textutil.h"
+#include "client/win/mestrel/data/propertylist.h"
 #include "client/win/mestrel/data/testobjectdata.h"
+#include "client/win/mestrel/objects/properties.h"
 #include "client/win/mestrel/find/objectfinder.h"
 #include "client/win/mestrel/report/errorcodes.h"
 #include "client/win/mestrel/report/resultcom.h"
+#include "client/win/osprel/istandardwindows.h"
+#include "platform/com/cocreate.h"
+#include "platform/com/smartptr.h"
 #include "platform/input/input.h"
 #include "platform/user/commctrl.h"
 #include "platform/user/winuser.h"
@@ -35,15 +42,71 @@ void NotifyParent(HWND wnd, WORD code) {
   SendMessage(GetParent(wnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(wnd), code), reinterpret_cast<LPARAM>(wnd));
 }
 
-void LeftClickAt(HWND wnd, LONG x, LONG y) {
+// Presses a mouse button `times` times at (x, y) of the window (both 0: its middle).
+void PressAt(HWND wnd, LONG x, LONG y, DWORD down, DWORD up, int times) {
   RECT rect = {};
   GetWindowRect(wnd, &rect);
   const int px = x || y ? rect.left + x : (rect.left + rect.right) / 2;
   const int py = x || y ? rect.top + y : (rect.top + rect.bottom) / 2;
   SetCursorPos(px, py);
   Pause(100);
-  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  for (int i = 0; i < times; ++i) {
+    mouse_event(down, 0, 0, 0, 0);
+    mouse_event(up, 0, 0, 0, 0);
+  }
+}
+
+// The Windows object server by its registration, for one call.
+HRESULT CreateWindowsServer(IStandardWindows** server) {
+  HRESULT hr = CoCreateInstance(CLSID_StandardWindows, nullptr, CLSCTX_ALL, IID_OF(IStandardWindows),
+                                reinterpret_cast<void**>(server));
+  if (FAILED(hr)) VL_LOG_ERROR(L"the Windows object server cannot be created.");
+  return hr;
+}
+
+// A run-time value of the window: S_OK with the text (the server's failure otherwise).
+HRESULT ReadAttribute(IStandardWindows* server, HWND wnd, const std::wstring& name, std::wstring* value) {
+  CComBSTR text;
+  CComBSTR property(name.c_str());
+  HRESULT hr = server->GetObjectAttr(HandleToLong(wnd), property, &text);
+  if (FAILED(hr)) return hr;
+  value->assign(text.m_str ? text.m_str : L"", text.Length());
+  return S_OK;
+}
+
+// Status 2 for the object and each of its containers, the object first.
+void ReportReadUpTheChain(const CTestObjectData* data) {
+  for (const CTestObjectData* step = data; step; step = step->GetParent().get()) step->SetStepStatus(STEP_READ);
+}
+
+std::wstring Text(BSTR text) { return text ? std::wstring(text, SysStringLen(text)) : std::wstring(); }
+
+// The description's properties; 0x80009001 when it cannot be read or holds none.
+HRESULT ReadDescriptionProperties(const CTestObjectData* data, CHashMap* properties) {
+  std::wstring description;
+  if (FAILED(data->LoadDescription(&description))) return VLE_RUNTIME;
+  ReadProperties(description, properties);
+  if (properties->GetCount() == 0) {
+    VL_LOG_ERROR(L"the " + data->GetType() + L" object's description holds no properties.");
+    return VLE_RUNTIME;
+  }
+  return S_OK;
+}
+
+// The messages of a list box or of a combo box's list.
+struct ItemMessages {
+  UINT findExact, find, setSelection;
+  WORD changed;
+};
+constexpr ItemMessages kListMessages = {LB_FINDSTRINGEXACT, LB_FINDSTRING, LB_SETCURSEL, LBN_SELCHANGE};
+constexpr ItemMessages kComboMessages = {CB_FINDSTRINGEXACT, CB_FINDSTRING, CB_SETCURSEL, CBN_SELCHANGE};
+
+// Makes `index` the one chosen item (-1: none), as a click would also in a list of several
+// choices. false when the control has no such item.
+bool SetSelection(HWND wnd, const ItemMessages& messages, LRESULT index) {
+  if (SendMessage(wnd, messages.setSelection, static_cast<WPARAM>(index), 0) != CB_ERR) return true;
+  if (messages.setSelection != LB_SETCURSEL || SendMessage(wnd, LB_SETSEL, FALSE, -1) == LB_ERR) return false;
+  return index == -1 || SendMessage(wnd, LB_SETSEL, TRUE, index) != LB_ERR;
 }
 
 // GET_INPUT_VALUE: TRUE with the value when the service answered with code 0 and a value.
@@ -118,14 +181,118 @@ HRESULT SimuClick(const CTestObjectData* data, LONG x, LONG y) {
   if (data->GetType() == L"WinButton") {
     NotifyParent(wnd, BN_CLICKED);
   } else {
-    LeftClickAt(wnd, x, y);
+    PressAt(wnd, x, y, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 1);
   }
   return S_OK;
 }
 
 HRESULT ToString(const CTestObjectData* data, std::wstring* text) {
   *text = data->GetName() + L" " + data->GetType();
-  for (const CTestObjectData* step = data; step; step = step->GetParent().get()) step->SetStepStatus(STEP_READ);
+  ReportReadUpTheChain(data);
+  return S_OK;
+}
+
+HRESULT DoubleClick(const CTestObjectData* data, LONG x, LONG y) {
+  HWND wnd = nullptr;
+  HRESULT hr = FindWindowOf(data, &wnd, false);
+  if (FAILED(hr)) return hr;
+  ActivateTopWindow(wnd);
+  PressAt(wnd, x, y, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 2);
+  return S_OK;
+}
+
+HRESULT RightClick(const CTestObjectData* data, LONG x, LONG y) {
+  HWND wnd = nullptr;
+  HRESULT hr = FindWindowOf(data, &wnd, false);
+  if (FAILED(hr)) return hr;
+  ActivateTopWindow(wnd);
+  PressAt(wnd, x, y, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, 1);
+  return S_OK;
+}
+
+HRESULT GetROProperty(const CTestObjectData* data, BSTR name, std::wstring* value) {
+  HWND wnd = nullptr;
+  HRESULT hr = FindWindowOf(data, &wnd, false);
+  if (FAILED(hr)) return hr;
+  const std::wstring property = Text(name);
+  if (EqualsIgnoringCase(property, L"micclass")) {
+    *value = data->GetType();
+    return S_OK;
+  }
+  CComPtr<IStandardWindows> server;
+  hr = CreateWindowsServer(&server);
+  if (FAILED(hr)) return hr;
+  return ReadAttribute(server, wnd, property, value);
+}
+
+HRESULT WaitProperty(const CTestObjectData* data, BSTR name, BSTR expected, LONG timeOut, VARIANT_BOOL* matched) {
+  *matched = VARIANT_FALSE;
+  if (!name) return VLE_BAD_INPUT;
+  CComPtr<IStandardWindows> server;
+  HRESULT hr = CreateWindowsServer(&server);
+  if (FAILED(hr)) return hr;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeOut > 0 ? timeOut : 1);
+  const std::wstring property = Text(name), wanted = Text(expected);
+  for (;;) {
+    HWND wnd = nullptr;
+    hr = FindWindowOf(data, &wnd, false);
+    if (FAILED(hr)) return hr;
+    std::wstring value;
+    hr = ReadAttribute(server, wnd, property, &value);
+    if (FAILED(hr)) return hr;
+    if (value == wanted) {
+      *matched = VARIANT_TRUE;
+      return S_OK;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return S_OK;
+    Pause(kRetryMs);
+  }
+}
+
+HRESULT GetTOProperties(const CTestObjectData* data, IDispatch** collection) {
+  CHashMap properties;
+  std::wstring description, text;
+  if (FAILED(data->LoadDescription(&description))) return VLE_RUNTIME;
+  ReadProperties(description, &properties);
+  if (FAILED(PropertyListToText(properties, &text))) return VLE_RUNTIME;
+  CComPtr<IVlPropertyContainer> container;
+  if (FAILED(CreateComObject<CVlPropertyContainer>(&container))) return VLE_RUNTIME;
+  if (FAILED(static_cast<CVlPropertyContainer*>(container.p)->Fill(text))) return VLE_RUNTIME;
+  *collection = container.Detach();
+  return S_OK;
+}
+
+HRESULT GetTOProperty(const CTestObjectData* data, BSTR name, std::wstring* value) {
+  if (!name) return VLE_BAD_INPUT;
+  const std::wstring property = Text(name);
+  if (property == L"Index") {
+    *value = std::to_wstring(data->GetOrdinal());
+  } else {
+    CHashMap properties;
+    HRESULT hr = ReadDescriptionProperties(data, &properties);
+    if (FAILED(hr)) return hr;
+    const CHashMap::Entry* entry = properties.Find(property);
+    if (!entry) return VLE_NO_PROPERTY;
+    *value = entry->value;
+  }
+  ReportReadUpTheChain(data);
+  return S_OK;
+}
+
+HRESULT SetTOProperty(const CTestObjectData* data, BSTR name, BSTR value) {
+  if (!name) return VLE_BAD_INPUT;
+  const std::wstring property = Text(name);
+  if (property == L"Index") {
+    data->SetOrdinal(Text(value));
+  } else {
+    CHashMap properties;
+    HRESULT hr = ReadDescriptionProperties(data, &properties);
+    if (FAILED(hr)) return hr;
+    if (!properties.Find(property)) return VLE_NO_PROPERTY;
+    hr = data->SetProperty(property, Text(value));
+    if (FAILED(hr)) return hr;
+  }
+  ReportReadUpTheChain(data);
   return S_OK;
 }
 
@@ -182,6 +349,7 @@ HRESULT SetChecked(const CTestObjectData* data, bool checked) {
 }
 
 HRESULT SelectItem(const CTestObjectData* data, const VARIANT& item) {
+  const ItemMessages& messages = data->GetType() == L"WinList" ? kListMessages : kComboMessages;
   long long number = 0;
   const bool byNumber = IntegerOf(item, &number);
   if (!byNumber && item.vt != VT_BSTR) {
@@ -198,19 +366,19 @@ HRESULT SelectItem(const CTestObjectData* data, const VARIANT& item) {
     index = static_cast<LRESULT>(number);
   } else {
     const std::wstring text(item.bstrVal ? item.bstrVal : L"", item.bstrVal ? SysStringLen(item.bstrVal) : 0);
-    index = SendMessage(wnd, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+    index = SendMessage(wnd, messages.findExact, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
     if (index == CB_ERR)
-      index = SendMessage(wnd, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+      index = SendMessage(wnd, messages.find, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
     if (index == CB_ERR) {
-      VL_LOG_ERROR(L"the combo box has no item " + text);
+      VL_LOG_ERROR(L"the " + data->GetType() + L" has no item " + text);
       return VLE_BAD_INPUT;
     }
   }
-  if (SendMessage(wnd, CB_SETCURSEL, static_cast<WPARAM>(index), 0) == CB_ERR && index != -1) {
-    VL_LOG_ERROR(L"the combo box has no item " + std::to_wstring(index));
+  if (!SetSelection(wnd, messages, index) && index != -1) {
+    VL_LOG_ERROR(L"the " + data->GetType() + L" has no item " + std::to_wstring(index));
     return VLE_BAD_INPUT;
   }
-  NotifyParent(wnd, CBN_SELCHANGE);
+  NotifyParent(wnd, messages.changed);
   return S_OK;
 }
 

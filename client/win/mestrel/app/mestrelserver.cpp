@@ -3,10 +3,14 @@
 #include "client/win/mestrel/find/standardwindowsclient.h"
 #include "client/win/mestrel/objects/containers.h"
 #include "client/win/mestrel/objects/mestrelcom.h"
+#include "client/win/mestrel/objects/properties.h"
 #include "platform/com/server.h"
 
 VL_EXPORT_COM_SERVER(CMestrelCom, CDialogExEx, CWindowEx, CStaticEx, CWinButtonEx, CWinCheckBoxEx, CWinComboBoxExEx,
-                     CWinEditEx, CWinRadioButtonEx, CWinCalendarEx, CWinEditorEx)
+                     CWinEditEx, CWinRadioButtonEx, CWinCalendarEx, CWinEditorEx, CWinListEx, CWinListViewEx, CWinMenuEx,
+                     COsprelEx, CWinScrollBarEx, CWinSpinEx, CWinStatusBarEx, CWinTabEx, CWinToolbarEx,
+                     CWinTreeViewExEx, CSystemUtilEx, CWinProperty, CPropertyContainer, COsprelContainer,
+                     CVlPropertyContainer, CVlProperty)
 
 // The last CoUninitialize of the process: the Windows object server goes with the package.
 extern "C" VL_EXPORT void VlServerShutdown() { CStandardWindowsClient::Shutdown(); }

@@ -1,8 +1,11 @@
 #include "client/win/mestrel/data/testobjectdata.h"
 
+#include <cwchar>
+
 #include "client/common/log/log.h"
 #include "client/common/text/hashmap.h"
 #include "client/win/mestrel/data/objectlib.h"
+#include "client/win/mestrel/data/propertylist.h"
 #include "client/win/mestrel/report/errorcodes.h"
 #include "client/win/mestrel/report/resultcom.h"
 #include "platform/xml/xml_text.h"
@@ -118,6 +121,35 @@ HRESULT CTestObjectData::InitByProperties(const std::shared_ptr<CTestObjectData>
   m_document = document;
   m_root = root;
   return S_OK;
+}
+
+int CTestObjectData::GetOrdinal() const {
+  int index = -1;
+  std::wstring value;
+  XmlNode identified = m_root.IsNull() ? XmlNode() : m_root.SelectSingleNode(L"Identify/Ordinal");
+  if (identified && identified.GetAttribute(L"value", &value) == S_OK)
+    return value.empty() ? -1 : static_cast<int>(std::wcstol(value.c_str(), nullptr, 10));
+  if (!m_root.IsNull()) GetIndexInXml(m_root, L"Index", &index);
+  return index;
+}
+
+void CTestObjectData::SetOrdinal(const std::wstring& value) const {
+  if (m_root.IsNull()) return;
+  if (XmlNode identified = m_root.SelectSingleNode(L"Identify/Ordinal")) identified.SetAttribute(L"value", L"", value);
+  SetOrdinalValue(m_root, L"Index", value);
+}
+
+HRESULT CTestObjectData::SetProperty(const std::wstring& name, const std::wstring& value) const {
+  if (m_root.IsNull()) return VLE_RUNTIME;
+  bool changed = SetPropertyValue(m_root, name, value);
+  XmlNodeList items = m_root.SelectNodes(L"Identify/*/item[@name=" + XPathStringLiteral(name) + L"]");
+  for (long i = 0; i < items.Length(); ++i) {
+    std::wstring old;
+    items.Item(i).GetAttribute(L"value", &old);
+    if (old != value && SUCCEEDED(items.Item(i).SetAttribute(L"value", L"", value))) changed = true;
+  }
+  // Without a document of its own the description is the library's.
+  return changed && m_document.IsNull() ? CObjectLibManagerEx::GetInstance()->Save() : S_OK;
 }
 
 void CTestObjectData::SetStepStatus(int status) const {

@@ -19,6 +19,7 @@ struct MestrelKind {
   bool container;              // Dialog and Window: bound without a parent too, report status 0
   HRESULT notInLibrary;        // InitByName: no such object in the library
   HRESULT notFound;            // an action: the control is missing in its found window
+  bool runTimeValues = true;   // GetROProperty reads the window (tab, toolbar, tree view: nothing)
 };
 
 class CTestObjectData {
@@ -41,6 +42,13 @@ class CTestObjectData {
   // Binds by the script's pairs: each becomes a property and a mandatory identification
   // property (exact match); "Index" becomes the ordinal instead.
   HRESULT InitByProperties(const std::shared_ptr<CTestObjectData>& parent, const CHashMap& properties);
+  // The ordinal: the identification's when it has one, else the description's "Index"
+  // ordinal; -1 without either.
+  int GetOrdinal() const;
+  void SetOrdinal(const std::wstring& value) const;
+  // Sets a property in the description and in the identification; a description that lives
+  // in the object library is written back when a value changed (0x80009001 when that fails).
+  HRESULT SetProperty(const std::wstring& name, const std::wstring& value) const;
   // Reports a status of this object's step (nothing without step id).
   void SetStepStatus(int status) const;
 

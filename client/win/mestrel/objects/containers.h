@@ -18,7 +18,6 @@ class CContainerObject : public CKindObject<I, Kind> {
 
  public:
   STDMETHODIMP Activate() override { return this->Done(CommonFunc::Activate(m_data.get()), L"Activate"); }
-  STDMETHODIMP Close() override { return S_OK; }
   VL_MESTREL_ACCESSOR(Dialog, CDialogExEx, IDialogEx)
   VL_MESTREL_ACCESSOR(Window, CWindowEx, IWindowEx)
   VL_MESTREL_ACCESSOR(Static, CStaticEx, IStaticEx)
@@ -29,6 +28,16 @@ class CContainerObject : public CKindObject<I, Kind> {
   VL_MESTREL_ACCESSOR(WinEdit, CWinEditEx, IWinEditEx)
   VL_MESTREL_ACCESSOR(WinEditor, CWinEditorEx, IWinEditorEx)
   VL_MESTREL_ACCESSOR(WinRadioButton, CWinRadioButtonEx, IWinRadioButtonEx)
+  VL_MESTREL_ACCESSOR(WinList, CWinListEx, IWinListEx)
+  VL_MESTREL_ACCESSOR(WinListView, CWinListViewEx, IWinListViewEx)
+  VL_MESTREL_ACCESSOR(WinMenu, CWinMenuEx, IWinMenuEx)
+  VL_MESTREL_ACCESSOR(Osprel, COsprelEx, IOsprelEx)
+  VL_MESTREL_ACCESSOR(WinScrollBar, CWinScrollBarEx, IWinScrollBarEx)
+  VL_MESTREL_ACCESSOR(WinSpin, CWinSpinEx, IWinSpinEx)
+  VL_MESTREL_ACCESSOR(WinStatusBar, CWinStatusBarEx, IWinStatusBarEx)
+  VL_MESTREL_ACCESSOR(WinTab, CWinTabEx, IWinTabEx)
+  VL_MESTREL_ACCESSOR(WinToolbar, CWinToolbarEx, IWinToolbarEx)
+  VL_MESTREL_ACCESSOR(WinTreeView, CWinTreeViewExEx, IWinTreeViewExEx)
 };
 
 class CDialogExEx : public CContainerObject<IDialogEx, kDialogKind> {

@@ -15,7 +15,8 @@
 
 // The kinds' fixed parts.
 extern const MestrelKind kDialogKind, kWindowKind, kStaticKind, kWinButtonKind, kWinCheckBoxKind, kWinComboBoxKind,
-    kWinEditKind, kWinRadioButtonKind, kWinCalendarKind, kWinEditorKind;
+    kWinEditKind, kWinRadioButtonKind, kWinCalendarKind, kWinEditorKind, kWinListKind, kWinListViewKind, kWinMenuKind,
+    kOsprelKind, kWinScrollBarKind, kWinSpinKind, kWinStatusBarKind, kWinTabKind, kWinToolbarKind, kWinTreeViewKind;
 
 class CTestObject {
  public:

@@ -17,6 +17,7 @@
 #define VLE_RADIO_NOT_FOUND VlHr(0x8000902Fu)
 #define VLE_CONTROL_NOT_IN_LIBRARY VlHr(0x80009042u)
 #define VLE_NOT_IMPLEMENTED VlHr(0x8000908Du)
+#define VLE_NO_OBJECT VlHr(0x8000909Au)        // a property object could not be made
 #define VLE_NO_ATTRIBUTE VlHr(0x800090DBu)       // the object server gave no value
 #define VLE_WINDOW_API VlHr(0x800090DEu)
 #define VLE_NO_WINDOW_OBJECT VlHr(0x800090E7u)

@@ -21,7 +21,10 @@ EDIT_NOT_FOUND = -2147446749  # 0x80009023
 # Controls of the fixture's dialog: library name, kind, window id.
 CONTROLS = [("Name", "WinEdit", 1001), ("OK", "WinButton", 1003), ("Second OK", "WinButton", 1004),
             ("Inner OK", "WinButton", 1005), ("Remember", "WinCheckBox", 1006), ("Number", "WinComboBox", 1011),
-            ("Red", "WinRadioButton", 1007), ("Blue", "WinRadioButton", 1008)]
+            ("Red", "WinRadioButton", 1007), ("Blue", "WinRadioButton", 1008), ("Fruits", "WinList", 1010),
+            ("Tabs", "WinTab", 1015)]
+NOT_IMPLEMENTED = -2147446643  # 0x8000908D
+NO_PROPERTY = -2147446776  # 0x80009008
 
 
 class Fixture:
@@ -128,6 +131,8 @@ class MestrelRun(unittest.TestCase):
         with open(env["VL_REGISTRY_FILE"], encoding="utf-8") as f:
             text = f.read()
         for key in ("Mestrel.CMestrelCom.1", "Mestrel.DialogEx", "Mestrel.WindowEx.1", "Mestrel.WinEditEx",
+                    "Mestrel.WinTreeViewExEx.1", "Mestrel.OsprelEx", "Mestrel.SystemUtilEx.1",
+                    "{10D1C62D-AF17-44C7-8869-27BC0645B98B}",
                     "{9F632536-2A4E-45C7-8FD4-DB40B56E841C}", "{6C69F856-7283-47BF-9D4A-EB1636DE68F7}", "Apartment"):
             self.assertIn(key, text)
         self.assertEqual(subprocess.run([REGSVR, "-u", server], env=env, capture_output=True).returncode, 0)
@@ -213,6 +218,36 @@ class MestrelRun(unittest.TestCase):
         self.assertEqual([m for m in messages if m[0] == 1267 and m[1] == self.steps["Gone edit"]],
                          [(1267, self.steps["Gone edit"], 3)])
         self.assertEqual(self.fixture.lines().count("text 1001"), 1)
+
+    def test_common_members_and_list_kinds(self):
+        done, _ = self.play([
+            'import vlcom',
+            'd = Dialog("Login")',
+            'd.WinList("Fruits").DoubleClick()',
+            'd.WinList("Fruits").Select("CHERRY")',
+            'd.WinList("Fruits").Select(3)',
+            'print(d.WinEdit("Name").GetROProperty("text"), d.WinEdit("Name").GetROProperty("MICCLASS"))',
+            'print(d.WinTab("Tabs").GetROProperty("micclass"))',
+            'print(d.WinEdit("Name").WaitProperty("text", "Alice", 1), d.WinEdit("Name").WaitProperty("text", "alice"))',
+            'props = d.WinButton("OK").GetTOProperties()',
+            'print(dict((props.Item(i).Name(), props.Item(i).Value()) for i in range(props.Count()))["text"])',
+            'd.WinButton("OK").SetTOProperty("text", "Renamed")',
+            'print(d.WinButton("OK").GetTOProperty("text"))',
+            'for step in (lambda: d.WinButton("OK").GetTOProperty("no such"), lambda: d.WinButton("OK").ChildObjects()):',
+            '    try:',
+            '        step()',
+            '    except vlcom.COMError as e:',
+            '        print(e.hresult)',
+        ])
+        self.assertEqual(done.returncode, 0, done.stderr + self.package.log()[-3000:])
+        self.assertEqual(done.stdout.splitlines(), [
+            "Alice WinEdit", "", "True False", "OK", "Renamed", str(NO_PROPERTY), str(NOT_IMPLEMENTED)])
+        lists = [l for l in self.fixture.lines() if l.startswith("listbox 1010")]
+        self.assertEqual(lists[-2:], ["listbox 1010 2", "listbox 1010 3"])
+        self.assertGreater(len(lists), 2)  # the double click chose an item first
+        # The changed property reached the library file beside the script; the button is not found by it any more.
+        with open(self.package.folder + "/vl_desk.xml", encoding="utf-8") as f:
+            self.assertIn('value="Renamed"', f.read())
 
     def test_finder_modes_stages_and_ordinals(self):
         def button(name, mandatory=(), smart=(), ordinal=None):
