@@ -153,6 +153,20 @@ bool IntegerOf(const VARIANT& v, long long* value) {
 
 namespace CommonFunc {
 
+namespace {
+
+// Finds the window (no second look), raises its top-level window and presses there.
+HRESULT PressOn(const CTestObjectData* data, LONG x, LONG y, DWORD down, DWORD up, int times) {
+  HWND wnd = nullptr;
+  HRESULT hr = FindWindowOf(data, &wnd, false);
+  if (FAILED(hr)) return hr;
+  ActivateTopWindow(wnd);
+  PressAt(wnd, x, y, down, up, times);
+  return S_OK;
+}
+
+}  // namespace
+
 HRESULT FindWindowOf(const CTestObjectData* data, HWND* wnd, bool wait) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(wait ? WaitSeconds() : 0);
   for (;;) {
@@ -193,21 +207,11 @@ HRESULT ToString(const CTestObjectData* data, std::wstring* text) {
 }
 
 HRESULT DoubleClick(const CTestObjectData* data, LONG x, LONG y) {
-  HWND wnd = nullptr;
-  HRESULT hr = FindWindowOf(data, &wnd, false);
-  if (FAILED(hr)) return hr;
-  ActivateTopWindow(wnd);
-  PressAt(wnd, x, y, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 2);
-  return S_OK;
+  return PressOn(data, x, y, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 2);
 }
 
 HRESULT RightClick(const CTestObjectData* data, LONG x, LONG y) {
-  HWND wnd = nullptr;
-  HRESULT hr = FindWindowOf(data, &wnd, false);
-  if (FAILED(hr)) return hr;
-  ActivateTopWindow(wnd);
-  PressAt(wnd, x, y, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, 1);
-  return S_OK;
+  return PressOn(data, x, y, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, 1);
 }
 
 HRESULT GetROProperty(const CTestObjectData* data, BSTR name, std::wstring* value) {
