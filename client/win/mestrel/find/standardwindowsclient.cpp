@@ -1,6 +1,7 @@
 #include "client/win/mestrel/find/standardwindowsclient.h"
 
 #include "client/common/log/log.h"
+#include "client/win/mestrel/report/configcheck.h"
 #include "platform/base/module.h"
 #include "platform/base/wide.h"
 #include "platform/com/loader.h"
@@ -20,6 +21,7 @@ void CStandardWindowsClient::Shutdown() {
 }
 
 CStandardWindowsClient::CStandardWindowsClient() {
+  CheckPackageConfig();
   const std::string path = ThisModuleFolder() + "/Osprel.so";
   m_module = LoadLibraryA(path.c_str());
   if (!m_module) {

@@ -8,6 +8,7 @@
 #include "client/common/config/runconfig.h"
 #include "client/common/interfmanager/interfmanager.h"
 #include "client/common/interfmanager/serverjson.h"
+#include "client/win/mestrel/report/configcheck.h"
 #include "client/common/log/log.h"
 #include "client/common/text/urlcodec.h"
 #include "client/win/mestrel/report/errorcodes.h"
@@ -47,7 +48,7 @@ BOOL BodyText(const Json::Value& body, const char* member, std::wstring* text) {
 }  // namespace
 
 CResultCom* CResultCom::GetInstance() {
-  static CResultCom* instance = new CResultCom;
+  static CResultCom* instance = (CheckPackageConfig(), new CResultCom);
   return instance;
 }
 

@@ -141,6 +141,7 @@ class MestrelRun(unittest.TestCase):
 
     def test_steps_act_on_the_fixture_and_are_reported(self):
         before = len(self.statuses())
+        logged = len(self.package.log())
         done, messages = self.play([
             'Dialog("Login").WinEdit("Name").Set("hello")',
             'Dialog("Login").WinButton("OK").Click()',
@@ -161,6 +162,8 @@ class MestrelRun(unittest.TestCase):
         ])
         self.assertEqual(done.returncode, 0, done.stderr + self.package.log()[-3000:])
         self.assertEqual(done.stdout, "hello\n WinEditor\nOK WinButton\n")
+        # The test's Config.xml names only the service and upload addresses: the first missing one is told once.
+        self.assertEqual(self.package.log()[logged:].count("REPORT_URL  未设置."), 1)
         lines = self.fixture.lines()
         for expected in ("text 1001", "button 1003", "button 1004", "button 1005", "checkbox 1006 1", "checkbox 1006 2", "combobox 1011 2",
                          "combobox 1011 0", "radio 1008"):
