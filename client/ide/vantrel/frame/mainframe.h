@@ -18,6 +18,8 @@ class CMdiClient;
 class CProjectPane;
 class CModulePane;
 class CActiveScreenPane;
+class CCaseView;
+class CDocTemplate;
 struct CmdRunRequest;
 
 // Messages to the frame.
@@ -66,6 +68,13 @@ class CMainFrame : public wxFrame {
   void OnCloseAllDocuments();
   void OnCloseOtherDocuments();
 
+  // Open test cases (framecases.cpp): the case's tab, made and loaded on first opening.
+  CCaseView* OpenCaseDocument(const std::wstring& caseId, const std::wstring& caseName);
+  CCaseView* GetActiveCaseView() const;
+  // The run request of the open case's ticked flows; empty after a box saying why not.
+  std::wstring BuildCaseRunJson(CCaseView* view);
+  void RunOpenCase(CCaseView* view);
+
  private:
   bool CreateToolBar();
   void CreatePanes();
@@ -77,6 +86,7 @@ class CMainFrame : public wxFrame {
   void OnCopyData(HWND sender, const void* copyData);
   void NotAvailableYet(const char* command);
   wxRect WorkArea() const;
+  void RegisterCaseTemplate();
 
   SSizeClass m_sizeClass;
   wxAuiManager* m_panes = nullptr;
@@ -87,4 +97,5 @@ class CMainFrame : public wxFrame {
   CActiveScreenPane* m_activeScreenPane = nullptr;
   wxTimer m_recordTimer;  // timer 1: Record again once a new module is open
   HWND m_hwnd = nullptr;
+  CDocTemplate* m_caseTemplate = nullptr;
 };

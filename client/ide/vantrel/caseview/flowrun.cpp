@@ -1,0 +1,98 @@
+// Runs from a flow node: the node alone ("Separate Running") or the node and everything
+// after it in the case ("Run to the end").
+#include <algorithm>
+
+#include "client/common/config/config.h"
+#include "client/common/interfmanager/intercommon.h"
+#include "client/common/log/log.h"
+#include "client/ide/vantrel/caseview/caseflow.h"
+#include "client/ide/vantrel/caseview/caseflowgraph.h"
+#include "client/ide/vantrel/caseview/caseviewhost.h"
+#include "client/ide/vantrel/caseview/flowrequests.h"
+#include "client/ide/vantrel/run/runrequest.h"
+#include "platform/base/wide.h"
+#include "platform/ui/module.h"
+
+namespace {
+
+struct SNodeParents {
+  std::wstring flowId, caseId, projectId;
+};
+
+// The node's flow, case and project, all decimal ids; false after a box saying why.
+bool ReadParents(const std::wstring& nodeId, SNodeParents* parents) {
+  SFlowReply reply = GetNodeParents(nodeId, &parents->flowId, &parents->caseId, &parents->projectId);
+  if (!reply.ok) {
+    LogFailure("GET_NODE_PARENTS", reply);
+    ShowFailure(reply);
+    return false;
+  }
+  for (const std::wstring& id : {nodeId, parents->flowId, parents->caseId}) {
+    if (!IsDecimalId(id)) {
+      AfxMessageBox(L"The node cannot run: its id \"" + id + L"\" is not a number.", MB_OK | MB_ICONWARNING);
+      return false;
+    }
+  }
+  return true;
+}
+
+std::wstring MakeRequest(const SNodeParents& parents, const std::vector<SFlowRun>& flows) {
+  const std::wstring requestId = NewRequestId();
+  const std::wstring userId = CaseViewHost().userId ? CaseViewHost().userId() : std::wstring();
+  std::wstring browser, path;
+  CConfig::GetInstance()->GetRuntimeBrowser(browser, path);
+  return Utf8ToWide(BuildRunRequest(parents.projectId, requestId, userId, requestId, &browser,
+                                    {SCaseRun{parents.caseId, flows}}));
+}
+
+}  // namespace
+
+std::wstring CCaseFlow::BuildSeparateRunJson(const std::wstring& nodeId) {
+  SNodeParents parents;
+  if (!ReadParents(nodeId, &parents)) return std::wstring();
+  std::wstring request = MakeRequest(parents, {SFlowRun{parents.flowId, {nodeId}}});
+  VL_LOG_INFO(request);
+  return request;
+}
+
+std::wstring CCaseFlow::BuildRunToEndJson(const std::wstring& nodeId) {
+  SNodeParents parents;
+  if (!ReadParents(nodeId, &parents)) return std::wstring();
+  std::vector<std::wstring> flowIds;
+  if (!GetCaseFlowIds(parents.caseId, flowIds)) {
+    AfxMessageBox(L"The test flows of the case cannot be read; nothing runs.", MB_OK | MB_ICONWARNING);
+    return std::wstring();
+  }
+  auto own = std::find(flowIds.begin(), flowIds.end(), parents.flowId);
+  if (own == flowIds.end()) {
+    AfxMessageBox(L"The node's test flow is not among the case's flows; nothing runs.", MB_OK | MB_ICONWARNING);
+    return std::wstring();
+  }
+  std::vector<SFlowRun> flows;
+  for (auto it = own; it != flowIds.end(); ++it) {
+    SFlowRun flow{*it, {}};
+    if (!GetFlowNodeIds(*it, flow.nodeIds)) {
+      AfxMessageBox(L"The nodes of a test flow cannot be read; nothing runs.", MB_OK | MB_ICONWARNING);
+      return std::wstring();
+    }
+    if (it == own) {
+      auto node = std::find(flow.nodeIds.begin(), flow.nodeIds.end(), nodeId);
+      if (node == flow.nodeIds.end()) {
+        AfxMessageBox(L"The node is not among its flow's nodes; nothing runs.", MB_OK | MB_ICONWARNING);
+        return std::wstring();
+      }
+      flow.nodeIds.erase(flow.nodeIds.begin(), node);
+    }
+    flows.push_back(std::move(flow));
+  }
+  return MakeRequest(parents, flows);
+}
+
+void CCaseFlow::RunNode(bool toTheEnd) {
+  CXTPFlowGraphElement* hit = m_graph->HitTest(m_graph->ScreenToClient(m_contextPoint));
+  const FlowNodeInfo* entry = hit ? EntryOf(hit->AsNode()) : nullptr;
+  if (!entry) return;
+  const std::wstring request = toTheEnd ? BuildRunToEndJson(entry->id) : BuildSeparateRunJson(entry->id);
+  if (request.empty()) return;
+  if (CaseViewHost().runJson) CaseViewHost().runJson(request, 0);
+}
