@@ -88,10 +88,10 @@ bool CCaseFlow::IsChecked() const { return m_check->IsChecked(); }
 void CCaseFlow::SetChecked(bool checked) { m_check->SetChecked(checked); }
 void CCaseFlow::ClearSelection() { m_graph->ClearSelection(); }
 
-void CCaseFlow::OnSize(wxSizeEvent& event) {
-  const wxSize size = event.GetSize();
+// The graph takes the upper half and the grid the lower; the case view's 160-pixel strip
+// clips what reaches beyond it.
+void CCaseFlow::OnSize(wxSizeEvent&) {
   const int cx = GetClientSize().x, cy = GetClientSize().y;
-  (void)size;
   m_check->SetSize(kCheckLeft, (cy - kCheckHeight) / 2, kCheckWidth, kCheckHeight);
   m_graph->SetSize(kGraphLeft, 0, cx, cy / 2);
   ArrangeNodes();

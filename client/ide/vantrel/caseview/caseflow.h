@@ -6,6 +6,7 @@
 // (the data table), flowcommands.cpp (the whole flow) and flowrun.cpp (runs from a node).
 #include <wx/window.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,8 @@ class CCaseFlow : public wxWindow, public IColumnNameOwner {
   void PasteNodes();
   void GoToModule();
   static FlowNodeInfo* EntryOf(const CXTPFlowGraphNode* node);
+  // A clipboard copy: the entry's module, name and the node's colour and place; null without entry.
+  static std::unique_ptr<FlowNodeInfo> CopyOfNode(const CXTPFlowGraphNode* node);
   // The graph's selection was taken by a click, a menu or a drag.
   void OnGraphSelected();
   void ShowNodeMenu(const wxPoint& clientPoint);

@@ -200,7 +200,10 @@ bool CCaseView::RemoveFlow(const std::wstring& flowId) {
   }
   for (size_t i = m_panes.size(); i-- > 0;) {
     if (m_panes[i]->GetFlow()->id != flowId) continue;
-    m_panes[i]->Destroy();
+    // The pane may be the one whose command deleted the flow: it goes once that returns.
+    CCaseFlow* pane = m_panes[i];
+    pane->Hide();
+    CallAfter([pane] { pane->Destroy(); });
     m_panes.erase(m_panes.begin() + i);
     m_flows.erase(m_flows.begin() + i);
   }

@@ -39,17 +39,8 @@ void CCaseFlow::DeleteFlow() {
 void CCaseFlow::CopyFlow() {
   TestFlowList* clipboard = GetFlowClipboard();
   clipboard->Clear();
-  for (const auto& node : m_graph->GetNodes()) {
-    const FlowNodeInfo* entry = EntryOf(node.get());
-    if (!entry) continue;
-    auto copy = std::make_unique<FlowNodeInfo>();
-    copy->module_id = entry->module_id;
-    copy->name = entry->name;
-    copy->color = node->colour < 0 ? kDefaultNodeColor : int(node->colour);
-    copy->x = node->location.x;
-    copy->y = node->location.y;
-    clipboard->nodes.push_back(std::move(copy));
-  }
+  for (const auto& node : m_graph->GetNodes())
+    if (auto copy = CopyOfNode(node.get())) clipboard->nodes.push_back(std::move(copy));
   clipboard->SortNodes();
   SFlowReply reply = GetFlowData(m_flow->id, &clipboard->dataTable);
   if (!reply.ok) ShowFailure(reply);

@@ -133,21 +133,24 @@ void CCaseFlow::DeleteSelection() {
   ArrangeNodes();
 }
 
+std::unique_ptr<FlowNodeInfo> CCaseFlow::CopyOfNode(const CXTPFlowGraphNode* node) {
+  const FlowNodeInfo* entry = EntryOf(node);
+  if (!entry) return nullptr;
+  auto copy = std::make_unique<FlowNodeInfo>();
+  copy->module_id = entry->module_id;
+  copy->name = entry->name;
+  copy->color = node->colour < 0 ? kDefaultNodeColor : int(node->colour);
+  copy->x = node->location.x;
+  copy->y = node->location.y;
+  return copy;
+}
+
 void CCaseFlow::CopySelectedNodes() {
   if (m_graph->GetSelection().empty()) return;
   FlowNodeList* clipboard = GetNodeClipboard();
   clipboard->Clear();
   for (CXTPFlowGraphElement* element : m_graph->GetSelection()) {
-    CXTPFlowGraphNode* node = element->AsNode();
-    const FlowNodeInfo* entry = EntryOf(node);
-    if (!entry) continue;
-    auto copy = std::make_unique<FlowNodeInfo>();
-    copy->module_id = entry->module_id;
-    copy->name = entry->name;
-    copy->color = node->colour < 0 ? kDefaultNodeColor : int(node->colour);
-    copy->x = node->location.x;
-    copy->y = node->location.y;
-    clipboard->nodes.push_back(std::move(copy));
+    if (auto copy = CopyOfNode(element->AsNode())) clipboard->nodes.push_back(std::move(copy));
   }
   clipboard->Sort();
 }

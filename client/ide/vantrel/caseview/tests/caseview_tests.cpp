@@ -6,6 +6,7 @@
 #include <json/value.h>
 
 #include <wx/frame.h>
+#include <wx/uiaction.h>
 
 #include <memory>
 #include <string>
@@ -93,25 +94,18 @@ class CaseViewTest : public ::testing::Test {
     CaseViewHost() = SCaseViewHost();
   }
 
-  // A new case of the demo project.
-  std::string NewCase(const std::string& name) {
+  // A new case (type 1) or module (type 0) of the demo project.
+  std::string NewTreeItem(const char* code, const char* type, const std::string& name) {
     Json::Value body;
     body["project_id"] = "1";
     body["parent_id"] = "0";
-    body["type"] = "1";
+    body["type"] = type;
     body["name"] = name;
     body["position"] = "99";
-    return Ask("ADD_CASE", body)["id"].asString();
+    return Ask(code, body)["id"].asString();
   }
-  std::string NewModule(const std::string& name) {
-    Json::Value body;
-    body["project_id"] = "1";
-    body["parent_id"] = "0";
-    body["type"] = "0";
-    body["name"] = name;
-    body["position"] = "99";
-    return Ask("ADD_MODULE", body)["id"].asString();
-  }
+  std::string NewCase(const std::string& name) { return NewTreeItem("ADD_CASE", "1", name); }
+  std::string NewModule(const std::string& name) { return NewTreeItem("ADD_MODULE", "0", name); }
   std::string NewFlow(const std::string& caseId, const std::string& name, const std::string& position) {
     Json::Value body;
     body["case_id"] = caseId;
@@ -299,6 +293,56 @@ TEST_F(CaseViewTest, NodesLaidOutByXThenPageOrderAndEveryChangeStored) {
   EXPECT_EQ(6u, graph.GetNodes().size());
   EXPECT_EQ(6u, Ask("GET_FLOW_NODES", Body("flow_id", flowId)).size());
   EXPECT_EQ(5u, graph.GetConnections().size());
+}
+
+// Real pointer input: a module dropped at a screen point, a node dragged to the far left.
+TEST_F(CaseViewTest, DropAtAScreenPointAndDragStoreTheRow) {
+  const std::string caseId = NewCase("drag");
+  const std::string flowId = NewFlow(caseId, "flow", "1");
+  const std::string a = NewModule("A"), b = NewModule("B"), c = NewModule("C");
+  NewNode(flowId, a, 10);
+  NewNode(flowId, b, 110);
+  CCaseView* view = Open(caseId);
+  CCaseFlow* pane = Pane(view, 0);
+  CCaseFlowGraphControl* graph = pane->GetGraph();
+  UiTestPump(100);
+
+  FlowNodeInfo dropped;
+  dropped.module_id = Utf8ToWide(c);
+  dropped.name = L"C";
+  const wxPoint between = graph->ClientToScreen(wxPoint(95, 20));
+  dropped.x = between.x;
+  dropped.y = between.y;
+  EXPECT_EQ(80, pane->AddNodeAtScreenPoint(dropped));
+  EXPECT_EQ((std::vector<std::string>{"A", "C", "B"}), Captions(pane));
+  const wxPoint outside = m_frame->ClientToScreen(wxPoint(5, 700));
+  dropped.x = outside.x;
+  dropped.y = outside.y;
+  EXPECT_EQ(-1, pane->AddNodeAtScreenPoint(dropped));
+  EXPECT_EQ(3u, Ask("GET_FLOW_NODES", Body("flow_id", flowId)).size());
+
+  CXTPFlowGraphNode* last = graph->GetNodes()[0].get();
+  for (const auto& node : graph->GetNodes())
+    if (node->caption == L"B") last = node.get();
+  wxUIActionSimulator input;
+  input.MouseMove(graph->ClientToScreen(last->location + wxPoint(40, 20)));
+  UiTestPump(50);
+  input.MouseDown();
+  UiTestPump(50);
+  for (int dx = 20; dx <= 300; dx += 40) {
+    input.MouseMove(graph->ClientToScreen(last->location + wxPoint(40 - dx, 20)) + wxPoint(0, 0));
+    UiTestPump(20);
+  }
+  input.MouseUp();
+  UiTestPump(50);
+  EXPECT_TRUE(graph->IsStorePending());
+  UiTestPump(400);
+  EXPECT_FALSE(graph->IsStorePending());
+  EXPECT_EQ((std::vector<std::string>{"B", "A", "C"}), Captions(pane));
+  EXPECT_EQ(wxPoint(10, 10), last->location);
+  Json::Value nodes = Ask("GET_FLOW_NODES", Body("flow_id", flowId));
+  ASSERT_EQ(3u, nodes.size());
+  EXPECT_EQ("B", nodes[0]["name"].asString());
 }
 
 TEST_F(CaseViewTest, DataTableValuesNamesAndColumnsStoredAsLeft) {
