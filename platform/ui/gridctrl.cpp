@@ -25,13 +25,26 @@ void CGridCtrl::SetGridSize(int rows, int cols) {
   if (GetNumberRows() < rows) AppendRows(rows - GetNumberRows());
   if (GetNumberCols() > cols) DeleteCols(cols, GetNumberCols() - cols);
   if (GetNumberCols() < cols) AppendCols(cols - GetNumberCols());
-  if (rows > 0) {
-    wxGridCellAttr* header = new wxGridCellAttr;
-    header->SetReadOnly();
-    header->SetBackgroundColour(wxColour(0xF0, 0xF0, 0xF0));
-    SetRowAttr(0, header);
-  }
+  for (int row = 0; row < rows; ++row) ApplyRowAttr(row);
   cellModified_.assign(rows, std::vector<bool>(cols, false));
+}
+
+void CGridCtrl::SetRowFont(int row, const wxFont& font) {
+  rowFonts_[row] = font;
+  if (row < GetNumberRows()) ApplyRowAttr(row);
+}
+
+// Row 0 is the read-only header; fonts by row.
+void CGridCtrl::ApplyRowAttr(int row) {
+  auto font = rowFonts_.find(row);
+  if (row != 0 && font == rowFonts_.end()) return;
+  wxGridCellAttr* attr = new wxGridCellAttr;
+  if (row == 0) {
+    attr->SetReadOnly();
+    attr->SetBackgroundColour(wxColour(0xF0, 0xF0, 0xF0));
+  }
+  if (font != rowFonts_.end()) attr->SetFont(font->second);
+  SetRowAttr(row, attr);
 }
 
 wxString CGridCtrl::GetItemText(int row, int col) const {

@@ -6,6 +6,8 @@
 #include <wx/grid.h>
 
 #include <functional>
+#include <map>
+#include <vector>
 
 class CGridCtrl : public wxGrid {
  public:
@@ -20,6 +22,8 @@ class CGridCtrl : public wxGrid {
   wxString GetItemText(int row, int col) const;
   void SetItemText(int row, int col, const wxString& text);
   void SetItemFont(int row, int col, const wxFont& font) { SetCellFont(row, col, font); }
+  // The font of every cell of the row, columns inserted later included.
+  void SetRowFont(int row, const wxFont& font);
   void SetItemFgColour(int row, int col, const wxColour& colour) { SetCellTextColour(row, col, colour); }
   // Inserts an empty column before `col` (at the end for col < 0 or past the end) with the
   // header text; its index.
@@ -59,8 +63,10 @@ class CGridCtrl : public wxGrid {
   void OnKey(wxKeyEvent& event);
   // Stores the text as an in-place edit would and tells the owner when it changed.
   void EditCell(int row, int col, const wxString& text);
+  void ApplyRowAttr(int row);
 
   CellHandler endEdit_, doubleClick_;
   bool modified_ = false;
   std::vector<std::vector<bool>> cellModified_;  // [row][col]
+  std::map<int, wxFont> rowFonts_;
 };

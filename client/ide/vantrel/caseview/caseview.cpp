@@ -4,6 +4,7 @@
 #include <wx/menu.h>
 #include <wx/textdlg.h>
 #include <wx/utils.h>
+#include <wx/wupdlock.h>
 
 #include <algorithm>
 #include <cmath>
@@ -61,8 +62,11 @@ void CCaseView::LoadCase() {
     LayoutPanes();
     return;
   }
-  for (const TestFlowInfo& flow : flows) AppendFlow(std::make_unique<TestFlowInfo>(flow));
-  LayoutPanes();
+  {
+    wxWindowUpdateLocker frozen(this);  // one paint for the whole stack
+    for (const TestFlowInfo& flow : flows) AppendFlow(std::make_unique<TestFlowInfo>(flow));
+    LayoutPanes();
+  }
   if (flows.empty()) AddTestFlow(L"测试流1");
 }
 

@@ -38,6 +38,9 @@ class CCaseView : public wxScrolledWindow {
   bool IsLoaded() const { return m_loaded; }
   // The ticked flows, top to bottom.
   void GetCheckedFlows(std::vector<TestFlowInfo*>* flows) const;
+  // The run request of the ticked flows with nodes (all their nodes); empty after a box
+  // saying why nothing may run.
+  std::wstring BuildRunJson(const std::wstring& projectId, const std::wstring& userId) const;
   // Stores a new flow with the columns A to Z and shows it; false when the service refused.
   bool AddTestFlow(const std::wstring& name);
   bool FlowNameExists(const std::wstring& name) const;

@@ -34,7 +34,6 @@ void CCaseFlow::SetUpGrid() {
   m_grid->SetDoubleClickHandler([this](int row, int col) {
     if (row == 0) RenameColumn(col);
   });
-  wxBusyCursor wait;
   m_grid->BeginBatch();
   FillDataTable();
   m_grid->EndBatch();
@@ -45,16 +44,16 @@ void CCaseFlow::FillDataTable() {
   std::vector<KeyValueItem> table;
   SFlowReply reply = GetFlowData(m_flow->id, &table);
   m_tableLoaded = reply.ok;
-  wxFont bold = m_grid->GetDefaultCellFont().Bold();
   wxFont light = m_grid->GetDefaultCellFont();
   light.SetWeight(wxFONTWEIGHT_LIGHT);
+  m_grid->SetRowFont(0, m_grid->GetDefaultCellFont().Bold());
+  m_grid->SetRowFont(1, light);
   if (!reply.ok) {
     // Placeholder columns, read-only: nothing typed there could be stored.
     LogFailure("GET_FLOW_DATA", reply);
     m_grid->SetGridSize(2, 10);
     for (int i = 0; i < 10; ++i) {
       m_grid->SetItemText(0, i, wxString(wxUniChar(L'A' + i)));
-      m_grid->SetItemFont(0, i, bold);
       m_grid->SetColumnWidth(i, kMinColumnWidth);
       m_grid->SetReadOnly(1, i);
     }
@@ -65,9 +64,7 @@ void CCaseFlow::FillDataTable() {
   for (size_t i = 0; i < table.size(); ++i) {
     const int col = static_cast<int>(i);
     m_grid->SetItemText(0, col, table[i].key);
-    m_grid->SetItemFont(0, col, bold);
     m_grid->SetItemText(1, col, table[i].value);
-    m_grid->SetItemFont(1, col, light);
     m_grid->SetColumnWidth(col, ColumnWidth(table[i].key, table[i].value));
   }
   if (m_grid->GetRowCount() > 0) m_grid->SetRowSize(0, kRowHeight);
@@ -169,8 +166,7 @@ void CCaseFlow::InsertColumn() {
     ShowFailure(reply);
     return;
   }
-  col = m_grid->InsertColumn(name, col);
-  m_grid->SetItemFont(0, col, m_grid->GetDefaultCellFont().Bold());
+  m_grid->InsertColumn(name, col);
   for (int i = 0; i < m_grid->GetColumnCount(); ++i)
     if (m_grid->GetColumnWidth(i) < kMinColumnWidth) m_grid->SetColumnWidth(i, kMinColumnWidth);
   m_grid->ForceRefresh();

@@ -1,5 +1,5 @@
-// Runs from a flow node: the node alone ("Separate Running") or the node and everything
-// after it in the case ("Run to the end").
+// Run requests: from a flow node, the node alone ("Separate Running") or the node and
+// everything after it in the case ("Run to the end"); and the open case's ticked flows.
 #include <algorithm>
 
 #include "client/common/config/config.h"
@@ -7,6 +7,7 @@
 #include "client/common/log/log.h"
 #include "client/ide/vantrel/caseview/caseflow.h"
 #include "client/ide/vantrel/caseview/caseflowgraph.h"
+#include "client/ide/vantrel/caseview/caseview.h"
 #include "client/ide/vantrel/caseview/caseviewhost.h"
 #include "client/ide/vantrel/caseview/flowrequests.h"
 #include "client/ide/vantrel/run/runrequest.h"
@@ -36,13 +37,17 @@ bool ReadParents(const std::wstring& nodeId, SNodeParents* parents) {
   return true;
 }
 
-std::wstring MakeRequest(const SNodeParents& parents, const std::vector<SFlowRun>& flows) {
+// The request text with a new request id (also the run id) and the browser of the settings.
+std::wstring MakeRequest(const std::wstring& projectId, const std::wstring& userId, const SCaseRun& run) {
   const std::wstring requestId = NewRequestId();
-  const std::wstring userId = CaseViewHost().userId ? CaseViewHost().userId() : std::wstring();
   std::wstring browser, path;
   CConfig::GetInstance()->GetRuntimeBrowser(browser, path);
-  return Utf8ToWide(BuildRunRequest(parents.projectId, requestId, userId, requestId, &browser,
-                                    {SCaseRun{parents.caseId, flows}}));
+  return Utf8ToWide(BuildRunRequest(projectId, requestId, userId, requestId, &browser, {run}));
+}
+
+std::wstring MakeRequest(const SNodeParents& parents, const std::vector<SFlowRun>& flows) {
+  const std::wstring userId = CaseViewHost().userId ? CaseViewHost().userId() : std::wstring();
+  return MakeRequest(parents.projectId, userId, SCaseRun{parents.caseId, flows});
 }
 
 }  // namespace
@@ -95,4 +100,30 @@ void CCaseFlow::RunNode(bool toTheEnd) {
   const std::wstring request = toTheEnd ? BuildRunToEndJson(entry->id) : BuildSeparateRunJson(entry->id);
   if (request.empty()) return;
   if (CaseViewHost().runJson) CaseViewHost().runJson(request, 0);
+}
+
+std::wstring CCaseView::BuildRunJson(const std::wstring& projectId, const std::wstring& userId) const {
+  std::vector<TestFlowInfo*> checked;
+  GetCheckedFlows(&checked);
+  if (checked.empty()) {
+    AfxMessageBox(AfxLoadString(441), MB_OK | MB_ICONWARNING);
+    return std::wstring();
+  }
+  SCaseRun run{m_document->GetCaseId(), {}};
+  for (const TestFlowInfo* flow : checked) {
+    SFlowRun played{flow->id, {}};
+    if (!GetFlowNodeIds(flow->id, played.nodeIds)) {
+      AfxMessageBox(L"The nodes of test flow \"" + flow->name + L"\" cannot be read; nothing runs.",
+                    MB_OK | MB_ICONWARNING);
+      return std::wstring();
+    }
+    if (!played.nodeIds.empty()) run.flows.push_back(played);
+  }
+  if (run.flows.empty()) {
+    AfxMessageBox(AfxLoadString(442), MB_OK | MB_ICONWARNING);
+    return std::wstring();
+  }
+  std::wstring request = MakeRequest(projectId, userId, run);
+  VL_LOG_INFO(request);
+  return request;
 }

@@ -71,8 +71,6 @@ class CMainFrame : public wxFrame {
   // Open test cases (framecases.cpp): the case's tab, made and loaded on first opening.
   CCaseView* OpenCaseDocument(const std::wstring& caseId, const std::wstring& caseName);
   CCaseView* GetActiveCaseView() const;
-  // The run request of the open case's ticked flows; empty after a box saying why not.
-  std::wstring BuildCaseRunJson(CCaseView* view);
   void RunOpenCase(CCaseView* view);
 
  private:

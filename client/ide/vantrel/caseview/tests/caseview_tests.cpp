@@ -510,6 +510,23 @@ TEST_F(CaseViewTest, RunRequestsFromANode) {
   EXPECT_EQ(std::stoll(n3), rest[1]["testnodes"][0].asInt64());
   (void)n1;
 
+  // The ticked flows with nodes, all their nodes; none ticked or none with nodes: a box, no run.
+  EXPECT_TRUE(view->BuildRunJson(L"1", L"7").empty());
+  const std::string empty = NewFlow(caseId, "no nodes", "2");
+  view = Reopen(view);
+  pane = Pane(view, 0);
+  Pane(view, 2)->SetChecked(true);
+  EXPECT_TRUE(view->BuildRunJson(L"1", L"7").empty());
+  EXPECT_EQ(2u, m_boxes.size());
+  Pane(view, 1)->SetChecked(true);
+  Json::Value ticked = Parse(Str(view->BuildRunJson(L"1", L"7")));
+  const Json::Value& played = ticked["runcases"][0]["testflows"];
+  ASSERT_EQ(1u, played.size());
+  EXPECT_EQ(std::stoll(f2), played[0]["testflow"].asInt64());
+  EXPECT_EQ(std::stoll(n3), played[0]["testnodes"][0].asInt64());
+  (void)empty;
+  m_boxes.clear();
+
   // A node the service does not know runs nothing and says why.
   EXPECT_TRUE(pane->BuildSeparateRunJson(L"999999").empty());
   EXPECT_TRUE(pane->BuildRunToEndJson(L"999999").empty());
