@@ -8,12 +8,14 @@
 #include <wx/frame.h>
 #include <wx/uiaction.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "client/common/interfmanager/interfmanager.h"
 #include "client/common/interfmanager/testing/localservice.h"
+#include "client/common/interfmanager/testing/rawhttpserver.h"
 #include "client/common/interfmanager/testing/testenv.h"
 #include "client/ide/vantrel/caseview/caseflow.h"
 #include "client/ide/vantrel/caseview/caseflowgraph.h"
@@ -559,6 +561,60 @@ TEST_F(CaseViewTest, ScreenshotsInEveryLanguage) {
     view->Destroy();
   }
   UseLanguage("en");
+}
+
+// The request code of a recorded request (its body carries the JSON form-encoded or as it is).
+bool IsCode(const SRecordedRequest& request, const std::string& code) {
+  return request.body.find(code + "%22") != std::string::npos || request.body.find(code + "\"") != std::string::npos;
+}
+
+// A service that refuses some requests: what went before a refusal stays, nothing after it is
+// sent, the view keeps what the service has.
+TEST_F(CaseViewTest, RefusalsStopACommandAndKeepTheViewInStep) {
+  const std::map<std::string, std::string> replies = {
+      {"GET_CASE_FLOWS", "[{\"id\":\"5\",\"name\":\"f\",\"position\":\"x\"}]"},
+      {"GET_FLOW_DATA", "[{\"key\":\"A\",\"value\":\"\"}]"},
+      {"GET_FLOW_NODES", "[{\"id\":\"8\",\"name\":\"m\",\"module_id\":\"3\",\"pos_x\":\"10\",\"color\":\"blue\"}]"},
+      {"GET_NODE_PARENTS", "{\"flow_id\":\"5 OR 1\",\"case_id\":\"1\",\"project_id\":\"1\"}"},
+      {"DELETE_NODE_PARAMS", "{}"},
+      {"ADD_NODE_PARAMS", "{}"}};
+  CRawHttpServer service([&](const SRecordedRequest& request) {
+    for (const char* refused : {"DELETE_NODE", "DELETE_FLOW_DATA"})
+      if (IsCode(request, refused))
+        return CRawHttpServer::Reply(200, std::string("{\"head\":{\"code\":5,\"msg\":\"") + refused + " refused\"}}");
+    for (const auto& [code, body] : replies)
+      if (IsCode(request, code)) return CRawHttpServer::Reply(200, "{\"head\":{\"code\":0},\"body\":" + body + "}");
+    return CRawHttpServer::Reply(200, "{\"head\":{\"code\":9,\"msg\":\"unexpected\"}}");
+  });
+  WriteTestConfig("http://127.0.0.1:" + std::to_string(service.Port()));
+  CCaseView* view = Open("1");
+  ASSERT_EQ(1, view->GetFlowCount());
+  CCaseFlow* pane = Pane(view, 0);
+  CXTPFlowGraphControl* graph = pane->GetGraph();
+  ASSERT_EQ(1u, graph->GetNodes().size());
+  EXPECT_EQ(kDefaultNodeColor, CCaseFlow::EntryOf(graph->GetNodes()[0].get())->color);  // "blue" is no colour
+
+  // DELETE_NODE refused after DELETE_NODE_PARAMS: the settings come back, the node stays selected.
+  graph->Select(graph->GetNodes()[0].get());
+  pane->DeleteSelection();
+  ASSERT_EQ(2u, m_boxes.size());  // the question, then the refusal
+  EXPECT_EQ(L"删除节点失败\nDELETE_NODE refused", m_boxes[1]);
+  EXPECT_EQ(1u, graph->GetNodes().size());
+  EXPECT_EQ(1u, graph->GetSelection().size());
+  EXPECT_TRUE(IsCode(service.Requests().back(), "ADD_NODE_PARAMS"));
+
+  // A refused DELETE_FLOW_DATA ends the flow's deletion there.
+  m_boxes.clear();
+  const size_t before = service.Requests().size();
+  pane->DeleteFlow();
+  EXPECT_EQ(2u, m_boxes.size());  // the question, then the refusal
+  EXPECT_EQ(before + 1, service.Requests().size());
+  EXPECT_EQ(1, view->GetFlowCount());
+
+  // A flow id that is no number never reaches a run request.
+  m_boxes.clear();
+  EXPECT_TRUE(pane->BuildSeparateRunJson(L"8").empty());
+  EXPECT_EQ(1u, m_boxes.size());
 }
 
 // Last: the service goes away.
