@@ -5,6 +5,7 @@
 #include <wx/frame.h>
 #include <wx/uiaction.h>
 
+#include "platform/input/testing/private_display.h"
 #include "platform/ui/app.h"
 #include "platform/ui/flowgraph.h"
 #include "platform/ui/gridctrl.h"
@@ -25,6 +26,8 @@ class CRecordingGraph : public CXTPFlowGraphControl {
 class FlowGraphTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    static CPrivateDisplay display;  // real pointer input; ends its Xvfb when the program ends
+    ASSERT_TRUE(display.ok());
     ASSERT_TRUE(UiEnsureApp());
     m_frame = new wxFrame(nullptr, wxID_ANY, L"graph", wxPoint(0, 0), wxSize(800, 400));
     m_frame->Show();

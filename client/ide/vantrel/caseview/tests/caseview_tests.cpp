@@ -25,6 +25,7 @@
 #include "client/ide/vantrel/caseview/flowrequests.h"
 #include "client/ide/vantrel/stepdialogs/paramnamedlg.h"
 #include "platform/base/wide.h"
+#include "platform/input/testing/private_display.h"
 #include "platform/ui/app.h"
 #include "platform/ui/gridctrl.h"
 #include "platform/ui/module.h"
@@ -64,6 +65,8 @@ std::string Str(const std::wstring& text) { return WideToUtf8(text); }
 class CaseViewTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    static CPrivateDisplay display;  // real pointer input; ends its Xvfb when the program ends
+    ASSERT_TRUE(display.ok());
     ASSERT_TRUE(UiEnsureApp());
     ClearProxyEnvironment();
     s_service = new CLocalService(true);
