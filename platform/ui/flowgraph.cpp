@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/controlclass.h"
+
 namespace {
 
 const int kHitDistance = 4;   // a connection is hit within this many pixels
@@ -69,6 +71,7 @@ CXTPFlowGraphControl::CXTPFlowGraphControl(wxWindow* parent, int id, const wxPoi
       paintManager_(new CXTPFlowGraphPaintManager) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   SetScrollRate(10, 10);
+  UiSetWindowClass(this, kFlowGraphClass);
   Bind(wxEVT_PAINT, &CXTPFlowGraphControl::OnPaint, this);
   Bind(wxEVT_LEFT_DOWN, &CXTPFlowGraphControl::OnLeftDown, this);
   Bind(wxEVT_MOTION, &CXTPFlowGraphControl::OnMotion, this);

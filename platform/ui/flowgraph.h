@@ -69,6 +69,9 @@ class CXTPFlowGraphConnection : public CXTPFlowGraphElement {
   CXTPFlowGraphNode* to = nullptr;
 };
 
+// The window class other windows and programs know a flow graph by.
+constexpr const wchar_t* kFlowGraphClass = L"XTPFlowGraph";
+
 class CXTPFlowGraphControl : public wxScrolledCanvas {
  public:
   CXTPFlowGraphControl(wxWindow* parent, int id, const wxPoint& pos = wxDefaultPosition,

@@ -66,8 +66,11 @@ class CCaseFlow : public wxWindow, public IColumnNameOwner {
   void OnValueEdited(int row, int col);
 
   // Nodes. The entry is the caller's to free.
-  // Message 1268: a module dropped at a screen point; the new node's width, or -1.
-  int AddNodeAtScreenPoint(const FlowNodeInfo& entry);
+  // The pane whose flow graph (window class "XTPFlowGraph") lies at the screen point.
+  static CCaseFlow* PaneOfGraphAt(const wxPoint& screenPoint);
+  // Message 1268: a module dropped at a screen point, on whichever graph lies there (this
+  // pane's or another's); the new node's width, or -1.
+  static int AddNodeAtScreenPoint(const FlowNodeInfo& entry);
   // Message 1276: a node at a graph point; true when it was made.
   bool AddNodeAtGraphPoint(const FlowNodeInfo& entry);
   // Lays the nodes out in one row from (10, 10), ordered by x then page order, and joins

@@ -4,6 +4,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <memory>
 
 #include "client/common/log/log.h"
@@ -12,6 +13,7 @@
 #include "client/ide/vantrel/caseview/caseview.h"
 #include "client/ide/vantrel/caseview/caseviewhost.h"
 #include "client/ide/vantrel/caseview/flowrequests.h"
+#include "platform/ui/controlclass.h"
 #include "platform/ui/module.h"
 #include "platform/ui/reslib.h"
 #include "platform/ui/resourcewx.h"
@@ -22,19 +24,25 @@ const int kDeleteQuestion = 432;
 const int kRowStart = 10, kNodeGap = 20;
 }  // namespace
 
+CCaseFlow* CCaseFlow::PaneOfGraphAt(const wxPoint& screenPoint) {
+  wxWindow* window = wxFindWindowAtPoint(screenPoint);
+  const wchar_t* className = window ? UiClassifyWindow(window).className : nullptr;
+  if (!className || std::wcscmp(className, kFlowGraphClass) != 0) return nullptr;
+  return dynamic_cast<CCaseFlow*>(window->GetParent());
+}
+
 int CCaseFlow::AddNodeAtScreenPoint(const FlowNodeInfo& entry) {
   const wxPoint screen(entry.x, entry.y);
-  auto* graph = dynamic_cast<CXTPFlowGraphControl*>(wxFindWindowAtPoint(screen));
-  if (!graph) return -1;
-  CCaseFlow* pane = dynamic_cast<CCaseFlow*>(graph->GetParent());
+  CCaseFlow* pane = PaneOfGraphAt(screen);
   if (!pane) return -1;
+  CXTPFlowGraphControl* graph = pane->GetGraph();
   FlowNodeInfo local = entry;
   const wxPoint client = graph->ScreenToClient(screen);
   const wxPoint point = graph->CalcUnscrolledPosition(client);
   local.x = point.x;
   local.y = point.y;
   if (!pane->AddNodeAtGraphPoint(local)) return -1;
-  return 80;
+  return pane->GetGraph()->GetSelection().back()->AsNode()->size.x;
 }
 
 bool CCaseFlow::AddNodeAtGraphPoint(const FlowNodeInfo& entry) {

@@ -27,6 +27,7 @@
 #include "platform/base/wide.h"
 #include "platform/input/testing/private_display.h"
 #include "platform/ui/app.h"
+#include "platform/ui/controlclass.h"
 #include "platform/ui/gridctrl.h"
 #include "platform/ui/module.h"
 #include "platform/ui/reslib.h"
@@ -318,12 +319,13 @@ TEST_F(CaseViewTest, DropAtAScreenPointAndDragStoreTheRow) {
   const wxPoint between = graph->ClientToScreen(wxPoint(95, 20));
   dropped.x = between.x;
   dropped.y = between.y;
-  EXPECT_EQ(80, pane->AddNodeAtScreenPoint(dropped));
+  EXPECT_STREQ(L"XTPFlowGraph", UiClassifyWindow(graph).className);
+  EXPECT_EQ(80, CCaseFlow::AddNodeAtScreenPoint(dropped));
   EXPECT_EQ((std::vector<std::string>{"A", "C", "B"}), Captions(pane));
   const wxPoint outside = m_frame->ClientToScreen(wxPoint(5, 700));
   dropped.x = outside.x;
   dropped.y = outside.y;
-  EXPECT_EQ(-1, pane->AddNodeAtScreenPoint(dropped));
+  EXPECT_EQ(-1, CCaseFlow::AddNodeAtScreenPoint(dropped));
   EXPECT_EQ(3u, Ask("GET_FLOW_NODES", Body("flow_id", flowId)).size());
 
   CXTPFlowGraphNode* last = graph->GetNodes()[0].get();
