@@ -557,12 +557,22 @@ TEST_F(CaseViewTest, ScreenshotsInEveryLanguage) {
     column["pos"] = std::to_string(i);
     Ask("ADD_FLOW_DATATABLE", column);
   }
+  const std::map<std::string, std::wstring> dialogTitles = {
+      {"en", L"Parameter Name"}, {"jp", L"パラメータ名"}, {"ch", L"参数名称"}};
   for (const char* language : {"en", "jp", "ch"}) {
     UseLanguage(language);
     CCaseView* view = Open(caseId);
     Pane(view, 0)->SetChecked(true);
     UiTestPump(200);
     EXPECT_TRUE(UiTestScreenshot(m_frame, UiTestScreenshotPath(std::string("case-view-") + language)));
+    const std::string shot = UiTestScreenshotPath(std::string("param-name-dlg-") + language);
+    UiTestWhenShown(dialogTitles.at(language), [shot](wxTopLevelWindow* dialog) {
+      EXPECT_TRUE(UiTestScreenshot(dialog, shot));
+      dynamic_cast<CDialog*>(dialog)->EndDialog(IDCANCEL);
+    });
+    CParamNameDlg names(m_frame);
+    names.SetName(L"用户名");
+    EXPECT_EQ(IDCANCEL, names.DoModal());
     view->Destroy();
   }
   UseLanguage("en");
