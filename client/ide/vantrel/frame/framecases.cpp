@@ -1,6 +1,7 @@
 // The main frame and open test cases: the case document template, opening a case by its id,
 // running the ticked flows of the open case, and what the case view asks of the frame.
 #include "client/ide/vantrel/app/vantrelapp.h"
+#include "client/ide/vantrel/caseview/caseflow.h"
 #include "client/ide/vantrel/caseview/caseview.h"
 #include "client/ide/vantrel/caseview/caseviewhost.h"
 #include "client/ide/vantrel/frame/mainframe.h"
@@ -37,4 +38,20 @@ void CMainFrame::RunOpenCase(CCaseView* view) {
   CVantrelApp& app = VantrelApp();
   const std::wstring request = view->BuildRunJson(app.GetProjectId(), app.GetUserId());
   if (!request.empty()) RunJson(request, 0);
+}
+
+// The edit commands act on the data table of the flow pane that holds the keyboard focus.
+bool CMainFrame::RouteToCaseFlow(int id) {
+  switch (id) {
+    case CCaseFlow::kCut: case CCaseFlow::kCopy: case CCaseFlow::kPaste: case CCaseFlow::kSelectAllCells:
+    case CCaseFlow::kInsertColumn: case CCaseFlow::kDeleteColumn: break;
+    default: return false;
+  }
+  for (wxWindow* window = wxWindow::FindFocus(); window; window = window->GetParent()) {
+    if (auto* pane = dynamic_cast<CCaseFlow*>(window)) {
+      pane->ExecuteCommand(id);
+      return true;
+    }
+  }
+  return false;
 }

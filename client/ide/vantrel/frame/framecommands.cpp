@@ -57,7 +57,9 @@ void CMainFrame::OnCommand(wxCommandEvent& event) {
       break;
     case kCloseAll: OnCloseAllDocuments(); break;
     case kCloseOthers: OnCloseOtherDocuments(); break;
-    default: event.Skip(); break;
+    default:
+      if (!RouteToCaseFlow(event.GetId())) event.Skip();
+      break;
   }
 }
 

@@ -72,6 +72,8 @@ class CMainFrame : public wxFrame {
   CCaseView* OpenCaseDocument(const std::wstring& caseId, const std::wstring& caseName);
   CCaseView* GetActiveCaseView() const;
   void RunOpenCase(CCaseView* view);
+  // An edit command for the focused flow pane's data table; false when it is none or no pane has the focus.
+  bool RouteToCaseFlow(int id);
 
  private:
   bool CreateToolBar();
