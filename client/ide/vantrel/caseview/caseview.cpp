@@ -232,17 +232,15 @@ void CCaseView::MoveFlow(CCaseFlow* pane, int delta) {
   const size_t j = i + delta;
   std::swap(m_panes[i], m_panes[j]);
   std::swap(m_flows[i], m_flows[j]);
-  bool refused = false;
   for (size_t k = 0; k < m_flows.size(); ++k) {
     SFlowReply reply = UpdateCaseFlowPosition(m_flows[k]->id, float(k));
-    if (reply.ok) {
-      m_flows[k]->position = float(k);
-    } else if (!refused) {
-      refused = true;
+    if (!reply.ok) {  // show what the service holds now
       ShowFailure(reply);
+      ReadOrder();
+      break;
     }
+    m_flows[k]->position = float(k);
   }
-  if (refused) ReadOrder();
   LayoutPanes();
 }
 

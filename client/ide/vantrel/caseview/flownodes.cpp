@@ -79,16 +79,17 @@ void CCaseFlow::ArrangeNodes() {
   m_graph->UpdateLayout();
 }
 
+// Stops at the first refusal: a service that is gone would otherwise be asked (and waited
+// for) once per node.
 void CCaseFlow::StoreAllNodes() {
-  bool shown = false;
   for (const auto& node : m_graph->GetNodes()) {
     const FlowNodeInfo* entry = EntryOf(node.get());
     if (!entry) continue;
     const int color = node->colour < 0 ? kDefaultNodeColor : int(node->colour);
     SFlowReply reply = UpdateFlowModule(entry->id, node->location.x, node->location.y, color);
-    if (!reply.ok && !shown) {  // one box for a service that refuses them all
-      shown = true;
+    if (!reply.ok) {
       ShowFailure(reply);
+      break;
     }
   }
   ArrangeNodes();
@@ -101,12 +102,12 @@ void CCaseFlow::SetSelectedNodeColor(int color) {
     FlowNodeInfo* entry = EntryOf(node);
     if (!entry) continue;
     SFlowReply reply = UpdateFlowModule(entry->id, node->location.x, node->location.y, color);
-    if (reply.ok) {
-      node->colour = color;
-      entry->color = color;
-    } else {
+    if (!reply.ok) {  // the nodes not stored keep their colour
       ShowFailure(reply);
+      break;
     }
+    node->colour = color;
+    entry->color = color;
   }
   m_graph->ClearSelection();
   m_graph->Refresh(false);
