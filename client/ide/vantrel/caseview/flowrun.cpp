@@ -20,7 +20,7 @@ struct SNodeParents {
   std::wstring flowId, caseId, projectId;
 };
 
-// The node's flow, case and project, all decimal ids; false after a box saying why.
+// The node's flow, case and project; false after a box saying why.
 bool ReadParents(const std::wstring& nodeId, SNodeParents* parents) {
   SFlowReply reply = GetNodeParents(nodeId, &parents->flowId, &parents->caseId, &parents->projectId);
   if (!reply.ok) {
@@ -28,17 +28,28 @@ bool ReadParents(const std::wstring& nodeId, SNodeParents* parents) {
     ShowFailure(reply);
     return false;
   }
-  for (const std::wstring& id : {nodeId, parents->flowId, parents->caseId}) {
-    if (!IsDecimalId(id)) {
-      AfxMessageBox(L"The node cannot run: its id \"" + id + L"\" is not a number.", MB_OK | MB_ICONWARNING);
-      return false;
-    }
+  return true;
+}
+
+// An id that is no decimal number is shown and nothing runs.
+bool AllIdsDecimal(const SCaseRun& run) {
+  std::vector<const std::wstring*> ids = {&run.caseId};
+  for (const SFlowRun& flow : run.flows) {
+    ids.push_back(&flow.flowId);
+    for (const std::wstring& node : flow.nodeIds) ids.push_back(&node);
+  }
+  for (const std::wstring* id : ids) {
+    if (IsDecimalId(*id)) continue;
+    AfxMessageBox(L"Nothing runs: the id \"" + *id + L"\" is not a number.", MB_OK | MB_ICONWARNING);
+    return false;
   }
   return true;
 }
 
-// The request text with a new request id (also the run id) and the browser of the settings.
+// The request text with a new request id (also the run id) and the browser of the settings;
+// empty when an id is no number.
 std::wstring MakeRequest(const std::wstring& projectId, const std::wstring& userId, const SCaseRun& run) {
+  if (!AllIdsDecimal(run)) return std::wstring();
   const std::wstring requestId = NewRequestId();
   std::wstring browser, path;
   CConfig::GetInstance()->GetRuntimeBrowser(browser, path);
@@ -56,7 +67,7 @@ std::wstring CCaseFlow::BuildSeparateRunJson(const std::wstring& nodeId) {
   SNodeParents parents;
   if (!ReadParents(nodeId, &parents)) return std::wstring();
   std::wstring request = MakeRequest(parents, {SFlowRun{parents.flowId, {nodeId}}});
-  VL_LOG_INFO(request);
+  if (!request.empty()) VL_LOG_INFO(request);
   return request;
 }
 
@@ -124,6 +135,6 @@ std::wstring CCaseView::BuildRunJson(const std::wstring& projectId, const std::w
     return std::wstring();
   }
   std::wstring request = MakeRequest(projectId, userId, run);
-  VL_LOG_INFO(request);
+  if (!request.empty()) VL_LOG_INFO(request);
   return request;
 }
