@@ -238,16 +238,19 @@ void CXTPFlowGraphControl::OnMotion(wxMouseEvent& event) {
     mouseAction_ = MouseAction::Dragging;
     SetCursor(wxCursor(wxCURSOR_SIZING));
   }
-  if (mouseAction_ == MouseAction::Dragging) {
-    const wxPoint delta = point - lastPoint_;
-    for (CXTPFlowGraphElement* element : selection_)
-      if (CXTPFlowGraphNode* node = element->AsNode()) node->location += delta;
-  }
+  if (mouseAction_ == MouseAction::Dragging) MoveSelectedNodes(point - lastPoint_);
   lastPoint_ = point;
   Refresh(false);
 }
 
+void CXTPFlowGraphControl::MoveSelectedNodes(const wxPoint& delta) {
+  for (CXTPFlowGraphElement* element : selection_)
+    if (CXTPFlowGraphNode* node = element->AsNode()) node->location += delta;
+}
+
 void CXTPFlowGraphControl::OnLeftUp(wxMouseEvent& event) {
+  // The nodes land where the button was released.
+  if (mouseAction_ == MouseAction::Dragging) MoveSelectedNodes(ToGraph(event.GetPosition()) - lastPoint_);
   if (mouseAction_ == MouseAction::RubberBand) {
     const wxRect band(pressPoint_, ToGraph(event.GetPosition()));
     for (const auto& node : nodes_)

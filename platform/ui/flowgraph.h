@@ -128,6 +128,7 @@ class CXTPFlowGraphControl : public wxScrolledCanvas {
   void OnKeyDown(wxKeyEvent& event);
   void OnCaptureLost(wxMouseCaptureLostEvent& event);
   void EndMouseAction(bool released);
+  void MoveSelectedNodes(const wxPoint& delta);
 
   enum class MouseAction { None, Pressed, Dragging, RubberBand };
   std::unique_ptr<CXTPFlowGraphPaintManager> paintManager_;

@@ -139,4 +139,22 @@ TEST_F(FlowGraphTest, GridHeaderIsFixedAndPastesFillTheValueRow) {
   EXPECT_EQ(L"New\tA\tC\r\n\t\ty", grid->CopyText());
 }
 
+TEST_F(FlowGraphTest, LargeGraphsScrollAndHugePastesStopAtTheLastColumn) {
+  auto* graph = new CXTPFlowGraphControl(m_frame, 100, wxPoint(0, 0), wxSize(780, 100));
+  for (int i = 0; i < 300; ++i) graph->AddNode(wxString(wxUniChar('n')), wxPoint(10 + 100 * i, 10), -1, nullptr);
+  graph->UpdateLayout();
+  EXPECT_EQ(10 + 100 * 299 + 80 + 20, graph->GetVirtualSize().x);
+
+  auto* grid = new CGridCtrl(m_frame, 18226);
+  grid->SetGridSize(2, 500);
+  int edits = 0;
+  grid->SetEndEditHandler([&](int, int) { ++edits; });
+  grid->SetGridCursor(1, 0);
+  std::wstring huge;
+  for (int i = 0; huge.size() < 10 * 1024 * 1024; ++i) huge += L"value " + std::to_wstring(i) + L"\t";
+  grid->PasteText(huge);
+  EXPECT_EQ(500, edits);
+  EXPECT_EQ(L"value 499", grid->GetItemText(1, 499));
+}
+
 }  // namespace
