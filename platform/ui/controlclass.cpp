@@ -1,5 +1,9 @@
 #include "platform/ui/controlclass.h"
 
+#include <map>
+
+#include <map>
+
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -112,8 +116,26 @@ DWORD CommonBits(wxWindow* w) {
 
 }  // namespace
 
+namespace {
+std::map<wxWindow*, const wchar_t*>& OwnClasses() {
+  static std::map<wxWindow*, const wchar_t*> classes;
+  return classes;
+}
+}  // namespace
+
+void UiSetWindowClass(wxWindow* window, const wchar_t* className) {
+  if (OwnClasses().insert_or_assign(window, className).second)
+    window->Bind(wxEVT_DESTROY, [window](wxWindowDestroyEvent& event) {
+      if (event.GetWindow() == window) OwnClasses().erase(window);
+      event.Skip();
+    });
+}
+
 UiControlClass UiClassifyWindow(wxWindow* window) {
   if (!window) return UiControlClass{nullptr, 0, false};
+  auto own = OwnClasses().find(window);
+  if (own != OwnClasses().end())
+    return UiControlClass{own->second, static_cast<DWORD>(WS_CHILD) | CommonBits(window), true};
   if (window->IsTopLevel()) {
     bool dialog = Is<wxDialog>(window);
     DWORD style = static_cast<DWORD>(dialog ? WS_POPUP : WS_OVERLAPPED) | FrameBits(window) | CommonBits(window);

@@ -15,6 +15,10 @@ struct UiControlClass {
 
 UiControlClass UiClassifyWindow(wxWindow* window);
 
+// Gives a window of our own kind the window class other programs look for (a flow graph's
+// "XTPFlowGraph"); it then counts as a container. GUI thread; forgotten when the window goes.
+void UiSetWindowClass(wxWindow* window, const wchar_t* className);
+
 // The text the table shows for the window: a top-level window's title, an edit's or
 // combo box's value ("" for a password), a drop-down list's selection, "" for a list,
 // else the label.

@@ -1,5 +1,5 @@
 // Flow data tables: GET_FLOW_DATA, ADD_FLOW_DATATABLE, UPDATE_DATATABLE_COLUMN_NAME,
-// UPDATE_DATATABLE_COLUMN_VALUE and DELETE_FLOW_DATA; and the run-time values the
+// UPDATE_DATATABLE_COLUMN_VALUE, DELETE_DATATABLE_COLUMN and DELETE_FLOW_DATA; and the run-time values the
 // test objects ask for while a script runs: GET_INPUT_VALUE, GET_CHECK_VALUE,
 // GET_CLOSE_VALUE and SET_OUTPUT_VALUE.
 //
@@ -47,8 +47,11 @@ Json::Value AddFlowDataTable(CRequestContext& ctx, const CRequestBody& body) {
   LoadFlow(ctx.db, flow_id);
   std::string key = body.Name("key");
   if (FindDataItemByKey(ctx.db, flow_id, key)) throw CServiceError(SC_CONFLICT, "the flow has a column " + key);
+  int64_t pos = body.Int("pos");
+  // A column inserted in the middle pushes the later ones right.
+  CStatement(ctx.db, "UPDATE flow_data SET pos = pos + 1 WHERE flow_id = ? AND pos >= ?").Bind(flow_id, pos).Run();
   CStatement(ctx.db, "INSERT INTO flow_data (flow_id, key, value, pos) VALUES (?, ?, ?, ?)")
-      .Bind(flow_id, key, body.Text("value"), body.Int("pos"))
+      .Bind(flow_id, key, body.Text("value"), pos)
       .Run();
   Json::Value reply;
   reply["id"] = NumberText(ctx.db.LastInsertId());
@@ -79,6 +82,32 @@ Json::Value UpdateColumnValue(CRequestContext& ctx, const CRequestBody& body) {
     CStatement(ctx.db, "UPDATE flow_data SET value = ? WHERE id = ?").Bind(value, item->id).Run();
   else
     AppendColumn(ctx.db, flow_id, name, value);
+  return EmptyReplyBody();
+}
+
+// One column; the step settings that read it or write into it are unset.
+Json::Value DeleteColumn(CRequestContext& ctx, const CRequestBody& body) {
+  int64_t flow_id = body.Id("flow_id");
+  LoadFlow(ctx.db, flow_id);
+  std::string name = body.Text("name");
+  auto item = FindDataItemByKey(ctx.db, flow_id, name);
+  if (!item) throw CServiceError(SC_NOT_FOUND, "the flow has no column " + name);
+  const int64_t source = kSourceDataTable;
+  CStatement(ctx.db, "UPDATE step_settings SET input_type = NULL, input_from = NULL WHERE input_type = ? AND input_from = ?")
+      .Bind(source, item->id)
+      .Run();
+  CStatement(ctx.db, "UPDATE step_settings SET check_type = NULL, check_to = NULL WHERE check_type = ? AND check_to = ?")
+      .Bind(source, item->id)
+      .Run();
+  CStatement(ctx.db, "UPDATE step_settings SET close_type = NULL, close_from = NULL WHERE close_type = ? AND close_from = ?")
+      .Bind(source, item->id)
+      .Run();
+  CStatement(ctx.db,
+             "UPDATE step_settings SET output_type = NULL, output_key = NULL WHERE output_key = ? AND node_id IN "
+             "(SELECT id FROM nodes WHERE flow_id = ?)")
+      .Bind(name, flow_id)
+      .Run();
+  CStatement(ctx.db, "DELETE FROM flow_data WHERE id = ?").Bind(item->id).Run();
   return EmptyReplyBody();
 }
 
@@ -134,6 +163,7 @@ void RegisterDataTableRequests(CRequestTable& table) {
   table.Add("UPDATE_DATATABLE_COLUMN_NAME", EAccess::Write, UpdateColumnName);
   table.Add("UPDATE_DATATABLE_COLUMN_VALUE", EAccess::Write, UpdateColumnValue);
   table.Add("DELETE_FLOW_DATA", EAccess::Write, DeleteFlowData);
+  table.Add("DELETE_DATATABLE_COLUMN", EAccess::Write, DeleteColumn);
   table.Add("GET_INPUT_VALUE", EAccess::Read, GetInputValue);
   table.Add("GET_CHECK_VALUE", EAccess::Read, GetCheckValue);
   table.Add("GET_CLOSE_VALUE", EAccess::Read, GetCloseValue);

@@ -181,6 +181,34 @@ TEST_F(StepSettingTest, UnsetSettingsPlayTheStepAsRecorded) {
   EXPECT_EQ(Client().Ok("GET_STEP_IDENTIF_INFO", At(check))["identif_from"].asString(), "-1");
 }
 
+// A deleted column leaves no setting reading it; an inserted one pushes the later ones right.
+TEST_F(StepSettingTest, DeletedColumnUnsetsTheSettingsThatReadIt) {
+  int64_t step = AddStep(module_, "Set", "x");
+  Json::Value input = At(step);
+  input["input_type"] = "1";
+  input["constant"] = "";
+  input["dt_id"] = Str(item_);
+  Client().Ok("UPDATE_STEP_INPUT_CONFIG", input);
+  Json::Value inserted;
+  inserted["flow_id"] = Str(flow_);
+  inserted["key"] = "first";
+  inserted["value"] = "";
+  inserted["pos"] = "0";
+  Client().Ok("ADD_FLOW_DATATABLE", inserted);
+  Json::Value of_flow;
+  of_flow["flow_id"] = Str(flow_);
+  Json::Value table = Client().Ok("GET_FLOW_DATA", of_flow);
+  ASSERT_EQ(table.size(), 2u);
+  EXPECT_EQ(table[0]["key"].asString(), "first");
+
+  Json::Value column = of_flow;
+  column["name"] = "user";
+  Client().Ok("DELETE_DATATABLE_COLUMN", column);
+  EXPECT_EQ(Client().Refused("DELETE_DATATABLE_COLUMN", column), 3);
+  EXPECT_EQ(Client().Ok("GET_FLOW_DATA", of_flow).size(), 1u);
+  EXPECT_NE(Client().Ok("GET_STEP_INPUT_CONFIG", At(step))["input_from"].asString(), Str(item_));
+}
+
 TEST_F(StepSettingTest, EachSettingRoundTripsUnderEveryNameItsReadersUse) {
   int64_t step = AddStep(module_, "Set", "x");
 

@@ -9,6 +9,7 @@
 #include "client/common/log/log.h"
 #include "client/common/report/reportcommon.h"
 #include "client/ide/vantrel/app/vantrelapp.h"
+#include "client/ide/vantrel/caseview/caseview.h"
 #include "client/ide/vantrel/frame/mainframe.h"
 #include "client/ide/vantrel/frame/testreportdlg.h"
 #include "client/ide/vantrel/frame/waitdlg.h"
@@ -56,7 +57,9 @@ void CMainFrame::OnCommand(wxCommandEvent& event) {
       break;
     case kCloseAll: OnCloseAllDocuments(); break;
     case kCloseOthers: OnCloseOtherDocuments(); break;
-    default: event.Skip(); break;
+    default:
+      if (!RouteToCaseFlow(event.GetId())) event.Skip();
+      break;
   }
 }
 
@@ -88,7 +91,11 @@ void CMainFrame::OnRun() {
     AfxMessageBox(AfxLoadString(438), MB_OK | MB_ICONWARNING);
     return;
   }
-  // Open actions and cases are documents of the case and module trees, which come later.
+  if (CCaseView* view = GetActiveCaseView()) {
+    RunOpenCase(view);
+    return;
+  }
+  // Open actions are documents of the module tree, which comes later.
   NotAvailableYet("Run");
 }
 
@@ -122,7 +129,10 @@ bool CMainFrame::RunJson(const std::wstring& request, int runFlag) {
   return true;
 }
 
-void CMainFrame::OnNewCase() { NotAvailableYet("New Case"); }
+void CMainFrame::OnNewCase() {
+  if (CCaseView* view = GetActiveCaseView()) view->OnNewTestFlow();
+  else NotAvailableYet("New Case");
+}
 void CMainFrame::OnNewModule() { NotAvailableYet("New Module"); }
 void CMainFrame::OnSettings() { NotAvailableYet("Settings"); }
 void CMainFrame::OnHelp() { NotAvailableYet("Help"); }

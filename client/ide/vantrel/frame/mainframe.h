@@ -18,6 +18,8 @@ class CMdiClient;
 class CProjectPane;
 class CModulePane;
 class CActiveScreenPane;
+class CCaseView;
+class CDocTemplate;
 struct CmdRunRequest;
 
 // Messages to the frame.
@@ -66,6 +68,13 @@ class CMainFrame : public wxFrame {
   void OnCloseAllDocuments();
   void OnCloseOtherDocuments();
 
+  // Open test cases (framecases.cpp): the case's tab, made and loaded on first opening.
+  CCaseView* OpenCaseDocument(const std::wstring& caseId, const std::wstring& caseName);
+  CCaseView* GetActiveCaseView() const;
+  void RunOpenCase(CCaseView* view);
+  // An edit command for the focused flow pane's data table; false when it is none or no pane has the focus.
+  bool RouteToCaseFlow(int id);
+
  private:
   bool CreateToolBar();
   void CreatePanes();
@@ -77,6 +86,7 @@ class CMainFrame : public wxFrame {
   void OnCopyData(HWND sender, const void* copyData);
   void NotAvailableYet(const char* command);
   wxRect WorkArea() const;
+  void RegisterCaseTemplate();
 
   SSizeClass m_sizeClass;
   wxAuiManager* m_panes = nullptr;
@@ -87,4 +97,5 @@ class CMainFrame : public wxFrame {
   CActiveScreenPane* m_activeScreenPane = nullptr;
   wxTimer m_recordTimer;  // timer 1: Record again once a new module is open
   HWND m_hwnd = nullptr;
+  CDocTemplate* m_caseTemplate = nullptr;
 };

@@ -2,33 +2,21 @@
 // CXTPFlowGraphModuleTheme: how a test flow's graph paints its module nodes (filled
 // rectangles with a white caption) and the hint on a graph without nodes. The flow-graph
 // control calls it with its device context.
-#include <wx/bitmap.h>
-#include <wx/colour.h>
 #include <wx/font.h>
-#include <wx/gdicmn.h>
-#include <wx/string.h>
 
-class wxDC;
+#include "platform/ui/flowgraph.h"
 
-struct SFlowNodePaint {
-  wxRect rect;             // the node's place, before widening
-  wxString caption;
-  wxColour colour;         // invalid: the theme's node fill colour
-  bool selected = false;
-  wxBitmap image;          // optional, before the caption
-};
-
-class CXTPFlowGraphModuleTheme {
+class CXTPFlowGraphModuleTheme : public CXTPFlowGraphPaintManager {
  public:
   CXTPFlowGraphModuleTheme();
   // Skips a node outside `visible`.
-  void DrawNode(wxDC& dc, const SFlowNodePaint& node, const wxRect& visible) const;
+  void DrawNode(wxDC& dc, const SFlowNodePaint& node, const wxRect& visible) const override;
   // The background, and the drop hint when the page has no nodes.
-  void DrawGraphBackground(wxDC& dc, const wxRect& area, bool hasNodes) const;
+  void DrawGraphBackground(wxDC& dc, const wxRect& area, bool hasNodes) const override;
 
-  wxColour NodeFillColour() const { return wxColour(0, 128, 238); }
-  wxColour SelectionColour() const { return wxColour(67, 71, 141); }
-  wxColour ConnectionColour() const { return wxColour(255, 0, 0); }
+  wxColour NodeFillColour() const override { return wxColour(0, 128, 238); }
+  wxColour SelectionColour() const override { return wxColour(67, 71, 141); }
+  wxColour ConnectionColour() const override { return wxColour(255, 0, 0); }
   static const wchar_t* HintText() { return L"请将录制好的模块文件拖放至此处"; }
 
  private:

@@ -1,0 +1,57 @@
+// The main frame and open test cases: the case document template, opening a case by its id,
+// running the ticked flows of the open case, and what the case view asks of the frame.
+#include "client/ide/vantrel/app/vantrelapp.h"
+#include "client/ide/vantrel/caseview/caseflow.h"
+#include "client/ide/vantrel/caseview/caseview.h"
+#include "client/ide/vantrel/caseview/caseviewhost.h"
+#include "client/ide/vantrel/frame/mainframe.h"
+#include "platform/ui/mdi.h"
+
+void CMainFrame::RegisterCaseTemplate() {
+  m_caseTemplate = new CDocTemplate(
+      CCaseDoc::kTemplateId, [] { return new CCaseDoc; },
+      [](CDocument* document, wxWindow* parent) -> wxWindow* {
+        auto* caseDoc = static_cast<CCaseDoc*>(document);
+        caseDoc->SetCaseId(document->GetPathName());
+        return new CCaseView(parent, caseDoc);
+      });
+  m_mdi->AddTemplate(m_caseTemplate);
+  SCaseViewHost& host = CaseViewHost();
+  host.userId = [] { return VantrelApp().GetUserId(); };
+  host.runJson = [this](const std::wstring& request, int runFlag) { return RunJson(request, runFlag); };
+}
+
+CCaseView* CMainFrame::OpenCaseDocument(const std::wstring& caseId, const std::wstring& caseName) {
+  auto* document = dynamic_cast<CCaseDoc*>(m_caseTemplate->OpenDocument(caseId, caseName));
+  if (!document) return nullptr;
+  CCaseView* view = document->GetCaseView();
+  if (view) view->LoadCase();
+  return view;
+}
+
+CCaseView* CMainFrame::GetActiveCaseView() const {
+  auto* document = dynamic_cast<CCaseDoc*>(m_mdi->GetActiveDocument());
+  return document ? document->GetCaseView() : nullptr;
+}
+
+void CMainFrame::RunOpenCase(CCaseView* view) {
+  CVantrelApp& app = VantrelApp();
+  const std::wstring request = view->BuildRunJson(app.GetProjectId(), app.GetUserId());
+  if (!request.empty()) RunJson(request, 0);
+}
+
+// The edit commands act on the data table of the flow pane that holds the keyboard focus.
+bool CMainFrame::RouteToCaseFlow(int id) {
+  switch (id) {
+    case CCaseFlow::kCut: case CCaseFlow::kCopy: case CCaseFlow::kPaste: case CCaseFlow::kSelectAllCells:
+    case CCaseFlow::kInsertColumn: case CCaseFlow::kDeleteColumn: break;
+    default: return false;
+  }
+  for (wxWindow* window = wxWindow::FindFocus(); window; window = window->GetParent()) {
+    if (auto* pane = dynamic_cast<CCaseFlow*>(window)) {
+      pane->ExecuteCommand(id);
+      return true;
+    }
+  }
+  return false;
+}
