@@ -15,6 +15,10 @@ struct IHTMLElement;
 // plain properties read so far. Nothing outlives the call, so every call sees the live page.
 struct ElementFacts {
   explicit ElementFacts(IHTMLElement* element);
+  // The facts of several elements with `names` read beforehand: in one call of the page when
+  // they share one script context, else element by element.
+  static std::vector<ElementFacts> ReadMany(const std::vector<IHTMLElement*>& elements,
+                                            const std::vector<std::wstring>& names);
   IHTMLElement* element;
   std::wstring tag;   // lower case
   std::wstring type;  // an input's type, lower case; empty for other elements
@@ -43,8 +47,17 @@ struct ElementFacts {
   mutable std::optional<POINT> wholePosition, ownPosition;
 
  private:
+  struct Unread {};
+  ElementFacts(IHTMLElement* element, Unread) : element(element) {}
+  // Tag and input type from what was read.
+  void TakeKind();
+
   mutable std::map<std::wstring, std::optional<std::wstring>> read_;
 };
+
+// The plain properties and markup attributes the getter of `name` (lower case) may read;
+// empty for the getters that walk the page or run scripts of their own.
+std::vector<std::wstring> PlainPropertiesOfAttr(const std::wstring& name);
 
 // Lower-case attribute name -> getter.
 std::map<std::wstring, std::function<std::wstring(const ElementFacts&)>> ElementGetterTable();

@@ -71,6 +71,17 @@ std::wstring CWebElementProxy::GetElementAttr(IHTMLElement* element, const std::
   return AttrOf(ElementFacts(element), name);
 }
 
+std::vector<std::wstring> CWebElementProxy::GetElementsAttr(const std::vector<IHTMLElement*>& elements,
+                                                            const std::wstring& name) {
+  VL_LOG_TRACE("Entering CWebElementProxy::GetElementsAttr");
+  const std::wstring lower = ToLowerWide(name);
+  std::vector<std::wstring> plain = AttributeTable().count(lower) ? PlainPropertiesOfAttr(lower)
+                                                                  : std::vector<std::wstring>{L"@" + name};
+  std::vector<std::wstring> texts;
+  for (const ElementFacts& facts : ElementFacts::ReadMany(elements, plain)) texts.push_back(AttrOf(facts, name));
+  return texts;
+}
+
 HRESULT CWebElementProxy::GetElementAttrs(IHTMLElement* element, const std::wstring& templ,
                                           const std::wstring& className, std::wstring* xml) {
   VL_LOG_TRACE("Entering CWebElementProxy::GetElementAttrs");
