@@ -51,17 +51,11 @@ CComPtr<Interface> As(IDispatch* object) {
 // What a method's work answers when it succeeds without a text for its out.
 constexpr HRESULT kNoText = S_FALSE;
 
-// Runs `work` for a text out: null on entry, set only when `work` succeeds; a throw (out of
-// memory) is a failure.
+// Runs `work`; a throw (out of memory) is a failure.
 template <class Work>
-HRESULT TextOut(BSTR* out, Work work) {
-  if (!out) return E_POINTER;
-  *out = nullptr;
+HRESULT Guarded(Work work) {
   try {
-    std::wstring text;
-    HRESULT hr = work(&text);
-    if (hr == S_OK) *out = SysAllocStringView(text);
-    return hr == kNoText ? S_OK : hr;
+    return work();
   } catch (const std::bad_alloc&) {
     VL_LOG_ERROR("Memory exception");
     return E_OUTOFMEMORY;
@@ -69,6 +63,19 @@ HRESULT TextOut(BSTR* out, Work work) {
     VL_LOG_ERROR("Common exception");
     return E_FAIL;
   }
+}
+
+// Runs `work` for a text out: null on entry, set only when `work` succeeds.
+template <class Work>
+HRESULT TextOut(BSTR* out, Work work) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  return Guarded([&] {
+    std::wstring text;
+    HRESULT hr = work(&text);
+    if (hr == S_OK) *out = SysAllocStringView(text);
+    return hr == kNoText ? S_OK : hr;
+  });
 }
 
 std::wstring Text(BSTR text) { return std::wstring(BstrView(text)); }
@@ -205,7 +212,7 @@ class CVarnokProxy : public CComObjectRoot, public CDispatchImpl<IVarnokCom> {
     VariantInit(values);
     std::vector<CComPtr<IHTMLElement>> held;
     if (!ElementsOfArray(objects, &held)) return E_INVALIDARG;
-    try {
+    return Guarded([&] {
       std::vector<IHTMLElement*> elements;
       for (const auto& element : held)
         if (element) elements.push_back(element);
@@ -221,13 +228,7 @@ class CVarnokProxy : public CComObjectRoot, public CDispatchImpl<IVarnokCom> {
       values->vt = VT_ARRAY | VT_BSTR;
       values->parray = out;
       return S_OK;
-    } catch (const std::bad_alloc&) {
-      VL_LOG_ERROR("Memory exception");
-      return E_OUTOFMEMORY;
-    } catch (...) {
-      VL_LOG_ERROR("Common exception");
-      return E_FAIL;
-    }
+    });
   }
 
  private:
