@@ -1,6 +1,7 @@
 #include "rpa/web/varnok/proxies/elementgetters.h"
 
 #include "client/common/log/log.h"
+#include "client/web/webcommon/objecttype.h"
 #include "client/web/webcommon/selenium/element.h"
 #include "client/web/webcommon/selenium/script.h"
 #include "client/web/webcommon/webcommon.h"
@@ -75,7 +76,8 @@ CComPtr<IHTMLDocument2> ShownDocument(const Facts& facts) {
 }
 
 std::wstring DocumentText(const Facts& facts, HRESULT (IHTMLDocument2::*read)(BSTR*)) {
-  CComPtr<IHTMLDocument2> document = ShownDocument(facts);
+  if (!facts.shownDocument) facts.shownDocument = ShownDocument(facts);
+  const CComPtr<IHTMLDocument2>& document = *facts.shownDocument;
   CComBSTR text;
   if (document) ((*document).*read)(&text);
   return CleanAttrValue(text.View());
@@ -106,6 +108,12 @@ std::wstring Position(const Facts& facts, bool whole, bool want_x) {
     known = POINT{x, y};
   }
   return std::to_wstring(want_x ? known->x : known->y);
+}
+
+// The element's paths in its own document, from one walk kept for the call.
+const ElementPaths& OwnPaths(const Facts& facts) {
+  if (!facts.ownPaths) facts.ownPaths = ElementOwnPaths(facts.element);
+  return *facts.ownPaths;
 }
 
 std::wstring ClassText(const Facts& facts) {
@@ -343,9 +351,16 @@ std::map<std::wstring, std::function<std::wstring(const ElementFacts&)>> Element
       {L"column names", fixed(kNotRealize)},
       {L"bindlen", fixed(L"0")},
       {L"event", BoundClicks},
-      {L"zorder", [](const Facts& f) { return GetElementZOrder(f.element); }},
-      {L"xpath", [](const Facts& f) { return FrameQualifiedXPath(f.element); }},
-      {L"xpaths", [](const Facts& f) { return f.IsFrame() ? FrameQualifiedXPaths(f.element) : ElementXPaths(f.element); }},
+      {L"zorder",
+       [](const Facts& f) {
+         return GetElementZOrder(f.element, GetObjectTypeByTag(f.Property(L"tagName"), f.Markup(L"type"),
+                                                               ElementKindRules::OfElement));
+       }},
+      {L"xpath", [](const Facts& f) { return FrameQualifiedXPath(f.element, OwnPaths(f).xpath); }},
+      {L"xpaths",
+       [](const Facts& f) {
+         return f.IsFrame() ? FrameQualifiedXPaths(f.element, OwnPaths(f).xpaths) : OwnPaths(f).xpaths;
+       }},
   };
 }
 

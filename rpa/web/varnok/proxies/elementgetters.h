@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "platform/base/types.h"
+#include "platform/com/smartptr.h"
+#include "platform/mshtml/dom_interfaces.h"
 #include "rpa/web/varnok/proxies/elementreader.h"
-
-struct IHTMLElement;
+#include "rpa/web/varnok/proxies/elementxpath.h"
 
 // What the getters know of one element within one call: its tag and input type, and the
 // plain properties read so far. Nothing outlives the call, so every call sees the live page.
@@ -43,8 +44,12 @@ struct ElementFacts {
   // The text of a name, nothing when the page has no text, number or truth value for it.
   std::optional<std::wstring> Text(const std::wstring& name) const;
 
-  // Positions in the whole client area and in the element's own document, once computed.
+  // Positions in the whole client area and in the element's own document, and the paths in
+  // its own document, once computed.
   mutable std::optional<POINT> wholePosition, ownPosition;
+  mutable std::optional<ElementPaths> ownPaths;
+  // The document the element shows (a frame's content document, else its own), once found.
+  mutable std::optional<CComPtr<IHTMLDocument2>> shownDocument;
 
  private:
   struct Unread {};
