@@ -6,7 +6,6 @@
 
 #include "client/common/log/log.h"
 #include "client/web/webcommon/objecttype.h"
-#include "client/web/webcommon/objecttype_element.h"
 #include "platform/base/module.h"
 #include "platform/com/object.h"
 #include "platform/com/safearray.h"
@@ -15,6 +14,7 @@
 #include "platform/mshtml/mshtml.h"
 #include "rpa/web/varnok/ivarnokcom.h"
 #include "rpa/web/varnok/objectidentification.h"
+#include "rpa/web/varnok/proxies/elementgetters.h"
 #include "rpa/web/varnok/proxies/elementindex.h"
 #include "rpa/web/varnok/proxies/webbrowserproxy.h"
 #include "rpa/web/varnok/proxies/webelementproxy.h"
@@ -149,12 +149,14 @@ class CVarnokProxy : public CComObjectRoot, public CDispatchImpl<IVarnokCom> {
         VL_LOG_ERROR("CVarnokProxy::GetElementAttrs failed");
         return E_VARNOK_NO_ELEMENT;
       }
-      element.p->AddRef();
-      int32_t type = GetObjectTypeOfElement(element.p);
+      // One read of the page for the element's kind and plain properties; the getters share it.
+      ElementFacts facts = ElementFacts::WithPlainProperties(element);
+      int32_t type =
+          GetObjectTypeByTag(facts.Property(L"tagName"), facts.Markup(L"type"), ElementKindRules::OfElement);
       VL_LOG_INFO("test object type is " + std::to_string(type));
       VarnokKind kind = KindOfType(type);
       if (kind == K_KIND_COUNT) return E_VARNOK_UNKNOWN_KIND;
-      return CWebElementProxy::GetElementAttrs(element, templates_[kind], KindName(kind), text);
+      return CWebElementProxy::GetElementAttrs(facts, templates_[kind], KindName(kind), text);
     });
   }
 

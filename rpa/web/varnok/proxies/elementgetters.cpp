@@ -217,6 +217,10 @@ std::vector<ElementFacts> ElementFacts::ReadMany(const std::vector<IHTMLElement*
 
 void ElementFacts::ReadPlainProperties() const { Prefetch(PlainProperties()); }
 
+ElementFacts ElementFacts::WithPlainProperties(IHTMLElement* element) {
+  return std::move(ReadMany({element}, PlainProperties()).front());
+}
+
 void ElementFacts::Prefetch(const std::vector<std::wstring>& names) const {
   if (names.empty()) return;
   // Every element of the stand-in reads in batches; any other object has no properties.

@@ -32,6 +32,9 @@ struct ElementFacts {
   bool IsImageInput() const { return IsInput() && type == L"image"; }
   bool IsFrame() const { return tag == L"iframe" || tag == L"frame"; }
 
+  // The facts of an element with every property a description may ask for, its kind
+  // included, read in one call of the page.
+  static ElementFacts WithPlainProperties(IHTMLElement* element);
   // Reads every property a description may ask for in one call of the page.
   void ReadPlainProperties() const;
   // Reads these names in one call; later asks for them are answered from what was read.

@@ -79,7 +79,8 @@ bool MatchesFilter(IHTMLElement* element, IDispatch* candidate, const PropertyFi
 
 }  // namespace
 
-LONG GetEleIndex(IHTMLElement* element, const std::wstring& kindName, const PropertyFilter& filter) {
+LONG GetEleIndex(IHTMLElement* element, const std::wstring& tag, const std::wstring& kindName,
+                 const PropertyFilter& filter) {
   VL_LOG_TRACE("Entering CWebElementProxy::GetEleIndex");
   CComPtr<IHTMLDocument2> document;
   if (!element || Element::GetContainingDocument(false, element, &document) != 0) {
@@ -90,7 +91,7 @@ LONG GetEleIndex(IHTMLElement* element, const std::wstring& kindName, const Prop
   if (kindName == L"Frame")
     GetFramesOfPage(element, &candidates);
   else
-    GetWebElementsInDocument(document, CWebElementProxy::GetElementAttr(element, L"html tag"), &candidates);
+    GetWebElementsInDocument(document, tag, &candidates);
 
   // The property filter first: the displayed check runs script, so only matching
   // candidates are shown to it.
@@ -129,6 +130,6 @@ HRESULT GetElementIndexFromXml(IHTMLElement* element, const std::wstring& xml, L
   }
   element->AddRef();
   std::wstring kind = GetObjectTypeName(GetObjectTypeOfElement(element));
-  *index = GetEleIndex(element, kind, filter);
+  *index = GetEleIndex(element, CWebElementProxy::GetElementAttr(element, L"html tag"), kind, filter);
   return S_OK;
 }

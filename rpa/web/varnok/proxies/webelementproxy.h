@@ -20,9 +20,9 @@ class CWebElementProxy {
   // The attribute's text for each element, the elements read together where they can be.
   static std::vector<std::wstring> GetElementsAttr(const std::vector<IHTMLElement*>& elements,
                                                    const std::wstring& name);
-  // Fills the kind's template; E_FAIL when the template has no Object root, Properties or
-  // "index" item, is no XML, or the element is null.
-  static HRESULT GetElementAttrs(IHTMLElement* element, const std::wstring& templ, const std::wstring& className,
+  // Fills the kind's template from facts holding the plain properties; E_FAIL when the
+  // template has no Object root, Properties or "index" item, or is no XML.
+  static HRESULT GetElementAttrs(const ElementFacts& facts, const std::wstring& templ, const std::wstring& className,
                                  std::wstring* xml);
   static std::wstring GetElementName(IHTMLElement* element);
 };
