@@ -129,6 +129,23 @@ struct IVlElementProperties : IUnknown {
 };
 VL_DEFINE_IID(IVlElementProperties, "{A3D5F1C8-2B47-4E96-8C1D-7F0E9B4A6D23}")
 
+// Ours: the same properties of several elements in one read of the page, names as
+// IVlElementProperties reads them. `values` has `elementCount` rows of `count` slots (row i
+// for elements[i]) the caller clears. Every element must live in the same script context as
+// the one asked; E_INVALIDARG otherwise.
+struct IVlElementsProperties : IUnknown {
+  STDMETHOD(ReadPropertiesOf)(ULONG elementCount, IUnknown* const* elements, ULONG count, const LPCWSTR* names,
+                              VARIANT* values) = 0;
+};
+VL_DEFINE_IID(IVlElementsProperties, "{6E2B9D41-7C35-4A8F-B1E6-3D94F0A25C17}")
+
+// Ours: every item of a collection in one read of the page, in order, each as item()
+// hands it out: VT_ARRAY | VT_DISPATCH.
+struct IVlCollectionItems : IUnknown {
+  STDMETHOD(ReadItems)(VARIANT* items) = 0;
+};
+VL_DEFINE_IID(IVlCollectionItems, "{C4A81E5F-2D69-4B07-9E3A-85F1D6B04E92}")
+
 // <img>: its absolute source, the last segment of its path, the type it was served with
 // (empty until it has loaded).
 struct IHTMLImgElement : IDispatch {

@@ -1,8 +1,10 @@
 // Elements: one proxy per reference handed out (identity compares nodes); what an
 // element answers besides IHTMLElement depends on its kind.
 #include <cmath>
+#include <vector>
 
 #include "platform/base/wide.h"
+#include "platform/com/safearray.h"
 #include "platform/com/smartptr.h"
 #include "platform/mshtml/lib/proxies.h"
 #include "platform/mshtml/lib/proxy_base.h"
@@ -42,6 +44,29 @@ std::string ServedType(const Json::Value& frameTree, const std::string& url) {
   return "";
 }
 
+// Reads one name of an element: a markup attribute ("@alt") or a path of script properties
+// ("style.color"); only texts, numbers and booleans come back, anything else as null.
+#define VL_READ_ONE                                                                   \
+  "const read=(el,n)=>{let v;try{"                                                    \
+  "v=n[0]==='@'?el.getAttribute(n.slice(1)):"                                         \
+  "n.split('.').reduce((o,k)=>o==null?o:o[k],el)}catch(e){v=null}"                   \
+  "const t=typeof v;return t==='string'||t==='number'||t==='boolean'?v:null};"
+
+Json::Value NamesArgument(ULONG count, const LPCWSTR* names) {
+  Json::Value list(Json::arrayValue), argument;
+  for (ULONG i = 0; i < count; ++i) list.append(WideToUtf8(names[i] ? names[i] : L""));
+  argument["value"] = list;
+  return argument;
+}
+
+// One value read by VL_READ_ONE as a variant.
+void ReadValueToVariant(const RemoteRef& ref, const Json::Value& read, VARIANT* out) {
+  Json::Value one;
+  one["type"] = read.isString() ? "string" : read.isBool() ? "boolean" : read.isNumeric() ? "number" : "undefined";
+  one["value"] = read;
+  RemoteToVariant(ref.page, ref.contextId, one, out);
+}
+
 class CElement final : public CScriptDispatch<IHTMLElement>,
                        public CDispatchImpl<IHTMLElement2>,
                        public CDispatchImpl<IHTMLFrameBase>,
@@ -53,6 +78,7 @@ class CElement final : public CScriptDispatch<IHTMLElement>,
                        public CDispatchImpl<IHTMLImgElement>,
                        public IObjectIdentity,
                        public IVlElementProperties,
+                       public IVlElementsProperties,
                        public IVlProxy,
                        public CProxy {
   VL_PROXY_REFCOUNT()
@@ -67,6 +93,7 @@ class CElement final : public CScriptDispatch<IHTMLElement>,
     if (iid == IID_OF(IHTMLElement2)) return Hand<IHTMLElement2>(this, ppv);
     if (iid == IID_OF(IObjectIdentity)) return Hand<IObjectIdentity>(this, ppv);
     if (iid == IID_OF(IVlElementProperties)) return Hand<IVlElementProperties>(this, ppv);
+    if (iid == IID_OF(IVlElementsProperties)) return Hand<IVlElementsProperties>(this, ppv);
     if (iid == IID_OF(IVlProxy)) return Hand<IVlProxy>(this, ppv);
     if (kind_ == ElementKind::kFrame && iid == IID_OF(IHTMLFrameBase)) return Hand<IHTMLFrameBase>(this, ppv);
     if (kind_ == ElementKind::kFrame && iid == IID_OF(IHTMLFrameBase2)) return Hand<IHTMLFrameBase2>(this, ppv);
@@ -218,26 +245,44 @@ class CElement final : public CScriptDispatch<IHTMLElement>,
   STDMETHODIMP ReadProperties(ULONG count, const LPCWSTR* names, VARIANT* values) override {
     if (count == 0) return S_OK;
     if (!names || !values) return E_POINTER;
-    Json::Value list(Json::arrayValue), remote;
-    for (ULONG i = 0; i < count; ++i) list.append(WideToUtf8(names[i] ? names[i] : L""));
-    Json::Value args(Json::arrayValue), argument;
-    argument["value"] = list;
-    args.append(argument);
-    HRESULT hr = CallFunctionOn(ref_,
-                                "function(names){return names.map(n=>{let v;try{"
-                                "v=n[0]==='@'?this.getAttribute(n.slice(1)):"
-                                "n.split('.').reduce((o,k)=>o==null?o:o[k],this)}catch(e){v=null}"
-                                "const t=typeof v;return t==='string'||t==='number'||t==='boolean'?v:null})}",
-                                args, &remote, true);
+    Json::Value args(Json::arrayValue), remote;
+    args.append(NamesArgument(count, names));
+    HRESULT hr = CallFunctionOn(ref_, "function(names){" VL_READ_ONE "return names.map(n=>read(this,n))}", args,
+                                &remote, true);
     if (FAILED(hr)) return hr;
     const Json::Value& read = remote["value"];
     if (!read.isArray() || read.size() != count) return E_FAIL;
-    for (ULONG i = 0; i < count; ++i) {
-      Json::Value one;
-      one["type"] = read[i].isString() ? "string" : read[i].isBool() ? "boolean" : read[i].isNumeric() ? "number"
-                                                                                                       : "undefined";
-      one["value"] = read[i];
-      RemoteToVariant(ref_.page, ref_.contextId, one, &values[i]);
+    for (ULONG i = 0; i < count; ++i) ReadValueToVariant(ref_, read[i], &values[i]);
+    return S_OK;
+  }
+
+  // IVlElementsProperties: one call for all names of all elements.
+  STDMETHODIMP ReadPropertiesOf(ULONG elementCount, IUnknown* const* elements, ULONG count, const LPCWSTR* names,
+                                VARIANT* values) override {
+    if (elementCount == 0 || count == 0) return S_OK;
+    if (!elements || !names || !values) return E_POINTER;
+    Json::Value args(Json::arrayValue), remote;
+    args.append(NamesArgument(count, names));
+    for (ULONG i = 0; i < elementCount; ++i) {
+      CProxy* proxy = ProxyOf(elements[i]);
+      RemoteRef ref;
+      if (!proxy || proxy->Kind() != ProxyKind::kElement || FAILED(proxy->Resolve(&ref)) || ref.page != ref_.page ||
+          ref.contextId != ref_.contextId)
+        return E_INVALIDARG;
+      Json::Value argument;
+      argument["objectId"] = ref.objectId;
+      args.append(argument);
+    }
+    HRESULT hr = CallFunctionOn(
+        ref_, "function(names,...els){" VL_READ_ONE "return els.map(el=>names.map(n=>read(el,n)))}", args, &remote,
+        true);
+    if (FAILED(hr)) return hr;
+    const Json::Value& rows = remote["value"];
+    if (!rows.isArray() || rows.size() != elementCount) return E_FAIL;
+    for (ULONG e = 0; e < elementCount; ++e) {
+      const Json::Value& row = rows[e];
+      if (!row.isArray() || row.size() != count) return E_FAIL;
+      for (ULONG i = 0; i < count; ++i) ReadValueToVariant(ref_, row[i], &values[e * count + i]);
     }
     return S_OK;
   }
@@ -257,7 +302,10 @@ class CElement final : public CScriptDispatch<IHTMLElement>,
   ElementKind kind_;
 };
 
-class CCollection final : public CScriptDispatch<IHTMLElementCollection>, public IVlProxy, public CProxy {
+class CCollection final : public CScriptDispatch<IHTMLElementCollection>,
+                          public IVlCollectionItems,
+                          public IVlProxy,
+                          public CProxy {
   VL_PROXY_REFCOUNT()
 
  public:
@@ -269,6 +317,7 @@ class CCollection final : public CScriptDispatch<IHTMLElementCollection>, public
     if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_OF(IHTMLElementCollection)) {
       return Hand<IHTMLElementCollection>(this, ppv);
     }
+    if (iid == IID_OF(IVlCollectionItems)) return Hand<IVlCollectionItems>(this, ppv);
     if (iid == IID_OF(IVlProxy)) return Hand<IVlProxy>(this, ppv);
     return E_NOINTERFACE;
   }
@@ -295,6 +344,41 @@ class CCollection final : public CScriptDispatch<IHTMLElementCollection>, public
                          "const m=Array.from(this).filter(e=>e.id===k||e.getAttribute('name')===k);"
                          "return m[typeof i==='number'?i:0]||null}",
                          args, IID_IDispatch, reinterpret_cast<void**>(element));
+  }
+
+  // IVlCollectionItems: the items copied into an array, whose entries are read in one go.
+  STDMETHODIMP ReadItems(VARIANT* items) override {
+    if (!items) return E_POINTER;
+    VariantInit(items);
+    Json::Value array, params, properties;
+    HRESULT hr = CallFunctionOn(ref_, "function(){return Array.from(this)}", Json::Value(), &array);
+    if (FAILED(hr)) return hr;
+    params["objectId"] = array["objectId"];
+    params["ownProperties"] = true;
+    if (FAILED(hr = ref_.page->Call("Runtime.getProperties", params, &properties))) return hr;
+    std::vector<CComPtr<IDispatch>> read;
+    for (const Json::Value& property : properties["result"]) {
+      const std::string name = property["name"].asString();
+      if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+      size_t at = std::stoul(name);
+      CComVariant value;
+      if (FAILED(hr = RemoteToVariant(ref_.page, ref_.contextId, property["value"], &value))) return hr;
+      if (value.vt != VT_DISPATCH || !value.pdispVal) return E_FAIL;
+      if (read.size() <= at) read.resize(at + 1);
+      read[at] = value.pdispVal;
+    }
+    SAFEARRAY* out = SafeArrayCreateVector(VT_DISPATCH, 0, ULONG(read.size()));
+    if (!out) return E_OUTOFMEMORY;
+    for (LONG i = 0; i < LONG(read.size()); ++i) {
+      if (!read[i]) {
+        SafeArrayDestroy(out);
+        return E_FAIL;
+      }
+      SafeArrayPutElement(out, &i, read[i].p);
+    }
+    items->vt = VT_ARRAY | VT_DISPATCH;
+    items->parray = out;
+    return S_OK;
   }
 
  protected:

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "platform/base/systime.h"
+#include "platform/com/safearray.h"
 
 #include "platform/mshtml/tests/mshtml_fixture.h"
 
@@ -314,4 +315,52 @@ TEST_F(MshtmlStandIn, HeldOrKilledBrowsersAnswerWithinTheBound) {
   }
   EXPECT_EQ(hr, RPC_E_SERVER_UNAVAILABLE);
   launcher_->WaitForExit(5);
+}
+
+TEST_F(MshtmlStandIn, ItemsAndPropertiesOfManyElementsInOneRead) {
+  CComPtr<IHTMLDocument2> document = DocumentOf(ContentWindow());
+  ASSERT_TRUE(document);
+  CComQIPtr<IHTMLDocument3> document3(document);
+  CComPtr<IHTMLElementCollection> inputs;
+  ASSERT_EQ(document3->getElementsByTagName(CComBSTR(L"input"), &inputs), S_OK);
+  CComQIPtr<IVlCollectionItems> all(inputs);
+  ASSERT_TRUE(all);
+  CComVariant items;
+  ASSERT_EQ(all->ReadItems(&items), S_OK);
+  ASSERT_EQ(items.vt, VT_ARRAY | VT_DISPATCH);
+  LONG high = -1;
+  SafeArrayGetUBound(items.parray, 1, &high);
+  ASSERT_EQ(high, 1);
+  CComPtr<IDispatch> first, second;
+  LONG at = 0;
+  SafeArrayGetElement(items.parray, &at, &first.p);
+  at = 1;
+  SafeArrayGetElement(items.parray, &at, &second.p);
+  CComPtr<IHTMLElement> text, check;
+  document3->getElementById(CComBSTR(L"t1"), &text);
+  document3->getElementById(CComBSTR(L"c1"), &check);
+  CComQIPtr<IObjectIdentity> textIdentity(text), checkIdentity(check);
+  EXPECT_EQ(textIdentity->IsEqualObject(first), S_OK);
+  EXPECT_EQ(checkIdentity->IsEqualObject(second), S_OK);
+
+  // Row by row, in the order of the elements; what is no text, number or truth is empty.
+  CComQIPtr<IVlElementsProperties> batch(text);
+  ASSERT_TRUE(batch);
+  IUnknown* elements[] = {check, text};
+  LPCWSTR names[] = {L"id", L"@type", L"checked", L"style.nothing", L"maxLength"};
+  CComVariant values[10];
+  ASSERT_EQ(batch->ReadPropertiesOf(2, elements, 5, names, values), S_OK);
+  EXPECT_EQ(values[0].vt, VT_BSTR);
+  EXPECT_EQ(std::wstring(BstrView(values[0].bstrVal)), L"c1");
+  EXPECT_EQ(std::wstring(BstrView(values[1].bstrVal)), L"checkbox");
+  EXPECT_EQ(values[2].vt, VT_BOOL);
+  EXPECT_EQ(values[3].vt, VT_EMPTY);
+  EXPECT_EQ(std::wstring(BstrView(values[5].bstrVal)), L"t1");
+  EXPECT_EQ(std::wstring(BstrView(values[6].bstrVal)), L"text");
+  EXPECT_EQ(values[9].vt, VT_I4);
+
+  // Only elements of the asked element's own script context.
+  IUnknown* mixed[] = {text, document};
+  CComVariant none[2];
+  EXPECT_EQ(batch->ReadPropertiesOf(2, mixed, 1, names, none), E_INVALIDARG);
 }

@@ -22,6 +22,10 @@ struct IVarnokCom : IDispatch {
   STDMETHOD(GetPageName)(IDispatch* pBrowser, BSTR* value) = 0;
   STDMETHOD(GetElementName)(IDispatch* pBrowser, BSTR* value) = 0;
   STDMETHOD(GetElementIndex)(IDispatch* pWebObj, BSTR bstrXml, BSTR* value) = 0;
+  // Ours: one attribute of many elements (an array of objects) in one read where they share
+  // a document: VT_ARRAY | VT_BSTR in the same order, a null text for an object that is no
+  // element.
+  STDMETHOD(GetElementsAttr)(VARIANT pWebObjs, BSTR name, VARIANT* values) = 0;
 };
 VL_DEFINE_IID(IVarnokCom, "{3EAF9FD2-F486-43E1-B495-D601E79F86C1}")
 
@@ -42,4 +46,5 @@ VL_BEGIN_DISP_MAP(IVarnokCom)
   VL_DISP_METHOD(L"GetPageName", 10, &IVarnokCom::GetPageName, L"pBrowser", L"value")
   VL_DISP_METHOD(L"GetElementName", 11, &IVarnokCom::GetElementName, L"pBrowser", L"value")
   VL_DISP_METHOD(L"GetElementIndex", 12, &IVarnokCom::GetElementIndex, L"pWebObj", L"bstrXml", L"value")
+  VL_DISP_METHOD(L"GetElementsAttr", 13, &IVarnokCom::GetElementsAttr, L"pWebObjs", L"name", L"values")
 VL_END_DISP_MAP()

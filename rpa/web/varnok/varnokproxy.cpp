@@ -2,17 +2,19 @@
 // works on the objects handed in, on the caller's thread; outs are null unless it succeeds.
 #include <new>
 #include <string>
+#include <vector>
 
 #include "client/common/log/log.h"
 #include "client/web/webcommon/objecttype.h"
-#include "client/web/webcommon/objecttype_element.h"
 #include "platform/base/module.h"
 #include "platform/com/object.h"
+#include "platform/com/safearray.h"
 #include "platform/com/server.h"
 #include "platform/com/smartptr.h"
 #include "platform/mshtml/mshtml.h"
 #include "rpa/web/varnok/ivarnokcom.h"
 #include "rpa/web/varnok/objectidentification.h"
+#include "rpa/web/varnok/proxies/elementgetters.h"
 #include "rpa/web/varnok/proxies/elementindex.h"
 #include "rpa/web/varnok/proxies/webbrowserproxy.h"
 #include "rpa/web/varnok/proxies/webelementproxy.h"
@@ -49,17 +51,11 @@ CComPtr<Interface> As(IDispatch* object) {
 // What a method's work answers when it succeeds without a text for its out.
 constexpr HRESULT kNoText = S_FALSE;
 
-// Runs `work` for a text out: null on entry, set only when `work` succeeds; a throw (out of
-// memory) is a failure.
+// Runs `work`; a throw (out of memory) is a failure.
 template <class Work>
-HRESULT TextOut(BSTR* out, Work work) {
-  if (!out) return E_POINTER;
-  *out = nullptr;
+HRESULT Guarded(Work work) {
   try {
-    std::wstring text;
-    HRESULT hr = work(&text);
-    if (hr == S_OK) *out = SysAllocStringView(text);
-    return hr == kNoText ? S_OK : hr;
+    return work();
   } catch (const std::bad_alloc&) {
     VL_LOG_ERROR("Memory exception");
     return E_OUTOFMEMORY;
@@ -67,6 +63,19 @@ HRESULT TextOut(BSTR* out, Work work) {
     VL_LOG_ERROR("Common exception");
     return E_FAIL;
   }
+}
+
+// Runs `work` for a text out: null on entry, set only when `work` succeeds.
+template <class Work>
+HRESULT TextOut(BSTR* out, Work work) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  return Guarded([&] {
+    std::wstring text;
+    HRESULT hr = work(&text);
+    if (hr == S_OK) *out = SysAllocStringView(text);
+    return hr == kNoText ? S_OK : hr;
+  });
 }
 
 std::wstring Text(BSTR text) { return std::wstring(BstrView(text)); }
@@ -140,12 +149,14 @@ class CVarnokProxy : public CComObjectRoot, public CDispatchImpl<IVarnokCom> {
         VL_LOG_ERROR("CVarnokProxy::GetElementAttrs failed");
         return E_VARNOK_NO_ELEMENT;
       }
-      element.p->AddRef();
-      int32_t type = GetObjectTypeOfElement(element.p);
+      // One read of the page for the element's kind and plain properties; the getters share it.
+      ElementFacts facts = ElementFacts::WithPlainProperties(element);
+      int32_t type =
+          GetObjectTypeByTag(facts.Property(L"tagName"), facts.Markup(L"type"), ElementKindRules::OfElement);
       VL_LOG_INFO("test object type is " + std::to_string(type));
       VarnokKind kind = KindOfType(type);
       if (kind == K_KIND_COUNT) return E_VARNOK_UNKNOWN_KIND;
-      return CWebElementProxy::GetElementAttrs(element, templates_[kind], KindName(kind), text);
+      return CWebElementProxy::GetElementAttrs(facts, templates_[kind], KindName(kind), text);
     });
   }
 
@@ -197,7 +208,59 @@ class CVarnokProxy : public CComObjectRoot, public CDispatchImpl<IVarnokCom> {
     return hr;
   }
 
+  STDMETHODIMP GetElementsAttr(VARIANT objects, BSTR name, VARIANT* values) override {
+    VL_LOG_TRACE("Entering CVarnokProxy::GetElementsAttr");
+    if (!values) return E_POINTER;
+    VariantInit(values);
+    std::vector<CComPtr<IHTMLElement>> held;
+    if (!ElementsOfArray(objects, &held)) return E_INVALIDARG;
+    return Guarded([&] {
+      std::vector<IHTMLElement*> elements;
+      for (const auto& element : held)
+        if (element) elements.push_back(element);
+      std::vector<std::wstring> texts = CWebElementProxy::GetElementsAttr(elements, Text(name));
+      SAFEARRAY* out = SafeArrayCreateVector(VT_BSTR, 0, ULONG(held.size()));
+      if (!out) return E_OUTOFMEMORY;
+      size_t next = 0;
+      for (LONG i = 0; i < LONG(held.size()); ++i) {
+        if (!held[i]) continue;  // the slot stays a null text
+        CComBSTR text(texts[next++].c_str());
+        SafeArrayPutElement(out, &i, text.m_str);
+      }
+      values->vt = VT_ARRAY | VT_BSTR;
+      values->parray = out;
+      return S_OK;
+    });
+  }
+
  private:
+  // The objects of a one-dimensional array of objects or of variants, each as an element or
+  // null; false when `objects` is no such array.
+  static bool ElementsOfArray(const VARIANT& objects, std::vector<CComPtr<IHTMLElement>>* elements) {
+    const VARIANT& array = objects.vt == (VT_BYREF | VT_VARIANT) && objects.pvarVal ? *objects.pvarVal : objects;
+    VARTYPE item = array.vt & ~VT_ARRAY;
+    if (!(array.vt & VT_ARRAY) || !array.parray || SafeArrayGetDim(array.parray) != 1 ||
+        (item != VT_DISPATCH && item != VT_UNKNOWN && item != VT_VARIANT))
+      return false;
+    LONG low = 0, high = -1;
+    SafeArrayGetLBound(array.parray, 1, &low);
+    SafeArrayGetUBound(array.parray, 1, &high);
+    for (LONG i = low; i <= high; ++i) {
+      CComPtr<IUnknown> unknown;
+      if (item == VT_VARIANT) {
+        CComVariant one;
+        SafeArrayGetElement(array.parray, &i, &one);
+        if (one.vt == VT_DISPATCH || one.vt == VT_UNKNOWN) unknown = one.punkVal;
+      } else {
+        SafeArrayGetElement(array.parray, &i, &unknown.p);
+      }
+      CComPtr<IHTMLElement> element;
+      if (unknown) unknown->QueryInterface(IID_OF(IHTMLElement), reinterpret_cast<void**>(&element));
+      elements->push_back(element);
+    }
+    return true;
+  }
+
   IdentificationTexts templates_;
 };
 

@@ -9,6 +9,9 @@
 #include "client/web/webcommon/varnokmanager.h"
 #include "client/web/webcommon/webcommon.h"
 #include "platform/base/wide.h"
+#include "platform/com/safearray.h"
+#include "platform/mshtml/collection_items.h"
+#include "platform/mshtml/mshtml.h"
 #include "rpa/web/varnok/ivarnokcom.h"
 
 namespace {
@@ -41,18 +44,38 @@ BOOL CollectCandidates(IHTMLDocument2* document, const std::wstring& tag, Candid
     VL_LOG_ERROR(L"getElementsByTagName Failed. hr = " + Utf8ToWide(HexText(static_cast<unsigned long>(hr))));
     return FALSE;
   }
-  LONG length = 0;
-  elements->get_length(&length);
-  if (length == 0) {
+  Candidates items;
+  ReadCollectionItems(elements, &items);
+  if (items.empty()) {
     VL_LOG_ERROR(L"get_length 0");
     return FALSE;
   }
-  for (LONG i = 0; i < length; ++i) {
-    CComPtr<IDispatch> item;
-    elements->item(CComVariant(i), CComVariant(i), &item);
+  for (auto& item : items)
     if (item) candidates->push_back(item);
-  }
   return TRUE;
+}
+
+// The running value of one property for every candidate, null where it cannot be read:
+// one batch read of the proxies, or candidate by candidate where that is refused.
+std::vector<CComBSTR> RunningValues(IVarnokCom* proxy, const Candidates& candidates, const std::wstring& name) {
+  std::vector<CComBSTR> running(candidates.size());
+  SAFEARRAY* array = SafeArrayCreateVector(VT_DISPATCH, 0, ULONG(candidates.size()));
+  for (LONG i = 0; array && i < LONG(candidates.size()); ++i) SafeArrayPutElement(array, &i, candidates[i].p);
+  CComVariant objects, values;
+  if (array) {
+    objects.vt = VT_ARRAY | VT_DISPATCH;
+    objects.parray = array;
+  }
+  LONG high = -1;
+  if (array && SUCCEEDED(proxy->GetElementsAttr(objects, CComBSTR(name.c_str()), &values)) &&
+      values.vt == (VT_ARRAY | VT_BSTR) && SUCCEEDED(SafeArrayGetUBound(values.parray, 1, &high)) &&
+      size_t(high + 1) == candidates.size()) {
+    for (LONG i = 0; i <= high; ++i) SafeArrayGetElement(values.parray, &i, &running[i].m_str);
+    return running;
+  }
+  for (size_t i = 0; i < candidates.size(); ++i)
+    proxy->GetElementAttr(candidates[i], CComBSTR(name.c_str()), &running[i]);
+  return running;
 }
 
 }  // namespace
@@ -86,29 +109,26 @@ void CIEPropertySetFindCommon::GetAvailableObjects(IHTMLDocument2* document, con
     VL_LOG_ERROR(L"the web object proxies are not available: nothing can be compared.");
     return;
   }
+  // Each compared property is read for every candidate still kept, in one batch.
   Candidates kept;
-  for (auto& candidate : candidates) {
-    CComQIPtr<IHTMLElement> html(candidate);
-    if (!html) continue;
-    bool keep = true;
-    for (const CHashMap::Entry& property : compared.GetEntries()) {
-      CComBSTR running;
-      proxy->GetElementAttr(candidate, CComBSTR(property.key.c_str()), &running);
-      if (!running) {
+  for (auto& candidate : candidates)
+    if (CComQIPtr<IHTMLElement>(candidate)) kept.push_back(candidate);
+  for (const CHashMap::Entry& property : compared.GetEntries()) {
+    if (kept.empty()) break;
+    std::vector<CComBSTR> running = RunningValues(proxy, kept, property.key);
+    Candidates still;
+    for (size_t i = 0; i < kept.size(); ++i) {
+      if (!running[i]) {
         // This candidate cannot be judged; the others still can.
         VL_LOG_ERROR(L"GetElementAttr Faild.");
-        keep = false;
-        break;
+        continue;
       }
-      VL_LOG_INFO(L"name:" + property.key + L" record(" + property.value + L") running(" + std::wstring(running) +
-                  L")");
+      VL_LOG_INFO(L"name:" + property.key + L" record(" + property.value + L") running(" +
+                  std::wstring(running[i]) + L")");
       VL_LOG_INFO(L"current match pattern : " + std::to_wstring(property.pattern));
-      if (!Matches(std::wstring(running), property.value, property.pattern)) {
-        keep = false;
-        break;
-      }
+      if (Matches(std::wstring(running[i]), property.value, property.pattern)) still.push_back(kept[i]);
     }
-    if (keep) kept.push_back(candidate);
+    kept.swap(still);
   }
   VL_LOG_INFO(L"筛选后对象个数为" + std::to_wstring(kept.size()));
   if (kept.size() == 1) {

@@ -1,6 +1,7 @@
 #include "rpa/web/varnok/proxies/elementgetters.h"
 
 #include "client/common/log/log.h"
+#include "client/web/webcommon/objecttype.h"
 #include "client/web/webcommon/selenium/element.h"
 #include "client/web/webcommon/selenium/script.h"
 #include "client/web/webcommon/webcommon.h"
@@ -75,7 +76,8 @@ CComPtr<IHTMLDocument2> ShownDocument(const Facts& facts) {
 }
 
 std::wstring DocumentText(const Facts& facts, HRESULT (IHTMLDocument2::*read)(BSTR*)) {
-  CComPtr<IHTMLDocument2> document = ShownDocument(facts);
+  if (!facts.shownDocument) facts.shownDocument = ShownDocument(facts);
+  const CComPtr<IHTMLDocument2>& document = *facts.shownDocument;
   CComBSTR text;
   if (document) ((*document).*read)(&text);
   return CleanAttrValue(text.View());
@@ -106,6 +108,12 @@ std::wstring Position(const Facts& facts, bool whole, bool want_x) {
     known = POINT{x, y};
   }
   return std::to_wstring(want_x ? known->x : known->y);
+}
+
+// The element's paths in its own document, from one walk kept for the call.
+const ElementPaths& OwnPaths(const Facts& facts) {
+  if (!facts.ownPaths) facts.ownPaths = ElementOwnPaths(facts.element);
+  return *facts.ownPaths;
 }
 
 std::wstring ClassText(const Facts& facts) {
@@ -170,11 +178,48 @@ const std::vector<std::wstring>& PlainProperties() {
 
 ElementFacts::ElementFacts(IHTMLElement* element) : element(element) {
   Prefetch({L"tagName", L"type"});
+  TakeKind();
+}
+
+void ElementFacts::TakeKind() {
   tag = ToLowerWide(Property(L"tagName"));
   if (IsInput()) type = ToLowerWide(Property(L"type"));
 }
 
+std::vector<ElementFacts> ElementFacts::ReadMany(const std::vector<IHTMLElement*>& elements,
+                                                 const std::vector<std::wstring>& names) {
+  std::vector<ElementFacts> facts;
+  if (elements.empty()) return facts;
+  std::vector<std::wstring> asked = {L"tagName", L"type"};
+  asked.insert(asked.end(), names.begin(), names.end());
+  std::vector<LPCWSTR> raw;
+  for (const std::wstring& name : asked) raw.push_back(name.c_str());
+  std::vector<IUnknown*> units(elements.begin(), elements.end());
+  std::vector<CComVariant> values(elements.size() * asked.size());
+  CComQIPtr<IVlElementsProperties> batch(elements.front());
+  facts.reserve(elements.size());
+  if (!batch || FAILED(batch->ReadPropertiesOf(ULONG(units.size()), units.data(), ULONG(raw.size()), raw.data(),
+                                               values.data()))) {
+    for (IHTMLElement* element : elements) {
+      facts.emplace_back(element);
+      facts.back().Prefetch(names);
+    }
+    return facts;
+  }
+  for (size_t e = 0; e < elements.size(); ++e) {
+    ElementFacts one(elements[e], Unread{});
+    for (size_t i = 0; i < asked.size(); ++i) one.read_[asked[i]] = VariantText(values[e * asked.size() + i]);
+    one.TakeKind();
+    facts.push_back(std::move(one));
+  }
+  return facts;
+}
+
 void ElementFacts::ReadPlainProperties() const { Prefetch(PlainProperties()); }
+
+ElementFacts ElementFacts::WithPlainProperties(IHTMLElement* element) {
+  return std::move(ReadMany({element}, PlainProperties()).front());
+}
 
 void ElementFacts::Prefetch(const std::vector<std::wstring>& names) const {
   if (names.empty()) return;
@@ -310,8 +355,55 @@ std::map<std::wstring, std::function<std::wstring(const ElementFacts&)>> Element
       {L"column names", fixed(kNotRealize)},
       {L"bindlen", fixed(L"0")},
       {L"event", BoundClicks},
-      {L"zorder", [](const Facts& f) { return GetElementZOrder(f.element); }},
-      {L"xpath", [](const Facts& f) { return FrameQualifiedXPath(f.element); }},
-      {L"xpaths", [](const Facts& f) { return f.IsFrame() ? FrameQualifiedXPaths(f.element) : ElementXPaths(f.element); }},
+      {L"zorder",
+       [](const Facts& f) {
+         return GetElementZOrder(f.element, GetObjectTypeByTag(f.Property(L"tagName"), f.Markup(L"type"),
+                                                               ElementKindRules::OfElement));
+       }},
+      {L"xpath", [](const Facts& f) { return FrameQualifiedXPath(f.element, OwnPaths(f).xpath); }},
+      {L"xpaths",
+       [](const Facts& f) {
+         return f.IsFrame() ? FrameQualifiedXPaths(f.element, OwnPaths(f).xpaths) : OwnPaths(f).xpaths;
+       }},
   };
+}
+
+std::vector<std::wstring> PlainPropertiesOfAttr(const std::wstring& name) {
+  static const std::map<std::wstring, std::vector<std::wstring>> read = {
+      {L"width", {L"offsetWidth"}},
+      {L"height", {L"offsetHeight"}},
+      {L"class", {L"className"}},
+      {L"html id", {L"id"}},
+      {L"html tag", {L"tagName"}},
+      {L"innerhtml", {L"innerHTML"}},
+      {L"innertext", {L"innerText"}},
+      {L"outerhtml", {L"outerHTML"}},
+      {L"outertext", {L"outerText"}},
+      {L"text", {L"summary", L"value", L"innerText"}},
+      {L"visible", {L"style.visibility", L"style.cssText"}},
+      {L"background color", {L"style.backgroundColor", L"style.cssText"}},
+      {L"color", {L"style.color", L"style.cssText"}},
+      {L"font", {L"style.font", L"style.cssText"}},
+      {L"alt", {L"@alt"}},
+      {L"coords", {L"coords"}},
+      {L"target", {L"@target"}},
+      {L"name", {L"@name"}},
+      {L"type", {L"@type"}},
+      {L"value", {L"value", L"@value"}},
+      {L"checked", {L"checked"}},
+      {L"max length", {L"maxLength"}},
+      {L"readonly", {L"readOnly"}},
+      {L"rows", {L"rows", L"rows.length"}},
+      {L"file name", {L"src"}},
+      {L"href", {L"src", L"href"}},
+      {L"src", {L"src"}},
+      {L"shortsrc", {L"src"}},
+      {L"default value", {L"defaultValue"}},
+      {L"disabled", {L"disabled"}},
+      {L"items count", {L"length"}},
+      {L"select type", {L"type"}},
+      {L"selected item index", {L"selectedIndex"}},
+  };
+  auto found = read.find(name);
+  return found == read.end() ? std::vector<std::wstring>() : found->second;
 }

@@ -7,14 +7,19 @@
 #include <vector>
 
 #include "platform/base/types.h"
+#include "platform/com/smartptr.h"
+#include "platform/mshtml/dom_interfaces.h"
 #include "rpa/web/varnok/proxies/elementreader.h"
-
-struct IHTMLElement;
+#include "rpa/web/varnok/proxies/elementxpath.h"
 
 // What the getters know of one element within one call: its tag and input type, and the
 // plain properties read so far. Nothing outlives the call, so every call sees the live page.
 struct ElementFacts {
   explicit ElementFacts(IHTMLElement* element);
+  // The facts of several elements with `names` read beforehand: in one call of the page when
+  // they share one script context, else element by element.
+  static std::vector<ElementFacts> ReadMany(const std::vector<IHTMLElement*>& elements,
+                                            const std::vector<std::wstring>& names);
   IHTMLElement* element;
   std::wstring tag;   // lower case
   std::wstring type;  // an input's type, lower case; empty for other elements
@@ -27,6 +32,9 @@ struct ElementFacts {
   bool IsImageInput() const { return IsInput() && type == L"image"; }
   bool IsFrame() const { return tag == L"iframe" || tag == L"frame"; }
 
+  // The facts of an element with every property a description may ask for, its kind
+  // included, read in one call of the page.
+  static ElementFacts WithPlainProperties(IHTMLElement* element);
   // Reads every property a description may ask for in one call of the page.
   void ReadPlainProperties() const;
   // Reads these names in one call; later asks for them are answered from what was read.
@@ -39,12 +47,25 @@ struct ElementFacts {
   // The text of a name, nothing when the page has no text, number or truth value for it.
   std::optional<std::wstring> Text(const std::wstring& name) const;
 
-  // Positions in the whole client area and in the element's own document, once computed.
+  // Positions in the whole client area and in the element's own document, and the paths in
+  // its own document, once computed.
   mutable std::optional<POINT> wholePosition, ownPosition;
+  mutable std::optional<ElementPaths> ownPaths;
+  // The document the element shows (a frame's content document, else its own), once found.
+  mutable std::optional<CComPtr<IHTMLDocument2>> shownDocument;
 
  private:
+  struct Unread {};
+  ElementFacts(IHTMLElement* element, Unread) : element(element) {}
+  // Tag and input type from what was read.
+  void TakeKind();
+
   mutable std::map<std::wstring, std::optional<std::wstring>> read_;
 };
+
+// The plain properties and markup attributes the getter of `name` (lower case) may read;
+// empty for the getters that walk the page or run scripts of their own.
+std::vector<std::wstring> PlainPropertiesOfAttr(const std::wstring& name);
 
 // Lower-case attribute name -> getter.
 std::map<std::wstring, std::function<std::wstring(const ElementFacts&)>> ElementGetterTable();

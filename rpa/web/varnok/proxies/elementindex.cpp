@@ -10,6 +10,7 @@
 #include "client/web/webcommon/webcommon.h"
 #include "platform/base/wide.h"
 #include "platform/com/smartptr.h"
+#include "platform/mshtml/collection_items.h"
 #include "platform/mshtml/mshtml.h"
 #include "rpa/web/varnok/proxies/elementgetters.h"
 #include "rpa/web/varnok/proxies/elementzorder.h"
@@ -24,17 +25,14 @@ void GetWebElementsInDocument(IHTMLDocument2* document, const std::wstring& tag,
   VL_LOG_TRACE("Entering CWebElementProxy::GetWebElementsInDocument");
   CComQIPtr<IHTMLDocument3> document3(document);
   CComPtr<IHTMLElementCollection> all;
-  LONG length = 0;
+  Candidates items;
   if (!document3 || FAILED(document3->getElementsByTagName(CComBSTR(tag), &all)) || !all ||
-      FAILED(all->get_length(&length))) {
+      FAILED(ReadCollectionItems(all, &items))) {
     VL_LOG_ERROR("the elements of the tag cannot be listed");
     return;
   }
-  for (LONG i = 0; i < length; ++i) {
-    CComPtr<IDispatch> item;
-    if (SUCCEEDED(all->item(CComVariant(i), CComVariant(i), &item)) && CComQIPtr<IHTMLElement>(item))
-      candidates->push_back(item);
-  }
+  for (auto& item : items)
+    if (CComQIPtr<IHTMLElement>(item)) candidates->push_back(item);
 }
 
 // Every frame element of the page the element is shown in.
@@ -81,7 +79,8 @@ bool MatchesFilter(IHTMLElement* element, IDispatch* candidate, const PropertyFi
 
 }  // namespace
 
-LONG GetEleIndex(IHTMLElement* element, const std::wstring& kindName, const PropertyFilter& filter) {
+LONG GetEleIndex(IHTMLElement* element, const std::wstring& tag, const std::wstring& kindName,
+                 const PropertyFilter& filter) {
   VL_LOG_TRACE("Entering CWebElementProxy::GetEleIndex");
   CComPtr<IHTMLDocument2> document;
   if (!element || Element::GetContainingDocument(false, element, &document) != 0) {
@@ -92,7 +91,7 @@ LONG GetEleIndex(IHTMLElement* element, const std::wstring& kindName, const Prop
   if (kindName == L"Frame")
     GetFramesOfPage(element, &candidates);
   else
-    GetWebElementsInDocument(document, CWebElementProxy::GetElementAttr(element, L"html tag"), &candidates);
+    GetWebElementsInDocument(document, tag, &candidates);
 
   // The property filter first: the displayed check runs script, so only matching
   // candidates are shown to it.
@@ -131,6 +130,6 @@ HRESULT GetElementIndexFromXml(IHTMLElement* element, const std::wstring& xml, L
   }
   element->AddRef();
   std::wstring kind = GetObjectTypeName(GetObjectTypeOfElement(element));
-  *index = GetEleIndex(element, kind, filter);
+  *index = GetEleIndex(element, CWebElementProxy::GetElementAttr(element, L"html tag"), kind, filter);
   return S_OK;
 }

@@ -15,8 +15,10 @@ using PropertyFilter = std::vector<std::pair<std::wstring, std::wstring>>;
 
 // The element's 0-based position among the displayed candidates of its tag (every frame
 // element of the page for the kind "Frame") that match `filter`: 0 when none or only the
-// element is left, -1 when the element is not among them or has no document.
-LONG GetEleIndex(IHTMLElement* element, const std::wstring& kindName, const PropertyFilter& filter);
+// element is left, -1 when the element is not among them or has no document. `tag` is the
+// element's "html tag".
+LONG GetEleIndex(IHTMLElement* element, const std::wstring& tag, const std::wstring& kindName,
+                 const PropertyFilter& filter);
 
 // Reads the property XML (an `Object` whose children carry name and value) and sets
 // `index` (-1: no index). E_FAIL for a text without an `Object` root.

@@ -84,30 +84,26 @@ bool HasUsableUniqueId(const PathStep& step) {
 
 }  // namespace
 
-std::wstring ElementXPath(IHTMLElement* element) {
+ElementPaths ElementOwnPaths(IHTMLElement* element) {
   std::vector<PathStep> steps;
-  if (!element || !ReadPathSteps(element, &steps)) return L"";
-  std::wstring path;
+  if (!element || !ReadPathSteps(element, &steps)) return {};
+  ElementPaths paths;
   bool shortened = false;
   for (const PathStep& step : steps) {
+    paths.xpaths = L"/" + step.tag + L"[" + std::to_wstring(step.position) + L"]" + paths.xpaths;
+    if (shortened) continue;
     std::wstring lower = ToLowerWide(step.tag);
     if (HasUsableUniqueId(step)) {
-      path = L"//" + lower + L"[@id='" + step.id + L"']" + path;
+      paths.xpath = L"//" + lower + L"[@id='" + step.id + L"']" + paths.xpath;
       shortened = true;
-      break;
+      continue;
     }
-    path = L"/" + lower + L"[" + std::to_wstring(step.position) + L"]" + path;
+    paths.xpath = L"/" + lower + L"[" + std::to_wstring(step.position) + L"]" + paths.xpath;
   }
-  if (!shortened) path = L"/HTML[1]" + path;
-  return L"\"" + path + L"\"";
-}
-
-std::wstring ElementXPaths(IHTMLElement* element) {
-  std::vector<PathStep> steps;
-  if (!element || !ReadPathSteps(element, &steps)) return L"";
-  std::wstring path;
-  for (const PathStep& step : steps) path = L"/" + step.tag + L"[" + std::to_wstring(step.position) + L"]" + path;
-  return CleanAttrValue(path);
+  if (!shortened) paths.xpath = L"/HTML[1]" + paths.xpath;
+  paths.xpath = L"\"" + paths.xpath + L"\"";
+  paths.xpaths = CleanAttrValue(paths.xpaths);
+  return paths;
 }
 
 namespace {
@@ -155,30 +151,28 @@ bool EnclosingFrames(IHTMLElement* element, std::vector<CComPtr<IHTMLElement>>* 
 
 // The frames' paths, outermost first, each followed by `separator`; false when a frame
 // cannot be found or has no path.
-bool FramePrefix(IHTMLElement* element, std::wstring (*path_of)(IHTMLElement*), const std::wstring& separator,
+bool FramePrefix(IHTMLElement* element, std::wstring ElementPaths::*path, const std::wstring& separator,
                  std::wstring* prefix) {
   std::vector<CComPtr<IHTMLElement>> frames;
   if (!EnclosingFrames(element, &frames)) return false;
   for (const auto& frame : frames) {
-    std::wstring path = path_of(frame);
-    if (path.empty()) return false;
-    *prefix += path + separator;
+    std::wstring own = ElementOwnPaths(frame).*path;
+    if (own.empty()) return false;
+    *prefix += own + separator;
   }
   return true;
 }
 
 }  // namespace
 
-std::wstring FrameQualifiedXPath(IHTMLElement* element) {
+std::wstring FrameQualifiedXPath(IHTMLElement* element, const std::wstring& own) {
   std::wstring prefix;
-  std::wstring own = ElementXPath(element);
-  if (own.empty() || !FramePrefix(element, ElementXPath, L",", &prefix)) return L"";
+  if (own.empty() || !FramePrefix(element, &ElementPaths::xpath, L",", &prefix)) return L"";
   return prefix + own;
 }
 
-std::wstring FrameQualifiedXPaths(IHTMLElement* element) {
+std::wstring FrameQualifiedXPaths(IHTMLElement* element, const std::wstring& own) {
   std::wstring prefix;
-  std::wstring own = ElementXPaths(element);
-  if (own.empty() || !FramePrefix(element, ElementXPaths, L"", &prefix)) return L"";
+  if (own.empty() || !FramePrefix(element, &ElementPaths::xpaths, L"", &prefix)) return L"";
   return prefix + own;
 }

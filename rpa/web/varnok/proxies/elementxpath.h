@@ -7,11 +7,14 @@
 
 struct IHTMLElement;
 
-// The quoted XPath in the element's own document.
-std::wstring ElementXPath(IHTMLElement* element);
-// The enclosing frames' quoted XPaths, outermost first, then the element's, joined by ",".
-std::wstring FrameQualifiedXPath(IHTMLElement* element);
-// The positional path in the element's own document.
-std::wstring ElementXPaths(IHTMLElement* element);
-// The enclosing frames' positional paths, outermost first, then the element's.
-std::wstring FrameQualifiedXPaths(IHTMLElement* element);
+// Both paths in the element's own document, from one walk of the page: the quoted XPath and
+// the positional path.
+struct ElementPaths {
+  std::wstring xpath, xpaths;
+};
+ElementPaths ElementOwnPaths(IHTMLElement* element);
+// The enclosing frames' quoted XPaths, outermost first, then the element's own (`own`),
+// joined by ",".
+std::wstring FrameQualifiedXPath(IHTMLElement* element, const std::wstring& own);
+// The enclosing frames' positional paths, outermost first, then the element's own (`own`).
+std::wstring FrameQualifiedXPaths(IHTMLElement* element, const std::wstring& own);

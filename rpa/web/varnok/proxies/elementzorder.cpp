@@ -4,7 +4,6 @@
 
 #include "client/common/log/log.h"
 #include "client/web/webcommon/objecttype.h"
-#include "client/web/webcommon/objecttype_element.h"
 #include "client/web/webcommon/selenium/element.h"
 #include "client/web/webcommon/selenium/script.h"
 #include "client/web/webcommon/webcommon.h"
@@ -117,11 +116,9 @@ LONG GetIndex(IHTMLElement* element, const std::vector<CComPtr<IDispatch>>& cand
   return -1;
 }
 
-std::wstring GetElementZOrder(IHTMLElement* element) {
+std::wstring GetElementZOrder(IHTMLElement* element, int32_t type) {
   VL_LOG_TRACE("Entering CWebElementProxy::GetElementZOrder");
   if (!element) return L"-1";
-  element->AddRef();
-  int32_t type = GetObjectTypeOfElement(element);
   if (type == OBJECT_TYPE_FRAME) return FrameZOrder(element);
   return SameDocumentZOrder(element, RuleOfType(type));
 }

@@ -2,6 +2,7 @@
 // The z-order of an element: its 0-based position among the visible elements of its
 // document that look like it (same tag, and by kind the same text or input type); a frame
 // element's position among all frame elements of the page.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,8 @@
 struct IHTMLElement;
 
 // "-1": no position; "0": one look-alike left; else the element's position among them.
-std::wstring GetElementZOrder(IHTMLElement* element);
+// `type` is the element's object type.
+std::wstring GetElementZOrder(IHTMLElement* element, int32_t type);
 
 // The first position whose candidate is the element; -1 when none is.
 LONG GetIndex(IHTMLElement* element, const std::vector<CComPtr<IDispatch>>& candidates);

@@ -54,7 +54,8 @@ void FillItems(const ElementFacts& facts, int identtype, const std::wstring& cla
     if (identtype != 0 && (name == L"html tag" || matched)) filter.emplace_back(name, value);
   }
   if (identtype != 0 && index_item)
-    index_item->SetAttribute(L"value", std::to_wstring(GetEleIndex(facts.element, className, filter)));
+    index_item->SetAttribute(L"value",
+                             std::to_wstring(GetEleIndex(facts.element, AttrOf(facts, L"html tag"), className, filter)));
 }
 
 }  // namespace
@@ -71,10 +72,20 @@ std::wstring CWebElementProxy::GetElementAttr(IHTMLElement* element, const std::
   return AttrOf(ElementFacts(element), name);
 }
 
-HRESULT CWebElementProxy::GetElementAttrs(IHTMLElement* element, const std::wstring& templ,
+std::vector<std::wstring> CWebElementProxy::GetElementsAttr(const std::vector<IHTMLElement*>& elements,
+                                                            const std::wstring& name) {
+  VL_LOG_TRACE("Entering CWebElementProxy::GetElementsAttr");
+  const std::wstring lower = ToLowerWide(name);
+  std::vector<std::wstring> plain = AttributeTable().count(lower) ? PlainPropertiesOfAttr(lower)
+                                                                  : std::vector<std::wstring>{L"@" + name};
+  std::vector<std::wstring> texts;
+  for (const ElementFacts& facts : ElementFacts::ReadMany(elements, plain)) texts.push_back(AttrOf(facts, name));
+  return texts;
+}
+
+HRESULT CWebElementProxy::GetElementAttrs(const ElementFacts& facts, const std::wstring& templ,
                                           const std::wstring& className, std::wstring* xml) {
   VL_LOG_TRACE("Entering CWebElementProxy::GetElementAttrs");
-  if (!element) return E_FAIL;
   CXml document;
   if (!document.LoadXml(templ)) {
     VL_LOG_ERROR(L"the " + className + L" template is no XML");
@@ -90,9 +101,6 @@ HRESULT CWebElementProxy::GetElementAttrs(IHTMLElement* element, const std::wstr
   }
   int identtype = static_cast<int>(std::wcstol(root->GetAttribute(L"identtype", L"0").c_str(), nullptr, 10));
   VL_LOG_INFO("GetElementAttrs Identification Type Is : " + std::to_string(identtype));
-  // One read of the page for the element's plain properties; the getters share it.
-  ElementFacts facts(element);
-  facts.ReadPlainProperties();
   root->SetAttribute(L"class", className);
   root->SetAttribute(L"text", AttrOf(facts, L"text"));
   root->SetAttribute(L"name", CreateGuidString());

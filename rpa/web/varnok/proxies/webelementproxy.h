@@ -2,6 +2,7 @@
 // The answers about one element: one attribute by name, the filled-in description of its
 // kind and its display name.
 #include <string>
+#include <vector>
 
 #include "platform/base/hresult.h"
 #include "platform/base/types.h"
@@ -16,9 +17,12 @@ class CWebElementProxy {
   static std::wstring GetElementAttr(IHTMLElement* element, const std::wstring& name);
   // The same for an element whose facts the caller holds for several names.
   static std::wstring GetElementAttr(const ElementFacts& facts, const std::wstring& name);
-  // Fills the kind's template; E_FAIL when the template has no Object root, Properties or
-  // "index" item, is no XML, or the element is null.
-  static HRESULT GetElementAttrs(IHTMLElement* element, const std::wstring& templ, const std::wstring& className,
+  // The attribute's text for each element, the elements read together where they can be.
+  static std::vector<std::wstring> GetElementsAttr(const std::vector<IHTMLElement*>& elements,
+                                                   const std::wstring& name);
+  // Fills the kind's template from facts holding the plain properties; E_FAIL when the
+  // template has no Object root, Properties or "index" item, or is no XML.
+  static HRESULT GetElementAttrs(const ElementFacts& facts, const std::wstring& templ, const std::wstring& className,
                                  std::wstring* xml);
   static std::wstring GetElementName(IHTMLElement* element);
 };

@@ -15,6 +15,7 @@
 #include "platform/base/systime.h"
 #include "platform/base/wide.h"
 #include "platform/com/dispatch.h"
+#include "platform/com/safearray.h"
 #include "platform/mshtml/tests/mshtml_fixture.h"
 #include "rpa/web/varnok/ivarnokcom.h"
 
@@ -205,6 +206,45 @@ TEST_F(VarnokPageTest, ElementAttributeTable) {
     ASSERT_TRUE(element) << WideToUtf8(c.id);
     EXPECT_EQ(Attr(element, c.name), c.expected) << WideToUtf8(c.id) << " " << WideToUtf8(c.name);
   }
+}
+
+// One attribute of many elements answers as each element alone; what is no element gets a
+// null text; elements of several documents are still answered.
+TEST_F(VarnokPageTest, AttributeOfManyElementsAnswersAsEachAlone) {
+  std::vector<CComPtr<IDispatch>> objects;
+  for (const wchar_t* id : {L"edit", L"pw", L"cb", L"btn", L"ta", L"sel", L"pic", L"img_in", L"link", L"area", L"tbl",
+                            L"tree", L"far"})
+    objects.push_back(CComPtr<IDispatch>(ElementById(document_, id)));
+  objects.push_back(CComPtr<IDispatch>(document_));
+  const wchar_t* names[] = {L"html tag", L"Value", L"name", L"text", L"checked", L"disabled", L"href", L"class",
+                            L"rows", L"max length", L"items count", L"color", L"data-none", L"zorder", L"xpath"};
+  auto expect_each_alone = [&](const std::vector<CComPtr<IDispatch>>& list) {
+    SAFEARRAY* array = SafeArrayCreateVector(VT_DISPATCH, 0, ULONG(list.size()));
+    for (LONG i = 0; i < LONG(list.size()); ++i) SafeArrayPutElement(array, &i, list[i].p);
+    CComVariant in;
+    in.vt = VT_ARRAY | VT_DISPATCH;
+    in.parray = array;
+    for (const wchar_t* name : names) {
+      CComVariant out;
+      ASSERT_EQ(proxy_->GetElementsAttr(in, CComBSTR(name), &out), S_OK) << WideToUtf8(name);
+      ASSERT_EQ(out.vt, VT_ARRAY | VT_BSTR);
+      for (LONG i = 0; i < LONG(list.size()); ++i) {
+        CComBSTR text;
+        SafeArrayGetElement(out.parray, &i, &text.m_str);
+        CComQIPtr<IHTMLElement> element(list[i]);
+        if (!element) {
+          EXPECT_EQ(static_cast<BSTR>(text), nullptr);
+          continue;
+        }
+        EXPECT_EQ(text.ToWide(), Attr(element, name)) << WideToUtf8(name) << " of item " << i;
+      }
+    }
+  };
+  expect_each_alone(objects);
+  objects.push_back(CComPtr<IDispatch>(ElementById(FrameDocument(document_, L"out"), L"in")));
+  expect_each_alone(objects);
+  CComVariant out, notArray(CComBSTR(L"edit"));
+  EXPECT_EQ(proxy_->GetElementsAttr(notArray, CComBSTR(L"name"), &out), E_INVALIDARG);
 }
 
 TEST_F(VarnokPageTest, NamesOfElements) {
