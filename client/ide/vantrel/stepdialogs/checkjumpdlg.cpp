@@ -43,10 +43,7 @@ BOOL CCheckJumpDlg::OnInitDialog() {
   }
   // The service is asked once the window is on screen.
   m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-    if (m_step) {
-      const std::wstring picture = StepPicturePath(*m_step);
-      if (!picture.empty()) m_picture.LoadImage(WideToUtf8(picture));
-    }
+    if (m_step) ShowStepPicture(&m_picture, *m_step);
     LoadJumps();
   });
   m_timer.StartOnce(10);

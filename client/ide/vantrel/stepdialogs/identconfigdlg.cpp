@@ -45,8 +45,7 @@ BOOL CIdentConfigDlg::OnInitDialog() {
   });
   m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
     if (m_step) {
-      const std::wstring picture = StepPicturePath(*m_step);
-      if (!picture.empty()) m_picture.LoadImage(WideToUtf8(picture));
+      ShowStepPicture(&m_picture, *m_step);
       SetDlgItemText(kText, m_step->text);
     }
     LoadIdentConfig();

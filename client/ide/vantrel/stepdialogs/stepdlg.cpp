@@ -15,9 +15,7 @@ BOOL CStepDlg::OnInitDialog() {
   m_picture.SetShowMode(1);
   m_picture.SubclassWindow(GetDlgItem(kPicture));
   // A picture that can be had neither from the cache nor the service leaves only the picture empty.
-  const std::wstring picture = StepPicturePath(*m_step);
-  if (picture.empty()) VL_LOG_ERROR(L"action step image file not exits.");
-  else m_picture.LoadImage(WideToUtf8(picture));
+  if (!ShowStepPicture(&m_picture, *m_step)) VL_LOG_ERROR(L"action step image file not exits.");
   std::vector<std::wstring> choices;
   FillMethodChoices(m_step->className, m_step->displayName, choices);
   auto* methods = GetDlgItem<wxComboBox>(kMethods);

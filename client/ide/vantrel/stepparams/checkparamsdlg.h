@@ -10,9 +10,6 @@ class CCheckParamsDlg : public CParamPage {
   BOOL LoadStep(const std::wstring& nodeId, StepData* step) override;
   void Save();
 
-  static constexpr int kFullMatch = 1092;
-  static constexpr int kPartialMatch = 1093;
-
  private:
-  void ShowStartState();
+  void ShowStartState() override;
 };

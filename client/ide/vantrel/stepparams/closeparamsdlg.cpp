@@ -1,7 +1,5 @@
 #include "client/ide/vantrel/stepparams/closeparamsdlg.h"
 
-#include "client/common/log/log.h"
-
 CClsoeParamsDlg::CClsoeParamsDlg() : CParamPage(408, "closeparamsdlg.cpp") {}
 
 BOOL CClsoeParamsDlg::OnInitDialog() {
@@ -16,19 +14,12 @@ BOOL CClsoeParamsDlg::OnInitDialog() {
 void CClsoeParamsDlg::ShowStartState() {
   SetText(kConstantEdit, std::wstring());
   ChooseSource(true);
-  SetChecked(kFullMatch, true);
-  SetChecked(kPartialMatch, false);
+  ShowMatching(0);
 }
 
 BOOL CClsoeParamsDlg::LoadStep(const std::wstring& nodeId, StepData* step) {
-  m_nodeId = nodeId;
-  m_step = step;
   m_closeProperty.clear();
-  EnableSave(false);
-  ClearLists();
-  ShowStartState();
-  if (!step) return FALSE;
-  FillFlowList();
+  if (!BeginLoad(nodeId, step)) return FALSE;
   SCloseConfig config;
   SStepReply reply = GetStepCloseConfig(m_nodeId, step->stepId, &config);
   if (!reply.Ok()) {
@@ -36,17 +27,9 @@ BOOL CClsoeParamsDlg::LoadStep(const std::wstring& nodeId, StepData* step) {
     return FALSE;
   }
   m_closeProperty = config.property;
-  if (config.type == kSourceConstant) {
-    SetText(kConstantEdit, config.constant);
-  } else if (config.type == kSourceDataTable) {
-    ChooseSource(false);
-    SetText(kConstantEdit, config.constant);
-    ShowFlowAndColumn(config.flowId, config.closeFrom);
-  } else {
-    VL_LOG_WARN(L"the close settings name an unknown source " + std::to_wstring(config.type));
-  }
-  SetChecked(config.matching != 0 ? kPartialMatch : kFullMatch, true);
-  SetChecked(config.matching != 0 ? kFullMatch : kPartialMatch, false);
+  if (!ShowSource(config.type, config.constant, config.flowId, config.closeFrom))
+    WarnUnknown(L"the close source", config.type);
+  ShowMatching(config.matching);
   EnableSave(true);
   return TRUE;
 }
@@ -55,7 +38,7 @@ void CClsoeParamsDlg::Save() {
   if (!m_step) return;
   SCloseConfig config;
   config.type = IsChecked(kConstantRadio) ? kSourceConstant : kSourceDataTable;
-  config.matching = IsChecked(kFullMatch) ? 0 : 1;
+  config.matching = ChosenMatching();
   config.constant = TrimBlank(Text(kConstantEdit));
   config.closeFrom = SelectedId(kColumnList);
   config.property = m_closeProperty;

@@ -11,10 +11,7 @@ class CClsoeParamsDlg : public CParamPage {
   BOOL LoadStep(const std::wstring& nodeId, StepData* step) override;
   void Save();
 
-  static constexpr int kFullMatch = 1092;
-  static constexpr int kPartialMatch = 1093;
-
  private:
-  void ShowStartState();
+  void ShowStartState() override;
   std::wstring m_closeProperty;
 };

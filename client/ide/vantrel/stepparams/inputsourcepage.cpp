@@ -1,7 +1,6 @@
 #include "client/ide/vantrel/stepparams/inputsourcepage.h"
 
 #include "client/common/controls/vlcombobox.h"
-#include "client/common/log/log.h"
 #include "platform/ui/module.h"
 
 BOOL CInputSourcePage::OnInitDialog() {
@@ -19,39 +18,22 @@ void CInputSourcePage::ShowStartState() {
 }
 
 BOOL CInputSourcePage::LoadStep(const std::wstring& nodeId, StepData* step) {
-  m_nodeId = nodeId;
-  m_step = step;
-  EnableSave(false);
-  ClearLists();
-  ShowStartState();
-  if (!step) return FALSE;
-  FillFlowList();
+  if (!BeginLoad(nodeId, step)) return FALSE;
   SInputConfig config;
   SStepReply reply = GetStepInputConfig(m_nodeId, step->stepId, &config);
   if (!reply.Ok()) {
     LogFailure(L"the input settings of the step", reply);
     return FALSE;
   }
-  if (!ShowConfig(config)) {
-    CLog().Write(LOG_LEVEL_WARN, L"the input settings name an unknown source " + std::to_wstring(config.type),
-                 m_sourceName, __LINE__);
-  }
+  if (!ShowConfig(config)) WarnUnknown(L"the input source", config.type);
   EnableSave(true);
   return TRUE;
 }
 
 bool CInputSourcePage::ShowConfig(const SInputConfig& config) {
-  if (config.type == kSourceConstant) {
-    SetText(kConstantEdit, config.constant);
-    return true;
-  }
-  if (config.type != kSourceDataTable) return false;
-  ChooseSource(false);
-  SetText(kConstantEdit, config.constant);
   long long item = -1;
   ParseIdText(config.itemId, &item);
-  ShowFlowAndColumn(config.flowId, item);
-  return true;
+  return ShowSource(config.type, config.constant, config.flowId, item);
 }
 
 bool CInputSourcePage::SaveSource(int type) {

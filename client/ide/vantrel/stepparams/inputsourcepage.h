@@ -11,7 +11,7 @@ class CInputSourcePage : public CParamPage {
   virtual void Save();
 
  protected:
-  virtual void ShowStartState();
+  void ShowStartState() override;
   // Shows a stored source the page knows; false for another type.
   virtual bool ShowConfig(const SInputConfig& config);
   // Saves a constant or column source; false when nothing was sent.

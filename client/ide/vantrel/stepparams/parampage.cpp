@@ -129,6 +129,39 @@ void CParamPage::ChooseSource(bool constant) {
   EnableControl(kColumnList, !constant);
 }
 
+bool CParamPage::BeginLoad(const std::wstring& nodeId, StepData* step) {
+  m_nodeId = nodeId;
+  m_step = step;
+  EnableSave(false);
+  ClearLists();
+  ShowStartState();
+  if (!step) return false;
+  FillFlowList();
+  return true;
+}
+
+bool CParamPage::ShowSource(int type, const std::wstring& constant, const std::wstring& flowId, long long column) {
+  if (type == kSourceConstant) {
+    SetText(kConstantEdit, constant);
+    return true;
+  }
+  if (type != kSourceDataTable) return false;
+  ChooseSource(false);
+  SetText(kConstantEdit, constant);
+  ShowFlowAndColumn(flowId, column);
+  return true;
+}
+
+void CParamPage::ShowMatching(int matching) {
+  SetChecked(matching != 0 ? kPartialMatch : kFullMatch, true);
+  SetChecked(matching != 0 ? kFullMatch : kPartialMatch, false);
+}
+
+void CParamPage::WarnUnknown(const wchar_t* what, int value) const {
+  CLog().Write(LOG_LEVEL_WARN, std::wstring(what) + L" " + std::to_wstring(value) + L" is unknown here", m_sourceName,
+               __LINE__);
+}
+
 void CParamPage::LogFailure(const wchar_t* what, const SStepReply& reply) const {
   CLog().Write(LOG_LEVEL_ERROR, std::wstring(what) + L" cannot be had: " + reply.reason, m_sourceName, __LINE__);
 }

@@ -35,6 +35,8 @@ class CParamPage : public CChildDialog {
   static constexpr int kSave = 1002;
   static constexpr int kIdentSettings = 1241;
   static constexpr int kJumpSettings = 1242;
+  static constexpr int kFullMatch = 1092;
+  static constexpr int kPartialMatch = 1093;
 
  protected:
   CVLComboBox* Combo(int id) const;
@@ -60,6 +62,17 @@ class CParamPage : public CChildDialog {
   // The constant (1065) or the column (1060) source: the edit or the lists enabled.
   void ChooseSource(bool constant);
   void ClearLists();
+  // The start of every LoadStep: keeps node and step, turns Save off, shows the start state
+  // and lists the case's flows; false without a step.
+  bool BeginLoad(const std::wstring& nodeId, StepData* step);
+  virtual void ShowStartState() {}
+  // Shows a stored constant (type 0) or column (type 1) source; false for another type.
+  bool ShowSource(int type, const std::wstring& constant, const std::wstring& flowId, long long column);
+  // The match radios 1092/1093 for a stored matching (0 full).
+  void ShowMatching(int matching);
+  int ChosenMatching() const { return IsChecked(kFullMatch) ? 0 : 1; }
+  // Logs a stored value the page does not know.
+  void WarnUnknown(const wchar_t* what, int value) const;
 
   // A failed read or save, logged under the page's name.
   void LogFailure(const wchar_t* what, const SStepReply& reply) const;

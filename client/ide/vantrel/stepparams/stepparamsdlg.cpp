@@ -91,8 +91,15 @@ BOOL CStepParamsDlg::OnInitDialog() {
 void CStepParamsDlg::CreatePages() {
   m_pages = {new CNormalParamsDlg, new CInputParamsDlg, new COutputParamsDlg, new CCheckParamsDlg,
              new CExistParamsDlg,  new CClsoeParamsDlg, new CWaitParamsDlg};
+  // The list keeps its template place (a window's only child would fill it).
+  wxListCtrl* list = GetStepList();
+  for (const DialogControlTemplate& control : Template().controls) {
+    if (control.id != kStepList) continue;
+    list->SetSize(DialogUnitsToPixels(DialogBaseUnits(this, TemplateFont(Template())), control.x, control.y,
+                                      control.cx, control.cy));
+  }
   // One place for all: right of the list, 15 pixels from the top and bottom, 10 from the right.
-  const wxRect listRect = GetStepList()->GetRect();
+  const wxRect listRect = list->GetRect();
   const wxSize client = GetClientSize();
   const wxRect place(listRect.GetRight() + 5, 15, client.x - 10 - (listRect.GetRight() + 5), client.y - 30);
   for (CParamPage* page : m_pages) {

@@ -22,23 +22,6 @@ namespace {
 
 CVLComboBox* Combo(wxWindow* w, int id) { return dynamic_cast<CVLComboBox*>(w->FindWindow(id)); }
 
-bool SelectText(wxWindow* w, int id, const wxString& text) {
-  CVLComboBox* combo = Combo(w, id);
-  const int index = combo ? combo->FindString(text) : wxNOT_FOUND;
-  if (index == wxNOT_FOUND) return false;
-  combo->SetSelection(index);
-  wxCommandEvent changed(wxEVT_COMBOBOX, id);
-  changed.SetEventObject(combo);
-  combo->GetEventHandler()->ProcessEvent(changed);
-  return true;
-}
-
-std::wstring Selected(wxWindow* w, int id) {
-  CVLComboBox* combo = Combo(w, id);
-  return combo && combo->GetSelection() != wxNOT_FOUND ? combo->GetString(combo->GetSelection()).ToStdWstring()
-                                                       : std::wstring();
-}
-
 void Check(CDialog& dialog, int id, bool on) {
   dialog.GetDlgItem<wxCheckBox>(id)->SetValue(on);
   dialog.ExecuteCommand(id);
@@ -79,11 +62,10 @@ TEST(CheckJumpDialog, JumpsIntoAnotherFlowAndOffAndReopensAsSaved) {
     EXPECT_EQ(2u, Combo(&dialog, CCheckJumpDlg::kSuccessFlow)->GetCount());
     Check(dialog, CCheckJumpDlg::kSuccessBox, true);
     ASSERT_TRUE(SelectText(&dialog, CCheckJumpDlg::kSuccessFlow, L"第二 flow"));
-    EXPECT_EQ(L"Log in", Selected(&dialog, CCheckJumpDlg::kSuccessNode));
+    EXPECT_EQ(L"Log in", SelectedText(&dialog, CCheckJumpDlg::kSuccessNode));
     Check(dialog, CCheckJumpDlg::kFailedBox, true);  // on, but no node chosen: off
     dialog.ExecuteCommand(IDOK);
     EXPECT_EQ(IDOK, dialog.GetReturnCode());
-    dialog.Destroy();
   }
   EXPECT_EQ(target, W(Settings("GET_STEP_CHECK_SUCCESS_JUMP", step.stepId)["check_success_jump"]));
   EXPECT_EQ(L"-1", W(Settings("GET_STEP_CHECK_FAILED_JUMP", step.stepId)["check_failed_jump"]));
@@ -94,10 +76,9 @@ TEST(CheckJumpDialog, JumpsIntoAnotherFlowAndOffAndReopensAsSaved) {
   again.OnInitDialog();
   again.LoadJumps();
   EXPECT_TRUE(again.GetDlgItem<wxCheckBox>(CCheckJumpDlg::kSuccessBox)->GetValue());
-  EXPECT_EQ(L"第二 flow", Selected(&again, CCheckJumpDlg::kSuccessFlow));
-  EXPECT_EQ(L"Log in", Selected(&again, CCheckJumpDlg::kSuccessNode));
+  EXPECT_EQ(L"第二 flow", SelectedText(&again, CCheckJumpDlg::kSuccessFlow));
+  EXPECT_EQ(L"Log in", SelectedText(&again, CCheckJumpDlg::kSuccessNode));
   EXPECT_FALSE(again.GetDlgItem<wxCheckBox>(CCheckJumpDlg::kFailedBox)->GetValue());
-  again.Destroy();
 }
 
 TEST(IdentConfigDialog, TiesTheTextToAColumnAndUnties) {
@@ -122,13 +103,12 @@ TEST(IdentConfigDialog, TiesTheTextToAColumnAndUnties) {
     Check(dialog, CIdentConfigDlg::kCorrelate, tie);
     EXPECT_EQ(tie, dialog.GetDlgItem(CIdentConfigDlg::kHint)->IsShown());
     if (tie) {
-      ASSERT_TRUE(SelectText(&dialog, CIdentConfigDlg::kFlowList, "Main flow"));
-      ASSERT_TRUE(SelectText(&dialog, CIdentConfigDlg::kColumnList, "greeting"));
+      ASSERT_TRUE(SelectText(&dialog, CIdentConfigDlg::kFlowList, L"Main flow"));
+      ASSERT_TRUE(SelectText(&dialog, CIdentConfigDlg::kColumnList, L"greeting"));
     } else {
-      EXPECT_EQ(L"greeting", Selected(&dialog, CIdentConfigDlg::kColumnList));  // shown as saved
+      EXPECT_EQ(L"greeting", SelectedText(&dialog, CIdentConfigDlg::kColumnList));  // shown as saved
     }
     dialog.ExecuteCommand(IDOK);
-    dialog.Destroy();
     Json::Value stored = Settings("GET_STEP_IDENTIF_INFO", step.stepId);
     EXPECT_EQ(tie ? greetingId : L"-1", W(stored["identif_from"]));
     EXPECT_EQ(L"0", W(stored["identif_smart"]));
@@ -162,7 +142,6 @@ TEST(RandomRuleDialog, PrefixAndSuffixMustLeaveRoom) {
   Json::Value rule = Ask("GET_RANDOM_RULE", CJsonObjectText().Add("rule_id", dialog.GetRuleId()));
   EXPECT_EQ(L"8", W(rule["length"]));
   EXPECT_EQ(L"abc", W(rule["suffix"]));
-  dialog.Destroy();
 }
 
 TEST(StepDialog, SwitchesToAMethodOfTheSameKind) {
@@ -188,7 +167,6 @@ TEST(StepDialog, SwitchesToAMethodOfTheSameKind) {
       EXPECT_EQ(c.displayName, methods->GetStringSelection().ToStdWstring());
       ASSERT_TRUE(methods->SetStringSelection(c.choice));
       dialog.ExecuteCommand(result);
-      dialog.Destroy();
       EXPECT_EQ(result == IDOK ? c.newMethod : c.methodName, step.methodName);
     }
   }
@@ -226,7 +204,6 @@ TEST(StepWindows, ScreenshotsInEachLanguage) {
       list.GetPage(page)->LoadStep(node.nodeId, &step);
       shot(&list, page == CStepParamsDlg::kClosePage ? "383-408" : "383-18109");
     }
-    list.Destroy();
 
     CCheckJumpDlg jump;
     jump.SetStep(node.nodeId, &step);
@@ -234,31 +211,26 @@ TEST(StepWindows, ScreenshotsInEachLanguage) {
     jump.OnInitDialog();
     jump.LoadJumps();
     shot(&jump, "393");
-    jump.Destroy();
     CIdentConfigDlg ident;
     ident.SetStep(node.nodeId, &step);
     ident.Create();
     ident.OnInitDialog();
     ident.LoadIdentConfig();
     shot(&ident, "386");
-    ident.Destroy();
     CRanDomDlg rule;
     rule.Create();
     rule.OnInitDialog();
     rule.NewSample();
     shot(&rule, "417");
-    rule.Destroy();
     StepData click = node.steps[3];
     CStepDlg details;
     details.SetStep(&click);
     details.Create();
     details.OnInitDialog();
     shot(&details, "1004");
-    details.Destroy();
     CImageDlg preview;
     preview.Create();
     shot(&preview, "340");
-    preview.Destroy();
   }
 }
 

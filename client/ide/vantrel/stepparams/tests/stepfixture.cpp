@@ -4,6 +4,8 @@
 
 #include <regex>
 
+#include "client/common/controls/vlcombobox.h"
+
 #include "client/common/interfmanager/interfmanager.h"
 #include "client/common/interfmanager/testing/testenv.h"
 #include "client/ide/vantrel/stepparams/steprequests.h"
@@ -62,4 +64,21 @@ CLanguage::CLanguage(const char* language) {
 CLanguage::~CLanguage() {
   AfxSetResourceHandle(nullptr);
   if (m_library) FreeResourceLibrary(static_cast<HINSTANCE>(m_library));
+}
+
+bool SelectText(wxWindow* window, int id, const std::wstring& text) {
+  auto* combo = dynamic_cast<CVLComboBox*>(window->FindWindow(id));
+  const int index = combo ? combo->FindString(text) : wxNOT_FOUND;
+  if (index == wxNOT_FOUND) return false;
+  combo->SetSelection(index);
+  wxCommandEvent changed(wxEVT_COMBOBOX, id);
+  changed.SetEventObject(combo);
+  combo->GetEventHandler()->ProcessEvent(changed);
+  return true;
+}
+
+std::wstring SelectedText(wxWindow* window, int id) {
+  auto* combo = dynamic_cast<CVLComboBox*>(window->FindWindow(id));
+  return combo && combo->GetSelection() != wxNOT_FOUND ? combo->GetString(combo->GetSelection()).ToStdWstring()
+                                                       : std::wstring();
 }

@@ -11,6 +11,8 @@
 #include "client/common/interfmanager/testing/localservice.h"
 #include "client/common/stepaction/stepdata.h"
 
+class wxWindow;
+
 struct SDemoNode {
   std::wstring caseId, flowId, nodeId, moduleId;
   std::vector<StepData> steps;  // the module's steps in order
@@ -51,3 +53,9 @@ class CLanguage {
  private:
   void* m_library;
 };
+
+// Chooses the entry with that text in a drop-down list of the window, as a user would; false
+// when there is none.
+bool SelectText(wxWindow* window, int id, const std::wstring& text);
+// The text of the list's selected entry; empty when none is selected.
+std::wstring SelectedText(wxWindow* window, int id);

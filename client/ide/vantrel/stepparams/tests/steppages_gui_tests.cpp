@@ -36,31 +36,12 @@ struct COpenStepList {
     EXPECT_TRUE(dialog.Create());
     dialog.OnInitDialog();
   }
-  ~COpenStepList() { dialog.Destroy(); }
   template <class Page>
   Page* Show(int row) {
     dialog.OnStepSelected(row);
     return dynamic_cast<Page*>(dialog.GetPage(dialog.GetShownPage()));
   }
 };
-
-std::wstring ComboText(wxWindow* page, int id) {
-  auto* combo = dynamic_cast<CVLComboBox*>(page->FindWindow(id));
-  return combo && combo->GetSelection() != wxNOT_FOUND ? combo->GetString(combo->GetSelection()).ToStdWstring()
-                                                       : std::wstring();
-}
-
-bool SelectText(wxWindow* page, int id, const wxString& text) {
-  auto* combo = dynamic_cast<CVLComboBox*>(page->FindWindow(id));
-  if (!combo) return false;
-  const int index = combo->FindString(text);
-  if (index == wxNOT_FOUND) return false;
-  combo->SetSelection(index);
-  wxCommandEvent changed(wxEVT_COMBOBOX, id);
-  changed.SetEventObject(combo);
-  combo->GetEventHandler()->ProcessEvent(changed);
-  return true;
-}
 
 bool Checked(wxWindow* page, int id) {
   auto* radio = dynamic_cast<wxRadioButton*>(page->FindWindow(id));
@@ -169,9 +150,9 @@ TEST(CheckPage, ShowsTheStoredValueAndSavesWhatWasTyped) {
 
   // A column of the flow, partial matching, a constant kept as typed (blanks included).
   Click(page, CParamPage::kColumnRadio);
-  ASSERT_TRUE(SelectText(page, CParamPage::kFlowList, "Main flow"));
-  EXPECT_EQ(L"username", ComboText(page, CParamPage::kColumnList));  // the flow's first column
-  ASSERT_TRUE(SelectText(page, CParamPage::kColumnList, "greeting"));
+  ASSERT_TRUE(SelectText(page, CParamPage::kFlowList, L"Main flow"));
+  EXPECT_EQ(L"username", SelectedText(page, CParamPage::kColumnList));  // the flow's first column
+  ASSERT_TRUE(SelectText(page, CParamPage::kColumnList, L"greeting"));
   Click(page, CCheckParamsDlg::kPartialMatch);
   Type(page, CParamPage::kConstantEdit, std::wstring(L" ") + kTyped + L" ");
   CBoxRecorder boxes;
@@ -187,8 +168,8 @@ TEST(CheckPage, ShowsTheStoredValueAndSavesWhatWasTyped) {
   open.dialog.OnStepSelected(5);
   EXPECT_TRUE(Checked(page, CParamPage::kColumnRadio));
   EXPECT_TRUE(Checked(page, CCheckParamsDlg::kPartialMatch));
-  EXPECT_EQ(L"Main flow", ComboText(page, CParamPage::kFlowList));
-  EXPECT_EQ(L"greeting", ComboText(page, CParamPage::kColumnList));
+  EXPECT_EQ(L"Main flow", SelectedText(page, CParamPage::kFlowList));
+  EXPECT_EQ(L"greeting", SelectedText(page, CParamPage::kColumnList));
   EXPECT_FALSE(page->FindWindow(CParamPage::kConstantEdit)->IsEnabled());
 }
 
@@ -217,8 +198,8 @@ TEST(InputPage, ColumnSourceConstantAndRandomRule) {
   ASSERT_NE(page, nullptr);
   const std::wstring stepId = open.dialog.GetStepAt(1).stepId;
   EXPECT_TRUE(Checked(page, CParamPage::kColumnRadio));
-  EXPECT_EQ(L"Main flow", ComboText(page, CParamPage::kFlowList));
-  EXPECT_EQ(L"username", ComboText(page, CParamPage::kColumnList));
+  EXPECT_EQ(L"Main flow", SelectedText(page, CParamPage::kFlowList));
+  EXPECT_EQ(L"username", SelectedText(page, CParamPage::kColumnList));
   // Not a link: no identification; a web edit may take a random value.
   EXPECT_FALSE(page->FindWindow(CInputParamsDlg::kIdentGroup)->IsShown());
   EXPECT_TRUE(page->FindWindow(CInputParamsDlg::kRandomRadio)->IsEnabled());
@@ -294,8 +275,8 @@ TEST(OutputAndWaitPages, SaveTheColumnAndTheWait) {
   COpenStepList open;
   COutputParamsDlg* output = open.Show<COutputParamsDlg>(6);
   ASSERT_NE(output, nullptr);
-  EXPECT_EQ(L"greeting", ComboText(output, CParamPage::kColumnList));
-  ASSERT_TRUE(SelectText(output, CParamPage::kColumnList, "password"));
+  EXPECT_EQ(L"greeting", SelectedText(output, CParamPage::kColumnList));
+  ASSERT_TRUE(SelectText(output, CParamPage::kColumnList, L"password"));
   CBoxRecorder boxes;
   output->Save();
   EXPECT_EQ(L"password", W(Settings("GET_STEP_OUTPUT_CONFIG", open.dialog.GetStepAt(6).stepId)["name"]));
