@@ -4,12 +4,9 @@ CCheckParamsDlg::CCheckParamsDlg() : CParamPage(18105, "checkparamsdlg.cpp") {}
 
 BOOL CCheckParamsDlg::OnInitDialog() {
   CParamPage::OnInitDialog();
-  OnCommand(kConstantRadio, [this] { ChooseSource(true); });
-  OnCommand(kColumnRadio, [this] { ChooseSource(false); });
   OnCommand(kSave, [this] { Save(); });
   OnCommand(kIdentSettings, [this] { OpenIdentSettings(); });
   OnCommand(kJumpSettings, [this] { OpenJumpSettings(); });
-  ShowStartState();
   return TRUE;
 }
 

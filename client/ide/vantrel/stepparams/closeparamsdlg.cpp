@@ -4,10 +4,7 @@ CClsoeParamsDlg::CClsoeParamsDlg() : CParamPage(408, "closeparamsdlg.cpp") {}
 
 BOOL CClsoeParamsDlg::OnInitDialog() {
   CParamPage::OnInitDialog();
-  OnCommand(kConstantRadio, [this] { ChooseSource(true); });
-  OnCommand(kColumnRadio, [this] { ChooseSource(false); });
   OnCommand(kSave, [this] { Save(); });
-  ShowStartState();
   return TRUE;
 }
 

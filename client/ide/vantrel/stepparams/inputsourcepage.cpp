@@ -5,10 +5,7 @@
 
 BOOL CInputSourcePage::OnInitDialog() {
   CParamPage::OnInitDialog();
-  OnCommand(kConstantRadio, [this] { ChooseSource(true); });
-  OnCommand(kColumnRadio, [this] { ChooseSource(false); });
   OnCommand(kSave, [this] { Save(); });
-  ShowStartState();
   return TRUE;
 }
 

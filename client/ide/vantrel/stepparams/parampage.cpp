@@ -32,7 +32,10 @@ BOOL CParamPage::OnInitDialog() {
   });
   for (int id : {kFlowList, kColumnList}) CVLComboBox::ReplaceDlgItem(GetDlgItem(id));
   if (CVLComboBox* flows = Combo(kFlowList)) flows->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnSelchangeFlow(); });
+  OnCommand(kConstantRadio, [this] { ChooseSource(true); });
+  OnCommand(kColumnRadio, [this] { ChooseSource(false); });
   EnableSave(false);
+  ShowStartState();
   return TRUE;
 }
 

@@ -4,7 +4,8 @@
 // the step record (the dialog's, not owned) and the graph node (kept, unread). Escape and
 // Enter typed in a page do nothing. The constant-or-column pages use the flow list 359 and
 // the column list 1238 (entries carry 64-bit ids), the radios 1065/1060 and the edit 1067.
-// Save (1002) is on only after the step's settings were read.
+// Save (1002) is on only after the step's settings were read. OnInitDialog binds the two
+// source radios and shows the page's start state.
 #include <string>
 #include <vector>
 
