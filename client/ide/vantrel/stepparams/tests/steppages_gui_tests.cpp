@@ -5,10 +5,14 @@
 #include <wx/checkbox.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
+#include <wx/mstream.h>
 #include <wx/textctrl.h>
 
 #include "client/common/controls/vlcombobox.h"
+#include "client/common/file/fileutil.h"
+#include "client/common/interfmanager/testing/rawhttpserver.h"
 #include "client/common/interfmanager/testing/testenv.h"
+#include "client/common/text/urlcodec.h"
 #include "client/ide/vantrel/stepparams/checkparamsdlg.h"
 #include "client/ide/vantrel/stepparams/closeparamsdlg.h"
 #include "client/ide/vantrel/stepparams/inputparamsdlg.h"
@@ -17,6 +21,7 @@
 #include "client/ide/vantrel/stepparams/stepparamsdlg.h"
 #include "client/ide/vantrel/stepparams/tests/stepfixture.h"
 #include "client/ide/vantrel/stepparams/waitparamsdlg.h"
+#include "platform/base/wide.h"
 #include "platform/ui/app.h"
 #include "platform/ui/tests/uitest.h"
 
@@ -306,6 +311,81 @@ TEST(StepPages, AServiceThatIsGoneLeavesTheStartStateAndNoSave) {
   open.dialog.OnStepSelected(1);
   EXPECT_FALSE(open.dialog.GetPage(CStepParamsDlg::kInputPage)->FindWindow(CParamPage::kSave)->IsEnabled());
   WriteTestConfig(CStepFixture::Get().Service().BaseUrl());
+}
+
+}  // namespace
+
+namespace {
+
+std::string PngBytes() {
+  wxImage image(40, 20);
+  image.SetRGB(wxRect(0, 0, 40, 20), 200, 30, 30);
+  wxMemoryOutputStream out;
+  image.SaveFile(out, wxBITMAP_TYPE_PNG);
+  std::string bytes(out.GetSize(), '\0');
+  out.CopyTo(bytes.data(), bytes.size());
+  return bytes;
+}
+
+TEST(StepParamsDialog, ThumbnailsAreFetchedOnceAndHostileNamesFetchNothing) {
+  ASSERT_TRUE(UiEnsureApp());
+  wxInitAllImageHandlers();
+  const SDemoNode& node = CStepFixture::Get().Node();
+  const std::string png = PngBytes();
+  CRawHttpServer pictures([&](const SRecordedRequest& request) {
+    return CRawHttpServer::Reply(200, request.target.find("broken") != std::string::npos ? "not a picture" : png);
+  });
+  const std::wstring base = L"http://127.0.0.1:" + std::to_wstring(pictures.Port()) + L"/pics/";
+  DeleteFolder(Utf8ToWide(TestProgramFolder()) + L"/cache");
+  Json::Value module = Ask("ADD_MODULE", CJsonObjectText()
+                                             .Add("project_id", "1")
+                                             .Add("parent_id", "0")
+                                             .Add("type", "0")
+                                             .Add("name", "pictures")
+                                             .AddNumberText("position", 99));
+  const std::wstring moduleId = W(module["id"]);
+  ASSERT_FALSE(moduleId.empty());
+  for (const std::wstring& image : {base + L"obj.png", base + L"..", base + L"broken.png", std::wstring(L"file:///etc/x.png")})
+    ASSERT_FALSE(W(Ask("ADD_STEP", CJsonObjectText()
+                                       .Add("module_id", moduleId)
+                                       .Add("object_type", "0")
+                                       .Add("name", "b")
+                                       .Add("class", "WebButton")
+                                       .Add("text", "")
+                                       .Add("method_en", "SimuClick")
+                                       .Add("method_zh", L"模拟点击")
+                                       .Add("params", "")
+                                       .Add("bg_image", "")
+                                       .Add("image", UrlEncode(image))
+                                       .Add("object", "")
+                                       .Add("xml", ""))["id"])
+                     .empty());
+  CLanguage language("en");
+  for (int opening = 0; opening < 2; ++opening) {
+    CStepParamsDlg dialog;
+    dialog.SetNodeId(node.nodeId);
+    dialog.SetModuleId(moduleId);
+    ASSERT_TRUE(dialog.Create());
+    dialog.OnInitDialog();
+    wxListCtrl* list = dialog.GetStepList();
+    ASSERT_EQ(4, list->GetItemCount());
+    std::vector<int> images;
+    for (int row = 0; row < 4; ++row) {
+      wxListItem item;
+      item.SetId(row);
+      item.SetColumn(2);
+      item.SetMask(wxLIST_MASK_IMAGE);
+      list->GetItem(item);
+      images.push_back(item.GetImage());
+    }
+    EXPECT_GE(images[0], 0);
+    EXPECT_EQ((std::vector<int>{-1, -1, -1}), std::vector<int>(images.begin() + 1, images.end()));
+  }
+  // Each web picture once (the damaged one stays without a thumbnail); nothing for "..", nor
+  // from a file address.
+  EXPECT_EQ(2u, pictures.Requests().size());
+  for (const SRecordedRequest& request : pictures.Requests()) EXPECT_EQ(std::string::npos, request.target.find(".."));
+  EXPECT_TRUE(CFileUtil::IsFileExist(Utf8ToWide(TestProgramFolder()) + L"/cache/obj.png"));
 }
 
 }  // namespace
