@@ -70,6 +70,11 @@ BOOL CStepParamsDlg::OnInitDialog() {
   list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) {
     if (!m_settingUp) OnStepSelected(event.GetIndex());
   });
+  // Enter in the list ends the dialog, as Escape does; the pages keep both keys to themselves.
+  list->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) EndDialog(IDOK);
+    else event.Skip();
+  });
   CreatePages();
   FillStepList();
   // The pages learn the node's flow before the first step is shown.

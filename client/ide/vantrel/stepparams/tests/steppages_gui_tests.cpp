@@ -126,7 +126,7 @@ TEST(StepParamsDialog, ListsTheStepsInOrderAndShowsEachStepsPage) {
   EXPECT_TRUE(plain->FindWindow(CParamPage::kIdentSettings)->IsShown());
 }
 
-TEST(StepParamsDialog, EscapeAndEnterInAPageLeaveTheDialogOpen) {
+TEST(StepParamsDialog, EscapeAndEnterInAPageLeaveTheDialogOpenEnterInTheListEndsIt) {
   ASSERT_TRUE(UiEnsureApp());
   COpenStepList open;
   CCheckParamsDlg* page = open.Show<CCheckParamsDlg>(5);
@@ -140,6 +140,12 @@ TEST(StepParamsDialog, EscapeAndEnterInAPageLeaveTheDialogOpen) {
     page->FindWindow(CParamPage::kConstantEdit)->GetEventHandler()->ProcessEvent(press);
     EXPECT_TRUE(open.dialog.IsShown()) << key;
   }
+  // In the step list Enter ends the dialog.
+  wxKeyEvent enter(wxEVT_KEY_DOWN);
+  enter.m_keyCode = WXK_RETURN;
+  enter.SetEventObject(open.dialog.GetStepList());
+  open.dialog.GetStepList()->GetEventHandler()->ProcessEvent(enter);
+  EXPECT_FALSE(open.dialog.IsShown());
 }
 
 TEST(CheckPage, ShowsTheStoredValueAndSavesWhatWasTyped) {
