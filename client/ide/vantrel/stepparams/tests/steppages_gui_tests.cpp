@@ -335,7 +335,6 @@ std::string PngBytes() {
 
 TEST(StepParamsDialog, ThumbnailsAreFetchedOnceAndHostileNamesFetchNothing) {
   ASSERT_TRUE(UiEnsureApp());
-  wxInitAllImageHandlers();
   const SDemoNode& node = CStepFixture::Get().Node();
   const std::string png = PngBytes();
   CRawHttpServer pictures([&](const SRecordedRequest& request) {
