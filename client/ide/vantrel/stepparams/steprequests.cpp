@@ -28,6 +28,7 @@ SStepReply Send(const char* code, const CJsonObjectText& body, Json::Value* repl
   if (status != 0) {
     result.outcome = SStepReply::kRefused;
     result.reason = reply.GetMessage();
+    if (result.reason.empty()) result.reason = L"the service refused " + Utf8ToWide(code);
     return result;
   }
   result.outcome = SStepReply::kOk;
