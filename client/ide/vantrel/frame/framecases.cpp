@@ -5,6 +5,7 @@
 #include "client/ide/vantrel/caseview/caseview.h"
 #include "client/ide/vantrel/caseview/caseviewhost.h"
 #include "client/ide/vantrel/frame/mainframe.h"
+#include "client/ide/vantrel/stepparams/nodestepparams.h"
 #include "platform/ui/mdi.h"
 
 void CMainFrame::RegisterCaseTemplate() {
@@ -19,6 +20,8 @@ void CMainFrame::RegisterCaseTemplate() {
   SCaseViewHost& host = CaseViewHost();
   host.userId = [] { return VantrelApp().GetUserId(); };
   host.runJson = [this](const std::wstring& request, int runFlag) { return RunJson(request, runFlag); };
+  host.openStepParams = [this](const std::wstring& nodeId, const std::wstring& moduleId, const std::wstring& flowId,
+                               CCaseFlow* pane) { ShowNodeStepParams(this, nodeId, moduleId, flowId, pane); };
 }
 
 CCaseView* CMainFrame::OpenCaseDocument(const std::wstring& caseId, const std::wstring& caseName) {
