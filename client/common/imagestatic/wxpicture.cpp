@@ -1,0 +1,23 @@
+#include "client/common/imagestatic/wxpicture.h"
+
+#include "platform/imaging/bitmap.h"
+
+wxImage PixelBitmapToWxImage(const CPixelBitmap& picture) {
+  if (picture.IsEmpty()) return wxImage();
+  wxImage image(picture.Width(), picture.Height(), false);
+  unsigned char* rgb = image.GetData();
+  for (int y = 0; y < picture.Height(); ++y) {
+    const ARGB* row = picture.Row(y);
+    for (int x = 0; x < picture.Width(); ++x, rgb += 3) {
+      rgb[0] = ArgbR(row[x]);
+      rgb[1] = ArgbG(row[x]);
+      rgb[2] = ArgbB(row[x]);
+    }
+  }
+  return image;
+}
+
+wxBitmap PixelBitmapToWx(const CPixelBitmap& picture) {
+  if (picture.IsEmpty()) return wxBitmap();
+  return wxBitmap(PixelBitmapToWxImage(picture));
+}
