@@ -168,6 +168,7 @@ void CMainFrame::CreatePanes() {
                              wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_CLOSE_ON_ACTIVE_TAB);
   m_tabs->SetBackgroundColour(*wxWHITE);
   m_mdi = new CMdiClient(m_tabs);
+  RegisterActionTemplate();
   m_tabs->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, [this](wxAuiNotebookEvent& event) {
     MenuTemplate menu;
     if (event.GetSelection() >= 0) m_tabs->SetSelection(event.GetSelection());

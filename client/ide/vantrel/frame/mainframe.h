@@ -7,6 +7,7 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include <memory>
 #include <string>
 
 #include "client/ide/vantrel/frame/sizeclass.h"
@@ -18,6 +19,8 @@ class CMdiClient;
 class CProjectPane;
 class CModulePane;
 class CActiveScreenPane;
+class CDocTemplate;
+class CDocument;
 struct CmdRunRequest;
 
 // Messages to the frame.
@@ -47,6 +50,9 @@ class CMainFrame : public wxFrame {
   // The open documents: one tab each; the application registers the document templates.
   CMdiClient* GetMdiClient() const { return m_mdi; }
   void ShowPane(int paneId, bool show);
+  // The action of a module as a tab (template 380) with its steps loaded; an open one is
+  // activated. Null when its view cannot be made.
+  CDocument* OpenActionDocument(const std::wstring& moduleId, const std::wstring& name);
 
   void ShowFrame();
   void HideFrame();
@@ -77,6 +83,7 @@ class CMainFrame : public wxFrame {
   void OnCopyData(HWND sender, const void* copyData);
   void NotAvailableYet(const char* command);
   wxRect WorkArea() const;
+  void RegisterActionTemplate();
 
   SSizeClass m_sizeClass;
   wxAuiManager* m_panes = nullptr;
@@ -87,4 +94,5 @@ class CMainFrame : public wxFrame {
   CActiveScreenPane* m_activeScreenPane = nullptr;
   wxTimer m_recordTimer;  // timer 1: Record again once a new module is open
   HWND m_hwnd = nullptr;
+  std::unique_ptr<CDocTemplate> m_actionTemplate;
 };
