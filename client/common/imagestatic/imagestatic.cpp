@@ -113,8 +113,7 @@ BOOL ImageStatic::SubclassWindow(wxWindow* window) {
 
 wxWindow* ImageStatic::Create(DWORD, DWORD, int x, int y, int width, int height, wxWindow* parent) {
   if (m_impl->window || !parent) return nullptr;
-  auto* window = new wxWindow(parent, wxID_ANY, wxPoint(x, y), wxSize(width, height), wxBORDER_NONE);
-  window->SetName("Static");
+  wxWindow* window = NewStaticWindow(parent, x, y, width, height);
   if (!SubclassWindow(window)) {
     window->Destroy();
     return nullptr;

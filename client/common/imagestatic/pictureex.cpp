@@ -108,8 +108,7 @@ wxWindow* CPictureEx::Detach() {
 
 wxWindow* CPictureEx::Create(DWORD, DWORD, int x, int y, int width, int height, wxWindow* parent) {
   if (m_impl->window || !parent) return nullptr;
-  auto* window = new wxWindow(parent, wxID_ANY, wxPoint(x, y), wxSize(width, height), wxBORDER_NONE);
-  window->SetName("Static");
+  wxWindow* window = NewStaticWindow(parent, x, y, width, height);
   Attach(window);
   window->Show();
   m_created = TRUE;

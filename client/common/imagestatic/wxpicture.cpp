@@ -1,5 +1,7 @@
 #include "client/common/imagestatic/wxpicture.h"
 
+#include <wx/window.h>
+
 #include "platform/imaging/bitmap.h"
 
 wxImage PixelBitmapToWxImage(const CPixelBitmap& picture) {
@@ -20,4 +22,10 @@ wxImage PixelBitmapToWxImage(const CPixelBitmap& picture) {
 wxBitmap PixelBitmapToWx(const CPixelBitmap& picture) {
   if (picture.IsEmpty()) return wxBitmap();
   return wxBitmap(PixelBitmapToWxImage(picture));
+}
+
+wxWindow* NewStaticWindow(wxWindow* parent, int x, int y, int width, int height) {
+  auto* window = new wxWindow(parent, wxID_ANY, wxPoint(x, y), wxSize(width, height), wxBORDER_NONE);
+  window->SetName("Static");
+  return window;
 }

@@ -43,13 +43,16 @@ BOOL CStepRequests::Send(const char* code, const CJsonObjectText& body, CServerR
   return result == 0;
 }
 
+BOOL CStepRequests::Ask(const char* code, const CJsonObjectText& body, CServerReply* reply) const {
+  if (Send(code, body, reply)) return TRUE;
+  if (!reply->GetMessage().empty()) VL_LOG_ERROR(reply->GetMessage());
+  return FALSE;
+}
+
 BOOL CStepRequests::GetModuleSteps(std::vector<StepData>* steps) const {
   VL_LOG_ENTER();
   CServerReply reply;
-  if (!Send("GET_MODULE_STEPS", CJsonObjectText().Add("module_id", m_moduleId), &reply)) {
-    if (!reply.GetMessage().empty()) VL_LOG_ERROR(reply.GetMessage());
-    return FALSE;
-  }
+  if (!Ask("GET_MODULE_STEPS", CJsonObjectText().Add("module_id", m_moduleId), &reply)) return FALSE;
   steps->clear();
   const Json::Value& body = reply.GetBody();
   if (!body.isArray()) return TRUE;
@@ -76,10 +79,7 @@ BOOL CStepRequests::GetModuleSteps(std::vector<StepData>* steps) const {
 BOOL CStepRequests::GetStepScript(const std::wstring& stepId, std::wstring* script) const {
   VL_LOG_ENTER_AT(LOG_LEVEL_INFO);
   CServerReply reply;
-  if (!Send("GET_STEP_SCRIPT", CJsonObjectText().Add("step_id", stepId), &reply)) {
-    if (!reply.GetMessage().empty()) VL_LOG_ERROR(reply.GetMessage());
-    return FALSE;
-  }
+  if (!Ask("GET_STEP_SCRIPT", CJsonObjectText().Add("step_id", stepId), &reply)) return FALSE;
   *script = DecodedText(reply.GetBody()["object"]);
   return TRUE;
 }
@@ -87,10 +87,7 @@ BOOL CStepRequests::GetStepScript(const std::wstring& stepId, std::wstring* scri
 BOOL CStepRequests::GetStepXML(const std::wstring& stepId, std::wstring* xml) const {
   VL_LOG_ENTER();
   CServerReply reply;
-  if (!Send("GET_STEP_XML", CJsonObjectText().Add("step_id", stepId), &reply)) {
-    if (!reply.GetMessage().empty()) VL_LOG_ERROR(reply.GetMessage());
-    return FALSE;
-  }
+  if (!Ask("GET_STEP_XML", CJsonObjectText().Add("step_id", stepId), &reply)) return FALSE;
   *xml = DecodedText(reply.GetBody()["xml"]);
   return TRUE;
 }
@@ -98,42 +95,28 @@ BOOL CStepRequests::GetStepXML(const std::wstring& stepId, std::wstring* xml) co
 BOOL CStepRequests::UpdateStepScript(const std::wstring& stepId, const std::wstring& script) const {
   VL_LOG_ENTER_AT(LOG_LEVEL_INFO);
   CServerReply reply;
-  if (Send("UPDATE_STEP_SCRIPT", CJsonObjectText().Add("id", stepId).Add("script", UrlEncode(script)), &reply))
-    return TRUE;
-  if (!reply.GetMessage().empty()) VL_LOG_ERROR(reply.GetMessage());
-  return FALSE;
+  return Ask("UPDATE_STEP_SCRIPT", CJsonObjectText().Add("id", stepId).Add("script", UrlEncode(script)), &reply);
 }
 
 BOOL CStepRequests::UpdateStepMethodZh(const std::wstring& stepId, const std::wstring& displayName) const {
   CServerReply reply;
-  if (Send("UPDATE_STEP_METHODZH", CJsonObjectText().Add("id", stepId).Add("method_zh", displayName), &reply))
-    return TRUE;
-  if (!reply.GetMessage().empty()) VL_LOG_ERROR(reply.GetMessage());
-  return FALSE;
+  return Ask("UPDATE_STEP_METHODZH", CJsonObjectText().Add("id", stepId).Add("method_zh", displayName), &reply);
 }
 
 BOOL CStepRequests::UpdateStepMethodEn(const std::wstring& stepId, const std::wstring& methodName) const {
   CServerReply reply;
-  if (Send("UPDATE_STEP_METHODEN", CJsonObjectText().Add("id", stepId).Add("method_en", methodName), &reply))
-    return TRUE;
-  if (!reply.GetMessage().empty()) VL_LOG_ERROR(reply.GetMessage());
-  return FALSE;
+  return Ask("UPDATE_STEP_METHODEN", CJsonObjectText().Add("id", stepId).Add("method_en", methodName), &reply);
 }
 
 BOOL CStepRequests::UpdateStepPosition(const std::wstring& stepId, int position) const {
   CServerReply reply;
-  if (Send("UPDATE_STEP_POSITION", CJsonObjectText().Add("id", stepId).AddNumberText("position", position), &reply))
-    return TRUE;
-  if (!reply.GetMessage().empty()) VL_LOG_ERROR(reply.GetMessage());
-  return FALSE;
+  return Ask("UPDATE_STEP_POSITION", CJsonObjectText().Add("id", stepId).AddNumberText("position", position), &reply);
 }
 
 BOOL CStepRequests::DeleteStep(const std::wstring& stepId) const {
   StepClipboard::Instance()->RemoveStep(stepId);
   CServerReply reply;
-  if (Send("DELETE_STEP", CJsonObjectText().Add("id", stepId), &reply)) return TRUE;
-  if (!reply.GetMessage().empty()) VL_LOG_ERROR(reply.GetMessage());
-  return FALSE;
+  return Ask("DELETE_STEP", CJsonObjectText().Add("id", stepId), &reply);
 }
 
 BOOL CStepRequests::RenumberSteps(const std::vector<std::wstring>& stepIds) const {

@@ -48,7 +48,10 @@ class CStepRequests {
   std::wstring AddUploadedStep(const StepData& record) const;
 
  private:
+  // TRUE for an accepted request; FALSE when unanswered, unreadable or refused.
   BOOL Send(const char* code, const CJsonObjectText& body, CServerReply* reply) const;
+  // Send, with a refusal's message logged.
+  BOOL Ask(const char* code, const CJsonObjectText& body, CServerReply* reply) const;
   std::wstring SendAddStep(const StepData& record) const;
 
   std::wstring m_moduleId;

@@ -6,6 +6,7 @@
 
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/stc/stc.h>
 
 #include <atomic>
 #include <thread>
@@ -16,7 +17,9 @@
 #include "client/common/interfmanager/testing/testenv.h"
 #include "client/ide/vantrel/action/actiondoc.h"
 #include "client/ide/vantrel/action/actionview.h"
+#include "client/ide/vantrel/action/scripttemplate.h"
 #include "client/ide/vantrel/action/steprecord.h"
+#include "client/ide/vantrel/codeedit/scriptdlg.h"
 #include "client/ide/vantrel/codeedit/stepclipboard.h"
 #include "client/ide/vantrel/controls/objectview.h"
 #include "client/ide/vantrel/panes/panes.h"
@@ -391,6 +394,80 @@ TEST_F(ActionView, ScriptStepsAreStoredAndObjectStepsLandAtTheMenuRow) {
   SendMessage(view->GetSafeHwnd(), WM_VL_STEPMETHODCHANGED, reinterpret_cast<WPARAM>(&id), reinterpret_cast<LPARAM>(&name));
   EXPECT_EQ(L"SimuClick", view->GetStep(0)->methodName);
   EXPECT_EQ(L"SimuClick", StoredSteps(module)[0].methodName);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ActionView, ScriptStepsAreWrittenAndEditedInTheScriptDialog) {
+  RegisterScintillaControl();
+  std::wstring module = NewModule("scripts");
+  CActionView* view = OpenView(module, folder_);
+  std::wstring shownTemplate;
+  UiTestWhenShown("Insert Script", [&](wxTopLevelWindow* top) {
+    auto* editor = dynamic_cast<wxStyledTextCtrl*>(top->FindWindow(332));
+    ASSERT_NE(nullptr, editor);
+    shownTemplate = editor->GetText().ToStdWstring();
+    editor->SetText("print('first')\n");
+    UiTestPress(top, IDOK);
+  });
+  view->OnCommand(kCmdInsertScript);
+  EXPECT_EQ(NewScriptTemplate(), shownTemplate);
+  ASSERT_EQ(1, view->GetStepCount());
+  EXPECT_EQ(L"脚本", view->GetGrid()->GetItemText(0, 0));
+
+  // A double click opens the stored script; OK stores the edited one.
+  std::wstring shown;
+  UiTestWhenShown("Insert Script", [&](wxTopLevelWindow* top) {
+    auto* editor = dynamic_cast<wxStyledTextCtrl*>(top->FindWindow(332));
+    shown = editor->GetText().ToStdWstring();
+    editor->SetText("print('second')\n");
+    UiTestPress(top, IDOK);
+  });
+  view->EditStep(0);
+  EXPECT_EQ(L"print('first')\n", shown);
+  std::wstring stored;
+  ASSERT_TRUE(view->Requests().GetStepScript(view->GetStep(0)->stepId, &stored));
+  EXPECT_EQ(L"print('second')\n", stored);
+
+  // A step the service no longer has opens nothing; a cancelled new script stores nothing.
+  ASSERT_TRUE(view->Requests().DeleteStep(view->GetStep(0)->stepId));
+  view->EditStep(0);
+  UiTestWhenShown("Insert Script", [&](wxTopLevelWindow* top) { UiTestPress(top, IDCANCEL); });
+  view->OnCommand(kCmdInsertScript);
+  EXPECT_EQ(1, view->GetStepCount());
+  EXPECT_TRUE(StoredSteps(module).empty());
+  EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(ActionView, ControlKeysCopyAndPasteTheSelection) {
+  std::wstring module = ModuleWithSteps(2);
+  CActionView* view = OpenView(module, folder_);
+  ASSERT_TRUE(view->LoadSteps());
+  view->GetGrid()->GetBody()->SetFocus();
+  UiTestPump(100);
+  // Ctrl+A, then Ctrl+C; a plain "V" after Ctrl was released pastes nothing, Ctrl+V does.
+  for (BYTE key : {BYTE('A'), BYTE('C')}) {
+    keybd_event(VK_CONTROL, 0, 0, 0);
+    keybd_event(key, 0, 0, 0);
+    keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
+    keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
+    UiTestPump(150);
+  }
+  EXPECT_EQ(2, StepClipboard::Instance()->GetCount());
+  keybd_event('V', 0, 0, 0);
+  keybd_event('V', 0, KEYEVENTF_KEYUP, 0);
+  UiTestPump(150);
+  EXPECT_EQ(2, view->GetStepCount());
+  view->GetGrid()->ClearSelection();
+  keybd_event(VK_CONTROL, 0, 0, 0);
+  keybd_event('V', 0, 0, 0);
+  keybd_event('V', 0, KEYEVENTF_KEYUP, 0);
+  keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
+  UiTestPump(400);
+  EXPECT_EQ(4, view->GetStepCount());
+  EXPECT_EQ(GridNames(view), Names(StoredSteps(module)));
 }
 
 }  // namespace
