@@ -6,6 +6,7 @@
 #include <json/value.h>
 
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
@@ -122,17 +123,9 @@ double OpenBare(const std::wstring& module, const std::string& folder) {
   for (Json::ArrayIndex i = 0; i < steps.size(); ++i) {
     std::wstring image = UrlDecode(WideToUtf8(JsonValueText(steps[i]["image"])));
     std::string path = FetchStepPicture(folder, image);
-    CPixelBitmap picture;
     int icon = -1;
-    if (!path.empty() && LoadImageFile(path, &picture)) {
-      wxImage shown(picture.Width(), picture.Height());
-      for (int y = 0; y < picture.Height(); ++y)
-        for (int x = 0; x < picture.Width(); ++x) {
-          ARGB c = picture.GetPixel(x, y);
-          shown.SetRGB(x, y, ArgbR(c), ArgbG(c), ArgbB(c));
-        }
-      icon = images->Add(wxBitmap(shown.Scale(50, 50)));
-    }
+    wxImage shown;
+    if (!path.empty() && shown.LoadFile(wxString::FromUTF8(path))) icon = images->Add(wxBitmap(shown.Scale(50, 50)));
     long row = list->InsertItem(static_cast<long>(i), JsonValueText(steps[i]["method_zh"]), icon);
     list->SetItem(row, 1, JsonValueText(steps[i]["params"]));
   }
@@ -154,6 +147,7 @@ int main() {
     std::fprintf(stderr, "bench_action_editor: no display or no language library\n");
     return 1;
   }
+  wxInitAllImageHandlers();
   ClearProxyEnvironment();
   CLocalService service(true);
   WriteTestConfig(service.BaseUrl());

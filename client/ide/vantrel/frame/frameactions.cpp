@@ -39,3 +39,8 @@ CDocument* CMainFrame::OpenActionDocument(const std::wstring& moduleId, const st
   if (CActionView* view = document->GetActionView()) view->LoadSteps();
   return document;
 }
+
+CActionView* CMainFrame::ActiveActionView() const {
+  auto* document = dynamic_cast<CActionDoc*>(m_mdi->GetActiveDocument());
+  return document ? document->GetActionView() : nullptr;
+}

@@ -19,6 +19,7 @@ class CMdiClient;
 class CProjectPane;
 class CModulePane;
 class CActiveScreenPane;
+class CActionView;
 class CDocTemplate;
 class CDocument;
 struct CmdRunRequest;
@@ -53,6 +54,8 @@ class CMainFrame : public wxFrame {
   // The action of a module as a tab (template 380) with its steps loaded; an open one is
   // activated. Null when its view cannot be made.
   CDocument* OpenActionDocument(const std::wstring& moduleId, const std::wstring& name);
+  // The view of the active tab when it is an action, else null.
+  CActionView* ActiveActionView() const;
 
   void ShowFrame();
   void HideFrame();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <wx/aui/auibook.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/stc/stc.h>
@@ -22,6 +23,7 @@
 #include "client/ide/vantrel/codeedit/scriptdlg.h"
 #include "client/ide/vantrel/codeedit/stepclipboard.h"
 #include "client/ide/vantrel/controls/objectview.h"
+#include "client/ide/vantrel/frame/mainframe.h"
 #include "client/ide/vantrel/panes/panes.h"
 #include "platform/base/wide.h"
 #include "platform/imaging/bitmap.h"
@@ -468,6 +470,35 @@ TEST_F(ActionView, ControlKeysCopyAndPasteTheSelection) {
   UiTestPump(400);
   EXPECT_EQ(4, view->GetStepCount());
   EXPECT_EQ(GridNames(view), Names(StoredSteps(module)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ActionView, TheMainFrameOpensOneTabPerModuleAndShowsTheScreenPaneForActions) {
+  auto* main = new CMainFrame;
+  ASSERT_TRUE(main->LoadFrame());
+  main->Show();
+  std::wstring first = ModuleWithSteps(2), second = ModuleWithSteps(1);
+  CDocument* document = main->OpenActionDocument(first, L"Log in");
+  ASSERT_NE(nullptr, document);
+  EXPECT_EQ(document, main->OpenActionDocument(first, L"again"));  // found by its id
+  EXPECT_EQ(1u, main->GetDocumentTabs()->GetPageCount());
+  EXPECT_EQ(L"Log in", document->GetTitle());
+  ASSERT_NE(nullptr, main->ActiveActionView());
+  EXPECT_EQ(2, main->ActiveActionView()->GetStepCount());
+  ASSERT_NE(nullptr, main->OpenActionDocument(second, L"Order"));
+  EXPECT_EQ(2u, main->GetDocumentTabs()->GetPageCount());
+  EXPECT_EQ(1, main->ActiveActionView()->GetStepCount());
+  main->GetDocumentTabs()->SetSelection(0);  // back to the first: the pane is shown, cleared
+  UiTestPump(300);
+  EXPECT_EQ(2, main->ActiveActionView()->GetStepCount());
+  EXPECT_TRUE(main->GetActiveScreenPane()->IsShownOnScreen());
+  EXPECT_FALSE(main->GetActiveScreenPane()->GetView()->HasImage());
+  EXPECT_TRUE(UiTestScreenshot(main, UiTestScreenshotPath("action_tabs_en")));
+  main->Close(true);
+  UiTestPump(100);
 }
 
 }  // namespace
