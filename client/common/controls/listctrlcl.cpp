@@ -7,14 +7,18 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 #include "client/common/imagestatic/imagestatic.h"
 #include "client/common/imagestatic/wxpicture.h"
 #include "platform/imaging/bitmap.h"
+#include "platform/ui/module.h"
+#include "platform/ui/resourcewx.h"
 
 namespace {
 constexpr int kDeleteCommand = 18209;
-const wxColour kSelectedBack(204, 232, 255);
+const wxColour kSelectedBack(135, 206, 255);
+constexpr UINT kStatusStrip = 377;
 const wxColour kGridLine(208, 208, 208);
 const wxColour kInsertionLine(255, 0, 0);
 }  // namespace
@@ -23,6 +27,7 @@ struct CListCtrlCl::Column {
   std::wstring text;
   int alignment;
   int width;
+  wxColour back, textColour;  // invalid: none set
 };
 
 struct CListCtrlCl::Row {
@@ -32,6 +37,7 @@ struct CListCtrlCl::Row {
   wxBitmap fitted;  // the picture at the size it was last drawn
   wxSize fittedFor;
   bool selected = false;
+  std::map<int, wxColour> back, textColours;  // per column
 };
 
 class CListCtrlCl::Header : public wxWindow {
@@ -45,12 +51,14 @@ class CListCtrlCl::Header : public wxWindow {
   void OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
     wxRect all = GetClientRect();
-    if (m_owner->m_headerGradient)
-      dc.GradientFillLinear(all, *wxWHITE, m_owner->m_headerBack, wxDOWN);
-    else {
-      dc.SetBrush(wxBrush(m_owner->m_headerBack));
-      dc.SetPen(*wxTRANSPARENT_PEN);
-      dc.DrawRectangle(all);
+    // One pixel line at a time, each darker by the gradient (never below 0).
+    int r = m_owner->m_headerBack.Red(), g = m_owner->m_headerBack.Green(), b = m_owner->m_headerBack.Blue();
+    for (int y = 0; y < all.height; ++y) {
+      dc.SetPen(wxPen(wxColour(r, g, b)));
+      dc.DrawLine(0, y, all.width, y);
+      r = std::max(0, r - m_owner->m_headerGradient);
+      g = std::max(0, g - m_owner->m_headerGradient);
+      b = std::max(0, b - m_owner->m_headerGradient);
     }
     dc.SetFont(m_owner->m_headerFont);
     dc.SetTextForeground(m_owner->m_headerText);
@@ -79,12 +87,6 @@ class CListCtrlCl::Body : public wxVScrolledWindow {
     Bind(wxEVT_RIGHT_DOWN, &Body::OnRightDown, this);
     Bind(wxEVT_KEY_DOWN, &Body::OnKeyDown, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndDrag(); });
-  }
-  // The row before which a drop at body y lands: count below the last row, -1 outside rows.
-  int DropRow(int y) const {
-    if (y < 0) return -1;
-    int row = m_owner->HitTestRow(wxPoint(0, y));
-    return row;
   }
   int dragTarget = -1;  // shown as the red line while dragging
 
@@ -124,19 +126,40 @@ class CListCtrlCl::Body : public wxVScrolledWindow {
     for (int c = 0; c < columns; ++c) {
       const Column& column = m_owner->m_columns[c];
       wxRect cell(x, y, column.width, h);
-      if (c < static_cast<int>(row.texts.size()) && !row.texts[c].empty()) {
-        wxString text(row.texts[c]);
-        text.Replace("\r", "");
-        text.Replace("\n", " ");
+      const std::wstring text = c < static_cast<int>(row.texts.size()) ? row.texts[c] : std::wstring();
+      wxColour back;
+      if (!row.selected && m_owner->GetCellBkColor(c, index, &back)) {
+        dc.SetBrush(wxBrush(back));
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.DrawRectangle(cell);
+        dc.SetPen(wxPen(kGridLine));
+      }
+      if (c == 3) {
+        PaintStatus(dc, text, cell);
+      } else if (!text.empty()) {
+        wxColour colour = m_owner->m_text;
+        m_owner->GetCellTextColor(c, index, &colour);
+        dc.SetTextForeground(colour);
+        wxString shown(text);
+        shown.Replace("\r", "");
+        shown.Replace("\n", " ");
         dc.SetClippingRegion(cell);
-        dc.DrawLabel(text, wxRect(cell).Deflate(4, 0), column.alignment | wxALIGN_CENTER_VERTICAL);
+        dc.DrawLabel(shown, wxRect(cell).Deflate(4, 0), column.alignment | wxALIGN_CENTER_VERTICAL);
         dc.DestroyClippingRegion();
       }
-      if (c == columns - 1 && !row.picture.IsEmpty()) PaintPicture(dc, row, wxRect(cell).Deflate(2));
+      if (c == 2 && !row.picture.IsEmpty()) PaintPicture(dc, row, wxRect(cell).Deflate(2));
       x += column.width;
       dc.DrawLine(x - 1, y, x - 1, y + h);
     }
     dc.DrawLine(0, y + h - 1, width, y + h - 1);
+  }
+
+  void PaintStatus(wxDC& dc, const std::wstring& text, const wxRect& cell) {
+    int image = text == L"1" ? 0 : text == L"2" ? 1 : text == L"3" ? 2 : -1;
+    if (image < 0) return;
+    const wxBitmap& icon = m_owner->StatusImage(image);
+    if (!icon.IsOk()) return;
+    dc.DrawBitmap(icon, cell.x + (cell.width - icon.GetWidth()) / 2, cell.y + (cell.height - icon.GetHeight()) / 2, true);
   }
 
   void PaintPicture(wxDC& dc, Row& row, const wxRect& cell) {
@@ -177,9 +200,7 @@ class CListCtrlCl::Body : public wxVScrolledWindow {
   void OnMotion(wxMouseEvent& event) {
     if (m_pressRow < 0 || !event.LeftIsDown()) return;
     m_dragging = true;
-    int target = DropRow(event.GetPosition().y);
-    if (target < 0 && event.GetPosition().y >= 0 && event.GetPosition().y < GetClientSize().y)
-      target = m_owner->GetItemCount();  // below the last row: the end
+    int target = m_owner->HitTestRow(event.GetPosition());  // over no row: no line, no move
     if (target != dragTarget) {
       dragTarget = target;
       Refresh(false);
@@ -253,8 +274,9 @@ class CListCtrlCl::Body : public wxVScrolledWindow {
 CListCtrlCl::CListCtrlCl(wxWindow* parent, int id, IListCtrlClHost* host)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_THEME | wxWANTS_CHARS), m_host(host) {
   m_headerFont = m_font = GetFont();
-  m_headerText = m_text = *wxBLACK;
-  m_headerBack = wxColour(240, 240, 240);
+  m_headerText = wxColour(32, 32, 32);
+  m_text = *wxBLACK;
+  m_headerBack = wxColour(32, 32, 32);
   m_gridBack = *wxWHITE;
   m_header = new Header(this);
   m_body = new Body(this);
@@ -290,7 +312,7 @@ void CListCtrlCl::SetTextColor(const wxColour& colour) {
   m_text = colour;
   RefreshRows();
 }
-void CListCtrlCl::SetHeaderBkColor(int r, int g, int b, bool gradient) {
+void CListCtrlCl::SetHeaderBkColor(int r, int g, int b, int gradient) {
   m_headerBack = wxColour(r, g, b);
   m_headerGradient = gradient;
   m_header->Refresh(false);
@@ -300,9 +322,55 @@ void CListCtrlCl::SetGridBkColor(const wxColour& colour) {
   RefreshRows();
 }
 
+void CListCtrlCl::SetColumnBkColor(int column, const wxColour& colour) {
+  if (column >= 0 && column < GetColumnCount() && !m_columns[column].back.IsOk()) m_columns[column].back = colour;
+  RefreshRows();
+}
+void CListCtrlCl::SetColumnTextColor(int column, const wxColour& colour) {
+  if (column >= 0 && column < GetColumnCount() && !m_columns[column].textColour.IsOk())
+    m_columns[column].textColour = colour;
+  RefreshRows();
+}
+void CListCtrlCl::SetCellBkColor(int column, int row, const wxColour& colour) {
+  if (row >= 0 && row < GetItemCount()) m_rows[row].back.emplace(column, colour);
+  RefreshRows();
+}
+void CListCtrlCl::SetCellTextColor(int column, int row, const wxColour& colour) {
+  if (row >= 0 && row < GetItemCount()) m_rows[row].textColours.emplace(column, colour);
+  RefreshRows();
+}
+// A cell's own colour first, then its column's.
+bool CListCtrlCl::GetCellBkColor(int column, int row, wxColour* colour) const {
+  if (row >= 0 && row < GetItemCount()) {
+    auto found = m_rows[row].back.find(column);
+    if (found != m_rows[row].back.end()) return *colour = found->second, true;
+  }
+  if (column < 0 || column >= GetColumnCount() || !m_columns[column].back.IsOk()) return false;
+  *colour = m_columns[column].back;
+  return true;
+}
+bool CListCtrlCl::GetCellTextColor(int column, int row, wxColour* colour) const {
+  if (row >= 0 && row < GetItemCount()) {
+    auto found = m_rows[row].textColours.find(column);
+    if (found != m_rows[row].textColours.end()) return *colour = found->second, true;
+  }
+  if (column < 0 || column >= GetColumnCount() || !m_columns[column].textColour.IsOk()) return false;
+  *colour = m_columns[column].textColour;
+  return true;
+}
+
+const wxBitmap& CListCtrlCl::StatusImage(int index) {
+  if (!m_statusImages[0].IsOk()) {
+    wxImage strip = LoadResourceImage(AfxGetResourceHandle(), kStatusStrip);
+    if (strip.IsOk() && strip.GetWidth() >= 48)
+      for (int i = 0; i < 3; ++i) m_statusImages[i] = wxBitmap(strip.GetSubImage(wxRect(i * 16, 0, 16, 16)));
+  }
+  return m_statusImages[index];
+}
+
 int CListCtrlCl::InsertColumn(int index, const std::wstring& text, int alignment, int width) {
   index = std::clamp(index, 0, GetColumnCount());
-  m_columns.insert(m_columns.begin() + index, Column{text, alignment, width});
+  m_columns.insert(m_columns.begin() + index, Column{text, alignment, width, wxColour(), wxColour()});
   for (Row& row : m_rows)
     if (index <= static_cast<int>(row.texts.size())) row.texts.insert(row.texts.begin() + index, std::wstring());
   m_header->Refresh(false);

@@ -12,6 +12,7 @@
 // What it tells its host: a right click, the Delete key (command 18209), a click and a double
 // click on a row, a cell changed in place, and, once the event that moved rows has ended, that
 // rows were moved.
+#include <wx/bitmap.h>
 #include <wx/panel.h>
 
 #include <memory>
@@ -49,8 +50,18 @@ class CListCtrlCl : public wxPanel {
   void SetFontHW(int height, int width);
   void SetHeaderTextColor(const wxColour& colour);
   void SetTextColor(const wxColour& colour);
-  void SetHeaderBkColor(int r, int g, int b, bool gradient);
+  // `gradient` is taken off each of red, green and blue on every further pixel line.
+  void SetHeaderBkColor(int r, int g, int b, int gradient);
   void SetGridBkColor(const wxColour& colour);
+
+  // Colours of a column or of one cell; the first one set for a column or cell stays. Cell
+  // colours belong to their row and move with it.
+  void SetColumnBkColor(int column, const wxColour& colour);
+  void SetColumnTextColor(int column, const wxColour& colour);
+  void SetCellBkColor(int column, int row, const wxColour& colour);
+  void SetCellTextColor(int column, int row, const wxColour& colour);
+  bool GetCellBkColor(int column, int row, wxColour* colour) const;
+  bool GetCellTextColor(int column, int row, wxColour* colour) const;
 
   int InsertColumn(int index, const std::wstring& text, int alignment, int width);
   int GetColumnCount() const;
@@ -101,6 +112,7 @@ class CListCtrlCl : public wxPanel {
   struct Column;
   void Relayout();
   void RefreshRows();
+  const wxBitmap& StatusImage(int index);
   void OnSize(wxSizeEvent& event);
 
   IListCtrlClHost* m_host;
@@ -112,6 +124,7 @@ class CListCtrlCl : public wxPanel {
   float m_headerFactor = 1.5f;
   wxFont m_headerFont, m_font;
   wxColour m_headerText, m_text, m_headerBack, m_gridBack;
-  bool m_headerGradient = false;
+  int m_headerGradient = 8;
+  wxBitmap m_statusImages[3];  // from the language library's strip 377; empty without it
   int m_focused = -1;
 };

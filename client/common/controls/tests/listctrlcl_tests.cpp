@@ -9,7 +9,10 @@
 #include "client/common/controls/inplaceeditors.h"
 #include "client/common/controls/listctrlcl.h"
 #include "platform/imaging/bitmap.h"
+#include "platform/imaging/codec.h"
 #include "platform/ui/app.h"
+#include "platform/ui/module.h"
+#include "platform/ui/reslib.h"
 #include "platform/ui/tests/uitest.h"
 
 namespace {
@@ -141,6 +144,45 @@ TEST_F(Grid, TheDeleteKeyIsACommandToTheHost) {
   grid_->GetBody()->GetEventHandler()->ProcessEvent(key);
   ASSERT_EQ(1u, host_.commands.size());
   EXPECT_EQ(18209, host_.commands[0]);
+}
+
+TEST_F(Grid, TheHeaderDarkensLineByLineAndStatusAndColoursFollowTheirRows) {
+  AfxSetResourceHandle(LoadLanguageLibrary(VL_STAGE_DIR, "Vantrel", "en"));
+  grid_->InsertColumn(3, L"status", wxALIGN_CENTER, 40);
+  grid_->SetItemText(0, 3, L"2");  // passed: the green check mark
+  grid_->SetItemText(1, 3, L"0");  // nothing
+  grid_->SetCellBkColor(1, 1, wxColour(250, 200, 0));
+  grid_->SetCellBkColor(1, 1, wxColour(0, 0, 250));  // the first colour stays
+  grid_->SetItemSelected(1, true);
+  ASSERT_TRUE(grid_->MoveSelectedRows(0));
+  wxColour colour;
+  ASSERT_TRUE(grid_->GetCellBkColor(1, 0, &colour));
+  EXPECT_EQ(wxColour(250, 200, 0), colour);
+  EXPECT_FALSE(grid_->GetCellBkColor(1, 1, &colour));
+  grid_->ClearSelection();
+  UiTestPump(200);
+
+  std::string shot = UiTestScreenshotPath("grid_header_status");
+  ASSERT_TRUE(UiTestScreenshot(grid_, shot));
+  CPixelBitmap picture;
+  ASSERT_TRUE(LoadImageFile(shot, &picture));
+  wxPoint header = grid_->ScreenToClient(grid_->GetChildren().front()->GetScreenPosition());
+  wxPoint body = grid_->ScreenToClient(grid_->GetBody()->GetScreenPosition());
+  // Defaults (32, 32, 32) darkened by 8 a line: the fourth line is (8, 8, 8), the fifth black.
+  EXPECT_EQ(MakeArgb(255, 8, 8, 8), picture.GetPixel(header.x + 5, header.y + 3));
+  EXPECT_EQ(MakeArgb(255, 0, 0, 0), picture.GetPixel(header.x + 5, header.y + 4));
+  EXPECT_EQ(MakeArgb(255, 250, 200, 0), picture.GetPixel(body.x + 160, body.y + 5));  // the cell's colour
+  auto greenIn = [&](int row) {
+    int green = 0;
+    for (int y = body.y + row * 50; y < body.y + row * 50 + 50; ++y)
+      for (int x = body.x + 450; x < body.x + 490; ++x) {
+        ARGB c = picture.GetPixel(x, y);
+        if (ArgbG(c) > 120 && ArgbR(c) < 100 && ArgbB(c) < 120) ++green;
+      }
+    return green;
+  };
+  EXPECT_GT(greenIn(1), 10);  // row 0 moved to row 1 with its "2"
+  EXPECT_EQ(0, greenIn(0));
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ void CActionView::SetUpGrid() {
   m_grid->SetHeaderFontHW(16, 0);
   m_grid->SetHeaderTextColor(*wxBLACK);
   m_grid->SetTextColor(*wxBLACK);
-  m_grid->SetHeaderBkColor(255, 255, 255, false);
+  m_grid->SetHeaderBkColor(255, 255, 255, 0);
   m_grid->SetFontHW(15, 0);
   const UINT titles[] = {457, 458, 459};
   const int widths[] = {55, 60, 60};
