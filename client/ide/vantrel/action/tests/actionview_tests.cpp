@@ -502,3 +502,44 @@ TEST_F(ActionView, TheMainFrameOpensOneTabPerModuleAndShowsTheScreenPaneForActio
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ActionView, ARefusedRenumberingShowsOneBoxAndTheStoredOrder) {
+  std::wstring module = ModuleWithSteps(3);
+  CActionView* view = OpenView(module, folder_);
+  ASSERT_TRUE(view->LoadSteps());
+  // The second step goes behind the view's back: its position is refused, the others are stored.
+  ASSERT_TRUE(view->Requests().DeleteStep(view->GetStep(1)->stepId));
+  EXPECT_EQ(1, SendMessage(view->GetSafeHwnd(), WM_VL_RENUMBERSTEPS, 0, 0));
+  EXPECT_EQ(1u, boxes_.size());
+  ASSERT_EQ(2, view->GetStepCount());  // reloaded
+  EXPECT_EQ(GridNames(view), Names(StoredSteps(module)));
+}
+
+TEST_F(ActionView, ADropOverNoRowMovesNothingAndKeepsTheSelection) {
+  std::wstring module = ModuleWithSteps(3);
+  CActionView* view = OpenView(module, folder_);
+  ASSERT_TRUE(view->LoadSteps());
+  CListCtrlCl* grid = view->GetGrid();
+  wxWindow* body = grid->GetBody();
+  std::vector<std::wstring> before = GridNames(view);
+  wxRect first = grid->GetRowRect(0);
+  wxPoint start = body->ClientToScreen(wxPoint(40, first.y + 25));
+  wxPoint below = body->ClientToScreen(wxPoint(40, 3 * 50 + 80));  // under the last row
+  SetCursorPos(start.x, start.y);
+  UiTestPump(100);
+  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+  UiTestPump(100);
+  for (int step = 1; step <= 4; ++step) {
+    SetCursorPos(start.x, start.y + (below.y - start.y) * step / 4);
+    UiTestPump(60);
+  }
+  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  UiTestPump(300);
+  EXPECT_EQ(before, GridNames(view));
+  EXPECT_EQ(std::vector<int>{0}, grid->GetSelectedItems());
+  EXPECT_EQ(before, Names(StoredSteps(module)));
+}
+
+}  // namespace
