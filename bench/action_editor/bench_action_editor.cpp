@@ -111,8 +111,8 @@ double OpenBare(const std::wstring& module, const std::string& folder) {
   auto start = Clock::now();
   std::wstring reply;
   CServerReply parsed;
-  CInterfManager::GetInstance()->PostData(MakeServerRequest("GET_MODULE_STEPS", CJsonObjectText().Add("module_id", module)),
-                                          reply);
+  CInterfManager::GetInstance()->PostData(
+      MakeServerRequest("GET_MODULE_STEPS", CJsonObjectText().Add("module_id", module)), reply);
   parsed.Parse(reply);
   auto* frame = new wxFrame(nullptr, wxID_ANY, "bare", wxPoint(0, 0), wxSize(1000, 700));
   auto* list = new wxListCtrl(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);

@@ -20,8 +20,7 @@ CInPlaceButton* g_button = nullptr;
 class CChoiceList : public wxOwnerDrawnComboBox {
  public:
   CChoiceList(wxWindow* parent, int id, const wxRect& rect, int itemHeight)
-      : wxOwnerDrawnComboBox(parent, id, wxEmptyString, rect.GetPosition(), rect.GetSize(), 0, nullptr,
-                             wxCB_READONLY),
+      : wxOwnerDrawnComboBox(parent, id, wxEmptyString, rect.GetPosition(), rect.GetSize(), 0, nullptr, wxCB_READONLY),
         m_itemHeight(itemHeight) {}
 
  private:
@@ -33,7 +32,7 @@ class CChoiceList : public wxOwnerDrawnComboBox {
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.DrawRectangle(rect);
     dc.SetTextForeground(wxSystemSettings::GetColour((flags & wxODCB_PAINTING_SELECTED) ? wxSYS_COLOUR_BTNTEXT
-                                                                                         : wxSYS_COLOUR_WINDOWTEXT));
+                                                                                        : wxSYS_COLOUR_WINDOWTEXT));
     dc.DrawLabel(GetString(item), area, wxALIGN_CENTER);
   }
   wxCoord OnMeasureItem(size_t) const override { return m_itemHeight; }

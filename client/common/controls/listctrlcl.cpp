@@ -159,7 +159,8 @@ class CListCtrlCl::Body : public wxVScrolledWindow {
     if (image < 0) return;
     const wxBitmap& icon = m_owner->StatusImage(image);
     if (!icon.IsOk()) return;
-    dc.DrawBitmap(icon, cell.x + (cell.width - icon.GetWidth()) / 2, cell.y + (cell.height - icon.GetHeight()) / 2, true);
+    dc.DrawBitmap(icon, cell.x + (cell.width - icon.GetWidth()) / 2, cell.y + (cell.height - icon.GetHeight()) / 2,
+                  true);
   }
 
   void PaintPicture(wxDC& dc, Row& row, const wxRect& cell) {
@@ -405,8 +406,10 @@ int CListCtrlCl::InsertItem(int index, const std::wstring& text) {
 bool CListCtrlCl::DeleteItem(int row) {
   if (row < 0 || row >= GetItemCount()) return false;
   m_rows.erase(m_rows.begin() + row);
-  if (m_focused == row) m_focused = -1;
-  else if (m_focused > row) --m_focused;
+  if (m_focused == row)
+    m_focused = -1;
+  else if (m_focused > row)
+    --m_focused;
   m_body->SetRowCount(m_rows.size());
   RefreshRows();
   return true;
@@ -436,9 +439,7 @@ std::wstring CListCtrlCl::GetItemText(int row, int column) const {
 void CListCtrlCl::SetItemData(int row, void* data) {
   if (row >= 0 && row < GetItemCount()) m_rows[row].data = data;
 }
-void* CListCtrlCl::GetItemData(int row) const {
-  return row >= 0 && row < GetItemCount() ? m_rows[row].data : nullptr;
-}
+void* CListCtrlCl::GetItemData(int row) const { return row >= 0 && row < GetItemCount() ? m_rows[row].data : nullptr; }
 
 void CListCtrlCl::SetItemPicture(int row, const CPixelBitmap& picture) {
   if (row < 0 || row >= GetItemCount()) return;

@@ -134,20 +134,30 @@ void CDrawObj::MoveHandleTo(int handle, POINT point) {
   RECT p = m_position;
   switch (handle) {
     case 2: p.top = point.y; break;
-    case 3: p.right = point.x; p.top = point.y; break;
+    case 3:
+      p.right = point.x;
+      p.top = point.y;
+      break;
     case 4: p.right = point.x; break;
-    case 5: p.right = point.x; p.bottom = point.y; break;
+    case 5:
+      p.right = point.x;
+      p.bottom = point.y;
+      break;
     case 6: p.bottom = point.y; break;
-    case 7: p.left = point.x; p.bottom = point.y; break;
+    case 7:
+      p.left = point.x;
+      p.bottom = point.y;
+      break;
     case 8: p.left = point.x; break;
-    default: p.left = point.x; p.top = point.y; break;
+    default:
+      p.left = point.x;
+      p.top = point.y;
+      break;
   }
   MoveTo(p);
 }
 
-int CDrawRect::GetHandleCount() const {
-  return m_shape == line ? 2 : m_shape == roundRectangle ? 9 : 8;
-}
+int CDrawRect::GetHandleCount() const { return m_shape == line ? 2 : m_shape == roundRectangle ? 9 : 8; }
 
 POINT CDrawRect::GetHandle(int handle) const {
   if (m_shape == line && handle == 2) return CDrawObj::GetHandle(5);
@@ -200,7 +210,8 @@ bool CDrawRect::Intersects(const RECT& rect) const {
       // The body without its corners, or one of the four corner ellipses.
       LONG rx = std::min<LONG>(m_roundness.x / 2, (p.right - p.left) / 2);
       LONG ry = std::min<LONG>(m_roundness.y / 2, (p.bottom - p.top) / 2);
-      if (Meet(r, RECT{p.left + rx, p.top, p.right - rx, p.bottom}) || Meet(r, RECT{p.left, p.top + ry, p.right, p.bottom - ry}))
+      if (Meet(r, RECT{p.left + rx, p.top, p.right - rx, p.bottom}) ||
+          Meet(r, RECT{p.left, p.top + ry, p.right, p.bottom - ry}))
         return true;
       RECT corners[4] = {{p.left, p.top, p.left + 2 * rx, p.top + 2 * ry},
                          {p.right - 2 * rx, p.top, p.right, p.top + 2 * ry},
@@ -216,8 +227,10 @@ bool CDrawRect::Intersects(const RECT& rect) const {
       int a = (m_pen.width + 5) / 2, d = (m_pen.widthY + 5) / 2;
       const RECT& o = m_position;
       int ox = (o.left < o.right ? 1 : -1) * a, oy = -(o.top < o.bottom ? 1 : -1) * d;
-      wxPoint corners[4] = {{int(o.left + ox), int(o.top + oy)}, {int(o.right + ox), int(o.bottom + oy)},
-                            {int(o.right - ox), int(o.bottom - oy)}, {int(o.left - ox), int(o.top - oy)}};
+      wxPoint corners[4] = {{int(o.left + ox), int(o.top + oy)},
+                            {int(o.right + ox), int(o.bottom + oy)},
+                            {int(o.right - ox), int(o.bottom - oy)},
+                            {int(o.left - ox), int(o.top - oy)}};
       wxRegion region(4, corners, wxODDEVEN_RULE);
       return region.Contains(wxRect(wxPoint(r.left, r.top), wxPoint(r.right - 1, r.bottom - 1))) != wxOutRegion;
     }
@@ -229,8 +242,10 @@ void CDrawRect::MoveHandleTo(int handle, POINT point) {
   if (m_shape == line && handle == 2) handle = 5;
   if (m_shape == roundRectangle && handle == 9) {
     RECT r = Normalized(m_position);
-    LONG x = std::clamp<LONG>(point.x, r.left + (r.right - r.left) / 2, std::max<LONG>(r.left + (r.right - r.left) / 2, r.right - 1));
-    LONG y = std::clamp<LONG>(point.y, r.top + (r.bottom - r.top) / 2, std::max<LONG>(r.top + (r.bottom - r.top) / 2, r.bottom - 1));
+    LONG x = std::clamp<LONG>(point.x, r.left + (r.right - r.left) / 2,
+                              std::max<LONG>(r.left + (r.right - r.left) / 2, r.right - 1));
+    LONG y = std::clamp<LONG>(point.y, r.top + (r.bottom - r.top) / 2,
+                              std::max<LONG>(r.top + (r.bottom - r.top) / 2, r.bottom - 1));
     m_roundness = POINT{2 * (r.right - x), 2 * (r.bottom - y)};
     Invalidate();
     return;

@@ -123,14 +123,7 @@ wxWindow* ImageStatic::Create(DWORD, DWORD, int x, int y, int width, int height,
   return window;
 }
 
-wxWindow* ImageStatic::Detach() {
-  wxWindow* window = m_impl->window;
-  if (!window) return nullptr;
-  m_impl->Bind(false);
-  m_impl->window = nullptr;
-  window->Refresh();
-  return window;
-}
+wxWindow* ImageStatic::Detach() { return DetachPictureWindow(*m_impl); }
 
 void ImageStatic::Destroy() {
   wxWindow* window = Detach();

@@ -82,7 +82,8 @@ struct CPictureEx::Impl {
   }
 };
 
-CPictureEx::CPictureEx() : m_impl(std::make_unique<Impl>(this)), m_drawRect(std::make_unique<CDrawRect>(RECT{0, 0, 0, 0})) {}
+CPictureEx::CPictureEx()
+    : m_impl(std::make_unique<Impl>(this)), m_drawRect(std::make_unique<CDrawRect>(RECT{0, 0, 0, 0})) {}
 
 CPictureEx::~CPictureEx() {
   if (m_impl->window) m_impl->Bind(false);
@@ -97,14 +98,7 @@ BOOL CPictureEx::Attach(wxWindow* window) {
   return TRUE;
 }
 
-wxWindow* CPictureEx::Detach() {
-  wxWindow* window = m_impl->window;
-  if (!window) return nullptr;
-  m_impl->Bind(false);
-  m_impl->window = nullptr;
-  window->Refresh();
-  return window;
-}
+wxWindow* CPictureEx::Detach() { return DetachPictureWindow(*m_impl); }
 
 wxWindow* CPictureEx::Create(DWORD, DWORD, int x, int y, int width, int height, wxWindow* parent) {
   if (m_impl->window || !parent) return nullptr;
@@ -209,8 +203,10 @@ CPixelBitmap CPictureEx::ComposeImage() const {
       gc->StrokeLine(m_swipeStart.x, m_swipeStart.y, m_swipeEnd.x, m_swipeEnd.y);
       POINT head[3];
       ImageStatic::ArrowHead(m_swipeStart.x, m_swipeStart.y, m_swipeEnd.x, m_swipeEnd.y, head);
-      wxPoint2DDouble corners[4] = {{double(head[0].x), double(head[0].y)}, {double(head[1].x), double(head[1].y)},
-                                    {double(head[2].x), double(head[2].y)}, {double(head[0].x), double(head[0].y)}};
+      wxPoint2DDouble corners[4] = {{double(head[0].x), double(head[0].y)},
+                                    {double(head[1].x), double(head[1].y)},
+                                    {double(head[2].x), double(head[2].y)},
+                                    {double(head[0].x), double(head[0].y)}};
       gc->StrokeLines(4, corners);
       wchar_t label[64];
       swprintf(label, 64, L"滑屏(%d,%d)", static_cast<int>(m_swipeEnd.x), static_cast<int>(m_swipeEnd.y));

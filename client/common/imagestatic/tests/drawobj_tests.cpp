@@ -60,8 +60,8 @@ TEST(DrawObjects, IntersectionsFollowTheShape) {
       {CDrawRect::ellipse, {40, 40, 60, 60}, true},
       {CDrawRect::roundRectangle, {98, 98, 120, 120}, false},
       {CDrawRect::roundRectangle, {50, 95, 60, 120}, true},
-      {CDrawRect::line, {45, 45, 55, 55}, true},       // on the diagonal
-      {CDrawRect::line, {80, 5, 95, 20}, false},       // far from it
+      {CDrawRect::line, {45, 45, 55, 55}, true},  // on the diagonal
+      {CDrawRect::line, {80, 5, 95, 20}, false},  // far from it
       {CDrawRect::rectangle, {200, 200, 300, 300}, false},
   };
   for (auto& c : cases) {

@@ -38,8 +38,7 @@ const wchar_t kScriptDisplayName[] = L"脚本";
 const wchar_t kOrderNotStored[] = L"步骤顺序保存失败，已重新加载。";
 const wchar_t kScriptNotStored[] = L"脚本保存失败！";
 
-int Ask(wxWindow* owner, UINT textId, UINT type) {
-  (void)owner;
+int Ask(UINT textId, UINT type) {
   return MessageBox(nullptr, AfxLoadString(textId), AfxLoadString(kProductName), type);
 }
 
@@ -224,7 +223,7 @@ void CActionView::OnCommand(int commandId) {
 void CActionView::OnDeleteSteps() {
   VL_LOG_ENTER();
   if (m_grid->GetFirstSelectedItem() < 0) return;
-  if (Ask(this, kDeleteQuestion, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return;
+  if (Ask(kDeleteQuestion, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return;
   bool deleted = false;
   {
     wxBusyCursor busy;
@@ -247,7 +246,7 @@ void CActionView::OnDeleteSteps() {
 void CActionView::OnClearSteps() {
   VL_LOG_ENTER();
   if (GetStepCount() == 0) return;
-  if (Ask(this, kDeleteQuestion, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return;
+  if (Ask(kDeleteQuestion, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return;
   bool deleted = false;
   {
     wxBusyCursor busy;
@@ -322,7 +321,8 @@ void CActionView::OnPasteSteps() {
     if (!e.objectXml.empty() && doc.LoadXml(e.objectXml)) {
       CXmlNode root(doc.SelectSingleNode(L"//Root/Object"));
       std::wstring rootName = root.IsNull() ? std::wstring() : root.GetAttribute(L"name");
-      if (!rootName.empty() && rootName != e.name) ReplaceObjectName(rootName, NewGuidText(), &e.objectXml, &e.objectPath);
+      if (!rootName.empty() && rootName != e.name)
+        ReplaceObjectName(rootName, NewGuidText(), &e.objectXml, &e.objectPath);
     }
     ReplaceObjectName(e.name, newName, &e.objectXml, &e.objectPath);
     e.name = newName;
@@ -503,7 +503,8 @@ BOOL CActionView::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
     case WM_VL_RENUMBERSTEPS: *result = OnRenumberSteps(); return TRUE;
     case WM_VL_STEPMETHODCHANGED:
       if (wParam && lParam)
-        OnStepMethodChanged(*reinterpret_cast<const std::wstring*>(wParam), *reinterpret_cast<const std::wstring*>(lParam));
+        OnStepMethodChanged(*reinterpret_cast<const std::wstring*>(wParam),
+                            *reinterpret_cast<const std::wstring*>(lParam));
       *result = 0;
       return TRUE;
     case WM_VL_GETMETHODLIST:
@@ -512,7 +513,10 @@ BOOL CActionView::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
       return TRUE;
     case 1190:
     case 1191: *result = 0; return TRUE;
-    case WM_COMMAND: OnCommand(static_cast<int>(wParam & 0xFFFF)); *result = 0; return TRUE;
+    case WM_COMMAND:
+      OnCommand(static_cast<int>(wParam & 0xFFFF));
+      *result = 0;
+      return TRUE;
     default: return FALSE;
   }
 }

@@ -64,8 +64,9 @@ StepData RecordedStep(const std::string& folder, int n) {
   step.bgImage = Utf8ToWide(bg);
   step.image = Utf8ToWide(obj);
   step.objectPath = L"Browser(\"b\").Page(\"p\").WebEdit(\"" + step.name + L"\").";
-  step.objectXml = L"<Root version=\"6.0\"><Object class=\"Browser\" name=\"b\"><Object class=\"WebEdit\" name=\"edit&quot;" +
-                   std::to_wstring(n) + L"\"/></Object></Root>";
+  step.objectXml =
+      L"<Root version=\"6.0\"><Object class=\"Browser\" name=\"b\"><Object class=\"WebEdit\" name=\"edit&quot;" +
+      std::to_wstring(n) + L"\"/></Object></Root>";
   step.thumbnail = CPixelBitmap(6, 3, MakeArgb(255, 0, 255, 0));
   return step;
 }
@@ -202,7 +203,8 @@ TEST_F(ActionView, RecordedStepsFromAnotherThreadAreStoredInOrder) {
   std::atomic<bool> done{false};
   std::vector<LRESULT> results;
   std::thread recorder([&] {
-    for (int n = 0; n < 5; ++n) results.push_back(SendMessage(hwnd, WM_VL_ADDRECORDEDSTEP, n, reinterpret_cast<LPARAM>(&recorded[n])));
+    for (int n = 0; n < 5; ++n)
+      results.push_back(SendMessage(hwnd, WM_VL_ADDRECORDEDSTEP, n, reinterpret_cast<LPARAM>(&recorded[n])));
     results.push_back(SendMessage(hwnd, WM_VL_ADDRECORDEDSTEP, 5, 0));
     SendMessage(hwnd, WM_VL_RECORDFINISHED, 5, 0);
     done = true;
@@ -236,7 +238,9 @@ TEST_F(ActionView, RecordedStepsFromAnotherThreadAreStoredInOrder) {
   lost->GetParent()->Destroy();
   frames_.pop_back();
   UiTestPump(100);
-  std::thread late([&] { results.push_back(SendMessage(closed, WM_VL_ADDRECORDEDSTEP, 0, reinterpret_cast<LPARAM>(&recorded[0]))); });
+  std::thread late([&] {
+    results.push_back(SendMessage(closed, WM_VL_ADDRECORDEDSTEP, 0, reinterpret_cast<LPARAM>(&recorded[0])));
+  });
   late.join();
   EXPECT_EQ(0, results.back());
 }
@@ -275,7 +279,8 @@ TEST_F(ActionView, DeletingClearingAndPastingKeepGridAndServiceInStep) {
   ASSERT_EQ(3, other->GetStepCount());
   StepData* pasted = other->GetStep(1);
   EXPECT_EQ(38u, pasted->name.size()) << WideToUtf8(pasted->name);  // a fresh GUID
-  EXPECT_NE(std::wstring::npos, pasted->objectPath.find(L"(\"" + pasted->name + L"\")")) << WideToUtf8(pasted->objectPath);
+  EXPECT_NE(std::wstring::npos, pasted->objectPath.find(L"(\"" + pasted->name + L"\")"))
+      << WideToUtf8(pasted->objectPath);
   EXPECT_EQ(std::wstring::npos, pasted->objectPath.find(L"edit\"0"));
   EXPECT_EQ(std::wstring::npos, pasted->objectPath.find(L"(\"b\")"));  // the root got a name of its own
   EXPECT_EQ(0u, pasted->image.find(L"http://"));
@@ -361,9 +366,10 @@ TEST_F(ActionView, ScriptStepsAreStoredAndObjectStepsLandAtTheMenuRow) {
   CActionView* view = OpenView(module, folder_);
   ASSERT_TRUE(view->LoadSteps());
   SaveImageFile(CPixelBitmap(16, 16, MakeArgb(255, 9, 9, 9)), folder_ + "/cache/script.png", "image/png");
-  ASSERT_TRUE(view->AddScriptStep(
-      L"<Root version=\"6.0\"><Object class=\"Script\" name=\"s1\" BgImage=\"script.png\" ObjImage=\"script.png\"/></Root>",
-      L"print('hi')"));
+  ASSERT_TRUE(
+      view->AddScriptStep(L"<Root version=\"6.0\"><Object class=\"Script\" name=\"s1\" BgImage=\"script.png\" "
+                          L"ObjImage=\"script.png\"/></Root>",
+                          L"print('hi')"));
   ASSERT_EQ(3, view->GetStepCount());
   StepData* script = view->GetStep(2);
   EXPECT_EQ(L"脚本", view->GetGrid()->GetItemText(2, 0));
@@ -393,7 +399,8 @@ TEST_F(ActionView, ScriptStepsAreStoredAndObjectStepsLandAtTheMenuRow) {
 
   // A changed method stores both names and the record's code name.
   std::wstring id = stored[0].stepId, name = L"模拟点击";
-  SendMessage(view->GetSafeHwnd(), WM_VL_STEPMETHODCHANGED, reinterpret_cast<WPARAM>(&id), reinterpret_cast<LPARAM>(&name));
+  SendMessage(view->GetSafeHwnd(), WM_VL_STEPMETHODCHANGED, reinterpret_cast<WPARAM>(&id),
+              reinterpret_cast<LPARAM>(&name));
   EXPECT_EQ(L"SimuClick", view->GetStep(0)->methodName);
   EXPECT_EQ(L"SimuClick", StoredSteps(module)[0].methodName);
 }

@@ -170,9 +170,14 @@ TEST(StepRecord, PictureNamesArePlainFileNames) {
     const wchar_t* reference;
     const wchar_t* name;
   } cases[] = {
-      {L"http://h/files/a.png", L"a.png"}, {L"C:\\p\\cache\\b.jpg", L"b.jpg"}, {L"c:\\x/y\\z.png", L"z.png"},
-      {L"plain.png", L"plain.png"},        {L"http://h/files/..", L""},       {L"http://h/", L""},
-      {L"", L""},                          {L"a/b\n.png", L""},
+      {L"http://h/files/a.png", L"a.png"},
+      {L"C:\\p\\cache\\b.jpg", L"b.jpg"},
+      {L"c:\\x/y\\z.png", L"z.png"},
+      {L"plain.png", L"plain.png"},
+      {L"http://h/files/..", L""},
+      {L"http://h/", L""},
+      {L"", L""},
+      {L"a/b\n.png", L""},
   };
   for (const Case& c : cases) EXPECT_EQ(c.name, StepPictureFileName(c.reference)) << WideToUtf8(c.reference);
   EXPECT_EQ("/p/cache/a.png", StepCachePath("/p", L"http://h/a.png"));
@@ -181,10 +186,11 @@ TEST(StepRecord, PictureNamesArePlainFileNames) {
 
 TEST(StepRecord, ObjectXmlGivesTheInnermostObjectAndThePath) {
   StepObjectFields fields;
-  ASSERT_TRUE(ReadStepObjectXml(
-      L"<Root version=\"6.0\"><Object class=\"Browser\" name=\"b\"><Object class=\"Page\" name=\"p\">"
-      L"<Object class=\"WebEdit\" name=\"user\" text=\"t\" BgImage=\"bg.png\" ObjImage=\"o.png\"/></Object></Object></Root>",
-      &fields));
+  ASSERT_TRUE(
+      ReadStepObjectXml(L"<Root version=\"6.0\"><Object class=\"Browser\" name=\"b\"><Object class=\"Page\" name=\"p\">"
+                        L"<Object class=\"WebEdit\" name=\"user\" text=\"t\" BgImage=\"bg.png\" "
+                        L"ObjImage=\"o.png\"/></Object></Object></Root>",
+                        &fields));
   EXPECT_EQ(L"Browser(\"b\").Page(\"p\").WebEdit(\"user\").", fields.objectPath);
   EXPECT_EQ(L"WebEdit", fields.className);
   EXPECT_EQ(L"o.png", fields.objImage);
