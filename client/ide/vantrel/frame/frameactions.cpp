@@ -25,6 +25,7 @@ void CMainFrame::RegisterActionTemplate() {
   // picture of the previous tab goes.
   m_tabs->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, [this](wxAuiNotebookEvent& event) {
     event.Skip();
+    if (IsBeingDeleted()) return;  // the frame goes: its documents are closed already
     CDocument* active = m_mdi->GetActiveDocument();
     if (m_activeScreenPane) m_activeScreenPane->ShowImage(std::string());
     ShowPane(kActiveScreenPaneId, dynamic_cast<CActionDoc*>(active) != nullptr);
