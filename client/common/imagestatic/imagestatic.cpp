@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/common/imagestatic/wxpicture.h"
 #include "platform/imaging/bitmap.h"
 #include "platform/imaging/codec.h"
 #include "platform/ui/windowmap.h"
@@ -31,24 +32,6 @@ struct ImageStatic::Impl {
     e.Skip();
   }
 };
-
-namespace {
-
-wxBitmap ToWxBitmap(const CPixelBitmap& picture) {
-  wxImage image(picture.Width(), picture.Height(), false);
-  unsigned char* rgb = image.GetData();
-  for (int y = 0; y < picture.Height(); ++y) {
-    const ARGB* row = picture.Row(y);
-    for (int x = 0; x < picture.Width(); ++x, rgb += 3) {
-      rgb[0] = ArgbR(row[x]);
-      rgb[1] = ArgbG(row[x]);
-      rgb[2] = ArgbB(row[x]);
-    }
-  }
-  return wxBitmap(image);
-}
-
-}  // namespace
 
 void ImageStatic::Impl::Bind(bool on) {
   if (on) {
@@ -78,7 +61,7 @@ void ImageStatic::Impl::OnPaint(wxPaintEvent& e) {
   if (target.x > 0 && target.y > 0) {
     if (!scaled.IsOk() || scaledFor != target) {
       bool natural = target == wxSize(picture.Width(), picture.Height());
-      scaled = ToWxBitmap(natural ? picture : picture.Scaled(target.x, target.y));
+      scaled = PixelBitmapToWx(natural ? picture : picture.Scaled(target.x, target.y));
       scaledFor = target;
     }
     dc.DrawBitmap(scaled, place.left, place.top);
@@ -130,8 +113,7 @@ BOOL ImageStatic::SubclassWindow(wxWindow* window) {
 
 wxWindow* ImageStatic::Create(DWORD, DWORD, int x, int y, int width, int height, wxWindow* parent) {
   if (m_impl->window || !parent) return nullptr;
-  auto* window = new wxWindow(parent, wxID_ANY, wxPoint(x, y), wxSize(width, height), wxBORDER_NONE);
-  window->SetName("Static");
+  wxWindow* window = NewStaticWindow(parent, x, y, width, height);
   if (!SubclassWindow(window)) {
     window->Destroy();
     return nullptr;
@@ -141,14 +123,7 @@ wxWindow* ImageStatic::Create(DWORD, DWORD, int x, int y, int width, int height,
   return window;
 }
 
-wxWindow* ImageStatic::Detach() {
-  wxWindow* window = m_impl->window;
-  if (!window) return nullptr;
-  m_impl->Bind(false);
-  m_impl->window = nullptr;
-  window->Refresh();
-  return window;
-}
+wxWindow* ImageStatic::Detach() { return DetachPictureWindow(*m_impl); }
 
 void ImageStatic::Destroy() {
   wxWindow* window = Detach();

@@ -8,6 +8,7 @@
 #include "client/common/config/runconfig.h"
 #include "client/common/log/log.h"
 #include "client/common/report/reportcommon.h"
+#include "client/ide/vantrel/action/actionview.h"
 #include "client/ide/vantrel/app/vantrelapp.h"
 #include "client/ide/vantrel/caseview/caseview.h"
 #include "client/ide/vantrel/frame/mainframe.h"
@@ -75,8 +76,13 @@ void CMainFrame::OnBeginRecord() {
     AfxMessageBox(AfxLoadString(120), MB_OK | MB_ICONWARNING);  // the plug-in is missing
     return;
   }
-  // Recording needs an open action, made by the module tree, which comes later.
-  NotAvailableYet("Record");
+  // Recording goes into the open action; making a new module for it comes with the module tree.
+  CActionView* view = ActiveActionView();
+  if (!view) {
+    NotAvailableYet("Record");
+    return;
+  }
+  plugins->BeginRecord(view->GetSafeHwnd());
 }
 
 void CMainFrame::OnRecordTimer(wxTimerEvent&) {

@@ -170,6 +170,7 @@ void CMainFrame::CreatePanes() {
   m_tabs->SetBackgroundColour(*wxWHITE);
   m_mdi = new CMdiClient(m_tabs);
   RegisterCaseTemplate();
+  RegisterActionTemplate();
   m_tabs->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, [this](wxAuiNotebookEvent& event) {
     MenuTemplate menu;
     if (event.GetSelection() >= 0) m_tabs->SetSelection(event.GetSelection());

@@ -7,6 +7,7 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include <memory>
 #include <string>
 
 #include "client/ide/vantrel/frame/sizeclass.h"
@@ -20,6 +21,8 @@ class CModulePane;
 class CActiveScreenPane;
 class CCaseView;
 class CDocTemplate;
+class CActionView;
+class CDocument;
 struct CmdRunRequest;
 
 // Messages to the frame.
@@ -49,6 +52,11 @@ class CMainFrame : public wxFrame {
   // The open documents: one tab each; the application registers the document templates.
   CMdiClient* GetMdiClient() const { return m_mdi; }
   void ShowPane(int paneId, bool show);
+  // The action of a module as a tab (template 380) with its steps loaded; an open one is
+  // activated. Null when its view cannot be made.
+  CDocument* OpenActionDocument(const std::wstring& moduleId, const std::wstring& name);
+  // The view of the active tab when it is an action, else null.
+  CActionView* ActiveActionView() const;
 
   void ShowFrame();
   void HideFrame();
@@ -87,6 +95,7 @@ class CMainFrame : public wxFrame {
   void NotAvailableYet(const char* command);
   wxRect WorkArea() const;
   void RegisterCaseTemplate();
+  void RegisterActionTemplate();
 
   SSizeClass m_sizeClass;
   wxAuiManager* m_panes = nullptr;
@@ -98,4 +107,5 @@ class CMainFrame : public wxFrame {
   wxTimer m_recordTimer;  // timer 1: Record again once a new module is open
   HWND m_hwnd = nullptr;
   CDocTemplate* m_caseTemplate = nullptr;
+  std::unique_ptr<CDocTemplate> m_actionTemplate;
 };

@@ -83,9 +83,13 @@ GLYPHS = {
     "help": [(union(ring(0.5, 0.5, 0.38, S), circle(0.5, 0.30, 0.06), segment(0.5, 0.44, 0.5, 0.72, 0.1)), None)],
     "screen": [(union(outline(box(0.10, 0.16, 0.90, 0.70), S), segment(0.5, 0.70, 0.5, 0.84, S),
                       segment(0.30, 0.86, 0.70, 0.86, S)), None)],
+    "find": [(union(ring(0.42, 0.42, 0.26, 0.12), segment(0.62, 0.62, 0.88, 0.88, 0.14)), None)],
+    "done": [(union(segment(0.14, 0.52, 0.40, 0.80, 0.16), segment(0.40, 0.80, 0.88, 0.22, 0.16)), None)],
+    "failed": [(union(segment(0.18, 0.18, 0.82, 0.82, 0.16), segment(0.82, 0.18, 0.18, 0.82, 0.16)), (220, 30, 30))],
 }
 TOOLBAR = ["newcase", "newmodule", "record", "run", "settings", "reports", "exit", "help"]
 PANES = ["newcase", "newmodule", "screen"]
+STATUS = ["find", "done", "failed"]  # a step's run status in the step grid
 
 
 def render(names, size, colour, margin):
@@ -137,6 +141,7 @@ def main():
         write_png(f"{out}/{normal}.png", *render(TOOLBAR, size, white, size // 12))
         write_png(f"{out}/{hotfile}.png", *render(TOOLBAR, size, hot, size // 12))
     write_png(f"{out}/panes.png", *render(PANES, 16, (0, 96, 190), 1))
+    write_png(f"{out}/status.png", *render(STATUS, 16, (30, 160, 60), 1))
 
 
 if __name__ == "__main__":

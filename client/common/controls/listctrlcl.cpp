@@ -1,0 +1,565 @@
+#include "client/common/controls/listctrlcl.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+#include <wx/settings.h>
+#include <wx/vscroll.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+#include "client/common/imagestatic/imagestatic.h"
+#include "client/common/imagestatic/wxpicture.h"
+#include "platform/imaging/bitmap.h"
+#include "platform/ui/module.h"
+#include "platform/ui/resourcewx.h"
+
+namespace {
+constexpr int kDeleteCommand = 18209;
+const wxColour kSelectedBack(135, 206, 255);
+constexpr UINT kStatusStrip = 377;
+const wxColour kGridLine(208, 208, 208);
+const wxColour kInsertionLine(255, 0, 0);
+}  // namespace
+
+struct CListCtrlCl::Column {
+  std::wstring text;
+  int alignment;
+  int width;
+  wxColour back, textColour;  // invalid: none set
+};
+
+struct CListCtrlCl::Row {
+  std::vector<std::wstring> texts;
+  void* data = nullptr;
+  CPixelBitmap picture;
+  wxBitmap fitted;  // the picture at the size it was last drawn
+  wxSize fittedFor;
+  bool selected = false;
+  std::map<int, wxColour> back, textColours;  // per column
+};
+
+class CListCtrlCl::Header : public wxWindow {
+ public:
+  explicit Header(CListCtrlCl* owner) : wxWindow(owner, wxID_ANY), m_owner(owner) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &Header::OnPaint, this);
+  }
+
+ private:
+  void OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    wxRect all = GetClientRect();
+    // One pixel line at a time, each darker by the gradient (never below 0).
+    int r = m_owner->m_headerBack.Red(), g = m_owner->m_headerBack.Green(), b = m_owner->m_headerBack.Blue();
+    for (int y = 0; y < all.height; ++y) {
+      dc.SetPen(wxPen(wxColour(r, g, b)));
+      dc.DrawLine(0, y, all.width, y);
+      r = std::max(0, r - m_owner->m_headerGradient);
+      g = std::max(0, g - m_owner->m_headerGradient);
+      b = std::max(0, b - m_owner->m_headerGradient);
+    }
+    dc.SetFont(m_owner->m_headerFont);
+    dc.SetTextForeground(m_owner->m_headerText);
+    dc.SetPen(wxPen(kGridLine));
+    int x = 0;
+    for (const Column& column : m_owner->m_columns) {
+      wxRect cell(x, 0, column.width, all.height);
+      dc.DrawLabel(column.text, cell.Deflate(4, 0), column.alignment | wxALIGN_CENTER_VERTICAL);
+      x += column.width;
+      dc.DrawLine(x - 1, 0, x - 1, all.height);
+    }
+    dc.DrawLine(0, all.height - 1, all.width, all.height - 1);
+  }
+  CListCtrlCl* m_owner;
+};
+
+class CListCtrlCl::Body : public wxVScrolledWindow {
+ public:
+  explicit Body(CListCtrlCl* owner) : wxVScrolledWindow(owner, wxID_ANY), m_owner(owner) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &Body::OnPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &Body::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &Body::OnLeftUp, this);
+    Bind(wxEVT_MOTION, &Body::OnMotion, this);
+    Bind(wxEVT_LEFT_DCLICK, &Body::OnDoubleClick, this);
+    Bind(wxEVT_RIGHT_DOWN, &Body::OnRightDown, this);
+    Bind(wxEVT_KEY_DOWN, &Body::OnKeyDown, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndDrag(); });
+  }
+  int dragTarget = -1;  // shown as the red line while dragging
+
+ private:
+  wxCoord OnGetRowHeight(size_t) const override { return m_owner->m_rowHeight; }
+
+  void OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    wxSize size = GetClientSize();
+    dc.SetBrush(wxBrush(m_owner->m_gridBack));
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.DrawRectangle(0, 0, size.x, size.y);
+    dc.SetFont(m_owner->m_font);
+    const int h = m_owner->m_rowHeight;
+    const int first = static_cast<int>(GetVisibleRowsBegin());
+    const int count = m_owner->GetItemCount();
+    for (int row = first, y = 0; row < count && y < size.y; ++row, y += h) PaintRow(dc, row, y, size.x);
+    if (dragTarget >= 0) {
+      int y = (dragTarget - first) * h;
+      dc.SetPen(wxPen(kInsertionLine, 2));
+      dc.DrawLine(0, std::max(1, y), size.x, std::max(1, y));
+    }
+  }
+
+  void PaintRow(wxDC& dc, int index, int y, int width) {
+    Row& row = m_owner->m_rows[index];
+    const int h = m_owner->m_rowHeight;
+    if (row.selected) {
+      dc.SetBrush(wxBrush(kSelectedBack));
+      dc.SetPen(*wxTRANSPARENT_PEN);
+      dc.DrawRectangle(0, y, width, h);
+    }
+    dc.SetTextForeground(m_owner->m_text);
+    dc.SetPen(wxPen(kGridLine));
+    int x = 0;
+    const int columns = m_owner->GetColumnCount();
+    for (int c = 0; c < columns; ++c) {
+      const Column& column = m_owner->m_columns[c];
+      wxRect cell(x, y, column.width, h);
+      const std::wstring text = c < static_cast<int>(row.texts.size()) ? row.texts[c] : std::wstring();
+      wxColour back;
+      if (!row.selected && m_owner->GetCellBkColor(c, index, &back)) {
+        dc.SetBrush(wxBrush(back));
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.DrawRectangle(cell);
+        dc.SetPen(wxPen(kGridLine));
+      }
+      if (c == 3) {
+        PaintStatus(dc, text, cell);
+      } else if (!text.empty()) {
+        wxColour colour = m_owner->m_text;
+        m_owner->GetCellTextColor(c, index, &colour);
+        dc.SetTextForeground(colour);
+        wxString shown(text);
+        shown.Replace("\r", "");
+        shown.Replace("\n", " ");
+        dc.SetClippingRegion(cell);
+        dc.DrawLabel(shown, wxRect(cell).Deflate(4, 0), column.alignment | wxALIGN_CENTER_VERTICAL);
+        dc.DestroyClippingRegion();
+      }
+      if (c == 2 && !row.picture.IsEmpty()) PaintPicture(dc, row, wxRect(cell).Deflate(2));
+      x += column.width;
+      dc.DrawLine(x - 1, y, x - 1, y + h);
+    }
+    dc.DrawLine(0, y + h - 1, width, y + h - 1);
+  }
+
+  void PaintStatus(wxDC& dc, const std::wstring& text, const wxRect& cell) {
+    int image = text == L"1" ? 0 : text == L"2" ? 1 : text == L"3" ? 2 : -1;
+    if (image < 0) return;
+    const wxBitmap& icon = m_owner->StatusImage(image);
+    if (!icon.IsOk()) return;
+    dc.DrawBitmap(icon, cell.x + (cell.width - icon.GetWidth()) / 2, cell.y + (cell.height - icon.GetHeight()) / 2,
+                  true);
+  }
+
+  void PaintPicture(wxDC& dc, Row& row, const wxRect& cell) {
+    RECT place = ImageStatic::PlacePicture(row.picture.Width(), row.picture.Height(), cell.width, cell.height);
+    wxSize target(place.right - place.left, place.bottom - place.top);
+    if (target.x <= 0 || target.y <= 0) return;
+    if (!row.fitted.IsOk() || row.fittedFor != target) {
+      bool natural = target == wxSize(row.picture.Width(), row.picture.Height());
+      row.fitted = PixelBitmapToWx(natural ? row.picture : row.picture.Scaled(target.x, target.y));
+      row.fittedFor = target;
+    }
+    dc.DrawBitmap(row.fitted, cell.x + place.left, cell.y + place.top);
+  }
+
+  void OnLeftDown(wxMouseEvent& event) {
+    SetFocus();
+    int row = m_owner->HitTestRow(event.GetPosition());
+    m_pressAt = event.GetPosition();
+    m_pressRow = row;
+    if (row >= 0) {
+      if (event.ControlDown()) {
+        m_owner->SetItemSelected(row, !m_owner->IsItemSelected(row));
+      } else if (event.ShiftDown() && m_owner->m_focused >= 0) {
+        int a = std::min(row, m_owner->m_focused), b = std::max(row, m_owner->m_focused);
+        m_owner->ClearSelection();
+        for (int r = a; r <= b; ++r) m_owner->SetItemSelected(r, true);
+      } else if (!m_owner->IsItemSelected(row)) {
+        m_owner->ClearSelection();
+        m_owner->SetItemSelected(row, true);
+      }
+      m_owner->m_focused = row;
+      if (!HasCapture()) CaptureMouse();
+    }
+    Refresh(false);
+    if (row >= 0 && m_owner->m_host) m_owner->m_host->OnListClick(row);
+  }
+
+  void OnMotion(wxMouseEvent& event) {
+    if (m_pressRow < 0 || !event.LeftIsDown()) return;
+    m_dragging = true;
+    int target = m_owner->HitTestRow(event.GetPosition());  // over no row: no line, no move
+    if (target != dragTarget) {
+      dragTarget = target;
+      Refresh(false);
+    }
+  }
+
+  void OnLeftUp(wxMouseEvent& event) {
+    bool dragged = m_dragging;
+    int pressRow = m_pressRow;
+    wxPoint from = m_pressAt;
+    EndDrag();
+    if (!dragged || pressRow < 0) {
+      // A plain click on a row of a multiple selection keeps only that row.
+      int row = m_owner->HitTestRow(event.GetPosition());
+      if (row >= 0 && row == pressRow && !event.ControlDown() && !event.ShiftDown()) {
+        m_owner->ClearSelection();
+        m_owner->SetItemSelected(row, true);
+      }
+      return;
+    }
+    wxPoint to = event.GetPosition();
+    if (std::abs(to.y - from.y) < kMinDragDistance && std::abs(to.x - from.x) < kMinDragDistance) return;
+    int target = m_owner->HitTestRow(to);
+    if (target < 0) return;  // dropped over no row: nothing moves, the selection stays
+    if (m_owner->MoveSelectedRows(target) && m_owner->m_host) {
+      IListCtrlClHost* host = m_owner->m_host;
+      CallAfter([host] { host->OnListRowsMoved(); });
+    }
+  }
+
+  void EndDrag() {
+    if (HasCapture()) ReleaseMouse();
+    m_dragging = false;
+    m_pressRow = -1;
+    if (dragTarget >= 0) {
+      dragTarget = -1;
+      Refresh(false);
+    }
+  }
+
+  void OnDoubleClick(wxMouseEvent& event) {
+    int row = m_owner->HitTestRow(event.GetPosition());
+    if (row >= 0 && m_owner->m_host) m_owner->m_host->OnListDoubleClick(row);
+  }
+
+  void OnRightDown(wxMouseEvent& event) {
+    SetFocus();
+    int row = m_owner->HitTestRow(event.GetPosition());
+    if (row >= 0 && !m_owner->IsItemSelected(row)) {
+      m_owner->ClearSelection();
+      m_owner->SetItemSelected(row, true);
+      m_owner->m_focused = row;
+    }
+    if (m_owner->m_host) m_owner->m_host->OnListRightClick(event.GetPosition());
+  }
+
+  void OnKeyDown(wxKeyEvent& event) {
+    if ((event.GetKeyCode() == WXK_DELETE || event.GetKeyCode() == WXK_NUMPAD_DELETE) && m_owner->m_host) {
+      m_owner->m_host->OnListCommand(kDeleteCommand);
+      return;
+    }
+    event.Skip();
+  }
+
+  CListCtrlCl* m_owner;
+  wxPoint m_pressAt;
+  int m_pressRow = -1;
+  bool m_dragging = false;
+};
+
+CListCtrlCl::CListCtrlCl(wxWindow* parent, int id, IListCtrlClHost* host)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_THEME | wxWANTS_CHARS), m_host(host) {
+  m_headerFont = m_font = GetFont();
+  m_headerText = wxColour(32, 32, 32);
+  m_text = *wxBLACK;
+  m_headerBack = wxColour(32, 32, 32);
+  m_gridBack = *wxWHITE;
+  m_header = new Header(this);
+  m_body = new Body(this);
+  m_body->SetRowCount(0);
+  Bind(wxEVT_SIZE, &CListCtrlCl::OnSize, this);
+}
+
+CListCtrlCl::~CListCtrlCl() = default;
+
+void CListCtrlCl::SetRowHeight(int pixels) {
+  m_rowHeight = std::max(1, pixels);
+  m_body->RefreshAll();
+  RefreshRows();
+}
+int CListCtrlCl::GetRowHeight() const { return m_rowHeight; }
+void CListCtrlCl::SetHeaderHeight(float factor) {
+  m_headerFactor = factor;
+  Relayout();
+}
+void CListCtrlCl::SetHeaderFontHW(int height, int width) {
+  m_headerFont.SetPixelSize(wxSize(width, height));
+  Relayout();
+}
+void CListCtrlCl::SetFontHW(int height, int width) {
+  m_font.SetPixelSize(wxSize(width, height));
+  RefreshRows();
+}
+void CListCtrlCl::SetHeaderTextColor(const wxColour& colour) {
+  m_headerText = colour;
+  m_header->Refresh(false);
+}
+void CListCtrlCl::SetTextColor(const wxColour& colour) {
+  m_text = colour;
+  RefreshRows();
+}
+void CListCtrlCl::SetHeaderBkColor(int r, int g, int b, int gradient) {
+  m_headerBack = wxColour(r, g, b);
+  m_headerGradient = gradient;
+  m_header->Refresh(false);
+}
+void CListCtrlCl::SetGridBkColor(const wxColour& colour) {
+  m_gridBack = colour;
+  RefreshRows();
+}
+
+void CListCtrlCl::SetColumnBkColor(int column, const wxColour& colour) {
+  if (column >= 0 && column < GetColumnCount() && !m_columns[column].back.IsOk()) m_columns[column].back = colour;
+  RefreshRows();
+}
+void CListCtrlCl::SetColumnTextColor(int column, const wxColour& colour) {
+  if (column >= 0 && column < GetColumnCount() && !m_columns[column].textColour.IsOk())
+    m_columns[column].textColour = colour;
+  RefreshRows();
+}
+void CListCtrlCl::SetCellBkColor(int column, int row, const wxColour& colour) {
+  if (row >= 0 && row < GetItemCount()) m_rows[row].back.emplace(column, colour);
+  RefreshRows();
+}
+void CListCtrlCl::SetCellTextColor(int column, int row, const wxColour& colour) {
+  if (row >= 0 && row < GetItemCount()) m_rows[row].textColours.emplace(column, colour);
+  RefreshRows();
+}
+// A cell's own colour first, then its column's.
+bool CListCtrlCl::GetCellBkColor(int column, int row, wxColour* colour) const {
+  if (row >= 0 && row < GetItemCount()) {
+    auto found = m_rows[row].back.find(column);
+    if (found != m_rows[row].back.end()) return *colour = found->second, true;
+  }
+  if (column < 0 || column >= GetColumnCount() || !m_columns[column].back.IsOk()) return false;
+  *colour = m_columns[column].back;
+  return true;
+}
+bool CListCtrlCl::GetCellTextColor(int column, int row, wxColour* colour) const {
+  if (row >= 0 && row < GetItemCount()) {
+    auto found = m_rows[row].textColours.find(column);
+    if (found != m_rows[row].textColours.end()) return *colour = found->second, true;
+  }
+  if (column < 0 || column >= GetColumnCount() || !m_columns[column].textColour.IsOk()) return false;
+  *colour = m_columns[column].textColour;
+  return true;
+}
+
+const wxBitmap& CListCtrlCl::StatusImage(int index) {
+  if (!m_statusImages[0].IsOk()) {
+    wxImage strip = LoadResourceImage(AfxGetResourceHandle(), kStatusStrip);
+    if (strip.IsOk() && strip.GetWidth() >= 48)
+      for (int i = 0; i < 3; ++i) m_statusImages[i] = wxBitmap(strip.GetSubImage(wxRect(i * 16, 0, 16, 16)));
+  }
+  return m_statusImages[index];
+}
+
+int CListCtrlCl::InsertColumn(int index, const std::wstring& text, int alignment, int width) {
+  index = std::clamp(index, 0, GetColumnCount());
+  m_columns.insert(m_columns.begin() + index, Column{text, alignment, width, wxColour(), wxColour()});
+  for (Row& row : m_rows)
+    if (index <= static_cast<int>(row.texts.size())) row.texts.insert(row.texts.begin() + index, std::wstring());
+  m_header->Refresh(false);
+  RefreshRows();
+  return index;
+}
+int CListCtrlCl::GetColumnCount() const { return static_cast<int>(m_columns.size()); }
+void CListCtrlCl::SetColumnWidth(int column, int width) {
+  if (column < 0 || column >= GetColumnCount()) return;
+  m_columns[column].width = width;
+  m_header->Refresh(false);
+  RefreshRows();
+}
+int CListCtrlCl::GetColumnWidth(int column) const {
+  return column >= 0 && column < GetColumnCount() ? m_columns[column].width : 0;
+}
+
+int CListCtrlCl::GetItemCount() const { return static_cast<int>(m_rows.size()); }
+
+int CListCtrlCl::InsertItem(int index, const std::wstring& text) {
+  index = std::clamp(index, 0, GetItemCount());
+  Row row;
+  row.texts.resize(std::max(1, GetColumnCount()));
+  row.texts[0] = text;
+  m_rows.insert(m_rows.begin() + index, std::move(row));
+  if (m_focused >= index) ++m_focused;
+  m_body->SetRowCount(m_rows.size());
+  RefreshRows();
+  return index;
+}
+
+bool CListCtrlCl::DeleteItem(int row) {
+  if (row < 0 || row >= GetItemCount()) return false;
+  m_rows.erase(m_rows.begin() + row);
+  if (m_focused == row)
+    m_focused = -1;
+  else if (m_focused > row)
+    --m_focused;
+  m_body->SetRowCount(m_rows.size());
+  RefreshRows();
+  return true;
+}
+
+void CListCtrlCl::DeleteAllItems() {
+  m_rows.clear();
+  m_focused = -1;
+  m_body->SetRowCount(0);
+  RefreshRows();
+}
+
+void CListCtrlCl::SetItemText(int row, int column, const std::wstring& text) {
+  if (row < 0 || row >= GetItemCount() || column < 0) return;
+  std::vector<std::wstring>& texts = m_rows[row].texts;
+  if (column >= static_cast<int>(texts.size())) texts.resize(column + 1);
+  texts[column] = text;
+  RefreshRows();
+}
+
+std::wstring CListCtrlCl::GetItemText(int row, int column) const {
+  if (row < 0 || row >= GetItemCount() || column < 0) return std::wstring();
+  const std::vector<std::wstring>& texts = m_rows[row].texts;
+  return column < static_cast<int>(texts.size()) ? texts[column] : std::wstring();
+}
+
+void CListCtrlCl::SetItemData(int row, void* data) {
+  if (row >= 0 && row < GetItemCount()) m_rows[row].data = data;
+}
+void* CListCtrlCl::GetItemData(int row) const { return row >= 0 && row < GetItemCount() ? m_rows[row].data : nullptr; }
+
+void CListCtrlCl::SetItemPicture(int row, const CPixelBitmap& picture) {
+  if (row < 0 || row >= GetItemCount()) return;
+  m_rows[row].picture = picture;
+  m_rows[row].fitted = wxBitmap();
+  RefreshRows();
+}
+bool CListCtrlCl::HasItemPicture(int row) const {
+  return row >= 0 && row < GetItemCount() && !m_rows[row].picture.IsEmpty();
+}
+
+void CListCtrlCl::SetItemSelected(int row, bool selected) {
+  if (row < 0 || row >= GetItemCount()) return;
+  m_rows[row].selected = selected;
+  RefreshRows();
+}
+bool CListCtrlCl::IsItemSelected(int row) const { return row >= 0 && row < GetItemCount() && m_rows[row].selected; }
+void CListCtrlCl::SetFocusedItem(int row) { m_focused = row >= 0 && row < GetItemCount() ? row : -1; }
+int CListCtrlCl::GetFocusedItem() const { return m_focused; }
+void CListCtrlCl::ClearSelection() {
+  for (Row& row : m_rows) row.selected = false;
+  RefreshRows();
+}
+void CListCtrlCl::SelectAll() {
+  for (Row& row : m_rows) row.selected = true;
+  RefreshRows();
+}
+std::vector<int> CListCtrlCl::GetSelectedItems() const {
+  std::vector<int> rows;
+  for (int i = 0; i < GetItemCount(); ++i)
+    if (m_rows[i].selected) rows.push_back(i);
+  return rows;
+}
+int CListCtrlCl::GetFirstSelectedItem() const {
+  for (int i = 0; i < GetItemCount(); ++i)
+    if (m_rows[i].selected) return i;
+  return -1;
+}
+void CListCtrlCl::EnsureVisible(int row) {
+  if (row >= 0 && row < GetItemCount() && !m_body->IsRowVisible(row)) m_body->ScrollToRow(row);
+}
+void CListCtrlCl::ScrollToEnd() {
+  if (GetItemCount() > 0) m_body->ScrollToRow(GetItemCount() - 1);
+}
+
+int CListCtrlCl::HitTestRow(const wxPoint& bodyPoint) const {
+  if (bodyPoint.y < 0 || bodyPoint.x < 0) return -1;
+  int row = static_cast<int>(m_body->GetVisibleRowsBegin()) + bodyPoint.y / m_rowHeight;
+  return row < GetItemCount() ? row : -1;
+}
+
+wxWindow* CListCtrlCl::GetBody() const { return m_body; }
+
+wxRect CListCtrlCl::GetRowRect(int row) const {
+  if (row < 0 || row >= GetItemCount() || !m_body->IsRowVisible(row)) return wxRect();
+  int first = static_cast<int>(m_body->GetVisibleRowsBegin());
+  return wxRect(0, (row - first) * m_rowHeight, m_body->GetClientSize().x, m_rowHeight);
+}
+
+bool CListCtrlCl::MoveSelectedRows(int target) {
+  target = std::clamp(target, 0, GetItemCount());
+  const std::vector<int> before = GetSelectedItems();
+  std::vector<Row> moved, rest;
+  int insertAt = 0;
+  for (int i = 0; i < GetItemCount(); ++i) {
+    if (m_rows[i].selected) {
+      moved.push_back(std::move(m_rows[i]));
+    } else {
+      if (i < target) ++insertAt;
+      rest.push_back(std::move(m_rows[i]));
+    }
+  }
+  bool unchanged = moved.empty();
+  if (!unchanged) {
+    // Unchanged when the selection already stands as one block at insertAt.
+    unchanged = true;
+    std::vector<Row> order;
+    order.reserve(m_rows.size());
+    for (int i = 0; i < insertAt; ++i) order.push_back(std::move(rest[i]));
+    int firstMoved = static_cast<int>(order.size());
+    for (Row& row : moved) order.push_back(std::move(row));
+    for (size_t i = insertAt; i < rest.size(); ++i) order.push_back(std::move(rest[i]));
+    for (size_t k = 0; k < before.size(); ++k)
+      if (before[k] != firstMoved + static_cast<int>(k)) unchanged = false;
+    m_rows = std::move(order);
+    m_focused = firstMoved;
+  } else {
+    m_rows = std::move(rest);
+  }
+  RefreshRows();
+  return !unchanged;
+}
+
+wxRect CListCtrlCl::GetCellRect(int row, int column) const {
+  wxRect rect = GetRowRect(row);
+  if (rect.IsEmpty() || column < 0 || column >= GetColumnCount()) return wxRect();
+  for (int c = 0; c < column; ++c) rect.x += m_columns[c].width;
+  rect.width = m_columns[column].width;
+  return rect;
+}
+
+void CListCtrlCl::EndLabelEdit(int row, int column, const std::wstring& text) {
+  if (row < 0 || row >= GetItemCount() || GetItemText(row, column) == text) return;
+  SetItemText(row, column, text);
+  if (m_host) m_host->OnListLabelEdited(row, column, text);
+}
+
+void CListCtrlCl::Relayout() {
+  wxSize size = GetClientSize();
+  int headerHeight = static_cast<int>(std::abs(m_headerFont.GetPixelSize().y) * m_headerFactor);
+  if (headerHeight <= 0) headerHeight = static_cast<int>(GetCharHeight() * m_headerFactor);
+  m_header->SetSize(0, 0, size.x, headerHeight);
+  m_body->SetSize(0, headerHeight, size.x, std::max(0, size.y - headerHeight));
+  m_header->Refresh(false);
+  RefreshRows();
+}
+
+void CListCtrlCl::RefreshRows() { m_body->Refresh(false); }
+
+void CListCtrlCl::OnSize(wxSizeEvent& event) {
+  Relayout();
+  event.Skip();
+}

@@ -1,0 +1,47 @@
+// The action documents of the main frame: template 380, opening a module's action, and the
+// active-screen pane that an active action tab shows.
+#include <wx/aui/auibook.h>
+
+#include "client/ide/vantrel/action/actiondoc.h"
+#include "client/ide/vantrel/action/actionview.h"
+#include "client/ide/vantrel/app/vantrelapp.h"
+#include "client/ide/vantrel/frame/mainframe.h"
+#include "client/ide/vantrel/panes/panes.h"
+#include "platform/ui/mdi.h"
+
+namespace {
+constexpr UINT kActionTemplateId = 380;
+}
+
+void CMainFrame::RegisterActionTemplate() {
+  m_actionTemplate = std::make_unique<CDocTemplate>(
+      kActionTemplateId, [] { return new CActionDoc; },
+      [this](CDocument* document, wxWindow* parent) -> wxWindow* {
+        return new CActionView(parent, static_cast<CActionDoc*>(document), m_activeScreenPane,
+                               CVantrelApp::GetAppPath());
+      });
+  m_mdi->AddTemplate(m_actionTemplate.get());
+  // An action tab shows the active-screen pane, any other tab closes it; either way the
+  // picture of the previous tab goes.
+  m_tabs->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, [this](wxAuiNotebookEvent& event) {
+    event.Skip();
+    if (IsBeingDeleted()) return;  // the frame goes: its documents are closed already
+    CDocument* active = m_mdi->GetActiveDocument();
+    if (m_activeScreenPane) m_activeScreenPane->ShowImage(std::string());
+    ShowPane(kActiveScreenPaneId, dynamic_cast<CActionDoc*>(active) != nullptr);
+  });
+}
+
+CDocument* CMainFrame::OpenActionDocument(const std::wstring& moduleId, const std::wstring& name) {
+  if (m_actionTemplate->FindDocument(moduleId)) return m_actionTemplate->OpenDocument(moduleId, name);
+  auto* document = static_cast<CActionDoc*>(m_actionTemplate->OpenDocument(moduleId, name));
+  if (!document) return nullptr;
+  document->SetModuleId(moduleId);
+  if (CActionView* view = document->GetActionView()) view->LoadSteps();
+  return document;
+}
+
+CActionView* CMainFrame::ActiveActionView() const {
+  auto* document = dynamic_cast<CActionDoc*>(m_mdi->GetActiveDocument());
+  return document ? document->GetActionView() : nullptr;
+}
