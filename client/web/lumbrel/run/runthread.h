@@ -131,6 +131,3 @@ class CRunThread {
   bool m_held = false;
   bool m_stopping = false;
 };
-
-// "+" to a space, "%" and two hexadecimal digits to that byte, every other byte as it is.
-std::string UrlDecode(const std::string& bytes);
