@@ -8,6 +8,7 @@ Ends with: RATIO case_vs_selenium <measured> goal 1.5"""
 import fcntl
 import os
 import shutil
+import signal
 import socket
 import statistics
 import subprocess
@@ -95,6 +96,8 @@ def timed(argv, cwd, env):
 
 
 def main():
+    # A terminated bench still stops its service, display and browsers.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("bench_case: terminated"))
     folder = tempfile.mkdtemp(prefix="bench-case-")
     processes = []
     try:
