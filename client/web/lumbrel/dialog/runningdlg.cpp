@@ -8,7 +8,9 @@
 #include "client/common/log/log.h"
 #include "client/common/stepaction/stepactiontable.h"
 #include "client/common/text/textutil.h"
+#include "client/hook/hookmanager.h"
 #include "client/web/lumbrel/app/lumbrelapp.h"
+#include "client/web/lumbrel/listctrl/thumbnail.h"
 #include "client/web/lumbrel/run/runmessages.h"
 #include "platform/base/module.h"
 #include "platform/base/wide.h"
@@ -26,6 +28,19 @@ struct SHotKey {
 };
 const SHotKey kHotKeys[] = {{WM_USER_RUN_SUSPEND, VK_F9}, {WM_USER_RUN_STOP, VK_F8}, {WM_USER_RUN_RESUME, VK_F10}};
 
+// A key another program holds stays with it; the buttons still work.
+void RegisterRunHotKeys(HWND dialog) {
+  for (const SHotKey& key : kHotKeys)
+    if (!RegisterHotKey(dialog, int(key.message), MOD_ALT, key.virtualKey))
+      VL_LOG_WARN("hot key " + std::to_string(key.message) + " cannot be registered");
+}
+
+void UnregisterRunHotKeys(HWND dialog) {
+  for (const SHotKey& key : kHotKeys) UnregisterHotKey(dialog, int(key.message));
+}
+
+// The side of the list's pictures: a row is about this high.
+constexpr int kPictureSide = 48;
 const wxColour kPassed(0, 128, 0);
 const wxColour kFailed(200, 0, 0);
 
@@ -93,6 +108,14 @@ BOOL CRunningDlg::OnInitDialog() {
     OnDockDialog();
     return 0;
   });
+  OnMessage(WM_START_RUN_HOOK, [this](WPARAM, LPARAM) -> LRESULT {
+    OnStartRunHook();
+    return 0;
+  });
+  OnMessage(WM_STOP_RUN_HOOK, [this](WPARAM, LPARAM) -> LRESULT {
+    OnStopRunHook();
+    return 0;
+  });
   // A hot key's id is the message it stands for.
   OnMessage(WM_HOTKEY, [this](WPARAM id, LPARAM) -> LRESULT {
     PostMessage(GetSafeHwnd(), UINT(id), 0, 0);
@@ -114,13 +137,14 @@ void CRunningDlg::LoadStatusImages() {
     VL_LOG_ERROR("GIF file not exist.");
   }
   const int side = m_images.Frames().empty() ? 20 : m_images.Frames()[0].GetHeight();
-  m_statusImages = std::make_unique<wxImageList>(side, side, true);
-  for (const wxImage& frame : m_images.Frames()) m_statusImages->Add(wxBitmap(frame));
+  m_statusImages = std::make_unique<wxImageList>(kPictureSide, kPictureSide, false);
+  for (const wxImage& frame : m_images.Frames()) m_statusImages->Add(wxBitmap(FitIntoSquare(frame, kPictureSide)));
   for (auto [name, index] : {std::pair<const char*, int*>{"true.png", &m_passedImage}, {"false.png", &m_failedImage}}) {
     wxImage image;
     if (image.LoadFile(wxString::FromUTF8(folder + name), wxBITMAP_TYPE_PNG))
-      *index = m_statusImages->Add(wxBitmap(image.Rescale(side, side, wxIMAGE_QUALITY_HIGH)));
+      *index = m_statusImages->Add(wxBitmap(FitIntoSquare(image.Rescale(side, side, wxIMAGE_QUALITY_HIGH), kPictureSide)));
   }
+  m_firstThumbnail = m_statusImages->GetImageCount();
   m_list->SetImageList(m_statusImages.get(), wxIMAGE_LIST_SMALL);
 }
 
@@ -143,13 +167,31 @@ void CRunningDlg::OnDockDialog() {
   Move(screen.width - window.width, window.y > screen.height / 2 ? 0 : screen.height - window.height);
 }
 
+void CRunningDlg::OnStartRunHook() {
+  CHookManager* hook = CHookManager::GetInstance();
+  if (hook->IsHooking()) return;
+  if (!hook->StartHook(HOOK_MODE_RUN)) {
+    VL_LOG_ERROR("the run hook cannot be started: the hot keys work only through the display");
+    return;
+  }
+  hook->SetCallBackWnd(GetSafeHwnd());
+  for (UINT message : {WM_USER_RUN_STOP, WM_USER_RUN_SUSPEND, WM_USER_RUN_RESUME}) hook->AddListenMsg(message);
+  m_runHook = true;
+  // The hook relays the same keys: the dialog's own would act a second time on each press.
+  UnregisterRunHotKeys(GetSafeHwnd());
+}
+
+void CRunningDlg::OnStopRunHook() {
+  CHookManager* hook = CHookManager::GetInstance();
+  if (hook->IsHooking()) hook->StopHook();
+  if (m_runHook && !m_closed) RegisterRunHotKeys(GetSafeHwnd());
+  m_runHook = false;
+}
+
 void CRunningDlg::OnEnvPrepareOK() {
   VL_LOG_TRACE(L"Entering CRunningDlg::OnEnvPrepareOK");
   if (HWND ide = LumbrelApp().GetMainWindow()) PostMessage(ide, WM_HIDE_MAIN_WINDOW, 0, 0);
-  // A key another program holds stays with it; the buttons still work.
-  for (const SHotKey& key : kHotKeys)
-    if (!RegisterHotKey(GetSafeHwnd(), int(key.message), MOD_ALT, key.virtualKey))
-      VL_LOG_WARN("hot key " + std::to_string(key.message) + " cannot be registered");
+  if (!m_runHook) RegisterRunHotKeys(GetSafeHwnd());
   std::wstring browser, browserPath;
   if (!CConfig::GetInstance()->GetRuntimeBrowser(browser, browserPath)) {
     VL_LOG_ERROR("failed to get webbrowser file");
@@ -175,7 +217,8 @@ void CRunningDlg::OnRunEnded() {
     if (m_failure.empty()) m_failure = m_thread->LastFailure();
   }
   m_closed = true;
-  for (const SHotKey& key : kHotKeys) UnregisterHotKey(GetSafeHwnd(), int(key.message));
+  if (m_runHook) OnStopRunHook();
+  UnregisterRunHotKeys(GetSafeHwnd());
   m_images.Stop();
   if (!m_failure.empty()) AfxMessageBox(Utf8ToWide(m_failure), MB_OK | MB_ICONERROR);
   Clear();
@@ -209,6 +252,7 @@ void CRunningDlg::OnModuleSteps(const wchar_t* moduleId) {
   for (const StepData& step : steps) {
     long row = m_list->InsertItem(m_list->GetItemCount(), step.displayName, -1);
     m_list->SetItem(row, COL_VALUE, step.params);
+    ShowThumbnail(row, step);
   }
   m_list->Thaw();
   m_steps = std::move(steps);
@@ -219,6 +263,12 @@ void CRunningDlg::OnModuleSteps(const wchar_t* moduleId) {
   }
   Refresh();
   Update();
+}
+
+void CRunningDlg::ShowThumbnail(long row, const StepData& step) {
+  wxImage picture;
+  if (!m_statusImages || step.image.empty() || !LoadThumbnail(step.image, ThisModuleFolder() + "/cache", picture)) return;
+  m_list->SetItemColumnImage(row, COL_OBJECT, m_statusImages->Add(wxBitmap(FitIntoSquare(picture, kPictureSide))));
 }
 
 void CRunningDlg::OnSetRunningStatus(WPARAM stepId, LPARAM status) {
@@ -294,6 +344,8 @@ void CRunningDlg::OnRunMini(bool fromHotKey) {
 
 void CRunningDlg::Clear() {
   if (m_list) m_list->DeleteAllItems();
+  if (m_statusImages)
+    for (int last = m_statusImages->GetImageCount() - 1; last >= m_firstThumbnail; --last) m_statusImages->Remove(last);
   m_steps.clear();
   m_status.clear();
 }

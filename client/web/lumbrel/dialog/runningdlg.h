@@ -50,9 +50,16 @@ class CRunningDlg : public CDialog {
   void PassOn(UINT message, WPARAM wParam);
   void MoveToCorner();
   void OnDockDialog();
+  // The run hook: the hook host relays the run's hot keys to the dialog, also while another
+  // program has the keyboard. A hook the dialog started ends with it.
+  void OnStartRunHook();
+  void OnStopRunHook();
   void Clear();
-  // The status pictures: the animation's frames (status 0), then passed and failed.
+  // The list's pictures, all squares of one size: the animation's frames (status 0), passed
+  // and failed, then the thumbnails of the rows shown.
   void LoadStatusImages();
+  // The row's thumbnail in the object column, when the step has a picture.
+  void ShowThumbnail(long row, const StepData& step);
   void ShowRunningFrame(int frame);
   // The run thread is there and has not finished its run.
   bool ThreadRunning() const { return m_thread && !m_thread->HasEnded() && !m_closed; }
@@ -63,12 +70,14 @@ class CRunningDlg : public CDialog {
   bool m_closed = false;  // the run is over and the dialog ends
   bool m_suspended = false;
   bool m_listHidden = false;
+  bool m_runHook = false;  // this dialog started the run hook
   wxListCtrl* m_list = nullptr;
   std::vector<StepData> m_steps;  // one per row
   std::vector<LPARAM> m_status;    // the status of each row, -1 until one arrives
   ImageManager m_images;
   std::unique_ptr<wxImageList> m_statusImages;
   int m_passedImage = -1, m_failedImage = -1;
+  int m_firstThumbnail = 0;  // the thumbnails' pictures follow the status pictures
 };
 
 // The text the status column shows for a step status: none for running (its picture is the

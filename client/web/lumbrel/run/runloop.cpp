@@ -58,7 +58,7 @@ void CRunThread::Join() {
 void CRunThread::ThreadMain() {
   if (ReportsEnabled()) CReportCommon::ReportStart(m_request);
   MSG msg;
-  while (GetMessage(&msg, nullptr, 0, 0) > 0) Dispatch(msg);
+  while (NextMessage(msg)) Dispatch(msg);
   // Exit: nothing of the run is left behind, and the dialog learns that the run is over.
   CRunningManager::GetInstance()->Stop();
   RemoveRunFolder();
@@ -72,8 +72,47 @@ void CRunThread::Dispatch(const MSG& msg) {
       {WM_USER_RUN_NODE, &CRunThread::OnUserRunNode},         {WM_USER_RUN_CURSOR, &CRunThread::OnUserRunCursor},
       {WM_USER_RUN_NEXT_FLOW, &CRunThread::OnUserRunNextFlow}, {WM_USER_RUN_NEXT_CASE, &CRunThread::OnUserRunNextCase},
   };
-  for (const SHandler& h : handlers)
-    if (h.message == msg.message) return (this->*h.handle)(msg.wParam);
+  for (const SHandler& h : handlers) {
+    if (h.message != msg.message) continue;
+    m_answerDue = false;
+    return (this->*h.handle)(msg.wParam);
+  }
+}
+
+bool CRunThread::NextMessage(MSG& msg) {
+  while (m_answerDue) {
+    if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) return msg.message != WM_QUIT;
+    bool held;
+    {
+      std::lock_guard<std::mutex> hold(m_gateLock);
+      held = m_held && !m_stopping;
+    }
+    // A suspended run does not use up the dialog's time.
+    if (held) {
+      PassGate();
+      m_answerDeadline = GetTickCount() + m_answerBoundMs;
+      continue;
+    }
+    const LONG left = LONG(m_answerDeadline - GetTickCount());
+    if (left <= 0) {
+      m_answerDue = false;
+      EndRun("the running dialog did not pass on the end of node " + WideToUtf8(m_answerNode) + " within " +
+             std::to_string(m_answerBoundMs) + " ms");
+      break;
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(left), QS_ALLINPUT);
+  }
+  return GetMessage(&msg, nullptr, 0, 0) > 0;
+}
+
+void CRunThread::SendNodeEnd(const std::wstring& nodeId, UINT msg, WPARAM wParam) {
+  if (!m_dialog || !IsWindow(m_dialog)) {
+    return EndRun("node " + WideToUtf8(nodeId) + " ended, but the running dialog is gone");
+  }
+  if (SendToDialog(msg, wParam, 0) < 0) return;  // stopped: the thread's end follows
+  m_answerDue = true;
+  m_answerNode = nodeId;
+  m_answerDeadline = GetTickCount() + m_answerBoundMs;
 }
 
 // The cursor's node is played, or the run ends when the move left no node to play.
@@ -151,12 +190,12 @@ bool CRunThread::RunNode(const std::wstring& nodeId) {
   NodeVerdict verdict = JudgeNodeOutput(manager->GetOutput(), manager->GetEnd(), manager->WasStopped(), errorHandling);
   switch (verdict.outcome) {
     case ENodeOutcome::Next:
-      SendToDialog(WM_USER_RUN_NEXT, 0, 0);
+      SendNodeEnd(nodeId, WM_USER_RUN_NEXT, 0);
       break;
     case ENodeOutcome::NextCase:
       VL_LOG_INFO(L"we will close all browser and jump to next case.");
       if (m_closeAllBrowsers) m_closeAllBrowsers();
-      SendToDialog(WM_USER_RUN_NEXT_CASE, 0, 0);
+      SendNodeEnd(nodeId, WM_USER_RUN_NEXT_CASE, 0);
       break;
     case ENodeOutcome::Jump: {
       VL_LOG_INFO(L"we will jump to node : " + nodeId);
@@ -165,7 +204,7 @@ bool CRunThread::RunNode(const std::wstring& nodeId) {
                ", which the run does not play");
         break;
       }
-      SendToDialog(WM_USER_RUN_NODE, WPARAM(verdict.jumpNode), 0);
+      SendNodeEnd(nodeId, WM_USER_RUN_NODE, WPARAM(verdict.jumpNode));
       break;
     }
     case ENodeOutcome::EndRun:

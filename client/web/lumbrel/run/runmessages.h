@@ -21,6 +21,8 @@
 #define WM_USER_RUN_RESUME 1198   // hide or show the step list (Alt+F10)
 #define WM_HIDE_MAIN_WINDOW 1261  // to the IDE's main window: hide while the run plays
 #define WM_DOCK_RUNNING_DLG 1277  // move the dialog between the top and bottom right corners
+#define WM_STOP_RUN_HOOK 1280     // end the run hook the dialog started
+#define WM_START_RUN_HOOK 1281    // start the run hook: the hook host relays the run's hot keys to the dialog
 #ifndef WM_SET_RUNNING_STATUS
 #define WM_SET_RUNNING_STATUS 1267  // from the interpreter: wParam the step id, lParam its status
 #endif

@@ -5,6 +5,7 @@
 #include "client/common/interfmanager/interfmanager.h"
 #include "client/common/interfmanager/serverjson.h"
 #include "client/common/log/log.h"
+#include "client/common/text/urlcodec.h"
 #include "client/web/lumbrel/run/runthread.h"
 #include "platform/base/wide.h"
 
@@ -32,45 +33,22 @@ BOOL Ask(const char* code, const CJsonObjectText& body, Json::Value* replyBody, 
 std::wstring Text(const Json::Value& body, const char* key) { return JsonValueText(body[key]); }
 
 std::wstring DecodedText(const Json::Value& body, const char* key) {
-  return Utf8ToWide(UrlDecode(WideToUtf8(JsonValueText(body[key]))));
+  return UrlDecode(WideToUtf8(JsonValueText(body[key])));
 }
 
 // A number as the service sends it: a decimal text, URL-encoded or not.
 int DecodedNumber(const Json::Value& body, const char* key) {
-  return JsonValueInt(Json::Value(UrlDecode(WideToUtf8(JsonValueText(body[key])))));
+  return JsonValueInt(Json::Value(WideToUtf8(UrlDecode(WideToUtf8(JsonValueText(body[key]))))));
 }
 
 // The settings replies leave a missing member's out value as it was.
 bool Has(const Json::Value& body, const char* key) { return body.isObject() && !body[key].isNull(); }
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 CJsonObjectText NodeStep(const std::wstring& nodeId, const std::wstring& stepId) {
   return CJsonObjectText().Add("node_id", nodeId).Add("step_id", stepId);
 }
 
 }  // namespace
-
-std::string UrlDecode(const std::string& bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '+') {
-      out += ' ';
-    } else if (bytes[i] == '%' && i + 2 < bytes.size() && HexDigit(bytes[i + 1]) >= 0 && HexDigit(bytes[i + 2]) >= 0) {
-      out += char(HexDigit(bytes[i + 1]) * 16 + HexDigit(bytes[i + 2]));
-      i += 2;
-    } else {
-      out += bytes[i];
-    }
-  }
-  return out;
-}
 
 BOOL CRunThread::Fail(std::string reason) {
   m_failure = std::move(reason);

@@ -50,6 +50,10 @@ class CRunThread {
   // Closes every browser of the stand-in Internet Explorer (error handling 2, end of a case).
   void SetCloseAllBrowsers(std::function<void()> close) { m_closeAllBrowsers = std::move(close); }
   const CRunList& GetRunList() const { return m_list; }
+  // How long the thread waits for the dialog to pass a node's end back as the next navigation
+  // message; past it the run ends with a failure.
+  void SetDialogAnswerBound(DWORD ms) { m_answerBoundMs = ms; }
+  static constexpr DWORD kDialogAnswerBoundMs = 10000;
 
   // --- The node's module and steps (service requests) -----------------------------------
   BOOL GetModuleID(const std::wstring& nodeId, std::wstring& moduleId);
@@ -88,6 +92,11 @@ class CRunThread {
  private:
   BOOL Fail(std::string reason);
   void ThreadMain();
+  // The thread's next message; false at WM_QUIT. While the dialog owes the answer to a node's
+  // end the wait is bounded, and no answer in time ends the run.
+  bool NextMessage(MSG& msg);
+  // Sends a node's end to the dialog, which passes it back as the next navigation message.
+  void SendNodeEnd(const std::wstring& nodeId, UINT msg, WPARAM wParam);
   void Dispatch(const MSG& msg);
   void OnUserRunFirst(WPARAM);
   void OnUserRunNext(WPARAM);
@@ -113,11 +122,12 @@ class CRunThread {
   std::atomic<DWORD> m_threadId{0};
   std::atomic<bool> m_ended{false};
   std::function<void()> m_closeAllBrowsers;
+  DWORD m_answerBoundMs = kDialogAnswerBoundMs;
+  bool m_answerDue = false;     // a node's end was sent; its navigation message has not come
+  DWORD m_answerDeadline = 0;   // tick count
+  std::wstring m_answerNode;    // the node whose end was sent
   std::mutex m_gateLock;
   std::condition_variable m_gateOpen;
   bool m_held = false;
   bool m_stopping = false;
 };
-
-// "+" to a space, "%" and two hexadecimal digits to that byte, every other byte as it is.
-std::string UrlDecode(const std::string& bytes);

@@ -4,18 +4,33 @@
 #include <gtest/gtest.h>
 #include <wx/listctrl.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <map>
+#include <sstream>
+
+#include <json/reader.h>
+#include <wx/imaglist.h>
 
 #include "client/common/config/runconfig.h"
+#include "client/common/file/fileutil.h"
 #include "client/common/interfmanager/intercommon.h"
+#include "client/common/interfmanager/interfmanager.h"
+#include "client/common/interfmanager/serverjson.h"
 #include "client/common/interfmanager/testing/localservice.h"
 #include "client/common/interfmanager/testing/testenv.h"
+#include "client/common/text/urlcodec.h"
+#include "client/hook/hookmanager.h"
+#include "client/hook/testing/hookenv.h"
 #include "client/web/lumbrel/dialog/runningdlg.h"
+#include "client/web/lumbrel/listctrl/thumbnail.h"
 #include "client/web/lumbrel/run/runmessages.h"
 #include "client/web/lumbrel/run/runningmanager.h"
 #include "client/web/lumbrel/run/tests/standinobjects.h"
+#include "platform/base/module.h"
 #include "platform/base/wide.h"
+#include "platform/input/capture.h"
 #include "platform/input/input.h"
 #include "platform/input/testing/private_display.h"
 #include "platform/input/vkcodes.h"
@@ -45,6 +60,26 @@ int StatusImage(wxListCtrl* list, long row) {
   item.SetMask(wxLIST_MASK_IMAGE);
   return list->GetItem(item) ? item.GetImage() : -2;
 }
+
+// How many pixels of the cell, as the screen shows it, are of the colour `match` accepts.
+int CountPixels(wxListCtrl* list, long row, int column, const std::function<bool(int r, int g, int b)>& match) {
+  wxRect cell;
+  if (!list->GetSubItemRect(row, column, cell)) return -1;
+  const wxPoint origin = list->ClientToScreen(cell.GetTopLeft());
+  CPixelBitmap shot;
+  if (!CaptureScreenRect(RECT{origin.x, origin.y, origin.x + cell.width, origin.y + cell.height}, &shot)) return -1;
+  int count = 0;
+  for (int y = 0; y < shot.Height(); ++y)
+    for (int x = 0; x < shot.Width(); ++x) {
+      const ARGB p = shot.GetPixel(x, y);
+      count += match((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff) ? 1 : 0;
+    }
+  return count;
+}
+
+bool Red(int r, int g, int b) { return r > 150 && r > g + 80 && r > b + 80; }
+bool Green(int r, int g, int b) { return g > 100 && r < g - 40 && b < g - 40; }
+bool NotWhite(int r, int g, int b) { return r < 200 || g < 200 || b < 200; }
 
 class RunningDialog : public ::testing::Test {
  protected:
@@ -144,6 +179,13 @@ TEST_F(RunningDialog, ShowsTheModuleStepsAndTheStatusesThenEndsWithTheRun) {
     EXPECT_EQ(-1, StatusImage(list, 2));                    // an unknown status has none
     EXPECT_TRUE(list->GetItemState(3, wxLIST_STATE_SELECTED) == 0);  // the unknown step left no selection
     UiTestScreenshot(dlg, UiTestScreenshotPath("lumbrel-running-dialog"));
+    // As drawn: the tick is green, the cross red, the animation something, status 7 only its digit.
+    list->EnsureVisible(0);
+    UiTestPump(100);
+    EXPECT_GT(CountPixels(list, 0, 3, Green), 10);
+    EXPECT_GT(CountPixels(list, 1, 3, Red), 10);
+    EXPECT_EQ(0, CountPixels(list, 0, 3, Red));
+    EXPECT_GT(CountPixels(list, 3, 3, NotWhite), 10);
     // The hot keys, pressed anywhere on the display.
     auto altKey = [](BYTE vk) {
       keybd_event(VK_MENU, 0, 0, 0);
@@ -235,6 +277,118 @@ TEST_F(RunningDialog, ARunThatEndsEarlyShowsWhy) {
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ(Utf8ToWide(dlg.RunFailure()), boxes[0]);
   }
+}
+
+TEST(StepThumbnail, TheCacheNameIsTheAddresssLastSegmentOnly) {
+  const struct { const wchar_t* address; const wchar_t* name; } cases[] = {
+      {L"http://127.0.0.1:8/files/a1.png", L"a1.png"},
+      {L"C:\\shots\\b.jpg", L"b.jpg"},
+      {L"http://h/x\\..\\..\\up/c.png", L"c.png"},  // both separators count
+      {L"http://h/files/", L""},
+      {L"http://h/files/..", L""},
+      {L".", L""},
+      {L"plain.png", L"plain.png"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.name, ThumbnailFileName(c.address)) << WideToUtf8(c.address);
+  // Only web addresses are downloaded: a local path that is not in the cache gives nothing.
+  wxImage picture;
+  EXPECT_FALSE(LoadThumbnail(L"/etc/hostname", MakeTempFolder(), picture));
+}
+
+TEST_F(RunningDialog, EachStepRowShowsItsObjectsPicture) {
+  // The first step's picture: a red rectangle uploaded to the service; the second step's
+  // address ends in "..", which names no cache file.
+  const std::string png = folder_ + "/object.png";
+  wxImage red(30, 20);
+  red.SetRGB(wxRect(0, 0, 30, 20), 255, 0, 0);
+  ASSERT_TRUE(red.SaveFile(png, wxBITMAP_TYPE_PNG));
+  std::wstring uploaded;
+  ASSERT_TRUE(CInterfManager::GetInstance()->UploadFile(Utf8ToWide(png), uploaded));
+  Json::Value file;
+  std::istringstream reply(WideToUtf8(uploaded));
+  ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), reply, &file, nullptr)) << reply.str();
+  const std::wstring address = Utf8ToWide(file["file"].asString());
+  const std::string cached = ThisModuleFolder() + "/cache/" + WideToUtf8(ThumbnailFileName(address));
+  unlink(cached.c_str());
+  CRunThread requester;
+  for (const auto& [step, image] : {std::pair<size_t, std::wstring>{0, address}, {1, L"http://127.0.0.1:9/files/.."}}) {
+    std::wstring xml, object, method, params, reply;
+    ASSERT_TRUE(requester.GetStepXML(firstSteps_[step].stepId, xml));
+    ASSERT_TRUE(requester.GetStepScript(firstSteps_[step].stepId, object, method, params));
+    CInterfManager::GetInstance()->PostData(
+        MakeServerRequest("UPDATE_OBJECT_STEP", CJsonObjectText()
+                                                    .Add("step_id", firstSteps_[step].stepId)
+                                                    .Add("xml", UrlEncode(xml))
+                                                    .Add("object", UrlEncode(object))
+                                                    .Add("image", UrlEncode(image))
+                                                    .Add("bg_image", "")),
+        reply);
+    ASSERT_NE(std::wstring::npos, reply.find(L"\"code\":0")) << WideToUtf8(reply);
+  }
+
+  Behave({{0, "wait"}});
+  int redInRow0 = -1, redInRow1 = -1, pictureOfRow1 = 0;
+  WhenRowsShown([&](CRunningDlg* dlg, wxListCtrl* list) {
+    UiTestPump(200);
+    redInRow0 = CountPixels(list, 0, 2, Red);
+    redInRow1 = CountPixels(list, 1, 2, Red);
+    wxListItem item;
+    item.SetId(1);
+    item.SetColumn(2);
+    item.SetMask(wxLIST_MASK_IMAGE);
+    if (list->GetItem(item)) pictureOfRow1 = item.GetImage();
+    UiTestScreenshot(dlg, UiTestScreenshotPath("lumbrel-running-dialog-thumbnails"));
+    WriteWholeFile(folder_ + "/go", "");
+  });
+  CRunningDlg dlg;
+  dlg.SetRunJson(Request());
+  EXPECT_EQ(IDCANCEL, dlg.DoModal());
+  EXPECT_EQ("", dlg.RunFailure());
+  EXPECT_EQ(30 * 20, redInRow0);  // the whole picture, at its own size
+  EXPECT_EQ(0, redInRow1);
+  EXPECT_EQ(-1, pictureOfRow1);
+  EXPECT_TRUE(CFileUtil::IsFileExist(Utf8ToWide(cached)));  // kept for the next run
+}
+
+TEST_F(RunningDialog, TheRunHookTakesOverTheHotKeysUntilItIsStopped) {
+  CHookManager::SetHostFolder(VL_STAGE_DIR);
+  CRecordingWindow ide(L"XTPMainFrame", L"Vantrel");  // the hook host watches the IDE's window
+  Behave({{0, "wait"}});
+  bool hooking = false, hiddenOnce = false, shownAgain = false, stopped = false;
+  WhenRowsShown([&](CRunningDlg* dlg, wxListCtrl* list) {
+    SendMessage(dlg->GetSafeHwnd(), WM_START_RUN_HOOK, 0, 0);
+    hooking = CHookManager::GetInstance()->IsHooking() && FindHookHost();
+    // Alt+F10 through the hook alone: the list is hidden once, not hidden and shown again.
+    auto altF10 = [] {
+      keybd_event(VK_MENU, 0, 0, 0);
+      keybd_event(VK_F10, 0, 0, 0);
+      keybd_event(VK_F10, 0, KEYEVENTF_KEYUP, 0);
+      keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
+    };
+    // The host sets its hooks on a thread of its own after it answers: press until one comes through.
+    for (int i = 0; i < 20 && list->IsShown(); ++i) {
+      altF10();
+      UiTestPump(250);
+    }
+    UiTestPump(300);
+    hiddenOnce = !list->IsShown();
+    SendMessage(dlg->GetSafeHwnd(), WM_STOP_RUN_HOOK, 0, 0);
+    stopped = WaitForNoHookHost(5000) && !CHookManager::GetInstance()->IsHooking();
+    altF10();  // the dialog's own hot key again
+    UiTestPump(300);
+    shownAgain = list->IsShown();
+    SendMessage(dlg->GetSafeHwnd(), WM_START_RUN_HOOK, 0, 0);  // left running: the dialog's end stops it
+    WriteWholeFile(folder_ + "/go", "");
+  });
+  CRunningDlg dlg;
+  dlg.SetRunJson(Request());
+  EXPECT_EQ(IDCANCEL, dlg.DoModal());
+  EXPECT_TRUE(hooking);
+  EXPECT_TRUE(hiddenOnce);
+  EXPECT_TRUE(stopped);
+  EXPECT_TRUE(shownAgain);
+  EXPECT_TRUE(WaitForNoHookHost(5000));
+  delete CHookManager::GetInstance();
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/com/loader.h"
 #include "platform/com/smartptr.h"
 #include "platform/ui/msgbox.h"
+#include "platform/user/winuser.h"
 
 namespace {
 
@@ -45,6 +46,19 @@ HRESULT CreatePlugin(IVlPlugin** plugin) {
   HRESULT hr = getClassObject(CLSID_VlPlugin, IID_IClassFactory, reinterpret_cast<void**>(&factory));
   if (FAILED(hr)) return hr;
   return factory->CreateInstance(nullptr, IID_IVlPlugin, reinterpret_cast<void**>(plugin));
+}
+
+// The command-line run stands where the IDE would: the hook host that confirms the run's
+// real clicks lives only while a window of the IDE's main-frame class and title is there,
+// and without it every click would wait out its confirmation. Hidden; the running dialog's
+// loop serves it.
+HWND CreateIdeWindowStandIn() {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = L"XTPMainFrame";
+  RegisterClass(&wc);
+  return CreateWindowEx(0, L"XTPMainFrame", L"Vantrel", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                        nullptr);
 }
 
 }  // namespace
@@ -73,7 +87,9 @@ int main(int argc, char** argv) {
   if (FAILED(hr)) return Fail("Lumbrel.so cannot be created (see the log): " + std::to_string(static_cast<unsigned>(hr)));
   BSTR projectText = SysAllocStringView(project), userText = SysAllocStringView(user);
   BSTR requestText = SysAllocStringView(Utf8ToWide(request));
+  HWND ide = FindWindow(L"XTPMainFrame", L"Vantrel") ? nullptr : CreateIdeWindowStandIn();
   hr = plugin->RunCase(projectText, userText, requestText, 1);
+  if (ide) DestroyWindow(ide);
   SysFreeString(projectText);
   SysFreeString(userText);
   SysFreeString(requestText);

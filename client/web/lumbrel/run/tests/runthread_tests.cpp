@@ -24,6 +24,7 @@ namespace {
 // What the dialog window saw, in order: "<message>:<text or wParam>".
 std::vector<std::string> g_seen;
 CRunThread* g_run = nullptr;
+bool g_passOn = true;  // the probe passes node ends back to the thread, as the dialog does
 
 LRESULT DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
@@ -35,7 +36,7 @@ LRESULT DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_USER_RUN_NODE:
     case WM_USER_RUN_NEXT_CASE:
       g_seen.push_back(std::to_string(msg) + ":" + std::to_string(wParam));
-      PostThreadMessage(g_run->GetThreadId(), msg, wParam, 0);  // as the dialog passes them on
+      if (g_passOn) PostThreadMessage(g_run->GetThreadId(), msg, wParam, 0);  // as the dialog passes them on
       return 0;
     case WM_COMMAND:
       if (wParam == IDCANCEL) g_seen.push_back("IDCANCEL");
@@ -61,6 +62,7 @@ class RunThreadTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ClearProxyEnvironment();
+    g_passOn = true;
     WriteTestConfig(service_.BaseUrl());
     CRunConfig::FreeInstance();
     ASSERT_TRUE(CRunConfig::GetInstance()->Load(L"1"));
@@ -161,6 +163,17 @@ TEST_F(RunThreadTest, JumpsAndAbnormalEndsOfTheInterpreter) {
     EXPECT_NE(std::string::npos, run.LastFailure().find("987654")) << run.LastFailure();
     EXPECT_EQ(1, std::count_if(seen.begin(), seen.end(), [](const std::string& s) { return s.rfind("1205:", 0) == 0; }));
   }
+}
+
+TEST_F(RunThreadTest, ADialogThatNeverPassesANodesEndBackEndsTheRunAsAFailure) {
+  g_passOn = false;
+  CRunThread run;
+  run.SetDialogAnswerBound(300);
+  std::vector<std::string> seen = Play({}, run);
+  EXPECT_EQ(1, std::count(seen.begin(), seen.end(), "1200:0"));
+  EXPECT_EQ("IDCANCEL", seen.back());
+  EXPECT_NE(std::string::npos, run.LastFailure().find("did not pass on the end of node " + std::to_string(nodes_[0])))
+      << run.LastFailure();
 }
 
 }  // namespace
