@@ -9,6 +9,7 @@
 #include "client/common/log/log.h"
 #include "client/common/report/reportcommon.h"
 #include "client/ide/vantrel/app/vantrelapp.h"
+#include "client/ide/vantrel/explorer/modulepane.h"
 #include "client/ide/vantrel/frame/mainframe.h"
 #include "client/ide/vantrel/frame/testreportdlg.h"
 #include "client/ide/vantrel/frame/waitdlg.h"
@@ -72,7 +73,17 @@ void CMainFrame::OnBeginRecord() {
     AfxMessageBox(AfxLoadString(120), MB_OK | MB_ICONWARNING);  // the plug-in is missing
     return;
   }
-  // Recording needs an open action, made by the module tree, which comes later.
+  // Without an open action a new module is made first; Record starts again once it is open.
+  CDocument* active = m_mdi->GetActiveDocument();
+  if (!active || active->GetDocTemplate()->GetResourceId() != kActionTemplateId) {
+    if (!m_modulePane || !m_modulePane->NewModuleForRecording()) {
+      VL_LOG_ERROR("no module to record into");
+      return;
+    }
+    m_recordTimer.StartOnce(500);
+    return;
+  }
+  // Recording into the open action comes with the action editor.
   NotAvailableYet("Record");
 }
 
@@ -122,8 +133,6 @@ bool CMainFrame::RunJson(const std::wstring& request, int runFlag) {
   return true;
 }
 
-void CMainFrame::OnNewCase() { NotAvailableYet("New Case"); }
-void CMainFrame::OnNewModule() { NotAvailableYet("New Module"); }
 void CMainFrame::OnSettings() { NotAvailableYet("Settings"); }
 void CMainFrame::OnHelp() { NotAvailableYet("Help"); }
 

@@ -77,6 +77,8 @@ class CMainFrame : public wxFrame {
   void OnCopyData(HWND sender, const void* copyData);
   void NotAvailableYet(const char* command);
   wxRect WorkArea() const;
+  // What the case and module panes use of the frame (frameexplorer.cpp).
+  struct SExplorerHost ExplorerHost();
 
   SSizeClass m_sizeClass;
   wxAuiManager* m_panes = nullptr;
