@@ -151,10 +151,9 @@ void CXTreeCtrl::OnDoubleClick(wxMouseEvent& event) {
   int flags = 0;
   wxTreeItemId item = HitTest(event.GetPosition(), flags);
   if (item.IsOk()) SelectItem(item);
-  if (m_owner && item.IsOk() && (flags & wxTREE_HITTEST_ONITEMLABEL | flags & wxTREE_HITTEST_ONITEMICON))
+  event.Skip();  // folders still open and close
+  if (m_owner && item.IsOk() && (flags & (wxTREE_HITTEST_ONITEMLABEL | wxTREE_HITTEST_ONITEMICON)))
     m_owner->OnTreeDoubleClick(event.GetPosition(), item);
-  else
-    event.Skip();
 }
 
 // Only module items travel: the root, folders and every case-tree item stay.

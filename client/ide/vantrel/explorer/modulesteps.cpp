@@ -3,28 +3,15 @@
 #include <cwctype>
 
 #include "client/common/cxml/xml.h"
-#include "client/common/interfmanager/interfmanager.h"
 #include "client/common/interfmanager/serverjson.h"
 #include "client/common/log/log.h"
 #include "client/common/text/urlcodec.h"
+#include "client/ide/vantrel/explorer/treerequests.h"
 #include "platform/base/guid.h"
 #include "platform/base/wide.h"
 #include "platform/xml/xml_text.h"
 
 namespace {
-
-bool Ask(const char* code, const CJsonObjectText& body, CServerReply* reply) {
-  std::wstring text;
-  if (!CInterfManager::GetInstance()->PostData(MakeServerRequest(code, body), text)) {
-    VL_LOG_ERROR(std::string(code) + " got no reply from the service");
-    return false;
-  }
-  if (!reply->Parse(text)) {
-    VL_LOG_ERROR(std::string(code) + ": the reply cannot be read");
-    return false;
-  }
-  return reply->Judge(text) != FALSE;
-}
 
 std::wstring Decoded(const Json::Value& value) { return UrlDecode(WideToUtf8(JsonValueText(value))); }
 
@@ -49,7 +36,7 @@ bool ReplaceNameAttributes(std::wstring* xml, const std::wstring& oldName, const
 
 bool GetModuleSteps(const std::wstring& moduleId, std::vector<StepData>* steps) {
   CServerReply reply;
-  if (!Ask("GET_MODULE_STEPS", CJsonObjectText().Add("module_id", moduleId), &reply)) return false;
+  if (!PostServerRequest("GET_MODULE_STEPS", CJsonObjectText().Add("module_id", moduleId), false, &reply)) return false;
   const Json::Value& body = reply.GetBody();
   if (!body.isArray()) return true;
   for (const Json::Value& item : body) {
@@ -74,7 +61,7 @@ bool GetModuleSteps(const std::wstring& moduleId, std::vector<StepData>* steps) 
 bool GetStepScript(const std::wstring& stepId, std::wstring* object) {
   VL_LOG_INFO("Entering CActionView::GetStepScript");
   CServerReply reply;
-  if (!Ask("GET_STEP_SCRIPT", CJsonObjectText().Add("step_id", stepId), &reply)) return false;
+  if (!PostServerRequest("GET_STEP_SCRIPT", CJsonObjectText().Add("step_id", stepId), false, &reply)) return false;
   *object = Decoded(reply.GetBody()["object"]);
   return true;
 }
@@ -82,7 +69,7 @@ bool GetStepScript(const std::wstring& stepId, std::wstring* object) {
 bool GetStepXml(const std::wstring& stepId, std::wstring* xml) {
   VL_LOG_TRACE("Entering CRunThread::GetStepXML");
   CServerReply reply;
-  if (!Ask("GET_STEP_XML", CJsonObjectText().Add("step_id", stepId), &reply)) return false;
+  if (!PostServerRequest("GET_STEP_XML", CJsonObjectText().Add("step_id", stepId), false, &reply)) return false;
   *xml = Decoded(reply.GetBody()["xml"]);
   return true;
 }
@@ -95,7 +82,7 @@ std::wstring AddStep(const std::wstring& moduleId, const StepData& step) {
       .Add("image", UrlEncode(step.image)).Add("object", UrlEncode(step.objectPath))
       .Add("xml", UrlEncode(step.objectXml));
   CServerReply reply;
-  if (!Ask("ADD_STEP", body, &reply)) return L"";
+  if (!PostServerRequest("ADD_STEP", body, false, &reply)) return L"";
   return JsonValueText(reply.GetBody()["id"]);
 }
 

@@ -28,9 +28,11 @@ bool KnownType(ETreeKind kind, int type) {
   return type == kFolderType || (kind == ETreeKind::kCase ? type == kCaseType : type == kModuleType);
 }
 
+}  // namespace
+
 // Sends the request and reads a reply with code 0 into `reply`; no reply, an unreadable one and
 // a refusal fail (each logged once, here).
-BOOL PostAndRead(const char* code, const CJsonObjectText& body, bool logTexts, CServerReply* reply) {
+BOOL PostServerRequest(const char* code, const CJsonObjectText& body, bool logTexts, CServerReply* reply) {
   const std::wstring request = MakeServerRequest(code, body);
   if (logTexts) VL_LOG_INFO(request);
   std::wstring text;
@@ -45,8 +47,6 @@ BOOL PostAndRead(const char* code, const CJsonObjectText& body, bool logTexts, C
   }
   return reply->Judge(text);
 }
-
-}  // namespace
 
 std::wstring FormatPosition(float position) {
   std::ostringstream out;
@@ -92,7 +92,7 @@ BOOL CTreeRequests::GetLevel(const std::wstring& projectId, const std::wstring& 
                              std::vector<SLevelEntry>* entries) {
   const char* code = CodesOf(m_kind).get;
   CServerReply reply;
-  if (!PostAndRead(code, CJsonObjectText().Add("project_id", projectId).Add("parent_id", parentId), true, &reply))
+  if (!PostServerRequest(code, CJsonObjectText().Add("project_id", projectId).Add("parent_id", parentId), true, &reply))
     return FALSE;
   const Json::Value& body = reply.GetBody();
   if (!body.isArray()) return TRUE;
@@ -125,7 +125,7 @@ std::wstring CTreeRequests::AddItem(const std::wstring& projectId, const std::ws
   CJsonObjectText body;
   body.Add("project_id", projectId).Add("parent_id", parentId).AddNumberText("type", type).Add("name", name)
       .Add("position", FormatPosition(position));
-  if (!PostAndRead(code, body, false, &reply)) return L"";
+  if (!PostServerRequest(code, body, false, &reply)) return L"";
   std::wstring id = JsonValueText(reply.GetBody()["id"]);
   if (id.empty()) VL_LOG_ERROR(std::string(code) + ": the reply has no id");
   return id;
@@ -133,16 +133,16 @@ std::wstring CTreeRequests::AddItem(const std::wstring& projectId, const std::ws
 
 BOOL CTreeRequests::DeleteItem(const std::wstring& id) {
   CServerReply reply;
-  return PostAndRead(CodesOf(m_kind).remove, CJsonObjectText().Add("id", id), false, &reply);
+  return PostServerRequest(CodesOf(m_kind).remove, CJsonObjectText().Add("id", id), false, &reply);
 }
 
 BOOL CTreeRequests::RenameItem(const std::wstring& id, const std::wstring& name) {
   CServerReply reply;
-  return PostAndRead(CodesOf(m_kind).rename, CJsonObjectText().Add("id", id).Add("name", name), false, &reply);
+  return PostServerRequest(CodesOf(m_kind).rename, CJsonObjectText().Add("id", id).Add("name", name), false, &reply);
 }
 
 BOOL CTreeRequests::UpdatePosition(const std::wstring& id, float position) {
   CServerReply reply;
-  return PostAndRead(CodesOf(m_kind).place, CJsonObjectText().Add("id", id).Add("position", FormatPosition(position)),
+  return PostServerRequest(CodesOf(m_kind).place, CJsonObjectText().Add("id", id).Add("position", FormatPosition(position)),
                      false, &reply);
 }

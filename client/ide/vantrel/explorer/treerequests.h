@@ -9,6 +9,14 @@
 #include "client/ide/vantrel/controls/xtreeitem.h"
 #include "platform/base/types.h"
 
+class CJsonObjectText;
+class CServerReply;
+
+// Sends a request to the service and reads a reply with code 0 into `reply`; no reply, an
+// unreadable one and a refusal fail, each logged once, here. With `logTexts` the request and
+// the reply are logged at INFO.
+BOOL PostServerRequest(const char* code, const CJsonObjectText& body, bool logTexts, CServerReply* reply);
+
 // One entry of a level as the service lists it; `hasPosition` false when it sent none.
 struct SLevelEntry {
   STreeRecord record;

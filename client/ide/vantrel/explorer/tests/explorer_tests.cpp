@@ -7,6 +7,7 @@
 
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/uiaction.h>
 
 #include <chrono>
 #include <memory>
@@ -427,6 +428,37 @@ TEST_F(Explorer, LocatingAModuleAndDroppingOneOnAFlowGraph) {
   EXPECT_EQ(1, received);
   EXPECT_EQ(id, droppedId);
   flowPane->Destroy();
+}
+
+TEST_F(Explorer, KeysReachThePaneAndTheLabelEditorKeepsItsOwn) {
+  std::string module = Add(false, "0", 0, "keyed", "50");
+  Show();
+  frame_->Raise();
+  Select(modules_, module);
+  modules_->GetTree()->SetFocus();
+  UiTestPump(200);
+  wxUIActionSimulator input;
+  input.Char('C', wxMOD_CONTROL);
+  UiTestPump(200);
+  ASSERT_EQ(1u, ModuleClipboard::Instance().Items().size());
+  EXPECT_EQ(L"keyed", ModuleClipboard::Instance().Items()[0].name);
+
+  answer_ = IDNO;
+  input.Char(WXK_DELETE);
+  UiTestPump(200);
+  ASSERT_FALSE(boxes_.empty());
+  EXPECT_NE(std::wstring::npos, boxes_.back().find(L"keyed"));
+
+  input.Char(WXK_F2);
+  UiTestPump(300);
+  ASSERT_NE(nullptr, modules_->GetTree()->GetEditControl());
+  const Json::ArrayIndex topLevel = Level(false, "0").size();
+  input.Char('V', wxMOD_CONTROL);  // the editor's own paste: no module is pasted
+  UiTestPump(200);
+  EXPECT_EQ(topLevel, Level(false, "0").size());
+  input.Char(WXK_ESCAPE);
+  UiTestPump(300);
+  EXPECT_EQ("keyed", Level(false, "0")[topLevel - 1]["name"].asString());
 }
 
 }  // namespace
