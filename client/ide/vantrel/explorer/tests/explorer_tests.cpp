@@ -10,8 +10,10 @@
 #include <wx/uiaction.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 
+#include "client/common/config/config.h"
 #include "client/common/interfmanager/interfmanager.h"
 #include "client/common/interfmanager/testing/localservice.h"
 #include "client/common/interfmanager/testing/testenv.h"
@@ -260,6 +262,20 @@ TEST_F(Explorer, RenamesAreCheckedAndReachTheService) {
   EXPECT_EQ(L"Invalid Name Input  x:y", boxes_.back());
   modules_->OnTreeEndLabelEdit(moduleItem, L"renamed", false);
   EXPECT_EQ("renamed", Level(false, "0")[Level(false, "0").size() - 1]["name"].asString());
+}
+
+TEST_F(Explorer, RenamingTheRootRenamesTheProjectInBothTrees) {
+  setenv("VL_CLIENT_KEY_FILE", service_.KeyFile().c_str(), 1);
+  CConfig::GetInstance()->SetLoginMobile(L"13800000000");
+  Show();
+  CXTreeCtrl* cases = cases_->GetTree();
+  CXTreeCtrl* modules = modules_->GetTree();
+  modules_->OnTreeEndLabelEdit(modules->GetRootItem(), L"not here", false);  // the module root is not renamed
+  EXPECT_EQ(L"Demo project", modules->GetItemText(modules->GetRootItem()).ToStdWstring());
+  cases_->OnTreeEndLabelEdit(cases->GetRootItem(), L"演示项目", false);
+  EXPECT_EQ(L"演示项目", cases->GetItemText(cases->GetRootItem()).ToStdWstring());
+  EXPECT_EQ(L"演示项目", modules->GetItemText(modules->GetRootItem()).ToStdWstring());
+  unsetenv("VL_CLIENT_KEY_FILE");
 }
 
 TEST_F(Explorer, DeletingAFolderRemovesEverythingBelowChildrenFirst) {
