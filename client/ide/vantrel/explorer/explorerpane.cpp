@@ -33,7 +33,7 @@ CExplorerPane::CExplorerPane(wxWindow* parent, ETreeKind kind, const SExplorerHo
   m_tree = new CXTreeCtrl(this, kTreeId,
                           wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_EDIT_LABELS | wxTR_FULL_ROW_HIGHLIGHT |
                               wxTR_SINGLE | treeStyle | wxBORDER_NONE);
-  m_tree->SetImageList(&m_images);
+  if (m_images.GetImageCount() > kRootImage) m_tree->SetImageList(&m_images);
   m_tree->EnableDrag(1);
   m_tree->SetNotifyWnd(this);
   auto* sizer = new wxBoxSizer(wxVERTICAL);

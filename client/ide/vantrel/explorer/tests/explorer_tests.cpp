@@ -16,6 +16,7 @@
 #include "client/common/config/config.h"
 #include "client/common/interfmanager/interfmanager.h"
 #include "client/common/interfmanager/testing/localservice.h"
+#include "client/common/interfmanager/testing/rawhttpserver.h"
 #include "client/common/interfmanager/testing/testenv.h"
 #include "client/ide/vantrel/explorer/moduleclipboard.h"
 #include "client/ide/vantrel/explorer/modulepane.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/module.h"
 #include "platform/ui/msgwindow.h"
 #include "platform/ui/reslib.h"
+#include "platform/ui/resourcewx.h"
 #include "platform/ui/tests/uitest.h"
 
 namespace {
@@ -475,6 +477,60 @@ TEST_F(Explorer, KeysReachThePaneAndTheLabelEditorKeepsItsOwn) {
   input.Char(WXK_ESCAPE);
   UiTestPump(300);
   EXPECT_EQ("keyed", Level(false, "0")[topLevel - 1]["name"].asString());
+}
+
+// The three popups of each tree's menu in every language: the roots offer no Delete, the
+// module root no Rename.
+TEST(ExplorerMenus, ThreePopupsPerTreeAndNoDeleteOnARoot) {
+  ASSERT_TRUE(UiEnsureApp());
+  struct Tree {
+    UINT menu, rename, remove;
+  } trees[] = {{201, 33035, 10016}, {382, 33117, 33116}};
+  for (const char* language : {"en", "jp", "ch"}) {
+    HINSTANCE library = LoadLanguageLibrary(VL_STAGE_DIR, "Vantrel", language);
+    ASSERT_NE(nullptr, library);
+    for (const Tree& tree : trees) {
+      MenuTemplate menu;
+      ASSERT_TRUE(LoadMenuTemplate(library, tree.menu, &menu));
+      for (size_t popup = 0; popup < 3; ++popup) {
+        std::unique_ptr<wxMenu> built(BuildPopupMenu(menu, popup));
+        ASSERT_TRUE(built) << language << " " << tree.menu << " " << popup;
+        EXPECT_EQ(popup != 0, built->FindItem(tree.remove) != nullptr) << language << " " << popup;
+        EXPECT_EQ(popup != 0 || tree.menu == 201, built->FindItem(tree.rename) != nullptr) << language << " " << popup;
+      }
+      EXPECT_FALSE(BuildPopupMenu(menu, 3));
+    }
+  }
+}
+
+// Closing a pane while its loader waits on a slow service returns once that request ended.
+TEST(ExplorerClosing, ClosingDuringASlowLoadWaitsOnlyForTheCurrentRequest) {
+  ASSERT_TRUE(UiEnsureApp());
+  AfxSetResourceHandle(LoadLanguageLibrary(VL_STAGE_DIR, "Vantrel", "en"));
+  ClearProxyEnvironment();
+  CRawHttpServer slow([](const SRecordedRequest&) {
+    SScriptedReply reply = CRawHttpServer::Reply(200, "{\"head\":{\"code\":0},\"body\":[{\"id\":\"5\",\"name\":\"F\","
+                                                      "\"type\":\"2\",\"position\":\"1\"}]}");
+    reply.pieces.insert(reply.pieces.begin(), "");
+    reply.pauseMs = 1500;
+    return reply;
+  });
+  WriteTestConfig("http://127.0.0.1:" + std::to_string(slow.Port()));
+  SExplorerHost host;
+  host.projectId = [] { return std::wstring(L"1"); };
+  host.projectName = [] { return std::wstring(L"P"); };
+  wxFrame* frame = new wxFrame(nullptr, wxID_ANY, L"closing");
+  CModulePane* pane = new CModulePane(frame, host);
+  frame->Show();
+  pane->StartLoader();
+  ASSERT_TRUE(slow.WaitForRequests(1, 5000));
+  auto start = std::chrono::steady_clock::now();
+  pane->Destroy();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+  for (const SRecordedRequest& request : slow.Requests())  // the folder's level was never asked for
+    EXPECT_EQ(std::string::npos, request.body.find("\"parent_id\":\"5\"")) << request.body;
+  frame->Destroy();
+  UiTestPump(50);
 }
 
 }  // namespace
