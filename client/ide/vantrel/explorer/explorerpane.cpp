@@ -124,21 +124,22 @@ void CExplorerPane::SetProjectName(const std::wstring& name) {
   m_tree->SetItemText(root, name);
 }
 
+void CExplorerPane::ForEachInPreOrder(const wxTreeItemId& item,
+                                      const std::function<void(const wxTreeItemId&)>& visit) const {
+  if (!item.IsOk()) return;
+  visit(item);
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId c = m_tree->GetFirstChild(item, cookie); c.IsOk(); c = m_tree->GetNextChild(item, cookie))
+    ForEachInPreOrder(c, visit);
+}
+
 wxTreeItemId CExplorerPane::FindItemById(const std::wstring& id) const {
-  std::vector<wxTreeItemId> stack;
-  if (m_tree->GetRootItem().IsOk()) stack.push_back(m_tree->GetRootItem());
-  while (!stack.empty()) {
-    wxTreeItemId item = stack.back();
-    stack.pop_back();
+  wxTreeItemId found;
+  ForEachInPreOrder(m_tree->GetRootItem(), [&](const wxTreeItemId& item) {
     const CXTreeItemData* data = m_tree->Data(item);
-    if (data && data->Record().id == id) return item;
-    std::vector<wxTreeItemId> children;
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId c = m_tree->GetFirstChild(item, cookie); c.IsOk(); c = m_tree->GetNextChild(item, cookie))
-      children.push_back(c);
-    stack.insert(stack.end(), children.rbegin(), children.rend());
-  }
-  return wxTreeItemId();
+    if (!found.IsOk() && data && data->Record().id == id) found = item;
+  });
+  return found;
 }
 
 float CExplorerPane::GetMaxChildPosition(const wxTreeItemId& item) const {
@@ -243,6 +244,17 @@ std::wstring CExplorerPane::AcceptRename(const wxTreeItemId& item, const std::ws
     return L"";
   }
   return name;
+}
+
+void CExplorerPane::RenameItem(const wxTreeItemId& item, const std::wstring& name, const char* failure) {
+  CXTreeItemData* data = m_tree->Data(item);
+  if (!data) return;
+  if (!m_requests.RenameItem(data->Record().id, name)) {
+    VL_LOG_ERROR(failure);
+    return;
+  }
+  data->Record().name = name;
+  m_tree->SetItemText(item, name);
 }
 
 void CExplorerPane::ShowMenu(UINT menuId, const wxTreeItemId& item) {

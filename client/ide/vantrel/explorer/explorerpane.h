@@ -43,6 +43,8 @@ class CExplorerPane : public wxPanel, public IXTreeOwner {
   // The first item, depth first in pre-order, whose record's id is `id` (the root's is the
   // project id).
   wxTreeItemId FindItemById(const std::wstring& id) const;
+  // Calls `visit` for the item and everything below it, an item before its children.
+  void ForEachInPreOrder(const wxTreeItemId& item, const std::function<void(const wxTreeItemId&)>& visit) const;
   float GetMaxChildPosition(const wxTreeItemId& item) const;
   bool ChildNameExists(const wxTreeItemId& item, const std::wstring& name, int type,
                        const wxTreeItemId& except = wxTreeItemId()) const;
@@ -65,6 +67,8 @@ class CExplorerPane : public wxPanel, public IXTreeOwner {
   void NewFolder(UINT titleId, UINT existsId);
   // The checks of a rename both trees make; the name to send, or empty when nothing is sent.
   std::wstring AcceptRename(const wxTreeItemId& item, const std::wstring& text, bool cancelled, UINT existsId);
+  // UPDATE_*_NAME, then the record and the label; `failure` is logged when the service refuses.
+  void RenameItem(const wxTreeItemId& item, const std::wstring& name, const char* failure);
   void ShowMenu(UINT menuId, const wxTreeItemId& item);
   void AddCommand(int commandId, std::function<void()> handler) { m_commands[commandId] = std::move(handler); }
   void RemoveItem(const wxTreeItemId& item) { m_tree->Delete(item); }

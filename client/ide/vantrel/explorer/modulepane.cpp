@@ -98,12 +98,7 @@ void CModulePane::OnTreeEndLabelEdit(const wxTreeItemId& item, const std::wstrin
   }
   const std::wstring name = AcceptRename(item, text, cancelled, kNameExists);
   if (name.empty()) return;
-  if (!m_requests.RenameItem(data->Record().id, name)) {
-    VL_LOG_ERROR("update module name failed.");
-    return;
-  }
-  data->Record().name = name;
-  m_tree->SetItemText(item, name);
+  RenameItem(item, name, "update module name failed.");
 }
 
 void CModulePane::OnDeleteModule() {
@@ -119,18 +114,13 @@ void CModulePane::OnDeleteModule() {
   if (MessageBox(nullptr, question, AfxLoadString(kAppName), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   // Every open module below closes first; one kept open (save cancelled) stops the delete.
   CMdiClient* documents = m_host.documents ? m_host.documents() : nullptr;
-  std::vector<wxTreeItemId> stack{item};
-  while (!stack.empty()) {
-    wxTreeItemId current = stack.back();
-    stack.pop_back();
-    const CXTreeItemData* below = m_tree->Data(current);
-    if (below && below->Record().type == kModuleType &&
-        !CloseTreeDocument(documents, kActionTemplateId, below->Record().id))
-      return;
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId c = m_tree->GetFirstChild(current, cookie); c.IsOk(); c = m_tree->GetNextChild(current, cookie))
-      stack.push_back(c);
-  }
+  bool closed = true;
+  ForEachInPreOrder(item, [&](const wxTreeItemId& below) {
+    const CXTreeItemData* record = m_tree->Data(below);
+    if (closed && record && record->Record().type == kModuleType)
+      closed = CloseTreeDocument(documents, kActionTemplateId, record->Record().id);
+  });
+  if (!closed) return;
   if (m_requests.DeleteItem(data->Record().id)) RemoveItem(item);
 }
 
@@ -162,17 +152,9 @@ void CModulePane::OnCopyModule() {
     return;
   }
   std::vector<STreeRecord> items;
-  std::vector<wxTreeItemId> stack{item};
-  while (!stack.empty()) {
-    wxTreeItemId current = stack.back();
-    stack.pop_back();
-    if (const CXTreeItemData* d = m_tree->Data(current)) items.push_back(d->Record());
-    std::vector<wxTreeItemId> children;
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId c = m_tree->GetFirstChild(current, cookie); c.IsOk(); c = m_tree->GetNextChild(current, cookie))
-      children.push_back(c);
-    stack.insert(stack.end(), children.rbegin(), children.rend());
-  }
+  ForEachInPreOrder(item, [&](const wxTreeItemId& below) {
+    if (const CXTreeItemData* record = m_tree->Data(below)) items.push_back(record->Record());
+  });
   ModuleClipboard::Instance().Set(std::move(items));
 }
 

@@ -24,7 +24,7 @@ wxBitmap CheckBoxPicture(wxWindow* window, bool checked) {
   wxMemoryDC dc(bitmap);
   dc.SetBackground(*wxWHITE_BRUSH);
   dc.Clear();
-  wxRendererNative::Get().DrawCheckBox(window, dc, wxRect(1, 1, 14, 14), checked ? wxCONTROL_CHECKED : 0);
+  wxRendererNative::Get().DrawCheckBox(window, dc, wxRect(1, 1, 14, 14), checked ? static_cast<int>(wxCONTROL_CHECKED) : 0);
   return bitmap;
 }
 
@@ -113,12 +113,7 @@ void CProjectPane::OnTreeEndLabelEdit(const wxTreeItemId& item, const std::wstri
     SetProjectName(name);
     return;
   }
-  if (!m_requests.RenameItem(data->Record().id, name)) {
-    VL_LOG_ERROR("update case name failed.");
-    return;
-  }
-  data->Record().name = name;
-  m_tree->SetItemText(item, name);
+  RenameItem(item, name, "update case name failed.");
 }
 
 bool CProjectPane::UpdateProjectName(const std::wstring& name) {
