@@ -371,6 +371,20 @@ TEST_F(Explorer, RunTakesTheTickedCasesFlowsAndNodesInServiceOrder) {
   EXPECT_EQ(request["run_id"], request["request_id"]);
 }
 
+TEST_F(Explorer, AFlowListThatCannotBeReadStopsTheRunNamingTheCase) {
+  std::string lone = Add(true, "0", 1, "孤立的用例", "50");
+  Show();
+  CRawHttpServer refusing([](const SRecordedRequest&) {
+    return CRawHttpServer::Reply(200, "{\"head\":{\"code\":1,\"msg\":\"no\"},\"body\":[]}");
+  });
+  WriteTestConfig("http://127.0.0.1:" + std::to_string(refusing.Port()));
+  Select(cases_, lone);
+  cases_->OnRunSelection();
+  ASSERT_FALSE(boxes_.empty());
+  EXPECT_EQ(L"The flows of the case could not be read: 孤立的用例", boxes_.back());
+  EXPECT_TRUE(runs_.empty());
+}
+
 TEST_F(Explorer, APastedModuleCarriesItsStepsUnderNewObjectNames) {
   // The first demo module, in whatever folder it is.
   std::string source;
@@ -477,6 +491,44 @@ TEST_F(Explorer, KeysReachThePaneAndTheLabelEditorKeepsItsOwn) {
   input.Char(WXK_ESCAPE);
   UiTestPump(300);
   EXPECT_EQ("keyed", Level(false, "0")[topLevel - 1]["name"].asString());
+}
+
+// The tree control's own operations: attribute entries, branch copies and moves, siblings.
+TEST(XTreeControl, EntriesAreMadeOnceAndMovedBranchesKeepTheirRecords) {
+  ASSERT_TRUE(UiEnsureApp());
+  wxFrame* frame = new wxFrame(nullptr, wxID_ANY, L"tree");
+  CXTreeCtrl* tree = new CXTreeCtrl(frame, 4101, wxTR_HAS_BUTTONS);
+  wxTreeItemId root = tree->InsertItemWithImage(L"root", kRootImage, wxTreeItemId());
+  STreeRecord folderRecord;
+  folderRecord.id = L"7";
+  folderRecord.type = kFolderType;
+  wxTreeItemId a = tree->InsertItemWithImage(L"a", kFolderImage, root, new CXTreeItemData(ETreeKind::kModule, false, folderRecord));
+  wxTreeItemId child = tree->InsertItemWithImage(L"child", kModuleImage, a);
+  wxTreeItemId b = tree->InsertItemWithImage(L"b", kModuleImage, root);
+
+  EXPECT_FALSE(tree->GetItemColorEntry(a).IsOk());
+  tree->SetItemFontEntry(a, *wxNORMAL_FONT);
+  tree->SetItemColorEntry(a, *wxRED);  // the entry exists: unchanged
+  EXPECT_FALSE(tree->GetItemColorEntry(a).IsOk());
+  wxFont font;
+  EXPECT_TRUE(tree->GetItemFontEntry(a, &font));
+  EXPECT_FALSE(tree->GetItemFontEntry(b, &font));
+
+  EXPECT_TRUE(tree->AreSiblings(b, a));
+  EXPECT_FALSE(tree->AreSiblings(a, child));
+  wxTreeItemId copy = tree->CopyBranch(b, a);
+  EXPECT_EQ(L"a", tree->GetItemText(copy).ToStdWstring());
+  EXPECT_EQ(1u, tree->GetChildrenCount(copy, false));
+  EXPECT_EQ(nullptr, tree->Data(copy));  // records are not copied
+
+  wxTreeItemId moved = tree->MoveBranch(root, a, 2);  // after b
+  wxTreeItemIdValue cookie;
+  EXPECT_EQ(b, tree->GetFirstChild(root, cookie));
+  ASSERT_NE(nullptr, tree->Data(moved));
+  EXPECT_EQ(L"7", tree->Data(moved)->Record().id);
+  EXPECT_EQ(1u, tree->GetChildrenCount(moved, false));
+  frame->Destroy();
+  UiTestPump(50);
 }
 
 // The three popups of each tree's menu in every language: the roots offer no Delete, the
