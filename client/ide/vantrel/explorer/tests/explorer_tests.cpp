@@ -371,6 +371,44 @@ TEST_F(Explorer, RunTakesTheTickedCasesFlowsAndNodesInServiceOrder) {
   EXPECT_EQ(request["run_id"], request["request_id"]);
 }
 
+TEST_F(Explorer, ClickingAFoldersBoxTicksAndUnticksEverythingBelow) {
+  std::string folder = Add(true, "0", 2, "F", "50");
+  std::string sub = Add(true, folder, 2, "S", "1");
+  std::string deep = Add(true, sub, 1, "deep", "1");
+  std::string other = Add(true, "0", 1, "other", "60");
+  Show();
+  frame_->Raise();
+  CXTreeCtrl* tree = cases_->GetTree();
+  tree->ExpandAllChildren(tree->GetRootItem());
+  UiTestPump(200);
+  auto clickBox = [&](const std::string& id) {
+    wxRect row;
+    ASSERT_TRUE(tree->GetBoundingRect(Find(cases_, id), row, false));
+    // The box: the first point of the row that hits the state icon.
+    int x = 0, flags = 0;
+    for (; x < row.width; ++x) {
+      tree->HitTest(wxPoint(x, row.y + row.height / 2), flags);
+      if (flags & wxTREE_HITTEST_ONITEMSTATEICON) break;
+    }
+    ASSERT_LT(x, row.width);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(tree->ClientToScreen(wxPoint(x + 4, row.y + row.height / 2)));
+    UiTestPump(100);
+    mouse.MouseClick();
+    UiTestPump(300);
+  };
+  clickBox(folder);
+  EXPECT_TRUE(cases_->IsTicked(Find(cases_, folder)));
+  EXPECT_TRUE(cases_->IsTicked(Find(cases_, sub)));
+  EXPECT_TRUE(cases_->IsTicked(Find(cases_, deep)));
+  EXPECT_FALSE(cases_->IsTicked(Find(cases_, other)));
+  clickBox(folder);
+  EXPECT_FALSE(cases_->IsTicked(Find(cases_, deep)));
+  clickBox(deep);  // a case changes no other item
+  EXPECT_TRUE(cases_->IsTicked(Find(cases_, deep)));
+  EXPECT_FALSE(cases_->IsTicked(Find(cases_, sub)));
+}
+
 TEST_F(Explorer, AFlowListThatCannotBeReadStopsTheRunNamingTheCase) {
   std::string lone = Add(true, "0", 1, "孤立的用例", "50");
   Show();
