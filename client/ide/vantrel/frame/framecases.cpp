@@ -4,6 +4,7 @@
 #include "client/ide/vantrel/caseview/caseflow.h"
 #include "client/ide/vantrel/caseview/caseview.h"
 #include "client/ide/vantrel/caseview/caseviewhost.h"
+#include "client/ide/vantrel/controls/xtreectrl.h"
 #include "client/ide/vantrel/frame/mainframe.h"
 #include "client/ide/vantrel/stepparams/nodestepparams.h"
 #include "platform/ui/mdi.h"
@@ -20,6 +21,14 @@ void CMainFrame::RegisterCaseTemplate() {
   SCaseViewHost& host = CaseViewHost();
   host.userId = [] { return VantrelApp().GetUserId(); };
   host.runJson = [this](const std::wstring& request, int runFlag) { return RunJson(request, runFlag); };
+  SetModuleDropHandler([](const SDroppedModule& dropped) {
+    FlowNodeInfo entry;
+    entry.module_id = dropped.moduleId;
+    entry.name = dropped.name;
+    entry.x = dropped.x;
+    entry.y = dropped.y;
+    CCaseFlow::AddNodeAtScreenPoint(entry);
+  });
   host.openStepParams = [this](const std::wstring& nodeId, const std::wstring& moduleId, const std::wstring& flowId,
                                CCaseFlow* pane) { ShowNodeStepParams(this, nodeId, moduleId, flowId, pane); };
 }

@@ -11,6 +11,7 @@
 #include "client/ide/vantrel/action/actionview.h"
 #include "client/ide/vantrel/app/vantrelapp.h"
 #include "client/ide/vantrel/caseview/caseview.h"
+#include "client/ide/vantrel/explorer/modulepane.h"
 #include "client/ide/vantrel/frame/mainframe.h"
 #include "client/ide/vantrel/frame/testreportdlg.h"
 #include "client/ide/vantrel/frame/waitdlg.h"
@@ -76,10 +77,15 @@ void CMainFrame::OnBeginRecord() {
     AfxMessageBox(AfxLoadString(120), MB_OK | MB_ICONWARNING);  // the plug-in is missing
     return;
   }
-  // Recording goes into the open action; making a new module for it comes with the module tree.
+  // Recording goes into the open action; without one a new module is made first and Record
+  // starts again once it is open.
   CActionView* view = ActiveActionView();
   if (!view) {
-    NotAvailableYet("Record");
+    if (!m_modulePane || !m_modulePane->NewModuleForRecording()) {
+      VL_LOG_ERROR("no module to record into");
+      return;
+    }
+    m_recordTimer.StartOnce(500);
     return;
   }
   plugins->BeginRecord(view->GetSafeHwnd());
@@ -135,11 +141,6 @@ bool CMainFrame::RunJson(const std::wstring& request, int runFlag) {
   return true;
 }
 
-void CMainFrame::OnNewCase() {
-  if (CCaseView* view = GetActiveCaseView()) view->OnNewTestFlow();
-  else NotAvailableYet("New Case");
-}
-void CMainFrame::OnNewModule() { NotAvailableYet("New Module"); }
 void CMainFrame::OnSettings() { NotAvailableYet("Settings"); }
 void CMainFrame::OnHelp() { NotAvailableYet("Help"); }
 

@@ -10,6 +10,8 @@
 
 #include "client/common/log/log.h"
 #include "client/ide/vantrel/app/vantrelapp.h"
+#include "client/ide/vantrel/explorer/modulepane.h"
+#include "client/ide/vantrel/explorer/projectpane.h"
 #include "client/ide/vantrel/panes/panes.h"
 #include "client/ide/vantrel/pluginmanager/pluginmanager.h"
 #include "client/ide/vantrel/theme/dockingpanetheme.h"
@@ -149,8 +151,8 @@ void CMainFrame::CreatePanes() {
     wxWindow* window = nullptr;
     int icon = -1;
     switch (spec.id) {
-      case kCasePaneId: window = m_projectPane = new CProjectPane(this); icon = 0; break;
-      case kModulePaneId: window = m_modulePane = new CModulePane(this); icon = 1; break;
+      case kCasePaneId: window = m_projectPane = new CProjectPane(this, ExplorerHost()); icon = 0; break;
+      case kModulePaneId: window = m_modulePane = new CModulePane(this, ExplorerHost()); icon = 1; break;
       case kActiveScreenPaneId: window = m_activeScreenPane = new CActiveScreenPane(this); icon = 2; break;
       default: window = new wxPanel(this); break;  // the simulator pane shows nothing
     }

@@ -96,6 +96,8 @@ class CMainFrame : public wxFrame {
   wxRect WorkArea() const;
   void RegisterCaseTemplate();
   void RegisterActionTemplate();
+  // What the case and module panes use of the frame (frameexplorer.cpp).
+  struct SExplorerHost ExplorerHost();
 
   SSizeClass m_sizeClass;
   wxAuiManager* m_panes = nullptr;

@@ -4,10 +4,6 @@
 
 #include "client/ide/vantrel/controls/objectview.h"
 
-CProjectPane::CProjectPane(wxWindow* parent) : wxPanel(parent, wxID_ANY) { SetBackgroundColour(*wxWHITE); }
-
-CModulePane::CModulePane(wxWindow* parent) : wxPanel(parent, wxID_ANY) { SetBackgroundColour(*wxWHITE); }
-
 CActiveScreenPane::CActiveScreenPane(wxWindow* parent)
     : wxPanel(parent, wxID_ANY), m_view(new CObjectView(this, 1001)) {
   SetBackgroundColour(*wxWHITE);

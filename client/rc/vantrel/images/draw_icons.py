@@ -86,10 +86,20 @@ GLYPHS = {
     "find": [(union(ring(0.42, 0.42, 0.26, 0.12), segment(0.62, 0.62, 0.88, 0.88, 0.14)), None)],
     "done": [(union(segment(0.14, 0.52, 0.40, 0.80, 0.16), segment(0.40, 0.80, 0.88, 0.22, 0.16)), None)],
     "failed": [(union(segment(0.18, 0.18, 0.82, 0.82, 0.16), segment(0.82, 0.18, 0.18, 0.82, 0.16)), (220, 30, 30))],
+    "module": [(box(0.16, 0.16, 0.84, 0.84), (0, 128, 238)), (outline(box(0.16, 0.16, 0.84, 0.84), S), None)],
+    "case": [(union(outline(box(0.20, 0.08, 0.80, 0.92), S), segment(0.32, 0.34, 0.68, 0.34, S),
+                    segment(0.32, 0.52, 0.68, 0.52, S), segment(0.32, 0.70, 0.56, 0.70, S)), None)],
+    "folder": [(union(box(0.06, 0.28, 0.94, 0.86), box(0.06, 0.18, 0.44, 0.32)), (240, 190, 70))],
+    "project": [(union(box(0.10, 0.20, 0.90, 0.36), box(0.10, 0.42, 0.90, 0.58), box(0.10, 0.64, 0.90, 0.80)), None)],
+    "chosen": [(circle(0.5, 0.5, 0.40), (0, 128, 238)),
+               (union(segment(0.30, 0.52, 0.45, 0.66, 0.1), segment(0.45, 0.66, 0.72, 0.36, 0.1)), (255, 255, 255))],
+    "other": [(ring(0.5, 0.5, 0.36, S), (130, 130, 130))],
 }
 TOOLBAR = ["newcase", "newmodule", "record", "run", "settings", "reports", "exit", "help"]
 PANES = ["newcase", "newmodule", "screen"]
 STATUS = ["find", "done", "failed"]  # a step's run status in the step grid
+TREE = ["module", "case", "folder", "project"]  # by the type of an item; the root last
+CHOICE = ["chosen", "other"]
 
 
 def render(names, size, colour, margin):
@@ -142,6 +152,8 @@ def main():
         write_png(f"{out}/{hotfile}.png", *render(TOOLBAR, size, hot, size // 12))
     write_png(f"{out}/panes.png", *render(PANES, 16, (0, 96, 190), 1))
     write_png(f"{out}/status.png", *render(STATUS, 16, (30, 160, 60), 1))
+    write_png(f"{out}/tree.png", *render(TREE, 16, (60, 60, 60), 1))
+    write_png(f"{out}/choice.png", *render(CHOICE, 16, (0, 96, 190), 1))
 
 
 if __name__ == "__main__":

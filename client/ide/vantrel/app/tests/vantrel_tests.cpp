@@ -207,7 +207,7 @@ TEST_F(Vantrel, StartsShowsItsFrameInEachLanguageAndEndsOnClose) {
     Start(&ide, {});
     HWND frame = AwaitFrame(ide.pid);
     ASSERT_TRUE(frame) << language << "\n" << ide.Err();
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));  // painted
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));  // painted, the trees loaded
     Screenshot(std::string("vantrel_frame_") + language);
     ASSERT_TRUE(PostMessage(frame, WM_CLOSE, 0, 0));
     EXPECT_EQ(0, ide.Wait(30)) << language << "\n" << ide.Err();
@@ -339,18 +339,28 @@ TEST_F(Vantrel, AnswersTheMessagesOfOtherPrograms) {
   EXPECT_EQ(0, ide.Wait(30)) << ide.Err();
 }
 
-TEST_F(Vantrel, ToolbarCommandsSayWhyTheyCannotActYet) {
+TEST_F(Vantrel, ToolbarCommandsSayWhyTheyCannotActOrAskForANewItemsName) {
   SVantrel ide;
   Start(&ide, {}, {{"VL_UNATTENDED", "1"}});  // boxes are logged and answered
   HWND frame = AwaitFrame(ide.pid);
   ASSERT_TRUE(frame) << ide.Err();
   DWORD_PTR result = 0;
-  for (WPARAM command : {18204, 18203, 18201})
-    EXPECT_TRUE(SendMessageTimeout(frame, WM_COMMAND, command, 0, SMTO_NORMAL, 10000, &result)) << command;
-  const std::string log = LogText();
-  EXPECT_NE(std::string::npos, log.find("请在左侧用例视图中打开测试用例后再运行！")) << log;  // Run: no case open
-  EXPECT_NE(std::string::npos, log.find("Record: not available yet")) << log;
-  EXPECT_NE(std::string::npos, log.find("New Case: not available yet")) << log;
+  EXPECT_TRUE(SendMessageTimeout(frame, WM_COMMAND, 18204, 0, SMTO_NORMAL, 10000, &result));
+  EXPECT_NE(std::string::npos, LogText().find("请在左侧用例视图中打开测试用例后再运行！")) << LogText();  // Run: no case open
+  // New Case and Record (no action open) reach the trees once loaded: each asks for a name.
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  for (auto [command, title] : {std::pair<WPARAM, const wchar_t*>{18201, L"新建"}, {18203, L"新建模块"}}) {
+    ASSERT_TRUE(PostMessage(frame, WM_COMMAND, command, 0));
+    HWND dialog = nullptr;
+    for (int i = 0; i < 100 && !dialog; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      dialog = FindWindow(nullptr, title);
+    }
+    ASSERT_TRUE(dialog) << command;
+    PostMessage(dialog, WM_CLOSE, 0, 0);  // cancelled: nothing is made
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_NE(std::string::npos, LogText().find("no module to record into")) << LogText();
   PostMessage(frame, WM_COMMAND, 57665, 0);  // Exit
   EXPECT_EQ(0, ide.Wait(30)) << ide.Err();
 }

@@ -1,0 +1,627 @@
+// The case and module panes against the real local service: loading, new items, renames,
+// deletes, reordering, ticks and runs, copying modules with their steps, locating a module
+// and dropping one on a flow graph. After each change the service's data is read back.
+#include <gtest/gtest.h>
+#include <json/reader.h>
+#include <json/value.h>
+
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+#include "client/common/config/config.h"
+#include "client/common/interfmanager/interfmanager.h"
+#include "client/common/interfmanager/testing/localservice.h"
+#include "client/common/interfmanager/testing/rawhttpserver.h"
+#include "client/common/interfmanager/testing/testenv.h"
+#include "client/ide/vantrel/explorer/moduleclipboard.h"
+#include "client/ide/vantrel/explorer/modulepane.h"
+#include "client/ide/vantrel/explorer/modulesteps.h"
+#include "client/ide/vantrel/explorer/projectpane.h"
+#include "platform/base/wide.h"
+#include "platform/ui/app.h"
+#include "platform/ui/flowgraph.h"
+#include "platform/ui/dialogwx.h"
+#include "platform/ui/module.h"
+#include "platform/ui/msgwindow.h"
+#include "platform/ui/reslib.h"
+#include "platform/ui/resourcewx.h"
+#include "platform/ui/tests/uitest.h"
+
+namespace {
+
+Json::Value Parse(const std::string& text) {
+  Json::Value value;
+  std::string errors;
+  std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+  reader->parse(text.data(), text.data() + text.size(), &value, &errors);
+  return value;
+}
+
+Json::Value Ask(const std::string& code, const Json::Value& body) {
+  Json::Value request;
+  request["head"]["application"] = code;
+  request["body"] = body;
+  std::wstring reply;
+  EXPECT_TRUE(CInterfManager::GetInstance()->PostData(Utf8ToWide(request.toStyledString()), reply)) << code;
+  Json::Value answer = Parse(WideToUtf8(reply));
+  EXPECT_EQ(0, answer["head"]["code"].asInt()) << code << " " << WideToUtf8(reply);
+  return answer["body"];
+}
+
+Json::Value Level(bool cases, const std::string& parent) {
+  Json::Value body;
+  body["project_id"] = "1";
+  body["parent_id"] = parent;
+  return Ask(cases ? "GET_CASES" : "GET_MODULES", body);
+}
+
+std::string Add(bool cases, const std::string& parent, int type, const std::string& name, const std::string& position) {
+  Json::Value body;
+  body["project_id"] = "1";
+  body["parent_id"] = parent;
+  body["type"] = std::to_string(type);
+  body["name"] = name;
+  body["position"] = position;
+  return Ask(cases ? "ADD_CASE" : "ADD_MODULE", body)["id"].asString();
+}
+
+class Explorer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearProxyEnvironment();
+    WriteTestConfig(service_.BaseUrl());
+    ASSERT_TRUE(UiEnsureApp());
+    HINSTANCE library = LoadLanguageLibrary(VL_STAGE_DIR, "Vantrel", "en");
+    ASSERT_NE(nullptr, library);
+    AfxSetResourceHandle(library);
+    SetMessageBoxAnswerer([this](const MessageBoxRequest& box) {
+      boxes_.push_back(box.text);
+      return answer_;
+    });
+  }
+  void TearDown() override {
+    if (frame_) frame_->Destroy();
+    UiTestPump(50);
+    SetMessageBoxAnswerer(nullptr);
+  }
+  // Both panes in a frame, loaded.
+  void Show() {
+    SExplorerHost host;
+    host.projectId = [] { return std::wstring(L"1"); };
+    host.projectName = [] { return std::wstring(L"Demo project"); };
+    host.userId = [] { return std::wstring(L"1"); };
+    host.openCase = [this](const std::wstring& id, const std::wstring&) {
+      opened_.push_back(L"case " + id);
+      return nullptr;
+    };
+    host.openModule = [this](const std::wstring& id, const std::wstring&) {
+      opened_.push_back(L"module " + id);
+      return nullptr;
+    };
+    host.runJson = [this](const std::wstring& request, int) {
+      runs_.push_back(WideToUtf8(request));
+      return true;
+    };
+    host.modulePane = [this] { return modules_; };
+    frame_ = new wxFrame(nullptr, wxID_ANY, L"explorer", wxPoint(0, 0), wxSize(640, 480));
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    cases_ = new CProjectPane(frame_, host);
+    modules_ = new CModulePane(frame_, host);
+    sizer->Add(cases_, 1, wxEXPAND);
+    sizer->Add(modules_, 1, wxEXPAND);
+    frame_->SetSizer(sizer);
+    frame_->Show();
+    cases_->StartLoader();
+    modules_->StartLoader();
+    for (int i = 0; i < 400 && !(cases_->IsLoaded() && modules_->IsLoaded()); ++i) UiTestPump(50);
+    ASSERT_TRUE(cases_->IsLoaded() && modules_->IsLoaded());
+  }
+  // The tree's children of an item as "name" texts, and the service's, in order.
+  std::vector<std::string> TreeNames(CExplorerPane* pane, const wxTreeItemId& item) {
+    std::vector<std::string> names;
+    wxTreeItemIdValue cookie;
+    CXTreeCtrl* tree = pane->GetTree();
+    for (wxTreeItemId c = tree->GetFirstChild(item, cookie); c.IsOk(); c = tree->GetNextChild(item, cookie))
+      names.push_back(tree->GetItemText(c).ToStdString(wxConvUTF8));
+    return names;
+  }
+  std::vector<std::string> ServiceNames(bool cases, const std::string& parent) {
+    std::vector<std::string> names;
+    for (const Json::Value& item : Level(cases, parent)) names.push_back(item["name"].asString());
+    return names;
+  }
+  // The tree agrees with the service at every level below `item`.
+  void ExpectSameAsService(CExplorerPane* pane, bool cases, const wxTreeItemId& item, const std::string& parent) {
+    EXPECT_EQ(ServiceNames(cases, parent), TreeNames(pane, item)) << "folder " << parent;
+    wxTreeItemIdValue cookie;
+    CXTreeCtrl* tree = pane->GetTree();
+    for (wxTreeItemId c = tree->GetFirstChild(item, cookie); c.IsOk(); c = tree->GetNextChild(item, cookie))
+      if (tree->Data(c)->IsFolder()) ExpectSameAsService(pane, cases, c, WideToUtf8(tree->Data(c)->Record().id));
+  }
+  wxTreeItemId Find(CExplorerPane* pane, const std::string& id) { return pane->FindItemById(Utf8ToWide(id)); }
+  void Select(CExplorerPane* pane, const std::string& id) { pane->GetTree()->SelectItem(Find(pane, id)); }
+  // Answers the next name dialog, titled `title`, with `name`.
+  void NameNextDialog(const std::wstring& title, const std::wstring& name) {
+    UiTestWhenShown(title, [name](wxTopLevelWindow* top) {
+      if (auto* dialog = dynamic_cast<CDialog*>(top)) {
+        if (dialog->GetTemplateId() == 222) UiTestPress(top, 1002);
+        dialog->SetDlgItemText(33700, name);
+      }
+      UiTestPress(top, 1);
+    });
+  }
+
+  CLocalService service_{true};
+  wxFrame* frame_ = nullptr;
+  CProjectPane* cases_ = nullptr;
+  CModulePane* modules_ = nullptr;
+  std::vector<std::wstring> boxes_, opened_;
+  std::vector<std::string> runs_;
+  int answer_ = IDYES;
+};
+
+TEST_F(Explorer, BothTreesLoadAsTheServiceHoldsThemInPositionOrder) {
+  // Four levels with Chinese and Japanese names, listed out of order.
+  std::string a = Add(true, "0", 2, "测试目录", "9");
+  Add(true, "0", 1, "ケース十", "10");
+  std::string b = Add(true, a, 2, "サブフォルダー", "1.5");
+  Add(true, a, 1, "用例一", "1.25");
+  std::string c = Add(true, b, 2, "第三层", "1");
+  Add(true, c, 1, "最深的用例", "1");
+  Show();
+  CXTreeCtrl* tree = cases_->GetTree();
+  EXPECT_EQ("Demo project", tree->GetItemText(tree->GetRootItem()).ToStdString(wxConvUTF8));
+  ExpectSameAsService(cases_, true, tree->GetRootItem(), "0");
+  ExpectSameAsService(modules_, false, modules_->GetTree()->GetRootItem(), "0");
+  EXPECT_EQ((std::vector<std::string>{"用例一", "サブフォルダー"}), TreeNames(cases_, Find(cases_, a)));
+
+  tree->ExpandAllChildren(tree->GetRootItem());
+  Select(cases_, c);
+  modules_->GetTree()->SetFocus();  // the case tree's selection, unfocused
+  UiTestPump(300);
+  UiTestScreenshot(frame_, UiTestScreenshotPath("explorer_loaded"));
+}
+
+TEST_F(Explorer, NewItemsTakeOneMoreThanTheLargestSiblingPosition) {
+  std::string folder = Add(true, "0", 2, "F", "50");
+  Add(true, folder, 1, "one", "1");
+  Add(true, folder, 1, "two", "2.5");
+  std::string modFolder = Add(false, "0", 2, "MF", "50");
+  Add(false, modFolder, 0, "m1", "1");
+  std::string m2 = Add(false, modFolder, 0, "m2", "2.5");
+  Show();
+  Select(cases_, folder);
+  NameNextDialog(L"New Case Folder", L"sub");
+  cases_->OnNewFolder();
+  Select(cases_, folder);
+  cases_->NewCase(L"three");
+  Json::Value level = Level(true, folder);
+  ASSERT_EQ(4u, level.size());
+  EXPECT_EQ("sub", level[2]["name"].asString());
+  EXPECT_FLOAT_EQ(3.0f, std::stof(level[2]["position"].asString()));
+  EXPECT_EQ("three", level[3]["name"].asString());
+  EXPECT_FLOAT_EQ(4.0f, std::stof(level[3]["position"].asString()));
+  ASSERT_EQ(1u, opened_.size());  // the new case opened
+  ExpectSameAsService(cases_, true, cases_->GetTree()->GetRootItem(), "0");
+
+  // A module selected inside the folder: the new one goes there and opens.
+  Select(modules_, m2);
+  NameNextDialog(L"New Module", L"m3");
+  modules_->NewModule();
+  Json::Value modulesLevel = Level(false, modFolder);
+  ASSERT_EQ(3u, modulesLevel.size());
+  EXPECT_FLOAT_EQ(3.5f, std::stof(modulesLevel[2]["position"].asString()));
+  EXPECT_EQ(L"module " + Utf8ToWide(modulesLevel[2]["id"].asString()), opened_.back());
+  // A duplicate name in the same folder is refused; a folder of that name is not a duplicate.
+  cases_->GetTree()->SelectItem(Find(cases_, folder));
+  cases_->NewCase(L"one");
+  EXPECT_EQ(L"The case name exists", boxes_.back());
+  EXPECT_EQ(4u, Level(true, folder).size());
+  // For recording, the module goes to the top level whatever is selected.
+  Select(modules_, m2);
+  NameNextDialog(L"New Module", L"recorded");
+  modules_->NewModuleForRecording();
+  EXPECT_EQ("recorded", Level(false, "0")[Level(false, "0").size() - 1]["name"].asString());
+}
+
+TEST_F(Explorer, RenamesAreCheckedAndReachTheService) {
+  std::string folder = Add(true, "0", 2, "F", "50");
+  std::string one = Add(true, folder, 1, "one", "1");
+  Add(true, folder, 1, "two", "2");
+  std::string module = Add(false, "0", 0, "mod", "50");
+  Show();
+  wxTreeItemId item = Find(cases_, one);
+  struct Case {
+    std::wstring text;
+    bool cancelled;
+    std::wstring box;  // empty: no box
+    std::string stored;
+  } cases[] = {
+      {L"two", false, L"The case name exists", "one"},
+      {L"a/b", false, L"Invalid Name Input  a/b", "one"},
+      {std::wstring(51, L'x'), false, L"Please input names with length less than 50！", "one"},
+      {L"one", false, L"", "one"},
+      {L"", true, L"", "one"},
+      {L"  新名前 ", false, L"", "新名前"},
+  };
+  for (const Case& c : cases) {
+    boxes_.clear();
+    cases_->OnTreeEndLabelEdit(item, c.text, c.cancelled);
+    EXPECT_EQ(c.box, boxes_.empty() ? L"" : boxes_.back()) << WideToUtf8(c.text);
+    EXPECT_EQ(c.stored, Level(true, folder)[0]["name"].asString());
+    EXPECT_EQ(c.stored, cases_->GetTree()->GetItemText(item).ToStdString(wxConvUTF8));
+  }
+  // Modules: an emptied label keeps its own box; the same checks as cases otherwise.
+  wxTreeItemId moduleItem = Find(modules_, module);
+  boxes_.clear();
+  modules_->OnTreeEndLabelEdit(moduleItem, L"  ", false);
+  EXPECT_EQ(L"Please input the new name", boxes_.back());
+  modules_->OnTreeEndLabelEdit(moduleItem, L"x:y", false);
+  EXPECT_EQ(L"Invalid Name Input  x:y", boxes_.back());
+  modules_->OnTreeEndLabelEdit(moduleItem, L"renamed", false);
+  EXPECT_EQ("renamed", Level(false, "0")[Level(false, "0").size() - 1]["name"].asString());
+}
+
+TEST_F(Explorer, RenamingTheRootRenamesTheProjectInBothTrees) {
+  setenv("VL_CLIENT_KEY_FILE", service_.KeyFile().c_str(), 1);
+  CConfig::GetInstance()->SetLoginMobile(L"13800000000");
+  Show();
+  CXTreeCtrl* cases = cases_->GetTree();
+  CXTreeCtrl* modules = modules_->GetTree();
+  modules_->OnTreeEndLabelEdit(modules->GetRootItem(), L"not here", false);  // the module root is not renamed
+  EXPECT_EQ(L"Demo project", modules->GetItemText(modules->GetRootItem()).ToStdWstring());
+  cases_->OnTreeEndLabelEdit(cases->GetRootItem(), L"演示项目", false);
+  EXPECT_EQ(L"演示项目", cases->GetItemText(cases->GetRootItem()).ToStdWstring());
+  EXPECT_EQ(L"演示项目", modules->GetItemText(modules->GetRootItem()).ToStdWstring());
+  unsetenv("VL_CLIENT_KEY_FILE");
+}
+
+TEST_F(Explorer, DeletingAFolderRemovesEverythingBelowChildrenFirst) {
+  std::string folder = Add(true, "0", 2, "F", "50");
+  Add(true, folder, 1, "c1", "1");
+  std::string sub = Add(true, folder, 2, "S", "2");
+  Add(true, sub, 1, "c2", "1");
+  Add(true, sub, 1, "c3", "2");
+  std::string modFolder = Add(false, "0", 2, "MF", "50");
+  Add(false, modFolder, 0, "m", "1");
+  Show();
+  const size_t topCases = Level(true, "0").size();
+  answer_ = IDNO;
+  Select(cases_, folder);
+  cases_->OnDelete();
+  EXPECT_EQ(topCases, Level(true, "0").size());
+  answer_ = IDYES;
+  cases_->OnDelete();
+  EXPECT_EQ(topCases - 1, Level(true, "0").size());
+  EXPECT_FALSE(Find(cases_, folder).IsOk());
+  EXPECT_FALSE(Find(cases_, sub).IsOk());
+  ExpectSameAsService(cases_, true, cases_->GetTree()->GetRootItem(), "0");
+  // The root stays.
+  cases_->GetTree()->SelectItem(cases_->GetTree()->GetRootItem());
+  cases_->OnDelete();
+  EXPECT_TRUE(cases_->GetTree()->GetRootItem().IsOk());
+
+  Select(modules_, modFolder);
+  modules_->OnDeleteModule();
+  EXPECT_FALSE(Find(modules_, modFolder).IsOk());
+  ExpectSameAsService(modules_, false, modules_->GetTree()->GetRootItem(), "0");
+}
+
+TEST_F(Explorer, UpAndDownExchangeWithTheSiblingAndRenumberTheService) {
+  std::string top = Add(false, "0", 2, "T", "50");
+  std::string folder = Add(false, top, 2, "F", "1");
+  Add(false, folder, 0, "inside", "1");
+  std::string module = Add(false, top, 0, "M", "2");
+  Show();
+  Select(modules_, module);
+  modules_->OnMoveDown();  // the last child: nothing
+  modules_->OnMoveUp();
+  EXPECT_EQ((std::vector<std::string>{"M", "F"}), TreeNames(modules_, Find(modules_, top)));
+  Json::Value level = Level(false, top);
+  EXPECT_EQ("M", level[0]["name"].asString());
+  EXPECT_FLOAT_EQ(0.0f, std::stof(level[0]["position"].asString()));
+  EXPECT_FLOAT_EQ(1.0f, std::stof(level[1]["position"].asString()));
+  EXPECT_EQ((std::vector<std::string>{"inside"}), TreeNames(modules_, Find(modules_, folder)));
+  EXPECT_EQ(Find(modules_, module), modules_->GetTree()->GetSelection());
+  // A new item lands after the renumbered ones.
+  Select(modules_, module);
+  NameNextDialog(L"New Module", L"after");
+  modules_->NewModule();
+  EXPECT_EQ((std::vector<std::string>{"M", "F", "after"}), ServiceNames(false, top));
+}
+
+TEST_F(Explorer, RunTakesTheTickedCasesFlowsAndNodesInServiceOrder) {
+  std::string folder = Add(true, "0", 2, "F", "50");
+  std::string empty = Add(true, folder, 1, "no flows", "1");
+  Show();
+  // The demo case, ticked through its folder's parent (the root).
+  CXTreeCtrl* tree = cases_->GetTree();
+  tree->SelectItem(tree->GetRootItem());
+  cases_->OnRunSelection();
+  EXPECT_EQ(L"Please tick the case to run", boxes_.back());
+
+  cases_->SetTicked(Find(cases_, folder), true);
+  EXPECT_TRUE(cases_->IsTicked(Find(cases_, empty)));
+  Select(cases_, folder);
+  cases_->OnRunSelection();
+  EXPECT_EQ(L"There is no workable module, run the recorded modules after test flow", boxes_.back());
+  EXPECT_TRUE(runs_.empty());
+
+  cases_->SetTicked(tree->GetRootItem(), true);
+  tree->SelectItem(tree->GetRootItem());
+  cases_->OnRunSelection();
+  ASSERT_EQ(1u, runs_.size());
+  Json::Value request = Parse(runs_[0]);
+  ASSERT_EQ(1u, request["runcases"].size());  // the case without flows is left out
+  const Json::Value& run = request["runcases"][0];
+  Json::Value flowsBody;
+  flowsBody["case_id"] = run["testcase"].asString();
+  Json::Value flows = Ask("GET_CASE_FLOWS", flowsBody);
+  ASSERT_EQ(flows.size(), run["testflows"].size());
+  Json::Value nodesBody;
+  nodesBody["flow_id"] = flows[0]["id"].asString();
+  Json::Value nodes = Ask("GET_FLOW_NODES", nodesBody);
+  ASSERT_EQ(nodes.size(), run["testflows"][0]["testnodes"].size());
+  for (Json::ArrayIndex i = 0; i < nodes.size(); ++i)
+    EXPECT_EQ(nodes[i]["id"].asString(), run["testflows"][0]["testnodes"][i].asString());
+  EXPECT_EQ(request["run_id"], request["request_id"]);
+}
+
+TEST_F(Explorer, ClickingAFoldersBoxTicksAndUnticksEverythingBelow) {
+  std::string folder = Add(true, "0", 2, "F", "50");
+  std::string sub = Add(true, folder, 2, "S", "1");
+  std::string deep = Add(true, sub, 1, "deep", "1");
+  std::string other = Add(true, "0", 1, "other", "60");
+  Show();
+  frame_->Raise();
+  CXTreeCtrl* tree = cases_->GetTree();
+  tree->ExpandAllChildren(tree->GetRootItem());
+  UiTestPump(200);
+  auto clickBox = [&](const std::string& id) {
+    wxRect row;
+    ASSERT_TRUE(tree->GetBoundingRect(Find(cases_, id), row, false));
+    // The box: the first point of the row that hits the state icon.
+    int x = 0, flags = 0;
+    for (; x < row.width; ++x) {
+      tree->HitTest(wxPoint(x, row.y + row.height / 2), flags);
+      if (flags & wxTREE_HITTEST_ONITEMSTATEICON) break;
+    }
+    ASSERT_LT(x, row.width);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(tree->ClientToScreen(wxPoint(x + 4, row.y + row.height / 2)));
+    UiTestPump(100);
+    mouse.MouseClick();
+    UiTestPump(300);
+  };
+  clickBox(folder);
+  EXPECT_TRUE(cases_->IsTicked(Find(cases_, folder)));
+  EXPECT_TRUE(cases_->IsTicked(Find(cases_, sub)));
+  EXPECT_TRUE(cases_->IsTicked(Find(cases_, deep)));
+  EXPECT_FALSE(cases_->IsTicked(Find(cases_, other)));
+  clickBox(folder);
+  EXPECT_FALSE(cases_->IsTicked(Find(cases_, deep)));
+  clickBox(deep);  // a case changes no other item
+  EXPECT_TRUE(cases_->IsTicked(Find(cases_, deep)));
+  EXPECT_FALSE(cases_->IsTicked(Find(cases_, sub)));
+}
+
+TEST_F(Explorer, AFlowListThatCannotBeReadStopsTheRunNamingTheCase) {
+  std::string lone = Add(true, "0", 1, "孤立的用例", "50");
+  Show();
+  CRawHttpServer refusing([](const SRecordedRequest&) {
+    return CRawHttpServer::Reply(200, "{\"head\":{\"code\":1,\"msg\":\"no\"},\"body\":[]}");
+  });
+  WriteTestConfig("http://127.0.0.1:" + std::to_string(refusing.Port()));
+  Select(cases_, lone);
+  cases_->OnRunSelection();
+  ASSERT_FALSE(boxes_.empty());
+  EXPECT_EQ(L"The flows of the case could not be read: 孤立的用例", boxes_.back());
+  EXPECT_TRUE(runs_.empty());
+}
+
+TEST_F(Explorer, APastedModuleCarriesItsStepsUnderNewObjectNames) {
+  // The first demo module, in whatever folder it is.
+  std::string source;
+  std::vector<std::string> folders{"0"};
+  while (source.empty() && !folders.empty()) {
+    Json::Value level = Level(false, folders.back());
+    folders.pop_back();
+    for (const Json::Value& item : level)
+      if (item["type"].asString() == "0" && source.empty())
+        source = item["id"].asString();
+      else if (item["type"].asString() == "2")
+        folders.push_back(item["id"].asString());
+  }
+  ASSERT_FALSE(source.empty());
+  std::string target = Add(false, "0", 2, "目标", "90");
+  Show();
+  Select(modules_, source);
+  modules_->OnCopyModule();
+  Select(modules_, target);
+  modules_->OnPasteModule();
+  Json::Value pasted = Level(false, target);
+  ASSERT_EQ(1u, pasted.size());
+  std::vector<StepData> before, after;
+  ASSERT_TRUE(GetModuleSteps(Utf8ToWide(source), &before));
+  ASSERT_TRUE(GetModuleSteps(Utf8ToWide(pasted[0]["id"].asString()), &after));
+  ASSERT_EQ(before.size(), after.size());
+  ASSERT_FALSE(after.empty());
+  for (size_t i = 0; i < after.size(); ++i) {
+    EXPECT_NE(before[i].name, after[i].name);
+    EXPECT_EQ(38u, after[i].name.size());
+    EXPECT_EQ(before[i].methodName, after[i].methodName);
+    std::wstring xml;
+    ASSERT_TRUE(GetStepXml(after[i].stepId, &xml));
+    EXPECT_NE(std::wstring::npos, xml.find(L"<Root")) << WideToUtf8(xml);
+  }
+  EXPECT_TRUE(boxes_.empty());
+  // The root cannot be copied; the clipboard keeps the module.
+  modules_->GetTree()->SelectItem(modules_->GetTree()->GetRootItem());
+  modules_->OnCopyModule();
+  EXPECT_EQ(L"Invalid operation！", boxes_.back());
+  EXPECT_EQ(1u, ModuleClipboard::Instance().Items().size());
+}
+
+TEST_F(Explorer, LocatingAModuleAndDroppingOneOnAFlowGraph) {
+  std::string folder = Add(false, "0", 2, "F", "50");
+  std::string module = Add(false, folder, 0, "deep", "1");
+  Show();
+  modules_->GetTree()->Collapse(Find(modules_, folder));
+  const std::wstring id = Utf8ToWide(module);
+  ASSERT_NE(nullptr, modules_->GetSafeHwnd());
+  SendMessage(modules_->GetSafeHwnd(), WM_LOCATE_MODULE, 0, reinterpret_cast<LPARAM>(id.c_str()));
+  EXPECT_EQ(Find(modules_, module), modules_->GetTree()->GetSelection());
+  EXPECT_TRUE(modules_->GetTree()->IsVisible(Find(modules_, module)));
+
+  // A stand-in flow pane with its graph: one 1268 with the module.
+  wxFrame* flowPane = new wxFrame(nullptr, wxID_ANY, L"flow", wxPoint(700, 0), wxSize(300, 300));
+  wxWindow* graph = new wxWindow(flowPane, wxID_ANY);
+  UiAttachWindowHandle(graph, kFlowGraphClass, nullptr);
+  int received = 0;
+  std::wstring droppedId;
+  UiAttachWindowHandle(flowPane, L"VlFlowPane", [&](UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
+    if (message != WM_VL_ADDFLOWNODE) return FALSE;
+    std::unique_ptr<SDroppedModule> dropped(reinterpret_cast<SDroppedModule*>(lParam));
+    ++received;
+    droppedId = dropped->moduleId;
+    *result = 0;
+    return TRUE;
+  });
+  flowPane->Show();
+  UiTestPump(200);
+  modules_->GetTree()->DropAt(Find(modules_, module), graph->GetScreenRect().GetPosition() + wxPoint(20, 20));
+  modules_->GetTree()->DropAt(Find(modules_, module), wxPoint(5, 470));  // not on a graph
+  EXPECT_EQ(1, received);
+  EXPECT_EQ(id, droppedId);
+  flowPane->Destroy();
+}
+
+TEST_F(Explorer, KeysReachThePaneAndTheLabelEditorKeepsItsOwn) {
+  std::string module = Add(false, "0", 0, "keyed", "50");
+  Show();
+  frame_->Raise();
+  Select(modules_, module);
+  modules_->GetTree()->SetFocus();
+  UiTestPump(200);
+  wxUIActionSimulator input;
+  input.Char('C', wxMOD_CONTROL);
+  UiTestPump(200);
+  ASSERT_EQ(1u, ModuleClipboard::Instance().Items().size());
+  EXPECT_EQ(L"keyed", ModuleClipboard::Instance().Items()[0].name);
+
+  answer_ = IDNO;
+  input.Char(WXK_DELETE);
+  UiTestPump(200);
+  ASSERT_FALSE(boxes_.empty());
+  EXPECT_NE(std::wstring::npos, boxes_.back().find(L"keyed"));
+
+  input.Char(WXK_F2);
+  UiTestPump(300);
+  ASSERT_NE(nullptr, modules_->GetTree()->GetEditControl());
+  const Json::ArrayIndex topLevel = Level(false, "0").size();
+  input.Char('V', wxMOD_CONTROL);  // the editor's own paste: no module is pasted
+  UiTestPump(200);
+  EXPECT_EQ(topLevel, Level(false, "0").size());
+  input.Char(WXK_ESCAPE);
+  UiTestPump(300);
+  EXPECT_EQ("keyed", Level(false, "0")[topLevel - 1]["name"].asString());
+}
+
+// The tree control's own operations: attribute entries, branch copies and moves, siblings.
+TEST(XTreeControl, EntriesAreMadeOnceAndMovedBranchesKeepTheirRecords) {
+  ASSERT_TRUE(UiEnsureApp());
+  wxFrame* frame = new wxFrame(nullptr, wxID_ANY, L"tree");
+  CXTreeCtrl* tree = new CXTreeCtrl(frame, 4101, wxTR_HAS_BUTTONS);
+  wxTreeItemId root = tree->InsertItemWithImage(L"root", kRootImage, wxTreeItemId());
+  STreeRecord folderRecord;
+  folderRecord.id = L"7";
+  folderRecord.type = kFolderType;
+  wxTreeItemId a = tree->InsertItemWithImage(L"a", kFolderImage, root, new CXTreeItemData(ETreeKind::kModule, false, folderRecord));
+  wxTreeItemId child = tree->InsertItemWithImage(L"child", kModuleImage, a);
+  wxTreeItemId b = tree->InsertItemWithImage(L"b", kModuleImage, root);
+
+  EXPECT_FALSE(tree->GetItemColorEntry(a).IsOk());
+  tree->SetItemFontEntry(a, *wxNORMAL_FONT);
+  tree->SetItemColorEntry(a, *wxRED);  // the entry exists: unchanged
+  EXPECT_FALSE(tree->GetItemColorEntry(a).IsOk());
+  wxFont font;
+  EXPECT_TRUE(tree->GetItemFontEntry(a, &font));
+  EXPECT_FALSE(tree->GetItemFontEntry(b, &font));
+
+  EXPECT_TRUE(tree->AreSiblings(b, a));
+  EXPECT_FALSE(tree->AreSiblings(a, child));
+  wxTreeItemId copy = tree->CopyBranch(b, a);
+  EXPECT_EQ(L"a", tree->GetItemText(copy).ToStdWstring());
+  EXPECT_EQ(1u, tree->GetChildrenCount(copy, false));
+  EXPECT_EQ(nullptr, tree->Data(copy));  // records are not copied
+
+  wxTreeItemId moved = tree->MoveBranch(root, a, 2);  // after b
+  wxTreeItemIdValue cookie;
+  EXPECT_EQ(b, tree->GetFirstChild(root, cookie));
+  ASSERT_NE(nullptr, tree->Data(moved));
+  EXPECT_EQ(L"7", tree->Data(moved)->Record().id);
+  EXPECT_EQ(1u, tree->GetChildrenCount(moved, false));
+  frame->Destroy();
+  UiTestPump(50);
+}
+
+// The three popups of each tree's menu in every language: the roots offer no Delete, the
+// module root no Rename.
+TEST(ExplorerMenus, ThreePopupsPerTreeAndNoDeleteOnARoot) {
+  ASSERT_TRUE(UiEnsureApp());
+  struct Tree {
+    UINT menu, rename, remove;
+  } trees[] = {{201, 33035, 10016}, {382, 33117, 33116}};
+  for (const char* language : {"en", "jp", "ch"}) {
+    HINSTANCE library = LoadLanguageLibrary(VL_STAGE_DIR, "Vantrel", language);
+    ASSERT_NE(nullptr, library);
+    for (const Tree& tree : trees) {
+      MenuTemplate menu;
+      ASSERT_TRUE(LoadMenuTemplate(library, tree.menu, &menu));
+      for (size_t popup = 0; popup < 3; ++popup) {
+        std::unique_ptr<wxMenu> built(BuildPopupMenu(menu, popup));
+        ASSERT_TRUE(built) << language << " " << tree.menu << " " << popup;
+        EXPECT_EQ(popup != 0, built->FindItem(tree.remove) != nullptr) << language << " " << popup;
+        EXPECT_EQ(popup != 0 || tree.menu == 201, built->FindItem(tree.rename) != nullptr) << language << " " << popup;
+      }
+      EXPECT_FALSE(BuildPopupMenu(menu, 3));
+    }
+  }
+}
+
+// Closing a pane while its loader waits on a slow service returns once that request ended.
+TEST(ExplorerClosing, ClosingDuringASlowLoadWaitsOnlyForTheCurrentRequest) {
+  ASSERT_TRUE(UiEnsureApp());
+  AfxSetResourceHandle(LoadLanguageLibrary(VL_STAGE_DIR, "Vantrel", "en"));
+  ClearProxyEnvironment();
+  CRawHttpServer slow([](const SRecordedRequest&) {
+    SScriptedReply reply = CRawHttpServer::Reply(200, "{\"head\":{\"code\":0},\"body\":[{\"id\":\"5\",\"name\":\"F\","
+                                                      "\"type\":\"2\",\"position\":\"1\"}]}");
+    reply.pieces.insert(reply.pieces.begin(), "");
+    reply.pauseMs = 1500;
+    return reply;
+  });
+  WriteTestConfig("http://127.0.0.1:" + std::to_string(slow.Port()));
+  SExplorerHost host;
+  host.projectId = [] { return std::wstring(L"1"); };
+  host.projectName = [] { return std::wstring(L"P"); };
+  wxFrame* frame = new wxFrame(nullptr, wxID_ANY, L"closing");
+  CModulePane* pane = new CModulePane(frame, host);
+  frame->Show();
+  pane->StartLoader();
+  ASSERT_TRUE(slow.WaitForRequests(1, 5000));
+  auto start = std::chrono::steady_clock::now();
+  pane->Destroy();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+  for (const SRecordedRequest& request : slow.Requests())  // the folder's level was never asked for
+    EXPECT_EQ(std::string::npos, request.body.find("\"parent_id\":\"5\"")) << request.body;
+  frame->Destroy();
+  UiTestPump(50);
+}
+
+}  // namespace
