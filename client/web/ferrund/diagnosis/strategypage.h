@@ -9,8 +9,8 @@
 #include "client/web/ferrund/diagnosis/diagnosisxml.h"
 #include "client/web/ferrund/diagnosis/identgrid.h"
 #include "client/web/ferrund/diagnosis/diagnosissheet.h"
+#include "platform/com/smartptr.h"
 #include "platform/ui/propsheet.h"
-
 
 class CPropertyPageStrategy : public CPropertyPage, public CDiagnosisInputs {
  public:
@@ -29,8 +29,19 @@ class CPropertyPageStrategy : public CPropertyPage, public CDiagnosisInputs {
   void ShowChromeXpath();
   void ShowStrategyTip(int id);
   BOOL Verify();
+  // Internet Explorer: the picked element's xpath; its property set, rows from the
+  // attributes the web object proxies describe; adding and deleting rows; the index of
+  // the rows' values.
+  void ShowXpath();
+  void ShowPropertySet();
+  void OnBnClickedButtonAdd();
+  void OnBnClickedButtonDelete();
+  void UpdateIndex();
+  void EnableRowButtons(bool enable);
 
   std::wstring m_objectClass;
   std::wstring m_chromeLayers;
+  CComPtr<IDispatch> m_ieElement;
+  std::wstring m_attributeXml;  // the picked element's attributes, for the add dialog
   CIdentGrid m_grid;
 };
