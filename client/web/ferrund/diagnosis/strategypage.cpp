@@ -182,13 +182,16 @@ void CPropertyPageStrategy::UpdateIndex() {
   if (!m_grid.SetValue(L"index", index)) VL_LOG_ERROR(L"FindItem Failed.");
 }
 
+bool CPropertyPageStrategy::IdentRows(std::vector<std::wstring>* rows) const {
+  if (m_grid.RowsOf(kIdentCategory, rows) && !rows->empty()) return true;
+  VL_LOG_ERROR(L"HasChilds Failed.");
+  return false;
+}
+
 void CPropertyPageStrategy::OnBnClickedButtonAdd() {
   VL_LOG_TRACE(L"Entering CPropertyPageStrategy::OnBnClickedButtonAdd");
   std::vector<std::wstring> rows;
-  if (!m_grid.RowsOf(kIdentCategory, &rows) || rows.empty()) {
-    VL_LOG_ERROR(L"HasChilds Failed.");
-    return;
-  }
+  if (!IdentRows(&rows)) return;
   // The candidates: the element's other attributes that have a value now.
   static const wchar_t* const kNotOffered[] = {L"xpath", L"xpaths", L"index", kHtmlTag, L"width", L"height", L"event"};
   int identType = 0;
@@ -217,10 +220,7 @@ void CPropertyPageStrategy::OnBnClickedButtonAdd() {
 void CPropertyPageStrategy::OnBnClickedButtonDelete() {
   VL_LOG_TRACE(L"Entering CPropertyPageStrategy::OnBnClickedButtonDelete");
   std::vector<std::wstring> rows;
-  if (!m_grid.RowsOf(kIdentCategory, &rows) || rows.empty()) {
-    VL_LOG_ERROR(L"HasChilds Failed.");
-    return;
-  }
+  if (!IdentRows(&rows)) return;
   if (rows.size() == 1) {
     AfxMessageBox(IDS_ONE_ATTRIBUTE_NEEDED);
     return;

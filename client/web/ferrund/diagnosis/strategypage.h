@@ -5,6 +5,7 @@
 // picked element, and hands the rewritten step description and the script text to the
 // sheet.
 #include <string>
+#include <vector>
 
 #include "client/web/ferrund/diagnosis/diagnosisxml.h"
 #include "client/web/ferrund/diagnosis/identgrid.h"
@@ -38,6 +39,8 @@ class CPropertyPageStrategy : public CPropertyPage, public CDiagnosisInputs {
   void OnBnClickedButtonDelete();
   void UpdateIndex();
   void EnableRowButtons(bool enable);
+  // The captions of the identification rows; false, logged, when there are none.
+  bool IdentRows(std::vector<std::wstring>* rows) const;
 
   std::wstring m_objectClass;
   std::wstring m_chromeLayers;

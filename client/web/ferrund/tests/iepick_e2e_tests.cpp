@@ -10,7 +10,6 @@
 #include "client/web/ferrund/find/tests/standinpage.h"
 #include "client/web/webcommon/varnokmanager.h"
 #include "client/web/webcommon/webcommon.h"
-#include "platform/base/module.h"
 #include "platform/base/wide.h"
 #include "platform/imaging/codec.h"
 
@@ -45,10 +44,7 @@ std::wstring XPathObject(const std::wstring& xpath) {
 
 class IEPicking : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    const std::string beside = ThisModuleFolder() + "/Varnok.so";
-    if (access(beside.c_str(), F_OK) != 0) symlink(VL_STAGE_DIR "/Varnok.so", beside.c_str());
-  }
+  static void SetUpTestSuite() { PlaceVarnokBesideModule(); }
   void SetUp() override {
     ASSERT_TRUE(MshtmlTestRuntime().ok());
     ASSERT_NE(CVarnokManager::GetInstance()->GetObject(), nullptr);
