@@ -91,6 +91,20 @@ class IEHeaded : public ::testing::Test {
     if (display_) XCloseDisplay(display_);
   }
 
+  // The document, with the button's place in the content window and the content window
+  // on the screen once it is shown; null when any is missing.
+  CComPtr<IHTMLDocument2> PlaceButton(LONG* x, LONG* y, RECT* content) {
+    CComPtr<IHTMLDocument2> document = DocumentOfContentWindow<IHTMLDocument2>(FirstContentWindow());
+    CComPtr<IHTMLElement> button = document ? ElementById(document, L"b") : nullptr;
+    if (!button) return nullptr;
+    CWebCommon().GetElePosInWholeWebClient(button, x, y, WholePosition::kClient);
+    const bool shown = WaitFor([&] {
+      GetWindowRect(FirstContentWindow(), content);
+      return content->right - content->left > 200;
+    });
+    return shown ? document : nullptr;
+  }
+
   Display* display_ = nullptr;
   CFixtureSite site_;
   std::unique_ptr<CLauncherProcess> launcher_;
@@ -114,17 +128,10 @@ TEST_F(IEHeaded, FrameWindowFollowsChromiums) {
 }
 
 TEST_F(IEHeaded, ClickAtContentWindowPlusElementLandsOnIt) {
-  CComPtr<IHTMLDocument2> document = DocumentOfContentWindow<IHTMLDocument2>(FirstContentWindow());
-  ASSERT_TRUE(document);
-  CComPtr<IHTMLElement> button = ElementById(document, L"b");
-  ASSERT_TRUE(button);
   LONG x = 0, y = 0;
-  CWebCommon().GetElePosInWholeWebClient(button, &x, &y, WholePosition::kClient);
   RECT content{};
-  ASSERT_TRUE(WaitFor([&] {
-    GetWindowRect(FirstContentWindow(), &content);
-    return content.right - content.left > 200;
-  }));
+  CComPtr<IHTMLDocument2> document = PlaceButton(&x, &y, &content);
+  ASSERT_TRUE(document);
   // A busy renderer may drop the very first input after the page shows; a click aimed
   // elsewhere would miss every time.
   CComBSTR title;
@@ -163,18 +170,10 @@ TEST_F(IEHeaded, CoveredWindowStillPrintsTheElement) {
 // Screen pictures: the element's rectangle of the content window, and the whole desktop
 // handed over as JPEG in global memory.
 TEST_F(IEHeaded, ScreenPicturesHoldTheElement) {
-  HWND content = FirstContentWindow();
-  CComPtr<IHTMLDocument2> document = DocumentOfContentWindow<IHTMLDocument2>(content);
-  ASSERT_TRUE(document);
-  CComPtr<IHTMLElement> button = ElementById(document, L"b");
-  ASSERT_TRUE(button);
   LONG x = 0, y = 0;
-  CWebCommon().GetElePosInWholeWebClient(button, &x, &y, WholePosition::kClient);
   RECT screen{};
-  ASSERT_TRUE(WaitFor([&] {
-    GetWindowRect(content, &screen);
-    return screen.right - screen.left > 200;
-  }));
+  ASSERT_TRUE(PlaceButton(&x, &y, &screen));
+  HWND content = FirstContentWindow();
   auto green = [](ARGB c) { return ArgbR(c) < 60 && ArgbG(c) > 150 && ArgbB(c) < 60; };
 
   CWebCapture capture;
