@@ -12,5 +12,6 @@
 #include "platform/com/safearray.h"
 #include "platform/com/server.h"
 #include "platform/com/smartptr.h"
+#include "platform/com/stream.h"
 #include "platform/com/unknown.h"
 #include "platform/com/variant.h"

@@ -2,6 +2,7 @@
 // The Internet Explorer stand-in as our code reaches it: the interfaces, the document of a
 // content window across processes, and the shell's list of browsers.
 #include <string>
+#include <vector>
 
 #include "platform/mshtml/browser_interfaces.h"
 #include "platform/mshtml/dom_interfaces.h"
@@ -19,3 +20,8 @@ HRESULT VlCreateShellWindows(IShellWindows** out);
 // The print picture of a content window ("Internet Explorer_Server"): its tab's page as
 // Chromium draws it (also when covered or headless), a PNG in Base64 text.
 HRESULT VlCaptureContentWindow(HWND content, std::string* base64Png);
+
+// Chooses the files of a file input (<input type="file">) as the user would: absolute
+// paths of existing regular files; an empty list clears the choice. The page sees its
+// input and change events. E_INVALIDARG for another element or a missing file.
+HRESULT VlSetFileInputFiles(IHTMLElement* input, const std::vector<std::wstring>& paths);

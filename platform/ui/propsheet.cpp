@@ -72,6 +72,24 @@ void CPropertySheet::PressButton(int id) {
   button->GetEventHandler()->ProcessEvent(click);
 }
 
+void CPropertySheet::SetButtonTexts() {
+  if (!m_wizard || m_pages.empty()) return;
+  const HINSTANCE library = m_pages.front()->m_resources;
+  wxWizardPage* current = m_wizard->GetCurrentPage();
+  const struct {
+    int button;
+    UINT text;
+  } labels[] = {{wxID_BACKWARD, IDS_WIZARD_BACK},
+                {wxID_FORWARD, current && current->GetNext() ? UINT(IDS_WIZARD_NEXT) : UINT(IDS_WIZARD_FINISH)},
+                {wxID_CANCEL, IDS_WIZARD_CANCEL}};
+  for (const auto& label : labels) {
+    std::wstring text;
+    wxWindow* button = m_wizard->FindWindow(label.button);
+    if (button && LoadResString(library, label.text, &text) && !text.empty()) button->SetLabel(wxString(text.c_str()));
+  }
+  m_wizard->Layout();
+}
+
 void CPropertySheet::OnPageChanging(wxWizardEvent& event) {
   CPropertyPage* page = nullptr;
   for (CPropertyPage* candidate : m_pages)
@@ -118,6 +136,7 @@ int CPropertySheet::DoModal() {
   for (size_t i = 1; i < m_pages.size(); ++i) wxWizardPageSimple::Chain(m_pages[i - 1]->GetWindow(), m_pages[i]->GetWindow());
   m_wizard->Bind(wxEVT_WIZARD_PAGE_CHANGING, &CPropertySheet::OnPageChanging, this);
   m_wizard->Bind(wxEVT_WIZARD_PAGE_CHANGED, [this](wxWizardEvent& event) {
+    SetButtonTexts();
     for (CPropertyPage* page : m_pages)
       if (page->GetWindow() == event.GetPage()) page->OnSetActive();
   });

@@ -34,6 +34,12 @@
 #define ID_WIZBACK 12323
 #define ID_WIZNEXT 12324
 #define ID_WIZFINISH 12325
+// Texts of the wizard's buttons, from the first page's language library; a library
+// without them leaves the toolkit's own.
+#define IDS_WIZARD_BACK 0xEF20
+#define IDS_WIZARD_NEXT 0xEF21
+#define IDS_WIZARD_FINISH 0xEF22
+#define IDS_WIZARD_CANCEL 0xEF23
 
 class CPropertySheet;
 
@@ -105,6 +111,8 @@ class CPropertySheet {
 
  private:
   void OnPageChanging(wxWizardEvent& event);
+  // After the toolkit labelled the buttons for the page shown.
+  void SetButtonTexts();
   BOOL OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
   std::wstring m_caption;

@@ -345,3 +345,71 @@ HWND GetContentWindowHandle(IWebBrowser2* browser) {
     Sleep(100);
   }
 }
+
+void CWebCapture::GetBGImage(HWND window, const RECT& rect, std::wstring* bgName) {
+  VL_LOG_TRACE("Entering CWebCapture::GetBGImage");
+  *bgName = WriteCapture(L"Bg", [&](const std::wstring& path) { return CaptureWindowWithFrame(window, path, rect); });
+}
+
+void CWebCapture::SaveElementBgImage(IDispatch* element, std::wstring* bgPath) {
+  HWND content = ContentWindowOfElement(*this, element);
+  if (!content) return;
+  const RECT rect = ElementRect(CComQIPtr<IHTMLElement>(element), WholePosition::kClient);
+  std::wstring name =
+      WriteCapture(L"Bg", [&](const std::wstring& path) { return CaptureWindowWithFrame(content, path, rect); });
+  if (!name.empty()) *bgPath = CacheFolder() + L"/" + name;
+}
+
+void CWebCapture::GetElementBitmap(HWND window, const RECT& rect, std::unique_ptr<CPixelBitmap>* bitmap) {
+  VL_LOG_TRACE("Enter CWebCapture::GetElementBitmap ");
+  bitmap->reset();
+  CPixelBitmap picture;
+  if (!ScreenPicture(window, &picture)) return;
+  const RECT r = Clamped(rect, picture);
+  if (r.right <= r.left || r.bottom <= r.top) {
+    VL_LOG_ERROR("the element lies outside the picture");
+    return;
+  }
+  *bitmap = std::make_unique<CPixelBitmap>(picture.Cropped(r));
+}
+
+void CWebCapture::GetBgBitmap(HWND window, const RECT& rect, std::unique_ptr<CPixelBitmap>* bitmap) {
+  VL_LOG_TRACE("Enter CWebCapture::GetBgBitmap ");
+  bitmap->reset();
+  auto picture = std::make_unique<CPixelBitmap>();
+  if (!PrintPicture(window, picture.get())) return;
+  Frame(picture.get(), rect);
+  *bitmap = std::move(picture);
+}
+
+BOOL CWebCapture::SaveBitmapToCache(const CPixelBitmap& bitmap, std::wstring* name) {
+  std::wstring saved = WriteCapture(L"Bg", [&](const std::wstring& path) { return SaveJpeg(bitmap, path); });
+  if (saved.empty()) return FALSE;
+  *name = saved;
+  return TRUE;
+}
+
+BOOL CWebCapture::CaptureDesktopImageToIStream(HGLOBAL* memory, IStream** stream) {
+  VL_LOG_TRACE("Entering CWebCapture::CaptureDesktopImageToIStream");
+  *memory = nullptr;
+  *stream = nullptr;
+  CPixelBitmap picture;
+  std::vector<BYTE> jpeg;
+  if (!CaptureScreen(&picture) || !EncodeImage(picture, "image/jpeg", &jpeg)) {
+    VL_LOG_ERROR("capture desktop image failed.");
+    return FALSE;
+  }
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 0);
+  CComPtr<IStream> opened;
+  if (!block || FAILED(CreateStreamOnHGlobal(block, FALSE, &opened)) ||
+      FAILED(opened->Write(jpeg.data(), ULONG(jpeg.size()), nullptr)) ||
+      FAILED(opened->Seek(0, STREAM_SEEK_SET, nullptr))) {
+    opened.Release();
+    GlobalFree(block);
+    VL_LOG_ERROR("write desktop image to stream failed.");
+    return FALSE;
+  }
+  *memory = block;
+  *stream = opened.Detach();
+  return TRUE;
+}

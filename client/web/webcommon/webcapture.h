@@ -3,8 +3,10 @@
 // the module: the element alone ("Object...jpg") and the page with the element framed
 // in red ("Bg...jpg"). A content window's print picture is its tab's screenshot (covered
 // and headless windows print); other windows' come from the screen.
+#include <memory>
 #include <string>
 
+#include "platform/com/stream.h"
 #include "platform/imaging/bitmap.h"
 #include "platform/mshtml/mshtml.h"
 
@@ -33,6 +35,22 @@ class CWebCapture {
   BOOL CaptureWindowToFile(HWND window, const std::wstring& path, const RECT& rect);
   BOOL CaptureImageByDesktop(HWND window, const std::wstring& path, const RECT& rect);
   BOOL CaptureDesktopToFile(const std::wstring& path);
+  // The desktop as JPEG in a new movable block and a stream on it (positioned at its
+  // start) that leaves the block alone: the caller releases the stream, then frees the
+  // block. FALSE, nothing handed out, when there is no screen to copy.
+  BOOL CaptureDesktopImageToIStream(HGLOBAL* memory, IStream** stream);
+  // The window's print picture with `rect` framed, under a new background name; the name
+  // only when the file was written.
+  void GetBGImage(HWND window, const RECT& rect, std::wstring* bgName);
+  // The background picture of the element's page (its rectangle framed), by full path;
+  // nothing when the element, its browser or the file is missing.
+  void SaveElementBgImage(IDispatch* element, std::wstring* bgPath);
+  // Pictures for the recorder, owned by the caller; null on failure. The screen inside
+  // `rect`; the window's print picture with `rect` framed.
+  void GetElementBitmap(HWND window, const RECT& rect, std::unique_ptr<CPixelBitmap>* bitmap);
+  void GetBgBitmap(HWND window, const RECT& rect, std::unique_ptr<CPixelBitmap>* bitmap);
+  // The picture as JPEG under a new background name ("Bg", whatever it shows).
+  BOOL SaveBitmapToCache(const CPixelBitmap& bitmap, std::wstring* name);
   BOOL GetBrowserByWebElement(IDispatch* element, IWebBrowser2** browser);
 
   // A new capture file in the cache folder, reserved (created empty, O_EXCL) so that no

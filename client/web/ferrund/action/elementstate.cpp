@@ -1,35 +1,12 @@
 // Element state checks and script clicks of the Internet Explorer road: short scripts that
-// apply the usual visibility, enabled, editable and focusable rules in the element's page.
+// apply the usual enabled, editable and focusable rules in the element's page; whether it
+// is shown is the WebDriver atom's answer, as for the web object proxies.
 #include "client/common/log/log.h"
 #include "client/web/ferrund/action/actioncommon.h"
 #include "client/web/ferrund/action/elementscript.h"
+#include "client/web/webcommon/selenium/element.h"
 
 namespace {
-
-// Shown: no display:none on the way up, visible, not a hidden input or noscript, options
-// judged by their list, a size that no clipping ancestor hides, and (unless the second
-// argument says otherwise) some opacity.
-const wchar_t kDisplayed[] =
-    L"(function(){return function(e, ignoreOpacity){"
-    L"var win = e.ownerDocument.defaultView;"
-    L"var style = function(n){return win.getComputedStyle(n);};"
-    L"var tag = e.tagName.toUpperCase();"
-    L"if (tag == 'OPTION' || tag == 'OPTGROUP') { var list = e.closest('select'); if (list) e = list; }"
-    L"if (tag == 'INPUT' && (e.type || '').toLowerCase() == 'hidden') return false;"
-    L"if (tag == 'NOSCRIPT') return false;"
-    L"for (var n = e; n && n.nodeType == 1; n = n.parentElement) {"
-    L"  var s = style(n); if (s.display == 'none') return false;"
-    L"  if (!ignoreOpacity && parseFloat(s.opacity) == 0) return false; }"
-    L"var v = style(e).visibility; if (v == 'hidden' || v == 'collapse') return false;"
-    L"var r = e.getBoundingClientRect(); if (r.width <= 0 || r.height <= 0) {"
-    L"  for (var c = e.firstElementChild; c; c = c.nextElementSibling) {"
-    L"    var cr = c.getBoundingClientRect(); if (cr.width > 0 && cr.height > 0) return true; }"
-    L"  return false; }"
-    L"for (var p = e.parentElement; p && p.nodeType == 1; p = p.parentElement) {"
-    L"  var ps = style(p); if (ps.overflow == 'visible') continue;"
-    L"  var pr = p.getBoundingClientRect();"
-    L"  if (r.right <= pr.left || r.left >= pr.right || r.bottom <= pr.top || r.top >= pr.bottom) return false; }"
-    L"return true;}})()";
 
 const wchar_t kEnabled[] =
     L"(function(){return function(e){"
@@ -73,7 +50,7 @@ bool Check(IHTMLElement* element, const wchar_t* source, const VARIANT& extra, c
 
 bool CActionCommon::IsDisplayed(IHTMLElement* element, bool ignoreOpacity) {
   VL_LOG_TRACE(L"Entering CActionCommon::IsDisplayed");
-  return Check(element, kDisplayed, CComVariant(ignoreOpacity), L"Failed to determine is element displayed");
+  return Element::IsDisplayed(element, ignoreOpacity);
 }
 
 bool CActionCommon::IsEnabled(IHTMLElement* element) {

@@ -32,7 +32,7 @@ const wchar_t kSetValue[] =
     L"var after = ['onkeydown','onkeypress','onkeyup','onchange','onblur'];"
     L"var tag = e.tagName.toUpperCase(), type = (e.type || '').toLowerCase();"
     L"if (tag == 'TEXTAREA') { fire(e, 'onSelect'); fire(e, 'onKeyPress'); e.value = text; }"
-    L"else if (tag == 'INPUT' && type == 'file') { if (text !== '') return -1; e.value = '';"
+    L"else if (tag == 'INPUT' && type == 'file') { if (text !== '') return 3; e.value = '';"
     L"  after = ['onkeydown','onkeypress','onkeyup']; }"
     L"else if (tag == 'INPUT') { fire(e, 'onfocus'); e.value = text; }"
     L"else { e.innerText = text; after = ['onchange']; }"
@@ -93,7 +93,16 @@ std::wstring Masked(const std::wstring& text) { return L"(" + std::to_wstring(te
 int CActionCommon::SetElementValue(IHTMLElement* element, const std::wstring& text) {
   VL_LOG_TRACE(L"Entering CActionCommon::SetElementValue");
   if (!element) return 1;
-  const int result = ElementScriptNumber(element, kSetValue, CComVariant(text.c_str()));
+  int result = ElementScriptNumber(element, kSetValue, CComVariant(text.c_str()));
+  if (result == 3) {
+    // A file input takes a file only as the user's choice, which the browser makes.
+    if (FAILED(VlSetFileInputFiles(element, {text}))) {
+      VL_LOG_ERROR(L"the file cannot be chosen: " + Masked(text));
+      return 1;
+    }
+    for (const wchar_t* name : {L"onkeydown", L"onkeypress", L"onkeyup"}) FireNamedEvent(element, name);
+    result = 0;
+  }
   if (result == 2) VL_LOG_INFO(L"the page rewrote the value that was set " + Masked(text) + L".");
   if (result < 0) VL_LOG_ERROR(L"setAttribute Failed.");
   return result == 2 ? 0 : result;

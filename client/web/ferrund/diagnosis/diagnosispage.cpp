@@ -13,6 +13,7 @@
 #include "client/web/ferrund/diagnosis/recordedpicture.h"
 #include "client/web/ferrund/find/analysexml.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
+#include "client/web/webcommon/webcommon.h"
 #include "platform/base/wide.h"
 #include "platform/input/input.h"
 #include "platform/ui/module.h"
@@ -45,6 +46,15 @@ enum {
 const wchar_t kXPathMethod[] = L"xpath";
 const wchar_t kPropertySetMethod[] = L"属性集";
 const wchar_t kChromeContent[] = L"Chrome_RenderWidgetHostHWND";
+const wchar_t kIEContent[] = L"Internet Explorer_Server";
+
+// The content window under a screen point and the point in its client area.
+bool IEContentAt(POINT screen, HWND* content, POINT* client) {
+  *content = WindowFromPoint(screen);
+  if (!*content || !EqualsIgnoringCase(WindowClassName(*content, 260), kIEContent)) return false;
+  *client = screen;
+  return ScreenToClient(*content, client) != FALSE;
+}
 
 }  // namespace
 
@@ -130,17 +140,17 @@ LRESULT CPropertyPageDiagnosis::OnWizardNext() {
   sheet->SetBgImagePath(m_bgImagePath);
   sheet->SetStepXml(m_objectXml);
   sheet->SetObjectClass(m_objectClass);
-  if (FerrundApp().GetBrowserType() == BROWSER_CHROME) sheet->SetChromeLayers(m_pickedLayers);
+  if (FerrundApp().GetBrowserType() == BROWSER_CHROME) {
+    sheet->SetChromeLayers(m_pickedLayers);
+  } else {
+    sheet->SetIEElement(m_pickedElement);
+    sheet->SetIEServerWnd(m_ieContent);
+  }
   return 0;
 }
 
 void CPropertyPageDiagnosis::OnBnClickedButtonSpy() {
   if (m_picking) return;
-  if (FerrundApp().GetBrowserType() != BROWSER_CHROME) {
-    // Picking in the Internet Explorer stand-in comes with its finders.
-    AfxMessageBox(IDS_OBJECT_NOT_OBTAINED);
-    return;
-  }
   CHookManager* hooks = CHookManager::GetInstance();
   if (!hooks->StartHook(HOOK_MODE_SPY)) {
     VL_LOG_ERROR(L"the spy hook could not be started.");
@@ -155,16 +165,46 @@ void CPropertyPageDiagnosis::OnBnClickedButtonSpy() {
   ++m_generation;
   ShowSpyBitmap(IDB_SPY_PICKING);
   if (wxWizard* wizard = GetSheet()->GetWizard()) wizard->SetCursor(wxCursor(wxCURSOR_HAND));
-  if (!m_worker) {
+  if (!m_worker) StartWorker();
+}
+
+void CPropertyPageDiagnosis::StartWorker() {
+  if (FerrundApp().GetBrowserType() == BROWSER_CHROME) {
+    m_contentClass = kChromeContent;
     m_session.reset(new CChromePickSession(CCalvorManager::GetInstance(), m_objectClass));
     CChromePickSession* session = m_session.get();
     m_worker.reset(new CPickWorker([session](POINT point) { session->Highlight(point); },
                                    [this, session](POINT point) {
                                      const unsigned generation = m_generation;
                                      ChromePick pick = session->Pick(point);
-                                     GetWindow()->CallAfter([this, generation, pick] { ApplyChromePick(generation, pick); });
+                                     GetWindow()->CallAfter([this, generation, pick] {
+                                       if (PickArrived(generation, pick.objectImage, pick.bgImage)) CommitChromePick(pick);
+                                     });
                                    }));
+    return;
   }
+  m_contentClass = kIEContent;
+  std::vector<std::wstring> names;
+  m_recordedGrid.RowsOf(kIdentCategory, &names);
+  m_ieSession.reset(new CIEPickSession(m_objectClass, m_identType, names));
+  CIEPickSession* session = m_ieSession.get();
+  m_worker.reset(new CPickWorker(
+      [session](POINT point) {
+        HWND content = nullptr;
+        POINT client{};
+        if (IEContentAt(point, &content, &client)) session->Highlight(content, client);
+      },
+      [this, session](POINT point) {
+        const unsigned generation = m_generation;
+        HWND content = nullptr;
+        POINT client{};
+        IEPick pick;
+        pick.refusal = IDS_OBJECT_NOT_OBTAINED;
+        if (IEContentAt(point, &content, &client)) pick = session->Pick(content, client);
+        GetWindow()->CallAfter([this, generation, pick] {
+          if (PickArrived(generation, pick.objectImage, pick.bgImage)) CommitIEPick(pick);
+        });
+      }));
 }
 
 void CPropertyPageDiagnosis::EndPicking() {
@@ -174,8 +214,16 @@ void CPropertyPageDiagnosis::EndPicking() {
   CHookManager* hooks = CHookManager::GetInstance();
   if (hooks->IsHooking()) hooks->StopHook();
   if (wxWizard* wizard = GetSheet() ? GetSheet()->GetWizard() : nullptr) wizard->SetCursor(wxNullCursor);
+  EndHighlight();
+}
+
+void CPropertyPageDiagnosis::EndHighlight() {
   CChromePickSession* session = m_session.get();
-  if (m_worker) m_worker->Post([session] { session->End(); });
+  CIEPickSession* ieSession = m_ieSession.get();
+  if (m_worker) m_worker->Post([session, ieSession] {
+    if (session) session->End();
+    if (ieSession) ieSession->End();
+  });
 }
 
 bool CPropertyPageDiagnosis::WindowClassAt(POINT point, std::wstring* className) const {
@@ -195,7 +243,7 @@ LRESULT CPropertyPageDiagnosis::OnMouseMoveEx() {
   m_lastPoint = point;
   std::wstring className;
   if (!WindowClassAt(point, &className)) return 0;
-  if (EqualsIgnoringCase(className, kChromeContent) && m_worker) m_worker->Move(point);
+  if (m_worker && EqualsIgnoringCase(className, m_contentClass)) m_worker->Move(point);
   return 0;
 }
 
@@ -207,7 +255,7 @@ LRESULT CPropertyPageDiagnosis::OnLButtonUpEx() {
   EndPicking();
   std::wstring className;
   if (!WindowClassAt(point, &className)) return 0;
-  if (EqualsIgnoringCase(className, kChromeContent) && m_worker) {
+  if (m_worker && EqualsIgnoringCase(className, m_contentClass)) {
     VL_LOG_INFO(L"pointClient (" + std::to_wstring(point.x) + L"," + std::to_wstring(point.y) + L")");
     GetSheet()->SetWizardButtons(0);  // Next waits for the pick
     wxBeginBusyCursor();
@@ -219,16 +267,23 @@ LRESULT CPropertyPageDiagnosis::OnLButtonUpEx() {
   return 0;
 }
 
-void CPropertyPageDiagnosis::ApplyChromePick(unsigned generation, const ChromePick& pick) {
+bool CPropertyPageDiagnosis::PickArrived(unsigned generation, const std::wstring& objectImage,
+                                         const std::wstring& bgImage) {
   if (wxIsBusy()) wxEndBusyCursor();
   GetSheet()->SetWizardButtons(PSWIZB_NEXT);
-  if (generation != m_generation) {
-    // A pick of an earlier session: its captures go.
-    DeleteCapture(pick.objectImage);
-    DeleteCapture(pick.bgImage);
-    return;
-  }
-  CommitChromePick(pick);
+  if (generation == m_generation) return true;
+  // A pick of an earlier session: its captures go.
+  DeleteCapture(objectImage);
+  DeleteCapture(bgImage);
+  return false;
+}
+
+void CPropertyPageDiagnosis::TakeCaptures(const std::wstring& objectImage, const std::wstring& bgImage) {
+  if (m_imagePath != objectImage) DeleteCapture(m_imagePath);
+  if (m_bgImagePath != bgImage) DeleteCapture(m_bgImagePath);
+  m_imagePath = objectImage;
+  m_bgImagePath = bgImage;
+  m_pickedImage.LoadImage(WideToUtf8(m_imagePath));
 }
 
 void CPropertyPageDiagnosis::CommitChromePick(const ChromePick& pick) {
@@ -236,13 +291,27 @@ void CPropertyPageDiagnosis::CommitChromePick(const ChromePick& pick) {
     if (pick.refusal != ChromePick::kRefusedSilently) AfxMessageBox(pick.refusal);
     return;
   }
-  if (m_imagePath != pick.objectImage) DeleteCapture(m_imagePath);
-  if (m_bgImagePath != pick.bgImage) DeleteCapture(m_bgImagePath);
-  m_imagePath = pick.objectImage;
-  m_bgImagePath = pick.bgImage;
-  m_pickedImage.LoadImage(WideToUtf8(m_imagePath));
+  TakeCaptures(pick.objectImage, pick.bgImage);
   ShowChromeXpath(pick.layersText);
   m_pickedLayers = pick.layersText;
+}
+
+void CPropertyPageDiagnosis::CommitIEPick(const IEPick& pick) {
+  if (pick.refusal) {
+    if (pick.refusal != IEPick::kRefusedSilently) AfxMessageBox(pick.refusal);
+    return;
+  }
+  TakeCaptures(pick.objectImage, pick.bgImage);
+  ShowElementProperties(pick);
+  m_pickedElement = pick.element;
+  m_ieContent = pick.content;
+}
+
+void CPropertyPageDiagnosis::ShowElementProperties(const IEPick& pick) {
+  m_pickedGrid.Clear();
+  for (const PropertyRecord& record : pick.identification) m_pickedGrid.AddRow(kIdentCategory, record.name, record.value);
+  if (m_identType == IDENT_PROPERTY_SET) m_pickedGrid.AddRow(kIndexCategory, L"index", pick.index);
+  else m_pickedGrid.Select(kXPathMethod);
 }
 
 void CPropertyPageDiagnosis::ShowChromeXpath(const std::wstring& layers) {
@@ -261,8 +330,7 @@ LRESULT CPropertyPageDiagnosis::OnPickSuspend() {
   if (m_suspended) return 0;
   m_suspended = true;
   if (wxWizard* wizard = GetSheet()->GetWizard()) wizard->SetCursor(wxNullCursor);
-  CChromePickSession* session = m_session.get();
-  if (m_worker) m_worker->Post([session] { session->End(); });
+  EndHighlight();
   return 0;
 }
 
@@ -296,5 +364,6 @@ void CPropertyPageDiagnosis::OnDestroyPage() {
   EndPicking();
   m_worker.reset();  // joins the call in flight; its result is dropped with the window
   m_session.reset();
+  m_ieSession.reset();  // undoes the last highlight
   if (wxIsBusy()) wxEndBusyCursor();
 }

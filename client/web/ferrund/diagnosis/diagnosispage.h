@@ -15,6 +15,7 @@
 #include "client/common/controls/colorstatic.h"
 #include "client/common/imagestatic/imagestatic.h"
 #include "client/web/ferrund/diagnosis/chromepick.h"
+#include "client/web/ferrund/diagnosis/iepick.h"
 #include "client/web/ferrund/diagnosis/identgrid.h"
 #include "client/web/ferrund/diagnosis/diagnosissheet.h"
 #include "platform/ui/propsheet.h"
@@ -39,6 +40,8 @@ class CPropertyPageDiagnosis : public CPropertyPage, public CDiagnosisInputs {
   // Takes a pick's result: an accepted pick replaces the previous one whole (its capture
   // files go), a refused one shows its message and keeps the previous pick.
   void CommitChromePick(const ChromePick& pick);
+  void CommitIEPick(const IEPick& pick);
+  IDispatch* GetPickedElement() const { return m_pickedElement; }
   CIdentGrid& RecordedGrid() { return m_recordedGrid; }
   CIdentGrid& PickedGrid() { return m_pickedGrid; }
 
@@ -51,10 +54,18 @@ class CPropertyPageDiagnosis : public CPropertyPage, public CDiagnosisInputs {
   LRESULT OnPickResume();
   void OnGridNotify(bool recorded, int code, const std::wstring& caption);
   void EndPicking();
+  // Undoes the highlight in the page, on the worker.
+  void EndHighlight();
   // The window class under a screen point, or "" for this page's own rectangle.
   bool WindowClassAt(POINT point, std::wstring* className) const;
-  void ApplyChromePick(unsigned generation, const ChromePick& pick);
+  // The GUI thread's part of a finished pick: FALSE when it belongs to an earlier
+  // picking session (its captures are deleted then).
+  bool PickArrived(unsigned generation, const std::wstring& objectImage, const std::wstring& bgImage);
+  // Takes the pick's captures in place of the previous ones.
+  void TakeCaptures(const std::wstring& objectImage, const std::wstring& bgImage);
+  void StartWorker();
   void ShowChromeXpath(const std::wstring& layers);
+  void ShowElementProperties(const IEPick& pick);
   void ShowRecorded();
   void ShowSpyBitmap(UINT id);
 
@@ -70,7 +81,12 @@ class CPropertyPageDiagnosis : public CPropertyPage, public CDiagnosisInputs {
   bool m_suspended = false;
   std::atomic<unsigned> m_generation{0};  // of the picking session; results of older ones are dropped
   std::wstring m_pickedLayers;
+  CComPtr<IDispatch> m_pickedElement;  // IE: the picked element (a Frame object's frame element)
+  HWND m_ieContent = nullptr;          // IE: the content window it was picked in
+  std::wstring m_contentClass;         // the page windows of the run's browser
   std::wstring m_imagePath, m_bgImagePath;
-  std::unique_ptr<CChromePickSession> m_session;  // used on the worker only
+  // Used on the worker only; one of them, by the run's browser.
+  std::unique_ptr<CChromePickSession> m_session;
+  std::unique_ptr<CIEPickSession> m_ieSession;
   std::unique_ptr<CPickWorker> m_worker;
 };

@@ -4,9 +4,9 @@
 // the caller; the pages do the work.
 #include <string>
 
+#include "platform/com/dispatch.h"
+#include "platform/com/smartptr.h"
 #include "platform/ui/propsheet.h"
-
-struct IDispatch;
 
 // What each page of the wizard is given before it is shown.
 class CDiagnosisInputs {
@@ -39,6 +39,8 @@ class CDiagnosisPointSheet : public CPropertySheet {
   const std::wstring& GetChromeLayers() const { return m_chromeLayers; }
   void SetIEServerWnd(HWND window) { m_ieServerWnd = window; }
   HWND GetIEServerWnd() const { return m_ieServerWnd; }
+  void SetIEElement(IDispatch* element) { m_ieElement = element; }
+  IDispatch* GetIEElement() const { return m_ieElement; }
 
  private:
   std::wstring m_script;
@@ -48,4 +50,5 @@ class CDiagnosisPointSheet : public CPropertySheet {
   std::wstring m_objectClass;
   std::wstring m_chromeLayers;
   HWND m_ieServerWnd = nullptr;
+  CComPtr<IDispatch> m_ieElement;
 };

@@ -24,20 +24,15 @@ class RunHookPause {
   ~RunHookPause() { FerrundApp().StartRunHook(); }
 };
 
-HRESULT NotRepaired(std::wstring& layers) {
-  layers.clear();
-  return E_OBJECT_NOT_FOUND;
-}
-
-}  // namespace
-
-HRESULT DiagnoseChromeObject(CObjectData* data, std::wstring& layers) {
+// Asks the tester and sends the repaired description; TRUE when the service took it, with
+// the wizard's results in `sheet`.
+BOOL Diagnose(CObjectData* data, CDiagnosisPointSheet& sheet) {
   VL_LOG_TRACE(L"Entering  CFindCommon::FailedHandling");
-  if (!data || CConfig::GetInstance()->GetErrorHandling() != 0) return NotRepaired(layers);
+  if (!data || CConfig::GetInstance()->GetErrorHandling() != 0) return FALSE;
   VL_LOG_INFO(L"current run type is DEBUG ,so if error occurs ,we will solve problem");
   if (IsUnattended() || !UiHasDisplay() || !UiEnsureApp()) {
     VL_LOG_WARN(L"the object was not found and nobody can be asked: the run goes on without it.");
-    return NotRepaired(layers);
+    return FALSE;
   }
   const std::wstring nodeId = data->GetNodeID();
   const std::wstring stepId = data->GetStepID();
@@ -45,7 +40,7 @@ HRESULT DiagnoseChromeObject(CObjectData* data, std::wstring& layers) {
     CObjectReplaceDlg dialog;
     dialog.SetStepID(stepId);
     dialog.SetObjectData(data);
-    if (dialog.DoModal() != IDOK) return NotRepaired(layers);
+    if (dialog.DoModal() != IDOK) return FALSE;
   }
   RunHookPause pause;
   std::wstring stepXml, objectXml;
@@ -56,7 +51,6 @@ HRESULT DiagnoseChromeObject(CObjectData* data, std::wstring& layers) {
   VL_LOG_INFO(L"the object xml is :");
   VL_LOG_INFO(MaskPasswordValues(objectXml));
 
-  CDiagnosisPointSheet sheet;
   CPropertyPageDiagnosis diagnosis;
   CPropertyPageStrategy strategy;
   diagnosis.SetNodeID(nodeId);
@@ -79,7 +73,7 @@ HRESULT DiagnoseChromeObject(CObjectData* data, std::wstring& layers) {
     dropPictures();
     VL_LOG_INFO(L"user abandons problem solving.");
     CResultCommon::SetObjectResult(data, STEP_FAILED);
-    return NotRepaired(layers);
+    return FALSE;
   }
   VL_LOG_INFO(L"the problem object new xml is :");
   VL_LOG_INFO(MaskPasswordValues(sheet.GetStepXml()));
@@ -88,9 +82,29 @@ HRESULT DiagnoseChromeObject(CObjectData* data, std::wstring& layers) {
     dropPictures();
     VL_LOG_ERROR(L"update the object xml and script faild.");
     CResultCommon::SetObjectResult(data, STEP_FAILED);
-    return NotRepaired(layers);
+    return FALSE;
   }
   VL_LOG_INFO(L"update the object xml and script succeed.");
+  return TRUE;
+}
+
+}  // namespace
+
+HRESULT DiagnoseChromeObject(CObjectData* data, std::wstring& layers) {
+  CDiagnosisPointSheet sheet;
+  layers.clear();
+  if (!Diagnose(data, sheet)) return E_OBJECT_NOT_FOUND;
   layers = sheet.GetChromeLayers();
+  return S_OK;
+}
+
+HRESULT DiagnoseIEObject(CObjectData* data, IDispatch** element, HWND* window) {
+  CDiagnosisPointSheet sheet;
+  *element = nullptr;
+  *window = nullptr;
+  if (!Diagnose(data, sheet) || !sheet.GetIEElement()) return E_OBJECT_NOT_FOUND;
+  *element = sheet.GetIEElement();
+  (*element)->AddRef();
+  *window = sheet.GetIEServerWnd();
   return S_OK;
 }

@@ -1,5 +1,8 @@
 #include "client/web/ferrund/diagnosis/strategypage.h"
 
+#include <algorithm>
+#include <cwchar>
+
 #include <wx/radiobut.h>
 #include <wx/richtooltip.h>
 
@@ -7,7 +10,12 @@
 #include "client/web/ferrund/diagnosis/attributedlgs.h"
 #include "client/web/ferrund/app/ferrundapp.h"
 #include "client/web/ferrund/diagnosis/diagnosissheet.h"
+#include "client/web/ferrund/diagnosis/iepick.h"
+#include "client/web/ferrund/diagnosis/ieverify.h"
+#include "client/web/ferrund/find/analysexml.h"
 #include "client/web/ferrund/find/chromefind.h"
+#include "client/web/webcommon/varnokmanager.h"
+#include "rpa/web/varnok/ivarnokcom.h"
 #include "platform/ui/module.h"
 #include "platform/user/winuser.h"
 
@@ -22,8 +30,14 @@ enum {
   IDC_PROPERTY_SET = 1032,
   IDC_ADD = 4,
   IDC_DELETE = 5,
+  IDS_HTML_TAG_KEPT = 1009,
+  IDS_APP_TITLE = 1010,
+  IDS_NO_INDEX = 1018,
+  IDS_ONE_ATTRIBUTE_NEEDED = 1019,
   IDS_FAILED_VERIFICATION = 1020,
 };
+
+const wchar_t kHtmlTag[] = L"html tag";
 
 const wchar_t kVerificationRefused[] = L"对象验证失败！";
 
@@ -56,8 +70,14 @@ BOOL CPropertyPageStrategy::OnInitDialog() {
       });
   OnCommand(IDC_XPATH, [this] {
     if (FerrundApp().GetBrowserType() == BROWSER_CHROME) ShowChromeXpath();
+    else ShowXpath();
   });
-  OnCommand(IDC_PROPERTY_SET, [] {});  // the property set is read from an Internet Explorer element
+  // The property set is read from an Internet Explorer element.
+  OnCommand(IDC_PROPERTY_SET, [this] {
+    if (FerrundApp().GetBrowserType() == BROWSER_IE) ShowPropertySet();
+  });
+  OnCommand(IDC_ADD, [this] { OnBnClickedButtonAdd(); });
+  OnCommand(IDC_DELETE, [this] { OnBnClickedButtonDelete(); });
   return TRUE;
 }
 
@@ -83,7 +103,11 @@ BOOL CPropertyPageStrategy::OnSetActive() {
     if (auto* xpath = GetDlgItem<wxRadioButton>(IDC_XPATH)) xpath->SetValue(true);
     if (wxWindow* set = GetDlgItem(IDC_PROPERTY_SET)) set->Disable();
   } else if (browser == BROWSER_IE) {
-    VL_LOG_ERROR(L"input params error.");
+    m_ieElement = sheet->GetIEElement();
+    if (!m_ieElement) VL_LOG_ERROR(L"input params error.");
+    ShowXpath();
+    if (auto* xpath = GetDlgItem<wxRadioButton>(IDC_XPATH)) xpath->SetValue(true);
+    if (wxWindow* set = GetDlgItem(IDC_PROPERTY_SET)) set->Enable();
   }
   if (browser == BROWSER_CHROME || browser == BROWSER_IE) {
     if (auto* set = GetDlgItem<wxRadioButton>(IDC_PROPERTY_SET)) set->SetValue(false);
@@ -94,8 +118,121 @@ BOOL CPropertyPageStrategy::OnSetActive() {
 
 void CPropertyPageStrategy::ShowChromeXpath() {
   SetDlgItemText(IDC_XPATH_EDIT, m_chromeLayers);
+  EnableRowButtons(false);
+}
+
+void CPropertyPageStrategy::EnableRowButtons(bool enable) {
   for (int id : {IDC_ADD, IDC_DELETE})
-    if (wxWindow* button = GetDlgItem(id)) button->Disable();
+    if (wxWindow* button = GetDlgItem(id)) button->Enable(enable);
+}
+
+void CPropertyPageStrategy::ShowXpath() {
+  if (!m_ieElement) {
+    VL_LOG_ERROR(L"Failed Get IDispatch");
+    return;
+  }
+  std::wstring xpath;
+  ReadElementAttr(m_ieElement, L"xpath", &xpath);
+  SetDlgItemText(IDC_XPATH_EDIT, xpath);
+  EnableRowButtons(false);
+}
+
+void CPropertyPageStrategy::ShowPropertySet() {
+  if (!m_ieElement) {
+    VL_LOG_ERROR(L"Failed Get IDispatch");
+    return;
+  }
+  m_grid.Clear();
+  IVarnokCom* proxy = CVarnokManager::GetInstance()->GetObject();
+  CComBSTR xml;
+  if (!proxy || FAILED(proxy->GetElementAttrs(m_ieElement, 0, &xml)) || !xml) {
+    VL_LOG_ERROR(L"GetElementAttrs Failed.");
+    return;
+  }
+  m_attributeXml = xml.View();
+  int identType = 0;
+  CHashMap items;
+  if (FAILED(AnalyseXml(m_attributeXml, &identType, &items))) return;
+  for (const CHashMap::Entry& item : items.GetEntries()) {
+    if (item.match == 0) continue;
+    PropertyRecord record{item.key, L"", item.pattern};
+    if (!ReadElementAttr(m_ieElement, item.key, &record.value)) continue;
+    const bool editable = item.key != kHtmlTag;
+    m_grid.AddRow(kIdentCategory, record.name, record.value, &record, editable, editable);
+  }
+  std::wstring index;
+  ReadElementIndex(m_ieElement, m_grid.RecordsOf(kIdentCategory), &index);
+  m_grid.AddRow(kIndexCategory, L"index", index);
+  EnableRowButtons(true);
+}
+
+void CPropertyPageStrategy::UpdateIndex() {
+  VL_LOG_TRACE(L"Entering CPropertyPageStrategy::UpdateIndex");
+  const std::vector<PropertyRecord> records = m_grid.RecordsOf(kIdentCategory);
+  if (records.empty()) {
+    VL_LOG_ERROR(L"HasChilds Failed.");
+    return;
+  }
+  std::wstring index;
+  if (!ReadElementIndex(m_ieElement, records, &index)) return;
+  if (index.empty() || std::wcstol(index.c_str(), nullptr, 10) < 0) {
+    AfxMessageBox(IDS_NO_INDEX);
+    return;
+  }
+  if (!m_grid.SetValue(L"index", index)) VL_LOG_ERROR(L"FindItem Failed.");
+}
+
+bool CPropertyPageStrategy::IdentRows(std::vector<std::wstring>* rows) const {
+  if (m_grid.RowsOf(kIdentCategory, rows) && !rows->empty()) return true;
+  VL_LOG_ERROR(L"HasChilds Failed.");
+  return false;
+}
+
+void CPropertyPageStrategy::OnBnClickedButtonAdd() {
+  VL_LOG_TRACE(L"Entering CPropertyPageStrategy::OnBnClickedButtonAdd");
+  std::vector<std::wstring> rows;
+  if (!IdentRows(&rows)) return;
+  // The candidates: the element's other attributes that have a value now.
+  static const wchar_t* const kNotOffered[] = {L"xpath", L"xpaths", L"index", kHtmlTag, L"width", L"height", L"event"};
+  int identType = 0;
+  CHashMap items, candidates;
+  if (FAILED(AnalyseXml(m_attributeXml, &identType, &items))) {
+    VL_LOG_ERROR(L"加载Xml字符串失败！");
+    return;
+  }
+  for (const CHashMap::Entry& item : items.GetEntries()) {
+    if (std::find(std::begin(kNotOffered), std::end(kNotOffered), item.key) != std::end(kNotOffered) ||
+        std::find(rows.begin(), rows.end(), item.key) != rows.end())
+      continue;
+    std::wstring value;
+    if (ReadElementAttr(m_ieElement, item.key, &value) && !value.empty()) candidates.SetValue(item.key, value, 0, 0);
+  }
+  CObjectPropertiesAdd add;
+  add.SetPropertyMap(candidates);
+  add.SetElement(m_ieElement);
+  if (add.DoModal() != IDOK) return;
+  if (m_grid.HasRow(add.GetChosenName())) return;
+  PropertyRecord record{add.GetChosenName(), add.GetChosenValue(), 0};
+  m_grid.AddRow(kIdentCategory, record.name, record.value, &record, true, true);
+  UpdateIndex();
+}
+
+void CPropertyPageStrategy::OnBnClickedButtonDelete() {
+  VL_LOG_TRACE(L"Entering CPropertyPageStrategy::OnBnClickedButtonDelete");
+  std::vector<std::wstring> rows;
+  if (!IdentRows(&rows)) return;
+  if (rows.size() == 1) {
+    AfxMessageBox(IDS_ONE_ATTRIBUTE_NEEDED);
+    return;
+  }
+  const std::wstring selected = m_grid.GetSelected();
+  if (selected.empty() || std::find(rows.begin(), rows.end(), selected) == rows.end()) return;
+  if (selected == kHtmlTag) {
+    MessageBox(GetSafeHwnd(), AfxLoadString(IDS_HTML_TAG_KEPT), AfxLoadString(IDS_APP_TITLE), MB_OK);
+    return;
+  }
+  m_grid.RemoveRow(selected);
+  UpdateIndex();
 }
 
 IdentChoice CPropertyPageStrategy::CurrentChoice() const {
@@ -122,6 +259,11 @@ BOOL CPropertyPageStrategy::Verify() {
   const std::wstring xml = BuildVerifyXml(GetSingleObjectXml(m_objectXml, m_objectClass), choice);
   if (xml.empty()) return FALSE;
   VL_LOG_INFO(MaskPasswordValues(xml));
+  if (FerrundApp().GetBrowserType() == BROWSER_IE) {
+    const IEVerifyResult result = VerifyIEObject(xml, m_objectClass, m_ieElement);
+    if (result == IEVerifyResult::kNothingFound) AfxMessageBox(IDS_FAILED_VERIFICATION);
+    return result == IEVerifyResult::kSameElement;
+  }
   if (FerrundApp().GetBrowserType() != BROWSER_CHROME) return FALSE;
   std::wstring found;
   if (FAILED(CChromeFindCommon::VerifyObject(xml, m_objectClass, found)) || found.empty()) {

@@ -119,6 +119,11 @@ TEST_P(DiagnosisDialogs, WizardNeedsAPickAndAVerifiedChoice) {
     EXPECT_EQ(L"[\"//button[@id='gone']\"]", diagnosis.RecordedGrid().GetValue(L"xpath"));
     EXPECT_EQ(L"[\"//button[@id='gone']\"]", diagnosis.GetDlgItemText(1016));  // the selected row's value
     EXPECT_TRUE(UiTestScreenshot(window, Shot("diagnosis-wizard-page1")));
+    // The buttons speak the language library's words.
+    auto label = [window](int id) { return window->FindWindow(id)->GetLabel().ToStdWstring(); };
+    EXPECT_EQ(AfxLoadString(IDS_WIZARD_BACK), label(wxID_BACKWARD));
+    EXPECT_EQ(AfxLoadString(IDS_WIZARD_NEXT), label(wxID_FORWARD));
+    EXPECT_EQ(AfxLoadString(IDS_WIZARD_CANCEL), label(wxID_CANCEL));
     // Neither Esc nor Enter ends or advances it; Next waits for a pick.
     for (int key : {WXK_ESCAPE, WXK_RETURN}) {
       wxKeyEvent press(wxEVT_CHAR_HOOK);
@@ -165,6 +170,7 @@ TEST_P(DiagnosisDialogs, WizardNeedsAPickAndAVerifiedChoice) {
     EXPECT_TRUE(strategy.GetDlgItem<wxRadioButton>(1031)->GetValue());
     EXPECT_FALSE(strategy.GetDlgItem(1032)->IsEnabled());
     EXPECT_FALSE(strategy.GetDlgItem(4)->IsEnabled());
+    EXPECT_EQ(AfxLoadString(IDS_WIZARD_FINISH), label(wxID_FORWARD));
     EXPECT_TRUE(UiTestScreenshot(window, Shot("diagnosis-wizard-page2")));
     // Without a browser the choice cannot be verified: Finish stays refused.
     boxes_.clear();
@@ -178,6 +184,54 @@ TEST_P(DiagnosisDialogs, WizardNeedsAPickAndAVerifiedChoice) {
   result = sheet.DoModal();
   EXPECT_EQ(IDCANCEL, result);
   EXPECT_EQ(L"", sheet.GetScript());
+}
+
+// On the Internet Explorer road a pick shows the recorded properties' live values and the
+// index; the strategy page offers the property set for the picked element.
+TEST_P(DiagnosisDialogs, IEPickShowsThePropertySet) {
+  FerrundApp().SetBrowserType(L"iexplore.exe");
+  const std::wstring objectXml =
+      LR"(<Object class="WebButton" name="Log in" identtype="1"><Properties>)"
+      LR"(<item name="html tag" value="BUTTON" match="1"/><item name="id" value="gone" match="1"/>)"
+      LR"(<item name="index" value="0" match="0"/></Properties></Object>)";
+  CDiagnosisPointSheet sheet;
+  CPropertyPageDiagnosis diagnosis;
+  CPropertyPageStrategy strategy;
+  diagnosis.SetStepID(L"no-such-step");
+  diagnosis.SetObjectXml(objectXml);
+  strategy.SetObjectXml(objectXml);
+  sheet.AddPage(&diagnosis);
+  sheet.AddPage(&strategy);
+  sheet.SetWizardMode();
+  UiTestWhenShown("", [&](wxTopLevelWindow*) {
+    UiTestPump(200);
+    EXPECT_EQ(L"属性集", diagnosis.GetDlgItemText(1014));
+    EXPECT_EQ(L"gone", diagnosis.RecordedGrid().GetValue(L"id"));
+    IEPick refused;
+    refused.refusal = IDS_CLASS_NOT_MATCH;
+    diagnosis.CommitIEPick(refused);
+    EXPECT_TRUE(diagnosis.PickedGrid().IsEmpty());
+    IEPick pick;
+    pick.identification = {{L"html tag", L"BUTTON", 0}, {L"id", L"login", 0}};
+    pick.index = L"2";
+    pick.objectImage = CopyPicture("Object-diagnosis-ie.jpg");
+    pick.bgImage = CopyPicture("Bg-diagnosis-ie.jpg");
+    diagnosis.CommitIEPick(pick);
+    EXPECT_EQ(L"login", diagnosis.PickedGrid().GetValue(L"id"));
+    EXPECT_EQ(L"2", diagnosis.PickedGrid().GetValue(L"index"));
+    EXPECT_EQ(pick.objectImage, diagnosis.GetImagePath());
+    sheet.PressButton(ID_WIZNEXT);
+    UiTestPump(200);
+    // No element reached the page: XPath preselected and empty, the property set offered.
+    EXPECT_EQ(sheet.GetActivePage(), &strategy);
+    EXPECT_TRUE(strategy.GetDlgItem<wxRadioButton>(1031)->GetValue());
+    EXPECT_EQ(L"", strategy.GetDlgItemText(1026));
+    EXPECT_TRUE(strategy.GetDlgItem(1032)->IsEnabled());
+    sheet.PressButton(IDCANCEL);
+  });
+  EXPECT_EQ(IDCANCEL, sheet.DoModal());
+  DeleteCapture(diagnosis.GetImagePath());
+  DeleteCapture(diagnosis.GetBgImagePath());
 }
 
 TEST_P(DiagnosisDialogs, ValueDialogWritesValueAndMatchingWay) {

@@ -53,7 +53,8 @@ def play(test, library, lines):
             for name in ("Varnok.so", "Brannick64"):
                 os.symlink(os.path.join(STAGE, name), os.path.join(package.folder, name))
             package.env.pop("VL_IE_HEADLESS", None)
-            package.env.update(TMPDIR=temp)
+            # A missing element of a debug run would ask the tester; nobody sits here.
+            package.env.update(TMPDIR=temp, VL_UNATTENDED="1")
             play_script(test, package, service.url, receiver, temp, library, lines + ['Browser("Demo").CloseAll()'], run)
         finally:
             end_run(run, started_with(temp + "/pkg/registry.json"), service, receiver, package)

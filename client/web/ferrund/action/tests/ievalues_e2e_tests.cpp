@@ -1,6 +1,9 @@
 // The Internet Explorer action core's page work on the stand-in (headless, no real input):
 // element states, values, list choices and events on a standards and a quirks page.
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <thread>
 
@@ -8,6 +11,7 @@
 #include "client/web/ferrund/find/tests/standinpage.h"
 #include "client/web/webcommon/ie/iebrowsercommon.h"
 #include "platform/base/systime.h"
+#include "platform/base/wide.h"
 #include "platform/mshtml/tests/mshtml_fixture.h"
 
 namespace {
@@ -83,7 +87,24 @@ TEST_F(IEValues, ValuesListsAndEventsOnStandardsAndQuirksPages) {
     EXPECT_EQ(CActionCommon::SetElementValue(element(L"box"), L"new"), 0);
     EXPECT_EQ(Read(document, L"box", L"innerText"), L"new");
     EXPECT_EQ(CActionCommon::SetElementValue(element(L"file"), L""), 0);  // cleared
-    EXPECT_EQ(CActionCommon::SetElementValue(element(L"file"), L"/etc/passwd"), -1);
+    // A file is chosen as the user would choose it; a missing one is refused, the
+    // choice kept.
+    const std::string chosen = "/tmp/vl-ievalues-chosen-" + std::to_string(getpid()) + ".txt";
+    FILE* file = fopen(chosen.c_str(), "w");
+    ASSERT_TRUE(file);
+    fclose(file);
+    EXPECT_EQ(CActionCommon::SetElementValue(element(L"file"), Utf8ToWide(chosen)), 0);
+    EXPECT_EQ(CActionCommon::SetElementValue(element(L"file"), L"/no/such/file.txt"), 1);
+    CComVariant files, first, name;
+    InvokeByName(element(L"file"), L"files", DISPATCH_PROPERTYGET, nullptr, 0, &files);
+    ASSERT_EQ(files.vt, VT_DISPATCH);
+    CComVariant zero(0L);
+    InvokeByName(files.pdispVal, L"item", DISPATCH_METHOD, &zero, 1, &first);
+    ASSERT_EQ(first.vt, VT_DISPATCH);
+    InvokeByName(first.pdispVal, L"name", DISPATCH_PROPERTYGET, nullptr, 0, &name);
+    EXPECT_EQ(name.vt == VT_BSTR ? std::wstring(name.bstrVal) : L"?", Utf8ToWide(chosen.substr(5)));
+    unlink(chosen.c_str());
+    EXPECT_EQ(CActionCommon::SetElementValue(element(L"file"), L""), 0);  // cleared again
     EXPECT_EQ(CActionCommon::SetElementValue(nullptr, L"x"), 1);
 
     // Lists: by text (case matters), by index within -1 .. length-1, multiple lists only.
@@ -120,7 +141,8 @@ TEST_F(IEValues, ValuesListsAndEventsOnStandardsAndQuirksPages) {
     EXPECT_EQ(CActionCommon::PlayWebEle(element(L"box"), 99, CComVariant()), static_cast<HRESULT>(0x80009012u));
     EXPECT_EQ(Read(document, L"log", L"textContent"),
               L"name:focus name:keydown^ name:keypress^ name:keyup^ name:change^ name:blur box:change^ "
-              L"file:keydown^ file:keypress^ file:keyup^ single:change^ single:change^ multi:change^ "
+              L"file:keydown^ file:keypress^ file:keyup^ file:change^ file:keydown^ file:keypress^ "
+              L"file:keyup^ file:keydown^ file:keypress^ file:keyup^ single:change^ single:change^ multi:change^ "
               L"box:mouseover^ box:contextmenu^")
         << page;
   }

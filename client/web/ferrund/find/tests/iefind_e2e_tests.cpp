@@ -54,11 +54,7 @@ std::wstring XPathObject(const std::wstring& value) {
 
 class IEFinders : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    // The proxies are loaded from beside the module, as in the package folder.
-    const std::string beside = ThisModuleFolder() + "/Varnok.so";
-    if (access(beside.c_str(), F_OK) != 0) symlink(VL_STAGE_DIR "/Varnok.so", beside.c_str());
-  }
+  static void SetUpTestSuite() { PlaceVarnokBesideModule(); }
   void SetUp() override {
     ASSERT_TRUE(MshtmlTestRuntime().ok());
     ASSERT_NE(CVarnokManager::GetInstance()->GetObject(), nullptr);

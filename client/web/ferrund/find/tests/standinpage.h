@@ -1,10 +1,13 @@
 #pragma once
 // The IE road's tests: a headless launcher on one page, and that page's document once
 // it completed (the frames given a moment to follow).
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 
 #include "client/web/webcommon/ie/iebrowsercommon.h"
+#include "platform/base/module.h"
 #include "platform/base/systime.h"
 #include "platform/mshtml/tests/mshtml_fixture.h"
 
@@ -17,4 +20,10 @@ inline CComPtr<IHTMLDocument2> OpenStandInPage(std::unique_ptr<CLauncherProcess>
   if (document) CIEBrowserCommon().WaitDocReady(document);
   Sleep(500);
   return document;
+}
+
+// The web object proxies are loaded from beside the module, as in the package folder.
+inline void PlaceVarnokBesideModule() {
+  const std::string beside = ThisModuleFolder() + "/Varnok.so";
+  if (access(beside.c_str(), F_OK) != 0) symlink(VL_STAGE_DIR "/Varnok.so", beside.c_str());
 }

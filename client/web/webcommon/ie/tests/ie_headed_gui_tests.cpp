@@ -1,6 +1,8 @@
 // The stand-in headed under Xvfb: its windows follow Chromium's, a click by XTest at the
 // content window's place plus the element's position lands on the element, and a covered
 // window still prints the element.
+#include <cstring>
+
 #include "client/web/webcommon/ie/iebrowsercommon.h"
 #include "client/web/webcommon/webcapture.h"
 #include "client/web/webcommon/webcommon.h"
@@ -89,6 +91,20 @@ class IEHeaded : public ::testing::Test {
     if (display_) XCloseDisplay(display_);
   }
 
+  // The document, with the button's place in the content window and the content window
+  // on the screen once it is shown; null when any is missing.
+  CComPtr<IHTMLDocument2> PlaceButton(LONG* x, LONG* y, RECT* content) {
+    CComPtr<IHTMLDocument2> document = DocumentOfContentWindow<IHTMLDocument2>(FirstContentWindow());
+    CComPtr<IHTMLElement> button = document ? ElementById(document, L"b") : nullptr;
+    if (!button) return nullptr;
+    CWebCommon().GetElePosInWholeWebClient(button, x, y, WholePosition::kClient);
+    const bool shown = WaitFor([&] {
+      GetWindowRect(FirstContentWindow(), content);
+      return content->right - content->left > 200;
+    });
+    return shown ? document : nullptr;
+  }
+
   Display* display_ = nullptr;
   CFixtureSite site_;
   std::unique_ptr<CLauncherProcess> launcher_;
@@ -112,17 +128,10 @@ TEST_F(IEHeaded, FrameWindowFollowsChromiums) {
 }
 
 TEST_F(IEHeaded, ClickAtContentWindowPlusElementLandsOnIt) {
-  CComPtr<IHTMLDocument2> document = DocumentOfContentWindow<IHTMLDocument2>(FirstContentWindow());
-  ASSERT_TRUE(document);
-  CComPtr<IHTMLElement> button = ElementById(document, L"b");
-  ASSERT_TRUE(button);
   LONG x = 0, y = 0;
-  CWebCommon().GetElePosInWholeWebClient(button, &x, &y, WholePosition::kClient);
   RECT content{};
-  ASSERT_TRUE(WaitFor([&] {
-    GetWindowRect(FirstContentWindow(), &content);
-    return content.right - content.left > 200;
-  }));
+  CComPtr<IHTMLDocument2> document = PlaceButton(&x, &y, &content);
+  ASSERT_TRUE(document);
   // A busy renderer may drop the very first input after the page shows; a click aimed
   // elsewhere would miss every time.
   CComBSTR title;
@@ -156,6 +165,44 @@ TEST_F(IEHeaded, CoveredWindowStillPrintsTheElement) {
   unlink(WideToUtf8(CWebCapture::CacheFolder() + L"/" + objectName).c_str());
   unlink(WideToUtf8(CWebCapture::CacheFolder() + L"/" + bgName).c_str());
   XDestroyWindow(display_, cover);
+}
+
+// Screen pictures: the element's rectangle of the content window, and the whole desktop
+// handed over as JPEG in global memory.
+TEST_F(IEHeaded, ScreenPicturesHoldTheElement) {
+  LONG x = 0, y = 0;
+  RECT screen{};
+  ASSERT_TRUE(PlaceButton(&x, &y, &screen));
+  HWND content = FirstContentWindow();
+  auto green = [](ARGB c) { return ArgbR(c) < 60 && ArgbG(c) > 150 && ArgbB(c) < 60; };
+
+  CWebCapture capture;
+  std::unique_ptr<CPixelBitmap> element;
+  ASSERT_TRUE(WaitFor([&] {
+    capture.GetElementBitmap(content, RECT{x, y, x + 80, y + 40}, &element);
+    return element && green(element->GetPixel(40, 20));
+  }, 5));
+  EXPECT_EQ(element->Width(), 80);
+  EXPECT_EQ(element->Height(), 40);
+
+  HGLOBAL memory = nullptr;
+  IStream* stream = nullptr;
+  ASSERT_TRUE(capture.CaptureDesktopImageToIStream(&memory, &stream));
+  ASSERT_TRUE(memory && stream);
+  // The stream reads the picture from its start; the block holds the same bytes.
+  std::vector<BYTE> read(GlobalSize(memory));
+  ULONG count = 0;
+  stream->Read(read.data(), ULONG(read.size()), &count);
+  EXPECT_EQ(count, read.size());
+  stream->Release();
+  CPixelBitmap desktop;
+  ASSERT_TRUE(DecodeImage(GlobalLock(memory), GlobalSize(memory), &desktop));
+  EXPECT_EQ(std::memcmp(GlobalLock(memory), read.data(), read.size()), 0);
+  GlobalUnlock(memory);
+  GlobalUnlock(memory);
+  GlobalFree(memory);
+  EXPECT_EQ(desktop.Width(), GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_TRUE(green(desktop.GetPixel(screen.left + x + 40, screen.top + y + 20)));
 }
 
 // Under the cursor: the browser, its document, the frame the point falls in, then the

@@ -126,6 +126,46 @@ TEST(WebCapture, StaticImageFramesTheElement) {
   EXPECT_TRUE(Near(bg.GetPixel(10, 10), 255, 255, 255)); // outside: the page
   unlink(WideToUtf8(CWebCapture::CacheFolder() + L"/" + objectName).c_str());
   unlink(WideToUtf8(CWebCapture::CacheFolder() + L"/" + bgName).c_str());
+
+  // The recorder's form: the framed page as a bitmap the caller owns, then stored.
+  const RECT rect{50, 40, 150, 100};
+  std::unique_ptr<CPixelBitmap> framed;
+  capture.GetBgBitmap(tabs[0].server, rect, &framed);
+  ASSERT_TRUE(framed);
+  EXPECT_TRUE(Near(framed->GetPixel(50, 70), 255, 0, 0));
+  EXPECT_TRUE(Near(framed->GetPixel(100, 70), 0, 0, 255));
+  std::wstring stored;
+  ASSERT_TRUE(capture.SaveBitmapToCache(*framed, &stored));
+  EXPECT_EQ(stored.rfind(L"Bg", 0), 0u);
+  CPixelBitmap reread;
+  ASSERT_TRUE(LoadImageFile(WideToUtf8(CWebCapture::CacheFolder() + L"/" + stored), &reread));
+  EXPECT_EQ(reread.Width(), framed->Width());
+  EXPECT_TRUE(Near(reread.GetPixel(50, 70), 255, 0, 0));
+  unlink(WideToUtf8(CWebCapture::CacheFolder() + L"/" + stored).c_str());
+
+  // The same by window and by element, as files.
+  std::wstring byWindow, byElement;
+  capture.GetBGImage(tabs[0].server, rect, &byWindow);
+  capture.SaveElementBgImage(box, &byElement);
+  ASSERT_FALSE(byWindow.empty());
+  ASSERT_FALSE(byElement.empty());
+  for (const std::wstring& path : {CWebCapture::CacheFolder() + L"/" + byWindow, byElement}) {
+    CPixelBitmap file;
+    ASSERT_TRUE(LoadImageFile(WideToUtf8(path), &file));
+    EXPECT_TRUE(Near(file.GetPixel(50, 70), 255, 0, 0));
+    EXPECT_TRUE(Near(file.GetPixel(100, 70), 0, 0, 255));
+    unlink(WideToUtf8(path).c_str());
+  }
+
+  // No window, no picture: nothing handed out.
+  std::unique_ptr<CPixelBitmap> none = std::make_unique<CPixelBitmap>();
+  capture.GetBgBitmap(nullptr, rect, &none);
+  EXPECT_FALSE(none);
+  std::wstring noName;
+  capture.GetBGImage(nullptr, rect, &noName);
+  EXPECT_TRUE(noName.empty());
+  EXPECT_FALSE(capture.SaveBitmapToCache(CPixelBitmap(), &noName));
+  EXPECT_TRUE(noName.empty());
 }
 
 TEST(WebCapture, PairAndDynamicImages) {
