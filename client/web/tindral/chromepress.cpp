@@ -66,7 +66,10 @@ BOOL GetPressInfo(CCalvorManager* loader, LONG x, LONG y, ChromePressRecord* rec
   record->checked = resp["checked"].isBool() ? std::optional<bool>(resp["checked"].asBool()) : std::nullopt;
   record->info = Utf8ToWide(WriteJsonText(resp["info"].isObject() ? resp["info"] : Json::Value(Json::objectValue)));
   record->frameInfo = resp["frameInfo"].isObject() ? Utf8ToWide(WriteJsonText(resp["frameInfo"])) : std::wstring();
-  record->screenshot = resp["img"].isString() ? resp["img"].asString() : std::string();
+  Json::Value shot;
+  shot["shot"] = resp["shot"];
+  BridgeReply picture = SendBridgeCommand(loader, BridgeCommand::GetPressScreenshot, shot, ReplyLog::None);
+  if (picture && picture.resp["img"].isString()) record->screenshot = picture.resp["img"].asString();
   if (resp["watched"].isObject()) record->watched = ReadWatched(resp["watched"]);
   std::wstring layers_text;
   FormatLayers(record->layers, layers_text);

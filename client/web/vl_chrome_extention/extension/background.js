@@ -362,16 +362,20 @@ async function setFiles(where, marker, path) {
 const PRESS_KEEP_MS = 2000;
 const PRESS_WAIT_MS = 500;
 const PRESS_NEAR_PX = 2;
+const PRESS_SHOT_KEEP_MS = 10000;
 const PRESS_RECORDS_KEPT = 20;
-let pressRecords = [];  // {time, tabId, record, screenshot: Promise<string>}
+let pressRecords = [];  // {time, tabId, record}
+const pressShots = new Map();  // shot id -> {time, screenshot: Promise<string>}
+let pressCount = 0;
 let pressWaiters = [];
 let watchedElement = null;  // {tabId, layers, value, text}
 
+// The visible tab as the press left it; through the debugger when the window cannot be
+// captured (a headless browser, or more captures a second than the browser allows).
 function screenshotNow(tab) {
-  return debuggerCommand(tab.id, 'Page.captureScreenshot', { format: 'png' })
-    .then((answer) => answer.data)
-    .catch(() => chrome.tabs.captureVisibleTab(tab.windowId, { format: 'png' })
-      .then((url) => url.slice(url.indexOf(',') + 1)))
+  return chrome.tabs.captureVisibleTab(tab.windowId, { format: 'png' })
+    .then((url) => url.slice(url.indexOf(',') + 1))
+    .catch(() => debuggerCommand(tab.id, 'Page.captureScreenshot', { format: 'png' }).then((answer) => answer.data))
     .catch(() => '');
 }
 
@@ -385,7 +389,10 @@ function notePress(tab, record) {
     record.watched = { layers: watchedElement.layers, value: watchedElement.value, text: watchedElement.text };
   }
   pressRecords = pressRecords.filter((kept) => now - kept.time <= PRESS_KEEP_MS).slice(-PRESS_RECORDS_KEPT);
-  pressRecords.push({ time: now, tabId: tab.id, record, screenshot: screenshotNow(tab) });
+  for (const [id, shot] of pressShots) if (now - shot.time > PRESS_SHOT_KEEP_MS) pressShots.delete(id);
+  record.shot = ++pressCount;
+  pressShots.set(record.shot, { time: now, screenshot: screenshotNow(tab) });
+  pressRecords.push({ time: now, tabId: tab.id, record });
   const waiters = pressWaiters;
   pressWaiters = [];
   waiters.forEach((wake) => wake());
@@ -567,7 +574,15 @@ const COMMANDS = {
   async GetPressInfo(args) {
     const kept = await waitForPress(Number(args.posX), Number(args.posY));
     if (!kept) return { found: false };
-    return Object.assign({ found: true, img: await kept.screenshot }, kept.record);
+    return Object.assign({ found: true }, kept.record);
+  },
+
+  // The screenshot taken at a press, by the record's "shot".
+  async GetPressScreenshot(args) {
+    const shot = pressShots.get(Number(args.shot));
+    if (!shot) throw new CommandError('no screenshot of that press');
+    pressShots.delete(Number(args.shot));
+    return { img: await shot.screenshot };
   },
 
   // Watches the field or list at the layers: later press records carry its value and text.
