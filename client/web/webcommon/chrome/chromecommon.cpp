@@ -1,6 +1,7 @@
 #include "client/web/webcommon/chrome/chromecommon.h"
 
 #include <cmath>
+#include <functional>
 
 #include "client/common/log/log.h"
 #include "client/common/text/textutil.h"
@@ -337,9 +338,13 @@ BOOL StepXml(const std::wstring& tree_text, const std::wstring& object_image, co
 
 }  // namespace
 
-std::wstring CChromeCommon::GetWebEleXmlTree(CCalvorManager* loader, const LayerPath& layers, std::wstring tag,
-                                             std::wstring type) {
-  VL_LOG_ENTER();
+namespace {
+
+// The description of the element at `layers`, with its frame level; `element` asks the
+// bridge for one element's Object (the frame's with `frame` true).
+std::wstring DescribeElementLevels(
+    CCalvorManager* loader, const LayerPath& layers,
+    const std::function<HRESULT(ICalvorCom*, const std::wstring& layers_text, bool frame, BSTR* xml)>& element) {
   ICalvorCom* bridge = loader ? loader->GetBridgeObject() : nullptr;
   if (!bridge) return std::wstring();
   CComBSTR layers_text(Formatted(layers));
@@ -347,37 +352,37 @@ std::wstring CChromeCommon::GetWebEleXmlTree(CCalvorManager* loader, const Layer
   DescriptionLevel levels[4];
   levels[0].hr = bridge->GetBrowserXml(layers_text, &levels[0].xml);
   levels[1].hr = bridge->GetPageXml(layers_text, &levels[1].xml);
-  const bool framed = layers.size() > 1;
-  if (framed) {
+  if (layers.size() > 1) {
     std::wstring parent;
     FormatParentLayers(layers, parent);
-    CComBSTR parent_text(parent), frame_tag(L"iframe"), no_type(L"");
-    levels[2].hr = bridge->GetElementXml(frame_tag, no_type, parent_text, &levels[2].xml);
+    levels[2].hr = element(bridge, parent, true, &levels[2].xml);
   }
-  CComBSTR element_tag(tag), element_type(type);
-  levels[3].hr = bridge->GetElementXml(element_tag, element_type, layers_text, &levels[3].xml);
+  levels[3].hr = element(bridge, Formatted(layers), false, &levels[3].xml);
   return AssembleDescription(levels);
+}
+
+}  // namespace
+
+std::wstring CChromeCommon::GetWebEleXmlTree(CCalvorManager* loader, const LayerPath& layers, std::wstring tag,
+                                             std::wstring type) {
+  VL_LOG_ENTER();
+  return DescribeElementLevels(
+      loader, layers, [&](ICalvorCom* bridge, const std::wstring& layers_text, bool frame, BSTR* xml) {
+        CComBSTR at(layers_text), element_tag(frame ? L"iframe" : tag), element_type(frame ? L"" : type);
+        return bridge->GetElementXml(element_tag, element_type, at, xml);
+      });
 }
 
 std::wstring CChromeCommon::GetWebEleXmlTreeFromInfo(CCalvorManager* loader, const LayerPath& layers,
                                                      const std::wstring& tag, const std::wstring& type,
                                                      const std::wstring& info, const std::wstring& frame_info) {
   VL_LOG_ENTER();
-  ICalvorCom* bridge = loader ? loader->GetBridgeObject() : nullptr;
-  if (!bridge) return std::wstring();
-  CComBSTR layers_text(Formatted(layers));
-  DescriptionLevel levels[4];
-  levels[0].hr = bridge->GetBrowserXml(layers_text, &levels[0].xml);
-  levels[1].hr = bridge->GetPageXml(layers_text, &levels[1].xml);
-  if (layers.size() > 1) {
-    std::wstring parent;
-    FormatParentLayers(layers, parent);
-    CComBSTR parent_text(parent), frame_tag(L"iframe"), no_type(L""), facts(frame_info);
-    levels[2].hr = bridge->GetElementXmlFromInfo(frame_tag, no_type, parent_text, facts, &levels[2].xml);
-  }
-  CComBSTR element_tag(tag), element_type(type), facts(info);
-  levels[3].hr = bridge->GetElementXmlFromInfo(element_tag, element_type, layers_text, facts, &levels[3].xml);
-  return AssembleDescription(levels);
+  return DescribeElementLevels(
+      loader, layers, [&](ICalvorCom* bridge, const std::wstring& layers_text, bool frame, BSTR* xml) {
+        CComBSTR at(layers_text), element_tag(frame ? L"iframe" : tag), element_type(frame ? L"" : type),
+            facts(frame ? frame_info : info);
+        return bridge->GetElementXmlFromInfo(element_tag, element_type, at, facts, xml);
+      });
 }
 
 BOOL CChromeCommon::GetChromeEleXMLFromInfo(CCalvorManager* loader, const LayerPath& layers, const std::wstring& tag,
