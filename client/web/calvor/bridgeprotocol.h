@@ -41,6 +41,10 @@ enum class BridgeCommand {
   GetCurrentTabInfo,
   HandleJavaScriptDialog,
   GetViewportInfo,
+  GetPressInfo,
+  WatchElement,
+  GetWatchedValue,
+  GetPressScreenshot,
   Count
 };
 
@@ -49,7 +53,7 @@ inline constexpr const char* kBridgeCommandNames[] = {
     "GetElementInfoByLayer", "GetElementInfoByPos", "GetElementLayerByPos", "IsElementExists",
     "RestoreElementStyleByLayer", "Click", "RightClick", "DoubleClick", "Focus", "Checked", "Select", "SetText",
     "CreateScreenshot", "CloseTab", "SetZoom", "SetWindowState", "GetCurrentTabInfo", "HandleJavaScriptDialog",
-    "GetViewportInfo"};
+    "GetViewportInfo", "GetPressInfo", "WatchElement", "GetWatchedValue", "GetPressScreenshot"};
 static_assert(std::size(kBridgeCommandNames) == static_cast<size_t>(BridgeCommand::Count),
               "every bridge command has its name");
 

@@ -7,8 +7,10 @@
 #include "client/web/calvor/chromeproxy.h"
 #include "client/web/calvor/icalvorcom.h"
 #include "client/web/calvor/websocketmanager.h"
+#include "client/web/webcommon/chrome/chromejson.h"
 #include "client/web/webcommon/objecttype.h"
 #include "platform/base/module.h"
+#include "platform/base/wide.h"
 #include "platform/com/object.h"
 #include "platform/com/server.h"
 #include "platform/com/smartptr.h"
@@ -44,6 +46,17 @@ TemplateIndex TemplateOfKind(int32_t kind) {
     case OBJECT_TYPE_WEBTABLE: return T_WEBTABLE;
     default: return T_COUNT;
   }
+}
+
+// The template of an element by its tag and type; T_COUNT (logged) for kinds the bridge
+// does not describe. A file input is described as a file box, with its own template.
+TemplateIndex ElementTemplate(std::wstring_view tag, std::wstring_view type, int32_t* kind) {
+  *kind = GetObjectTypeByTag(tag, type);
+  if (EqualsIgnoringCase(tag, L"input") && EqualsIgnoringCase(type, L"file")) *kind = OBJECT_TYPE_WEBFILE;
+  VL_LOG_INFO("test object type is " + std::to_string(*kind));
+  TemplateIndex index = TemplateOfKind(*kind);
+  if (index == T_COUNT) VL_LOG_ERROR("no description of object type " + std::to_string(*kind) + " in Chrome");
+  return index;
 }
 
 HRESULT ReturnText(HRESULT hr, const std::wstring& text, BSTR* out) {
@@ -111,19 +124,31 @@ class CCalvorCom : public CComObjectRoot, public CDispatchImpl<ICalvorCom>, publ
       VL_LOG_ERROR("invalid input params.");
       return E_FAIL;
     }
-    int32_t kind = GetObjectTypeByTag(BstrView(tag), BstrView(type));
-    // A file input is described as a file box, so that its own template is used.
-    if (EqualsIgnoringCase(BstrView(tag), L"input") && EqualsIgnoringCase(BstrView(type), L"file"))
-      kind = OBJECT_TYPE_WEBFILE;
-    VL_LOG_INFO("test object type is " + std::to_string(kind));
-    TemplateIndex index = TemplateOfKind(kind);
-    if (index == T_COUNT) {
-      VL_LOG_ERROR("no description of object type " + std::to_string(kind) + " in Chrome");
-      return E_CALVOR_UNKNOWN_ELEMENT_TYPE;
-    }
+    int32_t kind = 0;
+    TemplateIndex index = ElementTemplate(BstrView(tag), BstrView(type), &kind);
+    if (index == T_COUNT) return E_CALVOR_UNKNOWN_ELEMENT_TYPE;
     std::wstring text;
     HRESULT hr = CChromeElementProxy::GetElementXml(std::wstring(BstrView(layers)), templates_[index],
                                                     GetObjectTypeName(kind), &text);
+    return ReturnText(hr, text, xml);
+  }
+
+  STDMETHODIMP GetElementXmlFromInfo(BSTR tag, BSTR type, BSTR layers, BSTR info, BSTR* xml) override {
+    VL_LOG_ENTER();
+    if (!tag || !type || !layers || !info || !xml) {
+      VL_LOG_ERROR("invalid input params.");
+      return E_FAIL;
+    }
+    Json::Value facts;
+    if (!ParseJsonObject(WideToUtf8(std::wstring(BstrView(info))), &facts)) {
+      VL_LOG_ERROR("element info is not a JSON object.");
+      return E_INVALIDARG;
+    }
+    int32_t kind = 0;
+    TemplateIndex index = ElementTemplate(BstrView(tag), BstrView(type), &kind);
+    if (index == T_COUNT) return E_CALVOR_UNKNOWN_ELEMENT_TYPE;
+    std::wstring text;
+    HRESULT hr = CChromeElementProxy::GetElementXmlFromInfo(facts, templates_[index], GetObjectTypeName(kind), &text);
     return ReturnText(hr, text, xml);
   }
 

@@ -36,6 +36,24 @@ BOOL AskElement(const std::wstring& layers, Json::Value attrs, Json::Value* resp
   return TRUE;
 }
 
+// Text answers of an element's facts (and its layers for "xpath") written into the map.
+void ReadElementAttrs(const Json::Value& resp, CHashMap* attrs) {
+  if (!resp.isObject()) return;
+  for (const std::string& member : resp.getMemberNames()) {
+    const Json::Value& value = resp[member];
+    if (value.isString()) {
+      attrs->SetValue(Utf8ToWide(member), Utf8ToWide(value.asString()), 0, 0);
+    } else if (member == "xpath" && value.isArray()) {
+      LayerPath layer_path;
+      for (const Json::Value& layer : value) layer_path.push_back(Utf8ToWide(layer.isString() ? layer.asString() : ""));
+      if (layer_path.empty()) VL_LOG_ERROR("input params invalid.");
+      std::wstring joined;
+      FormatLayers(layer_path, joined);
+      attrs->SetValue(L"xpath", joined, 0, 0);
+    }
+  }
+}
+
 // Loads a template and finds its Object and Properties; logs the Part's own lines.
 struct Template {
   XmlDocument document;
@@ -113,26 +131,30 @@ BOOL CChromeElementProxy::GetElementAttrs(const std::wstring& layers, CHashMap* 
   for (const CHashMap::Entry& entry : attrs->GetEntries()) names.append(WideToUtf8(entry.key));
   Json::Value resp;
   if (!AskElement(layers, names, &resp)) return FALSE;
-  if (!resp.isObject()) return TRUE;
-  for (const std::string& member : resp.getMemberNames()) {
-    const Json::Value& value = resp[member];
-    if (value.isString()) {
-      attrs->SetValue(Utf8ToWide(member), Utf8ToWide(value.asString()), 0, 0);
-    } else if (member == "xpath" && value.isArray()) {
-      LayerPath layer_path;
-      for (const Json::Value& layer : value) layer_path.push_back(Utf8ToWide(layer.isString() ? layer.asString() : ""));
-      if (layer_path.empty()) VL_LOG_ERROR("input params invalid.");
-      std::wstring joined;
-      FormatLayers(layer_path, joined);
-      attrs->SetValue(L"xpath", joined, 0, 0);
-    }
-  }
+  ReadElementAttrs(resp, attrs);
   return TRUE;
 }
 
 HRESULT CChromeElementProxy::GetElementXml(const std::wstring& layers, const std::wstring& identification,
                                            const std::wstring& className, std::wstring* xml) {
   VL_LOG_ENTER();
+  return DescribeElement(identification, className,
+                         [&layers](CHashMap* attrs) { return GetElementAttrs(layers, attrs); }, xml);
+}
+
+HRESULT CChromeElementProxy::GetElementXmlFromInfo(const Json::Value& info, const std::wstring& identification,
+                                                   const std::wstring& className, std::wstring* xml) {
+  VL_LOG_ENTER();
+  return DescribeElement(identification, className,
+                         [&info](CHashMap* attrs) {
+                           ReadElementAttrs(info, attrs);
+                           return TRUE;
+                         },
+                         xml);
+}
+
+HRESULT CChromeElementProxy::DescribeElement(const std::wstring& identification, const std::wstring& className,
+                                             const std::function<BOOL(CHashMap*)>& ask, std::wstring* xml) {
   Template description;
   if (!LoadTemplate(identification, L"/Object/Properties",
                     {"CChromeElementProxy::LoadXml fail3", "CChromeElementProxy::ToXml fail3", "CWebFrameProxy::ToXml fail4"},
@@ -146,9 +168,10 @@ HRESULT CChromeElementProxy::GetElementXml(const std::wstring& layers, const std
   }
   SetAttribute(description.root, L"class", className);
 
-  std::wstring outer_text;
-  if (!GetElementAttr(layers, L"outertext", &outer_text)) return E_FAIL;
-  SetAttribute(description.root, L"text", outer_text);
+  CHashMap outer;
+  outer.Add(CHashMap::Entry(L"outertext", L""));
+  if (!ask(&outer)) return E_FAIL;
+  SetAttribute(description.root, L"text", outer.GetValue(L"outertext"));
   SetAttribute(description.root, L"name", GUID_Generator());
 
   std::vector<XmlNode> items = Items(description.properties);
@@ -158,7 +181,7 @@ HRESULT CChromeElementProxy::GetElementXml(const std::wstring& layers, const std
       std::wstring name = Attribute(item, L"name");
       if (name == L"html tag" || name == L"xpath") asked.Add(CHashMap::Entry(name, L""));
     }
-    if (!GetElementAttrs(layers, &asked)) return E_FAIL;
+    if (!ask(&asked)) return E_FAIL;
     for (XmlNode& item : items) {
       std::wstring name = Attribute(item, L"name");
       if (name == L"html tag" || name == L"xpath") SetAttribute(item, L"value", asked.GetValue(name));
@@ -167,9 +190,10 @@ HRESULT CChromeElementProxy::GetElementXml(const std::wstring& layers, const std
     for (XmlNode& item : items) {
       std::wstring name = Attribute(item, L"name");
       if (LeadingInt(Attribute(item, L"match")) == 0 && name != L"html tag") continue;
-      std::wstring value;
-      if (!GetElementAttr(layers, name, &value)) return E_FAIL;
-      SetAttribute(item, L"value", value);
+      CHashMap one;
+      one.Add(CHashMap::Entry(name, L""));
+      if (!ask(&one)) return E_FAIL;
+      SetAttribute(item, L"value", one.GetValue(name));
     }
   }
   *xml = description.root.Xml();

@@ -2,6 +2,9 @@
 // Object XML of Chrome objects, each made from its type's identification template
 // (an Object element of ObjectIdentification.xml): elements with the attribute values
 // that the extension reports, browsers, pages and JavaScript dialogs without asking it.
+#include <json/value.h>
+
+#include <functional>
 #include <string>
 
 #include "client/common/text/hashmap.h"
@@ -21,6 +24,15 @@ class CChromeElementProxy {
   // The element's object XML from the template of its type, with `class` = className.
   static HRESULT GetElementXml(const std::wstring& layers, const std::wstring& identification,
                                const std::wstring& className, std::wstring* xml);
+  // The same from facts the extension noted earlier (a press record's "info": the
+  // attributes by name, "xpath" as the list of layers), without asking the page.
+  static HRESULT GetElementXmlFromInfo(const Json::Value& info, const std::wstring& identification,
+                                       const std::wstring& className, std::wstring* xml);
+
+ private:
+  // Fills the template; `ask` writes the values of the names in its map.
+  static HRESULT DescribeElement(const std::wstring& identification, const std::wstring& className,
+                                 const std::function<BOOL(CHashMap*)>& ask, std::wstring* xml);
 };
 
 class CChromeBrowserProxy {

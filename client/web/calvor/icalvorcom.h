@@ -25,6 +25,9 @@ struct ICalvorCom : IDispatch {
   // a BSTR in the VARIANT passed for the result, on a thread of the bridge.
   STDMETHOD(AddEventListener)(IDispatch* listener) = 0;
   STDMETHOD(IsConnected)(VARIANT_BOOL* connected) = 0;
+  // The object XML of an element from facts noted earlier: `info` is the JSON text of a
+  // press record's "info" (attributes by name); the page is not asked.
+  STDMETHOD(GetElementXmlFromInfo)(BSTR tag, BSTR type, BSTR layers, BSTR info, BSTR* xml) = 0;
 };
 VL_DEFINE_IID(ICalvorCom, "{BC0A191E-7525-4D2E-B7E0-2C757CF981C9}")
 
@@ -45,4 +48,6 @@ VL_BEGIN_DISP_MAP(ICalvorCom)
   VL_DISP_METHOD(L"GetWebDialogXml", 7, &ICalvorCom::GetWebDialogXml, L"promptText", L"accept", L"xml")
   VL_DISP_METHOD(L"AddEventListener", 8, &ICalvorCom::AddEventListener, L"listener")
   VL_DISP_METHOD(L"IsConnected", 9, &ICalvorCom::IsConnected, L"connected")
+  VL_DISP_METHOD(L"GetElementXmlFromInfo", 10, &ICalvorCom::GetElementXmlFromInfo, L"tag", L"type", L"layers", L"info",
+                 L"xml")
 VL_END_DISP_MAP()

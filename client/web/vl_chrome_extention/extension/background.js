@@ -354,6 +354,90 @@ async function setFiles(where, marker, path) {
   }
 }
 
+// ---- press records --------------------------------------------------------------------
+
+// Each trusted press the pages note, with the tab's screenshot taken at once, kept a
+// short while for the recorder; and the field or list the recorder watches, with its
+// value and text as the user changes them.
+const PRESS_KEEP_MS = 2000;
+const PRESS_WAIT_MS = 500;
+const PRESS_NEAR_PX = 2;
+const PRESS_SHOT_KEEP_MS = 10000;
+const PRESS_RECORDS_KEPT = 20;
+let pressRecords = [];  // {time, tabId, record}
+const pressShots = new Map();  // shot id -> {time, screenshot: Promise<string>}
+let pressCount = 0;
+let pressWaiters = [];
+let watchedElement = null;  // {tabId, layers, value, text}
+
+// The visible tab as the press left it; through the debugger when the window cannot be
+// captured (a headless browser, or more captures a second than the browser allows).
+function screenshotNow(tab) {
+  return chrome.tabs.captureVisibleTab(tab.windowId, { format: 'png' })
+    .then((url) => url.slice(url.indexOf(',') + 1))
+    .catch(() => debuggerCommand(tab.id, 'Page.captureScreenshot', { format: 'png' }).then((answer) => answer.data))
+    .catch(() => '');
+}
+
+function sameLayers(a, b) {
+  return Array.isArray(a) && Array.isArray(b) && a.length === b.length && a.every((layer, i) => layer === b[i]);
+}
+
+function notePress(tab, record) {
+  const now = Date.now();
+  if (watchedElement && watchedElement.tabId === tab.id) {
+    record.watched = { layers: watchedElement.layers, value: watchedElement.value, text: watchedElement.text };
+  }
+  pressRecords = pressRecords.filter((kept) => now - kept.time <= PRESS_KEEP_MS).slice(-PRESS_RECORDS_KEPT);
+  for (const [id, shot] of pressShots) if (now - shot.time > PRESS_SHOT_KEEP_MS) pressShots.delete(id);
+  record.shot = ++pressCount;
+  pressShots.set(record.shot, { time: now, screenshot: screenshotNow(tab) });
+  pressRecords.push({ time: now, tabId: tab.id, record });
+  const waiters = pressWaiters;
+  pressWaiters = [];
+  waiters.forEach((wake) => wake());
+}
+
+function noteWatched(tab, report) {
+  if (!watchedElement || watchedElement.tabId !== tab.id || !sameLayers(watchedElement.layers, report.layers)) return;
+  watchedElement.value = String(report.value ?? '');
+  watchedElement.text = String(report.text ?? '');
+}
+
+chrome.runtime.onMessage.addListener((message, sender) => {
+  if (!message || !sender.tab) return;
+  if (message.vlPress && typeof message.vlPress === 'object') notePress(sender.tab, message.vlPress);
+  if (message.vlWatched && typeof message.vlWatched === 'object') noteWatched(sender.tab, message.vlWatched);
+});
+
+function takePress(x, y) {
+  const now = Date.now();
+  for (let i = pressRecords.length - 1; i >= 0; i--) {
+    const kept = pressRecords[i];
+    const { screenX, screenY } = kept.record;
+    if (now - kept.time <= PRESS_KEEP_MS && Math.abs(screenX - x) <= PRESS_NEAR_PX &&
+        Math.abs(screenY - y) <= PRESS_NEAR_PX) {
+      pressRecords.splice(i, 1);
+      return kept;
+    }
+  }
+  return null;
+}
+
+async function waitForPress(x, y) {
+  const deadline = Date.now() + PRESS_WAIT_MS;
+  for (;;) {
+    const kept = takePress(x, y);
+    if (kept) return kept;
+    const left = deadline - Date.now();
+    if (left <= 0) return null;
+    await new Promise((wake) => {
+      const timer = setTimeout(wake, left);
+      pressWaiters.push(() => { clearTimeout(timer); wake(); });
+    });
+  }
+}
+
 // ---- commands ------------------------------------------------------------------------
 
 let lastHighlight = null;  // {tabId, frameId} of the element highlighted under a point
@@ -483,6 +567,36 @@ const COMMANDS = {
     if (typeof args.promptText === 'string') params.promptText = args.promptText;
     await debuggerCommand(tab.id, 'Page.handleJavaScriptDialog', params);
     return {};
+  },
+
+  // The record of the trusted press at a screen point (within two pixels, at most two
+  // seconds old), waiting briefly for it to arrive; found false when there is none.
+  async GetPressInfo(args) {
+    const kept = await waitForPress(Number(args.posX), Number(args.posY));
+    if (!kept) return { found: false };
+    return Object.assign({ found: true }, kept.record);
+  },
+
+  // The screenshot taken at a press, by the record's "shot".
+  async GetPressScreenshot(args) {
+    const shot = pressShots.get(Number(args.shot));
+    if (!shot) throw new CommandError('no screenshot of that press');
+    pressShots.delete(Number(args.shot));
+    return { img: await shot.screenshot };
+  },
+
+  // Watches the field or list at the layers: later press records carry its value and text.
+  async WatchElement(args) {
+    const { where } = await elementCall(args.layers, 'watch', { layers: args.layers });
+    watchedElement = { tabId: where.tab.id, layers: args.layers, value: null, text: null };
+    return {};
+  },
+
+  // The watched element's last reported value and text, and the end of the watch.
+  async GetWatchedValue() {
+    const watched = watchedElement;
+    watchedElement = null;
+    return watched ? { layers: watched.layers, value: watched.value, text: watched.text } : {};
   },
 
   // Where the top viewport lies on the screen, for real pointer input: the window's

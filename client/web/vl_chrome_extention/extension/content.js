@@ -54,7 +54,8 @@
   function xpathOf(element) {
     const id = element.id;
     if (id && !/['"]/.test(id)) {
-      const count = document.evaluate(`count(//*[@id='${id}'])`, document, null, XPathResult.NUMBER_TYPE, null);
+      const doc = element.ownerDocument;
+      const count = doc.evaluate(`count(//*[@id='${id}'])`, doc, null, XPathResult.NUMBER_TYPE, null);
       if (count.numberValue === 1) return `//${nameTest(element)}[@id='${id}']`;
     }
     const steps = [];
@@ -381,6 +382,102 @@
     for (const element of Array.from(highlighted.keys())) restore(element);
   }
 
+  // ---- press records ------------------------------------------------------------------
+
+  // What the recorder needs of a pressed element, noted before any page handler runs:
+  // the page may toggle, navigate, open a dialog or drop the element right after.
+  const PRESS_FACTS = ['html tag', 'type', 'outertext', 'innertext', 'text', 'value', 'name', 'id', 'class', 'href',
+    'alt', 'title', 'url', 'src', 'target', 'default value', 'readonly', 'disabled', 'max length', 'all items',
+    'items count', 'selection', 'selected item index'];
+  let watched = null;  // {element, layers} of the field or list the recorder armed
+
+  // The element's layers from the top document down, and the offset of this frame's
+  // viewport in the top one; null inside a frame of another origin.
+  function framePlacement() {
+    const layers = [];
+    const at = { x: 0, y: 0 };
+    for (let win = window; win !== win.top; win = win.parent) {
+      let frame;
+      try {
+        frame = win.frameElement;
+      } catch (e) {
+        frame = null;
+      }
+      if (!frame) return null;
+      const origin = frameContentOrigin(frame);
+      at.x += origin.x;
+      at.y += origin.y;
+      layers.unshift(xpathOf(frame));
+    }
+    return { layers, at };
+  }
+
+  function pressFacts(element, at, layers) {
+    const info = {};
+    for (const name of PRESS_FACTS) {
+      try {
+        const value = FACTS[name](element, at);
+        if (value !== null && value !== undefined) info[name] = String(value);
+      } catch (e) {
+        // a fact this element cannot give stays out
+      }
+    }
+    info.xpath = layers;
+    return info;
+  }
+
+  function pressRecord(element, event) {
+    const placement = framePlacement();
+    if (!placement) return null;
+    const rect = element.getBoundingClientRect();
+    const layers = placement.layers.concat([xpathOf(element)]);
+    const info = pressFacts(element, placement.at, layers);
+    // The innermost frame's own facts, for the frame level of the element's description.
+    const frameInfo = window === window.top ? null : pressFacts(window.frameElement, { x: 0, y: 0 }, placement.layers);
+    return {
+      frameInfo,
+      devicePixelRatio: window.devicePixelRatio,
+      layers,
+      tag: element.localName,
+      type: FACTS.type(element),
+      rect: { x: rect.left + placement.at.x, y: rect.top + placement.at.y, width: rect.width, height: rect.height },
+      screenX: event.screenX,
+      screenY: event.screenY,
+      value: FACTS.value(element),
+      text: FACTS.text(element),
+      checked: isTag(element, 'input') ? element.checked : null,
+      fileInput: isTag(element, 'input') && element.type === 'file',
+      info,
+    };
+  }
+
+  addEventListener('pointerdown', (event) => {
+    if (!event.isTrusted || event.button !== 0) return;
+    const element = event.composedPath().find((node) => node.nodeType === Node.ELEMENT_NODE) || event.target;
+    if (!element || element.nodeType !== Node.ELEMENT_NODE) return;
+    try {
+      const record = pressRecord(element, event);
+      if (record) chrome.runtime.sendMessage({ vlPress: record }).catch(() => {});
+    } catch (e) {
+      // the extension has gone
+    }
+  }, { capture: true, passive: true });
+
+  // The armed field's or list's value and text, reported as they change; a file input
+  // reports the path the user chose.
+  function reportWatched(event) {
+    if (!event.isTrusted || !watched || event.target !== watched.element) return;
+    const element = watched.element;
+    const report = { layers: watched.layers, value: FACTS.value(element), text: FACTS.text(element) };
+    try {
+      chrome.runtime.sendMessage({ vlWatched: report }).catch(() => {});
+    } catch (e) {
+      // the extension has gone
+    }
+  }
+  addEventListener('input', reportWatched, { capture: true, passive: true });
+  addEventListener('change', reportWatched, { capture: true, passive: true });
+
   // ---- messages from the worker -----------------------------------------------------
 
   const OPS = {
@@ -426,6 +523,11 @@
         element.removeAttribute('data-vl-file');
         fire(element, 'input', 'change');
       }
+      return {};
+    },
+    // Reports the value of the element at `xpath` as it changes, until another is watched.
+    watch: (m) => {
+      watched = { element: mustFind(m.xpath), layers: m.layers };
       return {};
     },
     viewport: () => ({

@@ -1,6 +1,7 @@
 #include "client/web/webcommon/chrome/chromecommon.h"
 
 #include <cmath>
+#include <functional>
 
 #include "client/common/log/log.h"
 #include "client/common/text/textutil.h"
@@ -295,29 +296,16 @@ BOOL CChromeCommon::WaitDocReady(CCalvorManager* loader, DWORD timeout_ms) {
   }
 }
 
-std::wstring CChromeCommon::GetWebEleXmlTree(CCalvorManager* loader, const LayerPath& layers, std::wstring tag,
-                                             std::wstring type) {
-  VL_LOG_ENTER();
-  ICalvorCom* bridge = loader ? loader->GetBridgeObject() : nullptr;
-  if (!bridge) return std::wstring();
-  CComBSTR layers_text(Formatted(layers));
-  // A level the bridge does not describe has been logged by the bridge, with its cause.
-  struct Level {
-    HRESULT hr = E_FAIL;
-    CComBSTR xml;
-  } levels[4];
-  levels[0].hr = bridge->GetBrowserXml(layers_text, &levels[0].xml);
-  levels[1].hr = bridge->GetPageXml(layers_text, &levels[1].xml);
-  const bool framed = layers.size() > 1;
-  if (framed) {
-    std::wstring parent;
-    FormatParentLayers(layers, parent);
-    CComBSTR parent_text(parent), frame_tag(L"iframe"), no_type(L"");
-    levels[2].hr = bridge->GetElementXml(frame_tag, no_type, parent_text, &levels[2].xml);
-  }
-  CComBSTR element_tag(tag), element_type(type);
-  levels[3].hr = bridge->GetElementXml(element_tag, element_type, layers_text, &levels[3].xml);
+namespace {
 
+// One level of an element's description: browser, page, the innermost frame, element.
+struct DescriptionLevel {
+  HRESULT hr = E_FAIL;
+  CComBSTR xml;
+};
+
+// Root > each described level, the frame level left out when it has no description.
+std::wstring AssembleDescription(DescriptionLevel (&levels)[4]) {
   XmlDocument tree = XmlDocument::CreateNew();
   XmlNode current;
   if (FAILED(tree.AsNode().AppendChild(tree.CreateElement(L"Root"), &current)) || current.IsNull()) {
@@ -334,14 +322,9 @@ std::wstring CChromeCommon::GetWebEleXmlTree(CCalvorManager* loader, const Layer
   return text;
 }
 
-BOOL CChromeCommon::GetChromeEleXML(CCalvorManager* loader, const LayerPath& layers, std::wstring tag,
-                                    std::wstring type, RECT rect, std::wstring* xml, const std::wstring& object_image,
-                                    const std::wstring& background_image) {
-  VL_LOG_ENTER();
-  VL_LOG_INFO(L"html tag:" + tag + L" type:" + type + L" rect(" + std::to_wstring(rect.left) + L"-" +
-              std::to_wstring(rect.top) + L"-" + std::to_wstring(rect.right - rect.left) + L"-" +
-              std::to_wstring(rect.bottom - rect.top) + L")");
-  std::wstring tree_text = GetWebEleXmlTree(loader, layers, tag, type);
+// Step XML from a description: ObjImage and BgImage written into its last Object.
+BOOL StepXml(const std::wstring& tree_text, const std::wstring& object_image, const std::wstring& background_image,
+             std::wstring* xml) {
   XmlDocument tree;
   if (tree_text.empty() || FAILED(XmlDocument::LoadXml(tree_text, &tree))) return FALSE;
   XmlNodeList objects = tree.AsNode().SelectNodes(L"//Object");
@@ -351,4 +334,72 @@ BOOL CChromeCommon::GetChromeEleXML(CCalvorManager* loader, const LayerPath& lay
   element.SetAttribute(L"BgImage", {}, background_image);
   *xml = tree.Xml();
   return TRUE;
+}
+
+}  // namespace
+
+namespace {
+
+// The description of the element at `layers`, with its frame level; `element` asks the
+// bridge for one element's Object (the frame's with `frame` true).
+std::wstring DescribeElementLevels(
+    CCalvorManager* loader, const LayerPath& layers,
+    const std::function<HRESULT(ICalvorCom*, const std::wstring& layers_text, bool frame, BSTR* xml)>& element) {
+  ICalvorCom* bridge = loader ? loader->GetBridgeObject() : nullptr;
+  if (!bridge) return std::wstring();
+  CComBSTR layers_text(Formatted(layers));
+  // A level the bridge does not describe has been logged by the bridge, with its cause.
+  DescriptionLevel levels[4];
+  levels[0].hr = bridge->GetBrowserXml(layers_text, &levels[0].xml);
+  levels[1].hr = bridge->GetPageXml(layers_text, &levels[1].xml);
+  if (layers.size() > 1) {
+    std::wstring parent;
+    FormatParentLayers(layers, parent);
+    levels[2].hr = element(bridge, parent, true, &levels[2].xml);
+  }
+  levels[3].hr = element(bridge, Formatted(layers), false, &levels[3].xml);
+  return AssembleDescription(levels);
+}
+
+}  // namespace
+
+std::wstring CChromeCommon::GetWebEleXmlTree(CCalvorManager* loader, const LayerPath& layers, std::wstring tag,
+                                             std::wstring type) {
+  VL_LOG_ENTER();
+  return DescribeElementLevels(
+      loader, layers, [&](ICalvorCom* bridge, const std::wstring& layers_text, bool frame, BSTR* xml) {
+        CComBSTR at(layers_text), element_tag(frame ? L"iframe" : tag), element_type(frame ? L"" : type);
+        return bridge->GetElementXml(element_tag, element_type, at, xml);
+      });
+}
+
+std::wstring CChromeCommon::GetWebEleXmlTreeFromInfo(CCalvorManager* loader, const LayerPath& layers,
+                                                     const std::wstring& tag, const std::wstring& type,
+                                                     const std::wstring& info, const std::wstring& frame_info) {
+  VL_LOG_ENTER();
+  return DescribeElementLevels(
+      loader, layers, [&](ICalvorCom* bridge, const std::wstring& layers_text, bool frame, BSTR* xml) {
+        CComBSTR at(layers_text), element_tag(frame ? L"iframe" : tag), element_type(frame ? L"" : type),
+            facts(frame ? frame_info : info);
+        return bridge->GetElementXmlFromInfo(element_tag, element_type, at, facts, xml);
+      });
+}
+
+BOOL CChromeCommon::GetChromeEleXMLFromInfo(CCalvorManager* loader, const LayerPath& layers, const std::wstring& tag,
+                                            const std::wstring& type, const std::wstring& info,
+                                            const std::wstring& frame_info, std::wstring* xml,
+                                            const std::wstring& object_image, const std::wstring& background_image) {
+  VL_LOG_ENTER();
+  return StepXml(GetWebEleXmlTreeFromInfo(loader, layers, tag, type, info, frame_info), object_image,
+                 background_image, xml);
+}
+
+BOOL CChromeCommon::GetChromeEleXML(CCalvorManager* loader, const LayerPath& layers, std::wstring tag,
+                                    std::wstring type, RECT rect, std::wstring* xml, const std::wstring& object_image,
+                                    const std::wstring& background_image) {
+  VL_LOG_ENTER();
+  VL_LOG_INFO(L"html tag:" + tag + L" type:" + type + L" rect(" + std::to_wstring(rect.left) + L"-" +
+              std::to_wstring(rect.top) + L"-" + std::to_wstring(rect.right - rect.left) + L"-" +
+              std::to_wstring(rect.bottom - rect.top) + L")");
+  return StepXml(GetWebEleXmlTree(loader, layers, tag, type), object_image, background_image, xml);
 }

@@ -88,6 +88,15 @@ class CChromeCommon {
   // any failure.
   static std::wstring GetWebEleXmlTree(CCalvorManager* loader, const LayerPath& layers, std::wstring tag,
                                        std::wstring type);
+  // The same tree from facts the extension noted at a press (JSON texts of a press
+  // record's "info" and "frameInfo"), without asking the page again.
+  static std::wstring GetWebEleXmlTreeFromInfo(CCalvorManager* loader, const LayerPath& layers,
+                                               const std::wstring& tag, const std::wstring& type,
+                                               const std::wstring& info, const std::wstring& frame_info);
+  static BOOL GetChromeEleXMLFromInfo(CCalvorManager* loader, const LayerPath& layers, const std::wstring& tag,
+                                      const std::wstring& type, const std::wstring& info,
+                                      const std::wstring& frame_info, std::wstring* xml,
+                                      const std::wstring& object_image, const std::wstring& background_image);
   // The same tree for a step, with ObjImage and BgImage written into the element's Object.
   static BOOL GetChromeEleXML(CCalvorManager* loader, const LayerPath& layers, std::wstring tag, std::wstring type,
                               RECT rect, std::wstring* xml, const std::wstring& object_image,

@@ -1,0 +1,48 @@
+#include "client/web/tindral/envmanager.h"
+
+#include <unistd.h>
+
+#include "client/common/log/log.h"
+#include "client/web/tindral/tindralmessages.h"
+#include "client/web/webcommon/chrome/chromestarter.h"
+#include "platform/base/wide.h"
+#include "platform/user/winuser.h"
+
+CEnvManager::~CEnvManager() { Join(); }
+
+void CEnvManager::Join() {
+  if (m_worker.joinable()) m_worker.join();
+}
+
+BOOL CEnvManager::Start(const EnvRequest& request, HWND ready_window) {
+  Join();
+  try {
+    m_worker = std::thread([request, ready_window] {
+      BOOL ready = Prepare(request);
+      PostMessage(ready_window, WM_ENV_READY, ready ? 0 : 1, 0);
+    });
+  } catch (...) {
+    VL_LOG_ERROR("create thread failed.");
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CEnvManager::Prepare(const EnvRequest& request) {
+  VL_LOG_ENTER();
+  if (request.record_on_any) return TRUE;
+  if (request.browser != BrowserType::Chrome && request.browser != BrowserType::InternetExplorer) return TRUE;
+  if (request.browser_path.empty() || access(WideToUtf8(request.browser_path).c_str(), X_OK) != 0) {
+    VL_LOG_ERROR(L"can not find browser file : " + request.browser_path);
+    return FALSE;
+  }
+  if (request.browser == BrowserType::Chrome) {
+    if (!OpenChrome(request.browser_path, request.url, request.extension_parent)) {
+      VL_LOG_ERROR("open chrome browser failed.");
+      return FALSE;
+    }
+    return TRUE;
+  }
+  VL_LOG_ERROR("open ie browser failed.");  // the stand-in's road is not served by this recorder yet
+  return FALSE;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// CEventHandle: the recorder's process-wide hand-over of recorded steps to the plug-in's
+// callback window, and the event table of Config/Event.xml (which DOM events of which
+// test-object kind are listened to).
+//
+// Concurrency: the callback window is read by the Chrome dialog listener on a bridge
+// thread, everything else runs on the recorder's window thread; the members are
+// guarded by one lock, and SendStep sends without holding it.
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/base/types.h"
+
+class CEventHandle {
+ public:
+  using EventList = std::vector<std::pair<std::wstring, std::wstring>>;  // (event name, record flag)
+
+  static CEventHandle* GetInstance();
+  // Deletes the singleton; the next GetInstance makes a fresh one.
+  static void FreeInstance();
+
+  void SetCallbackHwnd(HWND window);
+  HWND GetCallbackHwnd();
+
+  // Reloads the event table; FALSE (logged) when the file or its base node is missing,
+  // and then the old table stays.
+  BOOL UpdateEventConfig() { return LoadEventConfig(); }
+  BOOL LoadEventConfig();
+  BOOL LoadEventConfigFile(const std::wstring& path);
+  // The events of a test-object kind (exact name); false when it has no entry.
+  bool GetEvents(const std::wstring& type_name, EventList* events);
+  // Whether the kind's event is listened to (its record flag is exactly "1").
+  bool IsEventRecorded(const std::wstring& type_name, const std::wstring& event_name);
+
+  // Sends one step (1182) to the callback window and waits until it has been handled.
+  void SendStep(const std::wstring& object_xml, const std::wstring& step_text);
+  // Sends a status text (1181); posts readiness (1252) and failure (1180).
+  void SendStatus(const std::wstring& text);
+  void PostToCallback(UINT message);
+
+ private:
+  CEventHandle() = default;
+  std::mutex lock_;
+  HWND m_callbackHwnd = nullptr;
+  std::map<std::wstring, EventList> m_events;
+};

@@ -1,0 +1,421 @@
+// A recording in headed Chromium with the extension, on a display of its own: the
+// recorder made through its class factory, the real hook host, presses and typing by
+// XTest on a loopback fixture, the steps at a callback window of the test.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "client/web/calvor/testkit/testkit.h"
+#include "client/web/tindral/itindralcom.h"
+#include "client/web/tindral/tindralmessages.h"
+#include "client/web/webcommon/chrome/calvormanager.h"
+#include "client/web/webcommon/chrome/chromecommon.h"
+#include "platform/base/wide.h"
+#include "platform/com/loader.h"
+#include "platform/com/smartptr.h"
+#include "platform/imaging/codec.h"
+#include "platform/input/input.h"
+#include "platform/input/testing/private_display.h"
+#include "platform/user/winuser.h"
+#include "platform/xml/xml_dom.h"
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+namespace {
+
+struct Step {
+  std::wstring xml;
+  std::wstring text;
+};
+
+// What the recorder told the callback window.
+struct Received {
+  std::vector<std::wstring> statuses;
+  std::vector<Step> steps;
+  int ready = 0;
+  int failed = 0;
+} g_received;
+
+LRESULT CallbackProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_RECORD_STATUS: g_received.statuses.push_back(reinterpret_cast<const wchar_t*>(lParam)); return 0;
+    case WM_RECORD_STEP:
+      g_received.steps.push_back({reinterpret_cast<const wchar_t*>(wParam), reinterpret_cast<const wchar_t*>(lParam)});
+      return 0;
+    case WM_ENV_READY: ++g_received.ready; return 0;
+    case WM_RECORD_CONNECT_FAILED: ++g_received.failed; return 0;
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+  }
+}
+
+// Dispatches this thread's messages until `done` or the limit.
+bool PumpUntil(const std::function<bool()>& done, milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(milliseconds(20));
+  }
+}
+
+void Pump(milliseconds period) { PumpUntil([] { return false; }, period); }
+
+void MoveTo(int x, int y) {
+  mouse_event(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, DWORD(x * 65535 / 1279), DWORD(y * 65535 / 1023), 0, 0);
+}
+
+void ClickAt(int x, int y) {
+  MoveTo(x, y);
+  std::this_thread::sleep_for(milliseconds(50));
+  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+  std::this_thread::sleep_for(milliseconds(30));
+  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+}
+
+void TypeKey(BYTE vk) {
+  keybd_event(vk, 0, 0, 0);
+  keybd_event(vk, 0, KEYEVENTF_KEYUP, 0);
+}
+
+void TypeText(const std::string& text) {
+  for (char c : text) TypeKey(static_cast<BYTE>(std::toupper(static_cast<unsigned char>(c))));
+}
+
+std::wstring Attribute(const XmlNode& node, const wchar_t* name) {
+  std::wstring value;
+  node.GetAttribute(name, &value);
+  return value;
+}
+
+// The classes of a step's Object chain, outermost first.
+std::vector<std::wstring> ObjectClasses(const std::wstring& xml) {
+  std::vector<std::wstring> classes;
+  XmlDocument document;
+  if (FAILED(XmlDocument::LoadXml(xml, &document))) return classes;
+  XmlNodeList objects = document.AsNode().SelectNodes(L"//Object");
+  for (long i = 0; i < objects.Length(); ++i) classes.push_back(Attribute(objects.Item(i), L"class"));
+  return classes;
+}
+
+std::wstring LastObjectAttribute(const std::wstring& xml, const wchar_t* name) {
+  XmlDocument document;
+  if (FAILED(XmlDocument::LoadXml(xml, &document))) return L"";
+  XmlNodeList objects = document.AsNode().SelectNodes(L"//Object");
+  return objects.Length() ? Attribute(objects.Item(objects.Length() - 1), name) : L"";
+}
+
+class RecorderBrowserTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    display_ = new CPrivateDisplay;
+    lock_ = new calvor_testkit::BridgePortLock;
+    http_ = new calvor_testkit::FixtureHttpServer(VL_SOURCE_DIR "/client/web/tindral/tests/fixtures");
+  }
+  static void TearDownTestSuite() {
+    delete http_;
+    delete lock_;
+    delete display_;
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(display_->ok());
+    g_received = Received();
+    folder_ = fs::temp_directory_path() / ("tindral-rec-" + std::to_string(getpid()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ / "Config");
+    fs::create_directories(folder_ / "cache");
+    fs::create_directories(folder_ / "log");
+    // The installation beside the recorder: the stage's files, a configuration of its own.
+    for (const fs::directory_entry& entry : fs::directory_iterator(VL_STAGE_DIR)) {
+      std::string name = entry.path().filename().string();
+      if (name == "Config" || name == "cache" || name == "log") continue;
+      // The libraries find their folder from their own file: these two are copies.
+      if (name == "Tindral.so" || name == "Calvor.so" || name == "ObjectIdentification.xml")
+        fs::copy_file(entry.path(), folder_ / name);
+      else
+        fs::create_symlink(entry.path(), folder_ / name);
+    }
+    std::ofstream(folder_ / "Config" / "Config.xml")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><LOG logLevel=\"TRACE\"/>"
+           "<BROWSER runtime=\"chrome.exe\"><item name=\"chrome.exe\" path=\"/usr/bin/chromium\"/></BROWSER></root>";
+    fs::copy_file(VL_SOURCE_DIR "/client/web/tindral/Event.xml", folder_ / "Config" / "Event.xml");
+    profile_ = (folder_ / "profile").string();
+    setenv("VL_CHROME_USER_DATA_DIR", profile_.c_str(), 1);
+    unsetenv("VL_CHROME_HEADLESS");
+  }
+
+  void TearDown() override {
+    if (recorder_) {
+      LONG window = 0;
+      if (record_window_) PostMessage(record_window_, WM_END_RECORD, 0, 0);
+      Pump(milliseconds(500));
+      (void)window;
+      recorder_.Release();
+    }
+    if (callback_) DestroyWindow(callback_);
+    if (ide_) DestroyWindow(ide_);
+    KillBrowser();
+    if (!HasFailure()) fs::remove_all(folder_);  // else its log stays to be read
+  }
+
+  void WriteRecordOptions(int record_on_any, const std::string& url) {
+    std::ofstream(folder_ / "Config" / "Record.xml")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><web record_on_any=\"" << record_on_any
+        << "\"><webedit click_record=\"0\"/><current_url url=\"" << url << "\"/><history/></web></root>";
+  }
+
+  // Makes the recorder through the library's class factory and begins a recording.
+  void Begin() {
+    HMODULE module = LoadLibraryA((folder_ / "Tindral.so").c_str());
+    ASSERT_NE(module, nullptr) << GetLoaderErrorText();
+    auto get_class_object = GetProcAddressAs<HRESULT (*)(REFCLSID, REFIID, void**)>(module, "DllGetClassObject");
+    ASSERT_NE(get_class_object, nullptr);
+    CComPtr<IClassFactory> factory;
+    ASSERT_EQ(get_class_object(CLSID_TindralCom, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_ITindralCom, reinterpret_cast<void**>(&recorder_)), S_OK);
+
+    WNDCLASS wc = {};
+    wc.lpfnWndProc = CallbackProc;
+    wc.lpszClassName = L"RecorderTestCallback";
+    RegisterClass(&wc);
+    callback_ = CreateWindow(L"RecorderTestCallback", L"callback", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                             nullptr);
+    ASSERT_NE(callback_, nullptr);
+    // The hook host runs only while the IDE's main window exists.
+    WNDCLASS ide = {};
+    ide.lpfnWndProc = DefWindowProc;
+    ide.lpszClassName = L"XTPMainFrame";
+    RegisterClass(&ide);
+    ide_ = CreateWindow(L"XTPMainFrame", L"Vantrel", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(ide_, nullptr);
+    ASSERT_EQ(recorder_->SetCallBackHwnd(static_cast<LONG>(reinterpret_cast<intptr_t>(callback_))), S_OK);
+    LONG window = 0;
+    ASSERT_EQ(recorder_->GetRecordHwnd(&window), S_OK);
+    record_window_ = reinterpret_cast<HWND>(static_cast<intptr_t>(window));
+    LONG again = 0;
+    ASSERT_EQ(recorder_->GetRecordHwnd(&again), S_OK);
+    EXPECT_EQ(again, window);
+    ASSERT_TRUE(PostMessage(record_window_, WM_BEGIN_RECORD, 0, 0));
+  }
+
+  CCalvorManager* Bridge() {
+    if (!loader_) loader_ = std::make_unique<CCalvorManager>((folder_ / "Calvor.so").string());
+    return loader_.get();
+  }
+
+  bool WaitForTitle(const std::wstring& title) {
+    return PumpUntil(
+        [&] {
+          std::wstring now, url, status;
+          return CChromeCommon::GetCurrentTabInfo(Bridge(), &now, &url, &status) && now == title &&
+                 status == L"complete";
+        },
+        seconds(30));
+  }
+
+  // The centre of an element on the screen.
+  POINT ScreenCentre(const std::wstring& layers) {
+    RECT rect{};
+    EXPECT_TRUE(CChromeCommon::GetElementRect(Bridge(), layers, &rect)) << WideToUtf8(layers);
+    return POINT{origin_.x + (rect.left + rect.right) / 2, origin_.y + (rect.top + rect.bottom) / 2};
+  }
+
+  // Measures where the viewport lies from a real pointer move over the page.
+  void MeasureViewport() {
+    HWND top = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (top = FindWindow(L"Chrome_WidgetWin_1", nullptr)) != nullptr; }, seconds(10)));
+    RECT window{};
+    GetWindowRect(top, &window);
+    ChromeViewportInfo info;
+    int step = 0;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+          ++step;
+          MoveTo(window.left + 300 + step % 40, window.top + 400 + step % 40);
+          std::this_thread::sleep_for(milliseconds(100));
+          return CChromeCommon::GetViewportInfo(Bridge(), &info) && info.fromPointer;
+        },
+        seconds(15)));
+    origin_ = POINT{LONG(info.viewportX), LONG(info.viewportY)};
+  }
+
+  std::wstring Clicks(const std::wstring& layers) {
+    std::wstring value;
+    CChromeCommon::QueryElementAttr(Bridge(), layers, L"data-clicks", &value);
+    return value;
+  }
+
+  // Presses the element and waits until `count` steps in all have arrived.
+  void PressAndWait(const std::wstring& layers, size_t count) {
+    POINT at = ScreenCentre(layers);
+    ClickAt(at.x, at.y);
+    ASSERT_TRUE(PumpUntil([&] { return g_received.steps.size() >= count; }, seconds(10)))
+        << WideToUtf8(layers) << " gave " << g_received.steps.size() << " steps";
+  }
+
+  void KillBrowser() {
+    // The Chromium this test's profile runs in, by its process group.
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+      std::string pid = entry.path().filename().string();
+      if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+      std::ifstream cmdline(entry.path() / "cmdline");
+      std::string text((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+      if (text.find("--user-data-dir=" + profile_) != std::string::npos && text.find("--type=") == std::string::npos)
+      {
+        kill(-std::stoi(pid), SIGKILL);
+        kill(std::stoi(pid), SIGKILL);
+      }
+    }
+  }
+
+  static CPrivateDisplay* display_;
+  static calvor_testkit::BridgePortLock* lock_;
+  static calvor_testkit::FixtureHttpServer* http_;
+  fs::path folder_;
+  std::string profile_;
+  CComPtr<ITindralCom> recorder_;
+  HWND callback_ = nullptr;
+  HWND ide_ = nullptr;
+  HWND record_window_ = nullptr;
+  std::unique_ptr<CCalvorManager> loader_;
+  POINT origin_{};
+};
+
+CPrivateDisplay* RecorderBrowserTest::display_ = nullptr;
+calvor_testkit::BridgePortLock* RecorderBrowserTest::lock_ = nullptr;
+calvor_testkit::FixtureHttpServer* RecorderBrowserTest::http_ = nullptr;
+
+TEST_F(RecorderBrowserTest, PressesTypingChoicesAndDialogsBecomeSteps) {
+  const std::string url = http_->Url("/record.html");
+  WriteRecordOptions(0, url);
+  Begin();
+  ASSERT_TRUE(PumpUntil([] { return g_received.ready > 0 || g_received.failed > 0; }, seconds(60)));
+  ASSERT_EQ(g_received.failed, 0);
+  EXPECT_EQ(g_received.statuses, (std::vector<std::wstring>{RECORD_STATUS_CONNECTING, RECORD_STATUS_CHROME_READY}));
+  ASSERT_EQ(g_received.steps.size(), 1u);
+  EXPECT_EQ(g_received.steps[0].text, L"Open(" + Utf8ToWide(url) + L")");
+  EXPECT_EQ(ObjectClasses(g_received.steps[0].xml), (std::vector<std::wstring>{L"Browser"}));
+  EXPECT_EQ(LastObjectAttribute(g_received.steps[0].xml, L"ObjImage"), L"chrome.png");
+  ASSERT_TRUE(WaitForTitle(L"recording fixture"));
+  MeasureViewport();
+
+  const std::wstring count = L"\"//button[@id='count']\"";
+  ASSERT_NO_FATAL_FAILURE(PressAndWait(count, 2));
+  EXPECT_EQ(g_received.steps[1].text, L"SimuClick()");
+  EXPECT_EQ(ObjectClasses(g_received.steps[1].xml), (std::vector<std::wstring>{L"Browser", L"Page", L"WebButton"}));
+  EXPECT_EQ(Clicks(count), L"1");  // the user's press reached the page once
+  {
+    // The element's own picture is the green button; the background is the page.
+    fs::path cache = folder_ / "cache";
+    CPixelBitmap element, page;
+    ASSERT_TRUE(LoadImageFile((cache / WideToUtf8(LastObjectAttribute(g_received.steps[1].xml, L"ObjImage"))).string(),
+                              &element));
+    ASSERT_TRUE(LoadImageFile((cache / WideToUtf8(LastObjectAttribute(g_received.steps[1].xml, L"BgImage"))).string(),
+                              &page));
+    ARGB pixel = element.GetPixel(8, element.Height() / 2);
+    EXPECT_LT(ArgbR(pixel), 60);
+    EXPECT_GT(ArgbG(pixel), 120);
+    EXPECT_LT(ArgbB(pixel), 60);
+    EXPECT_GT(page.Width(), element.Width());
+  }
+
+  // Typed text comes as one step at the next press, before that press's own step.
+  ASSERT_NO_FATAL_FAILURE(PressAndWait(L"\"//input[@id='name']\"", 2));
+  Pump(milliseconds(800));
+  EXPECT_EQ(g_received.steps.size(), 2u);
+  TypeText("xy");
+  Pump(milliseconds(300));
+  ASSERT_NO_FATAL_FAILURE(PressAndWait(L"\"//input[@id='agree']\"", 4));
+  ASSERT_GE(g_received.steps.size(), 4u);
+  EXPECT_EQ(g_received.steps[2].text, L"Set(oldxy)");
+  EXPECT_EQ(ObjectClasses(g_received.steps[2].xml).back(), L"WebEdit");
+  EXPECT_EQ(g_received.steps[3].text, L"Set(yes)");
+  EXPECT_EQ(ObjectClasses(g_received.steps[3].xml).back(), L"WebCheckBox");
+
+  ASSERT_NO_FATAL_FAILURE(PressAndWait(L"\"//input[@id='news']\"", 5));
+  EXPECT_EQ(g_received.steps.back().text, L"Set(no)");
+  ASSERT_NO_FATAL_FAILURE(PressAndWait(L"\"//input[@id='yes']\"", 6));
+  EXPECT_EQ(g_received.steps.back().text, L"Select()");
+
+  // A list choice made in its pop-up comes at the next press.
+  ASSERT_NO_FATAL_FAILURE(PressAndWait(L"\"//select[@id='color']\"", 6));
+  Pump(milliseconds(800));
+  TypeKey(VK_DOWN);
+  TypeKey(VK_RETURN);
+  Pump(milliseconds(500));
+  ASSERT_NO_FATAL_FAILURE(PressAndWait(count, 8));
+  ASSERT_GE(g_received.steps.size(), 8u);
+  EXPECT_EQ(g_received.steps[6].text, L"Select(Red)");
+  EXPECT_EQ(ObjectClasses(g_received.steps[6].xml).back(), L"WebList");
+  EXPECT_EQ(g_received.steps[7].text, L"SimuClick()");
+  EXPECT_EQ(Clicks(count), L"2");
+
+  // A prompt: the press, then the dialog answered with its text.
+  ASSERT_NO_FATAL_FAILURE(PressAndWait(L"\"//button[@id='prompt']\"", 9));
+  EXPECT_EQ(g_received.steps.back().text, L"SimuClick()");
+  Pump(milliseconds(800));
+  TypeText("ann");
+  TypeKey(VK_RETURN);
+  ASSERT_TRUE(PumpUntil([] { return g_received.steps.size() >= 10; }, seconds(10)));
+  EXPECT_EQ(g_received.steps[9].text, L"JsClick()");
+  EXPECT_EQ(ObjectClasses(g_received.steps[9].xml), (std::vector<std::wstring>{L"WebDialog"}));
+  EXPECT_NE(g_received.steps[9].xml.find(L"value=\"ann\""), std::wstring::npos) << WideToUtf8(g_received.steps[9].xml);
+
+  // An element in a frame is described under its Frame.
+  const std::wstring inside = L"\"//iframe[@id='inner']\",\"//button[@id='inside']\"";
+  ASSERT_NO_FATAL_FAILURE(PressAndWait(inside, 11));
+  EXPECT_EQ(ObjectClasses(g_received.steps[10].xml),
+            (std::vector<std::wstring>{L"Browser", L"Page", L"Frame", L"WebButton"}));
+  EXPECT_EQ(Clicks(inside), L"1");
+
+  // Nothing is recorded while paused.
+  PostMessage(record_window_, WM_PAUSE_RECORD, 0, 0);
+  Pump(milliseconds(1500));
+  POINT at = ScreenCentre(count);
+  ClickAt(at.x, at.y);
+  Pump(milliseconds(1500));
+  EXPECT_EQ(g_received.steps.size(), 11u);
+  EXPECT_EQ(Clicks(count), L"3");
+  PostMessage(record_window_, WM_RESUME_RECORD, 0, 0);
+  Pump(milliseconds(3000));
+
+  // A link is described as it was before the page went.
+  ASSERT_NO_FATAL_FAILURE(PressAndWait(L"\"//a[@id='next']\"", 12));
+  EXPECT_EQ(g_received.steps.back().text, L"SimuClick()");
+  EXPECT_EQ(ObjectClasses(g_received.steps.back().xml).back(), L"Link");
+  EXPECT_TRUE(WaitForTitle(L"next page"));
+
+  PostMessage(record_window_, WM_END_RECORD, 0, 0);
+  Pump(milliseconds(500));
+  EXPECT_FALSE(IsWindow(record_window_));
+  record_window_ = nullptr;
+  EXPECT_EQ(g_received.failed, 0);
+}
+
+TEST_F(RecorderBrowserTest, OnTheOpenPageWithoutTheExtensionNothingOpensAndTheRecordingFails) {
+  WriteRecordOptions(1, http_->Url("/record.html"));
+  // No browser is opened, so the extension never connects: the recording fails after its wait.
+  Begin();
+  ASSERT_TRUE(PumpUntil([] { return g_received.ready > 0 || g_received.failed > 0; }, seconds(30)));
+  EXPECT_EQ(g_received.failed, 1);
+  EXPECT_EQ(g_received.ready, 0);
+  EXPECT_TRUE(g_received.steps.empty());
+  EXPECT_EQ(g_received.statuses, (std::vector<std::wstring>{RECORD_STATUS_CONNECTING}));
+}
+
+}  // namespace
