@@ -6,6 +6,7 @@
 #include "client/common/interfmanager/serverjson.h"
 #include "client/common/log/log.h"
 #include "client/common/text/urlcodec.h"
+#include "client/ide/vantrel/action/steprequests.h"
 #include "client/ide/vantrel/explorer/treerequests.h"
 #include "platform/base/guid.h"
 #include "platform/base/wide.h"
@@ -33,46 +34,6 @@ bool ReplaceNameAttributes(std::wstring* xml, const std::wstring& oldName, const
 }
 
 }  // namespace
-
-bool GetModuleSteps(const std::wstring& moduleId, std::vector<StepData>* steps) {
-  CServerReply reply;
-  if (!PostServerRequest("GET_MODULE_STEPS", CJsonObjectText().Add("module_id", moduleId), false, &reply)) return false;
-  const Json::Value& body = reply.GetBody();
-  if (!body.isArray()) return true;
-  for (const Json::Value& item : body) {
-    if (!item.isObject()) continue;
-    StepData step;
-    step.stepId = JsonValueText(item["id"]);
-    step.objectType = JsonValueInt(item["object_type"]);
-    step.name = JsonValueText(item["name"]);
-    step.className = JsonValueText(item["class"]);
-    step.methodName = JsonValueText(item["method_en"]);
-    step.displayName = JsonValueText(item["method_zh"]);
-    step.params = JsonValueText(item["params"]);
-    step.bgImage = Decoded(item["bg_image"]);
-    step.image = Decoded(item["image"]);
-    step.moduleId = JsonValueText(item["module_id"]);
-    step.text = JsonValueText(item["text"]);
-    steps->push_back(std::move(step));
-  }
-  return true;
-}
-
-bool GetStepScript(const std::wstring& stepId, std::wstring* object) {
-  VL_LOG_INFO("Entering CActionView::GetStepScript");
-  CServerReply reply;
-  if (!PostServerRequest("GET_STEP_SCRIPT", CJsonObjectText().Add("step_id", stepId), false, &reply)) return false;
-  *object = Decoded(reply.GetBody()["object"]);
-  return true;
-}
-
-bool GetStepXml(const std::wstring& stepId, std::wstring* xml) {
-  VL_LOG_TRACE("Entering CRunThread::GetStepXML");
-  CServerReply reply;
-  if (!PostServerRequest("GET_STEP_XML", CJsonObjectText().Add("step_id", stepId), false, &reply)) return false;
-  *xml = Decoded(reply.GetBody()["xml"]);
-  return true;
-}
 
 std::wstring AddStep(const std::wstring& moduleId, const StepData& step) {
   CJsonObjectText body;
@@ -110,11 +71,12 @@ void RenameStepObjects(StepData* step, const std::wstring& objectGuid, const std
 }
 
 int CopyModuleSteps(const std::wstring& fromModule, const std::wstring& toModule) {
+  const CStepRequests source(fromModule, std::string());
   std::vector<StepData> steps;
-  if (!GetModuleSteps(fromModule, &steps)) return 0;
+  if (!source.GetModuleSteps(&steps)) return 0;
   int notCopied = 0;
   for (StepData& step : steps) {
-    if (!GetStepScript(step.stepId, &step.objectPath) || !GetStepXml(step.stepId, &step.objectXml)) {
+    if (!source.GetStepScript(step.stepId, &step.objectPath) || !source.GetStepXML(step.stepId, &step.objectXml)) {
       ++notCopied;
       continue;
     }

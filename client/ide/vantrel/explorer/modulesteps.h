@@ -8,10 +8,8 @@
 
 #include "client/common/stepaction/stepdata.h"
 
-// GET_MODULE_STEPS, GET_STEP_SCRIPT, GET_STEP_XML and ADD_STEP as the module tree sends them.
-bool GetModuleSteps(const std::wstring& moduleId, std::vector<StepData>* steps);
-bool GetStepScript(const std::wstring& stepId, std::wstring* object);
-bool GetStepXml(const std::wstring& stepId, std::wstring* xml);
+// ADD_STEP of a copied step, whose pictures are references already; a refusal is counted by
+// the caller (one box for the whole copy). The new id, empty when nothing was stored.
 std::wstring AddStep(const std::wstring& moduleId, const StepData& step);
 
 // "{XXXXXXXX-XXXX-xxxx-XXXX-XXXXXXXXXXXX}": the third group in lower case.

@@ -18,6 +18,7 @@
 #include "client/common/interfmanager/testing/localservice.h"
 #include "client/common/interfmanager/testing/rawhttpserver.h"
 #include "client/common/interfmanager/testing/testenv.h"
+#include "client/ide/vantrel/action/steprequests.h"
 #include "client/ide/vantrel/explorer/moduleclipboard.h"
 #include "client/ide/vantrel/explorer/modulepane.h"
 #include "client/ide/vantrel/explorer/modulesteps.h"
@@ -447,8 +448,8 @@ TEST_F(Explorer, APastedModuleCarriesItsStepsUnderNewObjectNames) {
   Json::Value pasted = Level(false, target);
   ASSERT_EQ(1u, pasted.size());
   std::vector<StepData> before, after;
-  ASSERT_TRUE(GetModuleSteps(Utf8ToWide(source), &before));
-  ASSERT_TRUE(GetModuleSteps(Utf8ToWide(pasted[0]["id"].asString()), &after));
+  ASSERT_TRUE(CStepRequests(Utf8ToWide(source), std::string()).GetModuleSteps(&before));
+  ASSERT_TRUE(CStepRequests(Utf8ToWide(pasted[0]["id"].asString()), std::string()).GetModuleSteps(&after));
   ASSERT_EQ(before.size(), after.size());
   ASSERT_FALSE(after.empty());
   for (size_t i = 0; i < after.size(); ++i) {
@@ -456,7 +457,7 @@ TEST_F(Explorer, APastedModuleCarriesItsStepsUnderNewObjectNames) {
     EXPECT_EQ(38u, after[i].name.size());
     EXPECT_EQ(before[i].methodName, after[i].methodName);
     std::wstring xml;
-    ASSERT_TRUE(GetStepXml(after[i].stepId, &xml));
+    ASSERT_TRUE(CStepRequests(after[i].moduleId, std::string()).GetStepXML(after[i].stepId, &xml));
     EXPECT_NE(std::wstring::npos, xml.find(L"<Root")) << WideToUtf8(xml);
   }
   EXPECT_TRUE(boxes_.empty());
