@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/benchutil.h"
 #include "client/common/interfmanager/interfmanager.h"
 #include "client/common/interfmanager/serverjson.h"
 #include "client/common/interfmanager/testing/localservice.h"
@@ -42,11 +43,6 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kSteps = 500;
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 void Paint(wxWindow* w) {
   w->Refresh();
@@ -142,11 +138,7 @@ double OpenBare(const std::wstring& module, const std::string& folder) {
 
 int main() {
   std::unique_ptr<CPrivateDisplay> display;
-  if (!std::getenv("DISPLAY")) display = std::make_unique<CPrivateDisplay>();
-  if (!UiEnsureApp() || !AfxLoadLanguageLibrary("Vantrel", "en")) {
-    std::fprintf(stderr, "bench_action_editor: no display or no language library\n");
-    return 1;
-  }
+  if (!StartIdeBench("bench_action_editor", &display)) return 1;
   wxInitAllImageHandlers();
   ClearProxyEnvironment();
   CLocalService service(true);

@@ -16,6 +16,7 @@
 #include <wx/frame.h>
 #include <wx/scrolwin.h>
 
+#include "bench/common/benchutil.h"
 #include "client/common/interfmanager/interfmanager.h"
 #include "client/common/interfmanager/serverjson.h"
 #include "client/common/interfmanager/testing/localservice.h"
@@ -120,20 +121,11 @@ void BareLoad(wxFrame* frame, const std::string& caseId) {
   canvas->Destroy();
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main() {
   std::unique_ptr<CPrivateDisplay> display;
-  if (!std::getenv("DISPLAY")) display = std::make_unique<CPrivateDisplay>();
-  if (!UiEnsureApp() || !AfxLoadLanguageLibrary("Vantrel", "en")) {
-    std::fprintf(stderr, "bench_case_view: no display or no language library\n");
-    return 1;
-  }
+  if (!StartIdeBench("bench_case_view", &display)) return 1;
   ClearProxyEnvironment();
   CLocalService service(true);
   WriteTestConfig(service.BaseUrl());

@@ -14,6 +14,7 @@
 #include <wx/dialog.h>
 #include <wx/stc/stc.h>
 
+#include "bench/common/benchutil.h"
 #include "client/ide/vantrel/codeedit/editorparams.h"
 #include "client/ide/vantrel/codeedit/scriptdlg.h"
 #include "platform/base/wide.h"
@@ -45,20 +46,11 @@ void Paint(wxWindow* w) {
   wxYield();
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main() {
   std::unique_ptr<CPrivateDisplay> display;
-  if (!std::getenv("DISPLAY")) display = std::make_unique<CPrivateDisplay>();
-  if (!UiEnsureApp() || !AfxLoadLanguageLibrary("Vantrel", "en")) {
-    std::fprintf(stderr, "bench_editor: no display or no language library\n");
-    return 1;
-  }
+  if (!StartIdeBench("bench_editor", &display)) return 1;
   RegisterScintillaControl();
   const fs::path dir = fs::temp_directory_path() / ("vl-bench-editor-" + std::to_string(::getpid()));
   fs::create_directories(dir / "Quillmere");

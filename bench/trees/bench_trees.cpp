@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/benchutil.h"
 #include "client/common/interfmanager/interfmanager.h"
 #include "client/common/interfmanager/serverjson.h"
 #include "client/common/interfmanager/testing/localservice.h"
@@ -68,20 +69,11 @@ void FillBare(wxTreeCtrl* tree, const wxTreeItemId& parent, const std::string& p
   }
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main() {
   std::unique_ptr<CPrivateDisplay> display;
-  if (!std::getenv("DISPLAY")) display = std::make_unique<CPrivateDisplay>();
-  if (!UiEnsureApp() || !AfxLoadLanguageLibrary("Vantrel", "en")) {
-    std::fprintf(stderr, "bench_trees: no display or no language library\n");
-    return 1;
-  }
+  if (!StartIdeBench("bench_trees", &display)) return 1;
   ClearProxyEnvironment();
   CLocalService service(true);
   WriteTestConfig(service.BaseUrl());

@@ -14,8 +14,6 @@
 
 namespace {
 
-std::wstring Decoded(const Json::Value& value) { return UrlDecode(WideToUtf8(JsonValueText(value))); }
-
 // `("old")` → `("new")` in the object text.
 void ReplaceQuotedArgument(std::wstring* text, const std::wstring& oldName, const std::wstring& newName) {
   const std::wstring from = L"(\"" + oldName + L"\")", to = L"(\"" + newName + L"\")";
