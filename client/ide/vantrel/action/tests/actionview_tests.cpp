@@ -28,6 +28,7 @@
 #include "platform/base/wide.h"
 #include "platform/imaging/bitmap.h"
 #include "platform/imaging/codec.h"
+#include "platform/input/testing/private_display.h"
 #include "platform/ui/app.h"
 #include "platform/ui/module.h"
 #include "platform/ui/msgbox.h"
@@ -80,6 +81,8 @@ std::vector<StepData> StoredSteps(const std::wstring& moduleId) {
 class ActionView : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    static CPrivateDisplay display;  // real keys and drags; ends its Xvfb when the program ends
+    ASSERT_TRUE(display.ok());
     ASSERT_TRUE(UiEnsureApp());
     AfxSetResourceHandle(LoadLanguageLibrary(VL_STAGE_DIR, "Vantrel", "en"));
   }

@@ -24,6 +24,7 @@
 #include "client/ide/vantrel/explorer/modulesteps.h"
 #include "client/ide/vantrel/explorer/projectpane.h"
 #include "platform/base/wide.h"
+#include "platform/input/testing/private_display.h"
 #include "platform/ui/app.h"
 #include "platform/ui/flowgraph.h"
 #include "platform/ui/dialogwx.h"
@@ -74,6 +75,8 @@ std::string Add(bool cases, const std::string& parent, int type, const std::stri
 class Explorer : public ::testing::Test {
  protected:
   void SetUp() override {
+    static CPrivateDisplay display;  // real keys and clicks; ends its Xvfb when the program ends
+    ASSERT_TRUE(display.ok());
     ClearProxyEnvironment();
     WriteTestConfig(service_.BaseUrl());
     ASSERT_TRUE(UiEnsureApp());
