@@ -10,6 +10,7 @@
 #include "client/common/controls/listctrlcl.h"
 #include "platform/imaging/bitmap.h"
 #include "platform/imaging/codec.h"
+#include "platform/input/testing/private_display.h"
 #include "platform/ui/app.h"
 #include "platform/ui/module.h"
 #include "platform/ui/reslib.h"
@@ -34,6 +35,8 @@ struct Host : IListCtrlClHost {
 class Grid : public ::testing::Test {
  protected:
   void SetUp() override {
+    static CPrivateDisplay display;  // its pixels are read off the screen: no other window may cover them
+    ASSERT_TRUE(display.ok());
     ASSERT_TRUE(UiEnsureApp());
     frame_ = new wxFrame(nullptr, wxID_ANY, "grid", wxPoint(0, 0), wxSize(500, 400));
     grid_ = new CListCtrlCl(frame_, 1201, &host_);

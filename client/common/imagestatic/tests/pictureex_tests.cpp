@@ -8,6 +8,7 @@
 #include "client/common/imagestatic/pictureex.h"
 #include "platform/imaging/bitmap.h"
 #include "platform/imaging/codec.h"
+#include "platform/input/testing/private_display.h"
 #include "platform/ui/app.h"
 #include "platform/ui/tests/uitest.h"
 
@@ -18,6 +19,8 @@ bool IsRed(ARGB c) { return ArgbR(c) > 200 && ArgbG(c) < 60 && ArgbB(c) < 60; }
 class PictureEx : public ::testing::Test {
  protected:
   void SetUp() override {
+    static CPrivateDisplay display;  // its pixels are read off the screen: no other window may cover them
+    ASSERT_TRUE(display.ok());
     ASSERT_TRUE(UiEnsureApp());
     frame_ = new wxFrame(nullptr, wxID_ANY, "pictureex", wxPoint(0, 0), wxDefaultSize, wxBORDER_NONE);
     frame_->SetClientSize(400, 300);
