@@ -181,7 +181,7 @@ TEST_F(IEHeaded, ScreenPicturesHoldTheElement) {
   ASSERT_TRUE(WaitFor([&] {
     capture.GetElementBitmap(content, RECT{x, y, x + 80, y + 40}, &element);
     return element && green(element->GetPixel(40, 20));
-  }, 5));
+  }, 20));  // a busy renderer may paint late
   EXPECT_EQ(element->Width(), 80);
   EXPECT_EQ(element->Height(), 40);
 
