@@ -38,7 +38,7 @@ std::wstring FetchCachedPicture(const std::wstring& location, const std::wstring
   const std::wstring path = cacheFolder + L"/" + name;
   if (CFileUtil::IsFileExist(path)) return path;
   if (!IsWebAddress(location)) return std::wstring();
-  mkdir(WideToUtf8(cacheFolder).c_str(), 0755);
+  mkdir(WideToUtf8(cacheFolder).c_str(), 0700);  // step pictures are screen shots: the user's own
   if (!CInterfManager::GetInstance()->DownLoadFile(location, path)) return std::wstring();
   return CFileUtil::IsFileExist(path) ? path : std::wstring();
 }

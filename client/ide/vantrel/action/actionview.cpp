@@ -10,6 +10,7 @@
 #include "client/common/cxml/xml.h"
 #include "client/common/cxml/xmlnode.h"
 #include "client/common/cxml/xmlnodes.h"
+#include "client/common/file/cachedpicture.h"
 #include "client/common/log/log.h"
 #include "client/common/stepaction/stepactiontable.h"
 #include "client/common/usageevent/usageevent.h"
@@ -163,7 +164,7 @@ void CActionView::SelectStep(int row) {
     ClearScreenPane();
     return;
   }
-  if (StepPictureFileName(record->bgImage).empty()) return;
+  if (CachedPictureName(record->bgImage).empty()) return;
   std::string path = FetchStepPicture(m_programFolder, record->bgImage);
   if (!path.empty()) m_pane->ShowImage(path);
 }

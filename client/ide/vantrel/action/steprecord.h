@@ -12,9 +12,6 @@ class CPixelBitmap;
 
 // "<programFolder>/cache".
 std::string StepCacheFolder(const std::string& programFolder);
-// The last segment of a reference (after the last "\", else after the last "/"); empty when
-// that is no plain file name ("", ".", "..", or holding a control character).
-std::wstring StepPictureFileName(const std::wstring& reference);
 // The cached copy of a reference's picture; empty when the reference names none.
 std::string StepCachePath(const std::string& programFolder, const std::wstring& reference);
 // The cached copy, downloaded from an http or https reference when it is missing; empty when

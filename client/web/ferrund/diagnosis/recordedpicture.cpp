@@ -1,22 +1,10 @@
 #include "client/web/ferrund/diagnosis/recordedpicture.h"
 
-#include <sys/stat.h>
-
 #include "client/common/config/config.h"
-#include "client/common/interfmanager/interfmanager.h"
+#include "client/common/file/cachedpicture.h"
 #include "client/common/log/log.h"
 #include "client/web/ferrund/action/actioncommon.h"
 #include "client/web/ferrund/diagnosis/diagnosisxml.h"
-#include "platform/base/wide.h"
-
-namespace {
-
-bool FileExists(const std::wstring& path) {
-  struct stat info;
-  return stat(WideToUtf8(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-}  // namespace
 
 std::wstring FetchRecordedPicture(const std::wstring& stepId, RecordedPicture which) {
   std::wstring location;
@@ -29,14 +17,7 @@ std::wstring FetchRecordedPicture(const std::wstring& stepId, RecordedPicture wh
     VL_LOG_DEBUG(L"the picture location names no file.");
     return std::wstring();
   }
-  const std::wstring path = CConfig::GetModuleDir() + L"/cache/" + name;
-  if (!FileExists(path)) {
-    VL_LOG_DEBUG(L"object image dose not find local.");
-    if (!CInterfManager::GetInstance()->DownLoadFile(location, path)) VL_LOG_DEBUG(L"downloadfile image failed.");
-  }
-  if (!FileExists(path)) {
-    VL_LOG_DEBUG(L"file " + path + L" is not exist local.");
-    return std::wstring();
-  }
+  const std::wstring path = FetchCachedPicture(location, CConfig::GetModuleDir() + L"/cache");
+  if (path.empty()) VL_LOG_DEBUG(L"the picture is not in the cache and cannot be downloaded.");
   return path;
 }

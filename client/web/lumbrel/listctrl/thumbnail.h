@@ -1,13 +1,10 @@
 #pragma once
 // The step list's thumbnails: the picture of each step's object, kept in the plug-in's cache
-// folder under the last segment of its address and downloaded there when it is missing.
+// folder under the last segment of its address (CachedPictureName) and downloaded there when
+// it is missing.
 #include <wx/image.h>
 
 #include <string>
-
-// The cache file name of a picture address: the text after its last "/" or "\"; empty when
-// that is "", "." or "..", so no address names a file outside the cache folder.
-std::wstring ThumbnailFileName(const std::wstring& imagePath);
 
 // The picture of `imagePath` from `cacheFolder`, downloaded into it first when it is not
 // there (http and https addresses only). False, with nothing in `picture`, when there is none.

@@ -14,6 +14,7 @@
 #include <wx/imaglist.h>
 
 #include "client/common/config/runconfig.h"
+#include "client/common/file/cachedpicture.h"
 #include "client/common/file/fileutil.h"
 #include "client/common/interfmanager/intercommon.h"
 #include "client/common/interfmanager/interfmanager.h"
@@ -289,7 +290,7 @@ TEST(StepThumbnail, TheCacheNameIsTheAddresssLastSegmentOnly) {
       {L".", L""},
       {L"plain.png", L"plain.png"},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.name, ThumbnailFileName(c.address)) << WideToUtf8(c.address);
+  for (const auto& c : cases) EXPECT_EQ(c.name, CachedPictureName(c.address)) << WideToUtf8(c.address);
   // Only web addresses are downloaded: a local path that is not in the cache gives nothing.
   wxImage picture;
   EXPECT_FALSE(LoadThumbnail(L"/etc/hostname", MakeTempFolder(), picture));
@@ -308,7 +309,7 @@ TEST_F(RunningDialog, EachStepRowShowsItsObjectsPicture) {
   std::istringstream reply(WideToUtf8(uploaded));
   ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), reply, &file, nullptr)) << reply.str();
   const std::wstring address = Utf8ToWide(file["file"].asString());
-  const std::string cached = ThisModuleFolder() + "/cache/" + WideToUtf8(ThumbnailFileName(address));
+  const std::string cached = ThisModuleFolder() + "/cache/" + WideToUtf8(CachedPictureName(address));
   unlink(cached.c_str());
   CRunThread requester;
   for (const auto& [step, image] : {std::pair<size_t, std::wstring>{0, address}, {1, L"http://127.0.0.1:9/files/.."}}) {

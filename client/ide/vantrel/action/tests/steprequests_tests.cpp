@@ -4,6 +4,7 @@
 #include <json/value.h>
 #include <sys/stat.h>
 
+#include "client/common/file/cachedpicture.h"
 #include "client/common/interfmanager/interfmanager.h"
 #include "client/common/interfmanager/serverjson.h"
 #include "client/common/interfmanager/testing/localservice.h"
@@ -178,8 +179,9 @@ TEST(StepRecord, PictureNamesArePlainFileNames) {
       {L"http://h/", L""},
       {L"", L""},
       {L"a/b\n.png", L""},
+      {L"x\\../../etc/passwd", L"passwd"},  // both separators count: no way out of the cache
   };
-  for (const Case& c : cases) EXPECT_EQ(c.name, StepPictureFileName(c.reference)) << WideToUtf8(c.reference);
+  for (const Case& c : cases) EXPECT_EQ(c.name, CachedPictureName(c.reference)) << WideToUtf8(c.reference);
   EXPECT_EQ("/p/cache/a.png", StepCachePath("/p", L"http://h/a.png"));
   EXPECT_EQ("", FetchStepPicture("/nonexistent", L"file:///etc/passwd"));
 }
