@@ -5,6 +5,7 @@
 #include "client/common/interfmanager/interfmanager.h"
 #include "client/common/interfmanager/serverjson.h"
 #include "client/common/log/log.h"
+#include "client/common/stepaction/stepdatajson.h"
 #include "client/common/text/urlcodec.h"
 #include "client/ide/vantrel/action/steprecord.h"
 #include "client/ide/vantrel/codeedit/stepclipboard.h"
@@ -56,23 +57,8 @@ BOOL CStepRequests::GetModuleSteps(std::vector<StepData>* steps) const {
   steps->clear();
   const Json::Value& body = reply.GetBody();
   if (!body.isArray()) return TRUE;
-  for (Json::ArrayIndex i = 0; i < body.size(); ++i) {
-    const Json::Value& item = body[i];
-    if (!item.isObject()) continue;
-    StepData step;
-    step.stepId = JsonValueText(item["id"]);
-    step.objectType = JsonValueInt(item["object_type"]);
-    step.name = JsonValueText(item["name"]);
-    step.className = JsonValueText(item["class"]);
-    step.methodName = JsonValueText(item["method_en"]);
-    step.displayName = JsonValueText(item["method_zh"]);
-    step.params = JsonValueText(item["params"]);
-    step.bgImage = DecodedText(item["bg_image"]);
-    step.image = DecodedText(item["image"]);
-    step.moduleId = JsonValueText(item["module_id"]);
-    step.text = JsonValueText(item["text"]);
-    steps->push_back(std::move(step));
-  }
+  for (const Json::Value& entry : body)
+    if (entry.isObject()) steps->push_back(StepDataFromServer(entry));
   return TRUE;
 }
 

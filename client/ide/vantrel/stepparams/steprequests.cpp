@@ -6,6 +6,7 @@
 #include "client/common/interfmanager/interfmanager.h"
 #include "client/common/interfmanager/serverjson.h"
 #include "client/common/log/log.h"
+#include "client/common/stepaction/stepdatajson.h"
 #include "client/common/text/urlcodec.h"
 #include "platform/base/wide.h"
 
@@ -98,26 +99,8 @@ SStepReply GetModuleSteps(const std::wstring& moduleId, std::vector<StepData>* s
   Json::Value body;
   SStepReply result = Send("GET_MODULE_STEPS", CJsonObjectText().Add("module_id", moduleId), &body);
   if (!result.Ok() || !body.isArray()) return result;
-  for (const Json::Value& element : body) {
-    if (!element.isObject()) continue;
-    StepData step;
-    ReadText(element, "id", &step.stepId);
-    ReadInt(element, "object_type", &step.objectType);
-    ReadText(element, "name", &step.name);
-    ReadText(element, "class", &step.className);
-    ReadText(element, "text", &step.text);
-    ReadText(element, "method_en", &step.methodName);
-    ReadText(element, "method_zh", &step.displayName);
-    ReadText(element, "params", &step.params);
-    std::wstring picture;
-    ReadText(element, "bg_image", &picture);
-    step.bgImage = UrlDecode(WideToUtf8(picture));
-    picture.clear();
-    ReadText(element, "image", &picture);
-    step.image = UrlDecode(WideToUtf8(picture));
-    ReadText(element, "module_id", &step.moduleId);
-    steps->push_back(std::move(step));
-  }
+  for (const Json::Value& entry : body)
+    if (entry.isObject()) steps->push_back(StepDataFromServer(entry));
   return result;
 }
 
