@@ -10,6 +10,7 @@
 
 #include "client/common/controls/editex.h"
 #include "client/common/controls/vlcombobox.h"
+#include "platform/input/testing/private_display.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogwx.h"
 #include "platform/ui/tests/uitest.h"
@@ -19,6 +20,8 @@ namespace {
 class SmallControls : public ::testing::Test {
  protected:
   void SetUp() override {
+    static CPrivateDisplay display;  // its colours are read off the screen: no other window may cover them
+    ASSERT_TRUE(display.ok());
     ASSERT_TRUE(UiEnsureApp());
     // Screenshots read the screen: a place of its own, clear of other tests' windows.
     frame = new wxFrame(nullptr, wxID_ANY, "small controls", wxPoint(820, 20), wxDefaultSize);
