@@ -13,6 +13,7 @@
 
 #include "client/common/controls/markuplistctrl.h"
 #include "platform/input/input.h"
+#include "platform/input/testing/private_display.h"
 #include "platform/ui/app.h"
 #include "platform/ui/tests/uitest.h"
 #include "platform/xml/tests/test_files.h"
@@ -39,6 +40,8 @@ std::wstring ReportItem(const std::wstring& name, const std::wstring& descriptio
 
 struct MarkupTest : ::testing::Test {
   void SetUp() override {
+    static CPrivateDisplay display;  // its pixels are read off the screen: no other window may cover them
+    ASSERT_TRUE(display.ok());
     ASSERT_TRUE(UiEnsureApp());
     pictures.Set(L"1", wxBitmap(wxImage(32, 32)));  // black
   }
