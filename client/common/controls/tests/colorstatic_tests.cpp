@@ -6,6 +6,7 @@
 #include <wx/image.h>
 
 #include "client/common/controls/colorstatic.h"
+#include "platform/input/testing/private_display.h"
 #include "platform/ui/app.h"
 #include "platform/ui/tests/uitest.h"
 
@@ -27,6 +28,8 @@ TEST(ColorStaticColours, MasksSelectStatesAndGettersListThemInOrder) {
 }
 
 TEST(ColorStaticPaint, FillsWithItsColourAndSurvivesItsControl) {
+  static CPrivateDisplay display;  // its pixels are read off the screen: no other window may cover them
+  ASSERT_TRUE(display.ok());
   ASSERT_TRUE(UiEnsureApp());
   auto* frame = new wxFrame(nullptr, wxID_ANY, "colour", wxPoint(20, 20), wxDefaultSize, wxBORDER_NONE);
   frame->SetClientSize(300, 60);
