@@ -1,5 +1,6 @@
 #include "platform/ui/app.h"
 
+#include <cxxabi.h>
 #include <dlfcn.h>
 #include <stdlib.h>
 
@@ -11,6 +12,7 @@
 
 #include <mutex>
 
+#include "platform/base/wide.h"
 #include "platform/ui/appwx.h"
 #include "platform/ui/uilog.h"
 
@@ -122,7 +124,7 @@ BOOL UiEnsureApp() {
     UI_LOG(LOG_LEVEL_ERROR, L"the window toolkit cannot start on this display");
     return FALSE;
   }
-  wxApp::SetInstance(new wxApp);
+  wxApp::SetInstance(new CVlApp);
   if (!wxEntryStart(argc, argv)) {
     UI_LOG(LOG_LEVEL_ERROR, L"the window toolkit cannot start on this display");
     return FALSE;
@@ -130,6 +132,17 @@ BOOL UiEnsureApp() {
   wxTheApp->CallOnInit();
   UiOnAppStarted();
   return TRUE;
+}
+
+void CVlApp::OnUnhandledException() {
+  const std::type_info* type = abi::__cxa_current_exception_type();
+  int status = 0;
+  char* readable = type ? abi::__cxa_demangle(type->name(), nullptr, nullptr, &status) : nullptr;
+  UI_LOG(LOG_LEVEL_ERROR, L"an exception of type " +
+                              Utf8ToWide(readable ? readable : type ? type->name() : "unknown") +
+                              L" escaped an event handler");
+  free(readable);
+  wxApp::OnUnhandledException();
 }
 
 BOOL UiIsGuiThread() { return wxTheApp && g_started && wxIsMainThread() ? TRUE : FALSE; }

@@ -13,4 +13,6 @@ class CVlApp : public wxApp {
     UiOnAppStarted();
     return true;
   }
+  // Names the type of an exception that escaped an event handler before the program ends.
+  void OnUnhandledException() override;
 };

@@ -1,9 +1,10 @@
 #include "client/common/interfmanager/testing/localservice.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,11 +29,18 @@ CLocalService::CLocalService(bool seedDemo) : m_folder(MakeTempFolder()) {
 
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  int err = posix_spawn(&m_pid, program.c_str(), &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  // The service ends with the test that started it, even one that aborts: it would
+  // otherwise keep the test's output open and the runner waiting.
+  const pid_t parent = getpid();
+  m_pid = fork();
+  if (m_pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);
+    dup2(out[1], STDOUT_FILENO);
+    execve(program.c_str(), args.data(), environ);
+    _exit(127);
+  }
+  int err = m_pid < 0 ? errno : 0;
   close(out[1]);
   if (err != 0) {
     close(out[0]);
