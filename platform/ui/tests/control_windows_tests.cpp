@@ -3,6 +3,8 @@
 // layer and XTest.
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <sys/stat.h>
 
 #include <map>
@@ -15,6 +17,7 @@
 #include "platform/imaging/codec.h"
 #include "platform/input/capture.h"
 #include "platform/input/input.h"
+#include "platform/input/xwindows.h"
 #include "platform/user/commctrl.h"
 #include "platform/user/winuser.h"
 
@@ -273,4 +276,46 @@ TEST_F(ControlWindows, AHungProgramIsAnsweredInBoundAndAKilledOneAtOnce) {
   start = GetTickCount64();
   EXPECT_FALSE(SendMessageTimeout(edit, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &r));
   EXPECT_LT(GetTickCount64() - start, 2000u);
+}
+
+namespace {
+
+BOOL CollectTitled(HWND h, LPARAM lParam) {
+  auto* found = reinterpret_cast<std::vector<HWND>*>(lParam);
+  wchar_t title[128] = {};
+  GetWindowText(h, title, 128);
+  if (std::wstring(title) == L"Fixture frame") found->push_back(h);
+  return TRUE;
+}
+
+}  // namespace
+
+// The fixture's windows carry their handle on their X windows, so the X tracker, which
+// publishes other programs' windows, does not list them a second time.
+TEST_F(ControlWindows, MarkedWindowsAreNotPublishedAgainByTheXTracker) {
+  ASSERT_TRUE(VlTrackXWindows());
+  Display* x = XOpenDisplay(nullptr);
+  ASSERT_NE(x, nullptr);
+  Window foreign = XCreateSimpleWindow(x, DefaultRootWindow(x), 10, 10, 200, 100, 0, 0, 0xFFFFFF);
+  const char title[] = "Foreign window";
+  XClassHint hint{const_cast<char*>("foreign"), const_cast<char*>("Foreign")};
+  XSetClassHint(x, foreign, &hint);
+  XChangeProperty(x, foreign, XInternAtom(x, "_NET_WM_NAME", False), XInternAtom(x, "UTF8_STRING", False), 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(title), int(sizeof title - 1));
+  XMapWindow(x, foreign);
+  XSync(x, False);
+  // Once the unmarked window is published, the tracker has looked at all of them.
+  HWND published = nullptr;
+  for (int waited = 0; !published && waited < 5000; waited += 20) {
+    Sleep(20);
+    published = FindWindow(nullptr, L"Foreign window");
+  }
+  EXPECT_NE(published, nullptr);
+  std::vector<HWND> frames;
+  EnumWindows(&CollectTitled, reinterpret_cast<LPARAM>(&frames));
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(ClassOf(frames[0]), L"VlFrameWindow");
+  VlStopTrackingXWindows();
+  XDestroyWindow(x, foreign);
+  XCloseDisplay(x);
 }
