@@ -66,6 +66,22 @@ BOOL VlRemoveForeignWindow(HWND hwnd);
 // windows use (0,0,1920,1080 until the display layer tells the real one).
 void VlSetDesktopRect(const RECT* rect);
 
+// ---- one read of another process's window ----------------------------------------
+// While one lives on a thread, what the thread asks of the broker about another
+// process's window (class, text, styles, place) is asked once and then reused, so a
+// read that looks at one window several times costs one round trip. Keep it to one
+// short read: changes made meanwhile are not seen.
+class CVlWindowReadScope {
+ public:
+  CVlWindowReadScope();
+  ~CVlWindowReadScope();
+  CVlWindowReadScope(const CVlWindowReadScope&) = delete;
+  CVlWindowReadScope& operator=(const CVlWindowReadScope&) = delete;
+
+ private:
+  void* outer_;
+};
+
 // ---- diagnostics -------------------------------------------------------------
 // The process id of the broker this process talks to (0 when none is reachable).
 DWORD VlGetBrokerProcessId();

@@ -11,6 +11,7 @@
 #include "platform/input/input.h"
 #include "platform/user/commctrl.h"
 #include "platform/user/oleacc.h"
+#include "platform/user/vl_winsys.h"
 #include "platform/user/winuser.h"
 
 const wchar_t kNotImplemented[] = L"未实现";
@@ -57,10 +58,16 @@ bool Ask(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result, const 
 }
 
 std::wstring TextOf(HWND h, const wchar_t* failure = L"SendMessageTimeout WM_GETTEXT Failed.") {
+  // Most texts fit the first buffer: one send. A full buffer may have cut the text, so
+  // then the length is asked and the text read whole.
+  constexpr size_t kFirstTry = 512;
+  std::vector<wchar_t> buffer(kFirstTry, L'\0');
+  LRESULT n = 0;
+  if (!Ask(h, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()), &n, failure, kLongSendMs)) return std::wstring();
+  if (n >= 0 && static_cast<size_t>(n) < kFirstTry - 1) return std::wstring(buffer.data(), static_cast<size_t>(n));
   LRESULT length = 0;
   if (!Ask(h, WM_GETTEXTLENGTH, 0, 0, &length, failure, kLongSendMs) || length < 0) return std::wstring();
-  std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1, L'\0');
-  LRESULT n = 0;
+  buffer.assign(static_cast<size_t>(length) + 1, L'\0');
   if (!Ask(h, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()), &n, failure, kLongSendMs)) return std::wstring();
   return std::wstring(buffer.data(), static_cast<size_t>(std::max<LRESULT>(0, std::min<LRESULT>(n, length))));
 }
@@ -447,6 +454,7 @@ const Row kRows[] = {
 
 std::wstring GetWindowAttribute(HWND hwnd, const std::wstring& name) {
   std::wstring wanted = Lower(name);
+  CVlWindowReadScope oneRead;  // the window is looked up once for all the row reads
   if (wanted == L"menuobjtype") return std::wstring();
   if (wanted == L"menuvalue") return !hwnd || IsMenu(reinterpret_cast<HMENU>(hwnd)) ? MenuPath() : std::wstring();
   for (const Row& row : kRows) {

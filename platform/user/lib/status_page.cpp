@@ -73,23 +73,55 @@ bool StatusIsHung(const ThreadStatus& s) {
   return s.waiting.load() == 0 && GetTickCount64() - s.lastSeen.load() > kHungMs;
 }
 
-bool RemoteThreadIsHung(uint32_t pid, uint32_t tid) {
+namespace {
+
+// Other processes' pages stay mapped for a while: a send asks about its peer every
+// time, and mapping a page per send costs more than the send.
+struct PeerPage {
+  const ThreadStatus* page = nullptr;
+  ULONGLONG mappedAt = 0;
+};
+constexpr ULONGLONG kPeerPageMs = 2000;  // then mapped afresh (the process may have gone)
+constexpr size_t kMaxPeerPages = 64;
+std::mutex g_peerMu;
+std::map<uint32_t, PeerPage> g_peers;
+
+void Unmap(const PeerPage& peer) { munmap(const_cast<ThreadStatus*>(peer.page), kPageBytes); }
+
+const ThreadStatus* PeerPageOf(uint32_t pid) {
+  const ULONGLONG now = GetTickCount64();
+  auto it = g_peers.find(pid);
+  if (it != g_peers.end()) {
+    if (now - it->second.mappedAt < kPeerPageMs) return it->second.page;
+    Unmap(it->second);
+    g_peers.erase(it);
+  }
   const std::string& dir = CBrokerLink::Get().Dir();
-  if (dir.empty()) return false;
+  if (dir.empty()) return nullptr;
   int fd = open(vl_wire::StatusPath(dir, pid).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool hung = false;
+  if (fd < 0) return nullptr;
   void* p = mmap(nullptr, kPageBytes, PROT_READ, MAP_SHARED, fd, 0);
   close(fd);
-  if (p == MAP_FAILED) return false;
-  auto* page = static_cast<const ThreadStatus*>(p);
+  if (p == MAP_FAILED) return nullptr;
+  if (g_peers.size() >= kMaxPeerPages) {
+    for (auto& [ignored, peer] : g_peers) Unmap(peer);
+    g_peers.clear();
+  }
+  PeerPage& peer = g_peers[pid];
+  peer.page = static_cast<const ThreadStatus*>(p);
+  peer.mappedAt = now;
+  return peer.page;
+}
+
+}  // namespace
+
+bool RemoteThreadIsHung(uint32_t pid, uint32_t tid) {
+  std::lock_guard<std::mutex> lock(g_peerMu);
+  const ThreadStatus* page = PeerPageOf(pid);
+  if (!page) return false;
   for (size_t i = 0; i < kSlots; ++i)
-    if (page[i].tid.load() == tid) {
-      hung = StatusIsHung(page[i]);
-      break;
-    }
-  munmap(p, kPageBytes);
-  return hung;
+    if (page[i].tid.load() == tid) return StatusIsHung(page[i]);
+  return false;
 }
 
 }  // namespace vl_user

@@ -159,6 +159,11 @@ std::vector<std::string> SnapshotWindowFrames() {
 
 // ---- describing any window -------------------------------------------------------------
 
+namespace {
+// The foreign windows already described on this thread inside a CVlWindowReadScope.
+thread_local std::unordered_map<HWND, WindowInfo>* t_readScope = nullptr;
+}  // namespace
+
 bool DescribeWindow(HWND hwnd, WindowInfo* info) {
   {
     std::lock_guard<std::mutex> lock(T().mu);
@@ -184,6 +189,13 @@ bool DescribeWindow(HWND hwnd, WindowInfo* info) {
     }
   }
   if (!hwnd || HandleToLong(hwnd) == static_cast<LONG>(kDesktopHandle)) return false;
+  if (t_readScope) {
+    auto known = t_readScope->find(hwnd);
+    if (known != t_readScope->end()) {
+      *info = known->second;
+      return true;
+    }
+  }
   Writer w(kInfo);
   w.U32(static_cast<uint32_t>(HandleToLong(hwnd)));
   std::string reply;
@@ -200,7 +212,9 @@ bool DescribeWindow(HWND hwnd, WindowInfo* info) {
   info->screen.bottom = r.I32();
   info->visible = r.U8() != 0;
   info->local = false;
-  return r.Ok();
+  if (!r.Ok()) return false;
+  if (t_readScope) (*t_readScope)[hwnd] = *info;
+  return true;
 }
 
 bool RemoteOwner(HWND hwnd, uint32_t* pid, uint32_t* tid) {
@@ -310,6 +324,16 @@ std::shared_ptr<WindowClass> FindClass(LPCWSTR nameOrAtom) {
 }  // namespace vl_user
 
 using namespace vl_user;
+
+CVlWindowReadScope::CVlWindowReadScope() : outer_(t_readScope) {
+  if (!t_readScope) t_readScope = new std::unordered_map<HWND, WindowInfo>();
+}
+
+CVlWindowReadScope::~CVlWindowReadScope() {
+  if (outer_) return;  // the outermost scope owns the answers
+  delete t_readScope;
+  t_readScope = nullptr;
+}
 
 static ATOM RegisterClassCommon(const WNDCLASSEX& wc) {
   if (!wc.lpszClassName || reinterpret_cast<uintptr_t>(wc.lpszClassName) < 0x10000 || !wc.lpfnWndProc) {

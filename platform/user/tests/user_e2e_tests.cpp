@@ -202,6 +202,23 @@ TEST(CrossProcess, PostAndSendBothWays) {
   DestroyWindow(mine);
 }
 
+// Inside a read scope another process's window is looked up once; after it, afresh.
+TEST(CrossProcess, AReadScopeReusesItsFirstLookOnlyWhileItLasts) {
+  Peer peer({"serve", "Scoped peer"});
+  ASSERT_NE(peer.hwnd(), nullptr);
+  {
+    CVlWindowReadScope scope;
+    EXPECT_EQ(TextOf(peer.hwnd()), L"Scoped peer");
+    ASSERT_TRUE(SetWindowText(peer.hwnd(), L"Renamed peer"));
+    EXPECT_EQ(TextOf(peer.hwnd()), L"Scoped peer");
+    {
+      CVlWindowReadScope inner;  // an inner scope shares the outer one's answers
+    }
+    EXPECT_EQ(TextOf(peer.hwnd()), L"Scoped peer");
+  }
+  EXPECT_EQ(TextOf(peer.hwnd()), L"Renamed peer");
+}
+
 // One pump takes in all that other processes already wrote to us, on a connection not yet
 // accepted too: here the peer posted and ended while we pumped nothing.
 TEST(CrossProcess, OnePumpTakesInWhatAnEndedPeerPosted) {
