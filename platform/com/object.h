@@ -201,11 +201,13 @@ HRESULT CreateComObject(I** out) {
   return CreateComInstance<T>(nullptr, IID_OF(I), reinterpret_cast<void**>(out));
 }
 
-// ISupportErrorInfo answering S_OK for the listed interfaces.
-template <class... I>
-class CSupportErrorInfoImpl : public ISupportErrorInfo {
+// ISupportErrorInfo answering S_OK for the listed interfaces and `Other` for the rest.
+template <HRESULT Other, class... I>
+class CSupportErrorInfoAnswering : public ISupportErrorInfo {
  public:
   STDMETHODIMP InterfaceSupportsErrorInfo(REFIID iid) override {
-    return ((iid == IID_OF(I)) || ...) ? S_OK : S_FALSE;
+    return ((iid == IID_OF(I)) || ...) ? S_OK : Other;
   }
 };
+template <class... I>
+using CSupportErrorInfoImpl = CSupportErrorInfoAnswering<S_FALSE, I...>;

@@ -102,12 +102,15 @@ inline HRESULT ServerGetClassObject(const CoClassEntry* entries, size_t count, R
   return CLASS_E_CLASSNOTAVAILABLE;
 }
 
-#define VL_EXPORT_COM_SERVER(...)                                                                  \
+#define VL_EXPORT_COM_SERVER(...) VL_EXPORT_COM_SERVER_BUSY_AS(S_FALSE, __VA_ARGS__)
+
+// As above, for a library whose DllCanUnloadNow answers `busy` while objects live.
+#define VL_EXPORT_COM_SERVER_BUSY_AS(busy, ...)                                                    \
   using VlServerClasses = ::CoClassTable<__VA_ARGS__>;                                             \
   extern "C" VL_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** ppv) {          \
     return ::ServerGetClassObject(VlServerClasses::entries, VlServerClasses::count, clsid, iid, ppv); \
   }                                                                                                \
-  extern "C" VL_EXPORT HRESULT DllCanUnloadNow() { return ::ModuleLockCount() == 0 ? S_OK : S_FALSE; } \
+  extern "C" VL_EXPORT HRESULT DllCanUnloadNow() { return ::ModuleLockCount() == 0 ? S_OK : (busy); }   \
   extern "C" VL_EXPORT HRESULT DllRegisterServer() {                                               \
     return ::RegisterCoClasses(ThisModulePath(), VlServerClasses::entries, VlServerClasses::count);  \
   }                                                                                                \

@@ -95,7 +95,7 @@ extern "C" VL_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void*
   return ServerGetClassObject(OsprelClasses::entries, OsprelClasses::count, clsid, iid, ppv);
 }
 
-extern "C" VL_EXPORT HRESULT DllCanUnloadNow() { return ModuleLockCount() <= 0 ? S_OK : S_FALSE; }
+extern "C" VL_EXPORT HRESULT DllCanUnloadNow() { return ModuleLockCount() <= 0 ? S_OK : E_FAIL; }
 
 extern "C" VL_EXPORT HRESULT DllRegisterServer() {
   return RegisterCoClasses(ThisModulePath(), OsprelClasses::entries, OsprelClasses::count);

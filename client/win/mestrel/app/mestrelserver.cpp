@@ -6,7 +6,8 @@
 #include "client/win/mestrel/objects/properties.h"
 #include "platform/com/server.h"
 
-VL_EXPORT_COM_SERVER(CMestrelCom, CDialogExEx, CWindowEx, CStaticEx, CWinButtonEx, CWinCheckBoxEx, CWinComboBoxExEx,
+// The desktop packages answer E_FAIL, not S_FALSE, while objects live.
+VL_EXPORT_COM_SERVER_BUSY_AS(E_FAIL, CMestrelCom, CDialogExEx, CWindowEx, CStaticEx, CWinButtonEx, CWinCheckBoxEx, CWinComboBoxExEx,
                      CWinEditEx, CWinRadioButtonEx, CWinCalendarEx, CWinEditorEx, CWinListEx, CWinListViewEx, CWinMenuEx,
                      COsprelEx, CWinScrollBarEx, CWinSpinEx, CWinStatusBarEx, CWinTabEx, CWinToolbarEx,
                      CWinTreeViewExEx, CSystemUtilEx, CWinProperty, CPropertyContainer, COsprelContainer,

@@ -19,9 +19,12 @@ HRESULT GiveText(HRESULT hr, const std::wstring& text, BSTR* out);
 
 // The members every kind has.
 template <class I, const MestrelKind& Kind>
-class CKindObject : public CComObjectRoot, public CDispatchImpl<I>, public CTestObject {
+class CKindObject : public CComObjectRoot,
+                    public CDispatchImpl<I>,
+                    public CSupportErrorInfoAnswering<E_FAIL, I>,
+                    public CTestObject {
  public:
-  using Interfaces = InterfaceList<I>;
+  using Interfaces = InterfaceList<I, ISupportErrorInfo>;
   HRESULT FinalConstruct() { return MakeData(Kind); }
 
   STDMETHODIMP Click(LONG x, LONG y) override { return Done(CommonFunc::SimuClick(m_data.get(), x, y), L"Click"); }

@@ -7,7 +7,9 @@
 #include "platform/com/object.h"
 #include "platform/com/server.h"
 
-class CMestrelCom : public CComObjectRoot, public CDispatchImpl<IMestrelCom>, public ISupportErrorInfo {
+class CMestrelCom : public CComObjectRoot,
+                    public CDispatchImpl<IMestrelCom>,
+                    public CSupportErrorInfoAnswering<E_FAIL, IMestrelCom> {
  public:
   static constexpr CoClassInfo kClassInfo = {CLSID_MestrelCom, L"Mestrel.CMestrelCom", 1, L"CMestrelCom Class",
                                              L"Apartment", LIBID_MestrelLib, APPID_Mestrel};
@@ -22,7 +24,4 @@ class CMestrelCom : public CComObjectRoot, public CDispatchImpl<IMestrelCom>, pu
   STDMETHODIMP SetRunType(LONG lRunType) override;
   STDMETHODIMP SetModuleID(BSTR bstrModuleID) override;
   STDMETHODIMP SetNodeID(BSTR bstrNodeID) override;
-  STDMETHODIMP InterfaceSupportsErrorInfo(REFIID iid) override {
-    return iid == IID_OF(IMestrelCom) ? S_OK : E_FAIL;
-  }
 };

@@ -8,6 +8,8 @@
 #include "client/win/mestrel/action/commonfunc.h"
 #include "client/win/mestrel/data/propertylist.h"
 #include "client/win/mestrel/data/testobjectdata.h"
+#include "client/win/mestrel/objects/controls.h"
+#include "client/win/mestrel/objects/mestrelcom.h"
 #include "client/win/mestrel/report/errorcodes.h"
 #include "platform/com/smartptr.h"
 
@@ -123,6 +125,27 @@ TEST(DescriptionOperations, ReadPropertiesKeepsFirstPlaceAndLastValue) {
   EXPECT_EQ(list.GetEntries(), ListOf({{L"a", L"3"}, {L"b", L""}}).GetEntries());
   ReadProperties(L"<Object", &list);  // unreadable: nothing added
   EXPECT_EQ(list.GetCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Test objects and the root say which interfaces carry error information: their own only,
+// E_FAIL for any other.
+TEST(ErrorInfoSupport, OnlyTheObjectsOwnInterfaceAndEFailOtherwise) {
+  CComPtr<IWinButtonEx> button;
+  ASSERT_EQ(CreateComObject<CWinButtonEx>(&button), S_OK);
+  CComPtr<ISupportErrorInfo> support;
+  ASSERT_EQ(button->QueryInterface(IID_OF(ISupportErrorInfo), reinterpret_cast<void**>(&support)), S_OK);
+  EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_OF(IWinButtonEx)), S_OK);
+  EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IDispatch), E_FAIL);
+  CComPtr<IMestrelCom> root;
+  ASSERT_EQ(CreateComObject<CMestrelCom>(&root), S_OK);
+  support.Release();
+  ASSERT_EQ(root->QueryInterface(IID_OF(ISupportErrorInfo), reinterpret_cast<void**>(&support)), S_OK);
+  EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_OF(IMestrelCom)), S_OK);
+  EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_OF(IWinButtonEx)), E_FAIL);
 }
 
 }  // namespace

@@ -239,7 +239,7 @@ TEST_F(Osprel, BadInputFailsWithACauseAndObjectsHoldTheLibrary) {
   SysFreeString(bad);
 
   auto canUnload = GetProcAddressAs<HRESULT (*)()>(module_, "DllCanUnloadNow");
-  EXPECT_EQ(canUnload(), S_FALSE);
+  EXPECT_EQ(canUnload(), E_FAIL);
   windows_->Release();
   windows_ = nullptr;
   EXPECT_EQ(canUnload(), S_OK);
