@@ -24,28 +24,30 @@ class CVantrelApp : public CVlApp {
   // Never returns: ends the process with `code`.
   [[noreturn]] void ExitInstance(int code);
 
-  std::wstring GetProjectId() const { return m_projectId; }
-  std::wstring GetProjectName() const { return m_projectName; }
-  std::wstring GetUserId() const { return m_userId; }
+  // The session's project and user: one per process, empty until start-up chose them (and
+  // in programs that show the frame without the IDE's application).
+  static std::wstring GetProjectId() { return m_projectId; }
+  static std::wstring GetProjectName() { return m_projectName; }
+  static std::wstring GetUserId() { return m_userId; }
   // The folder of the running program.
   static std::string GetAppPath();
   static std::wstring GetVersion();
   CMainFrame* GetMainFrame() const { return m_frame; }
   // The outcome of a command-line run, for the exit code.
-  void SetRunOutcome(EExitCode code) { m_runOutcome = code; }
+  static void SetRunOutcome(EExitCode code) { m_runOutcome = code; }
 
  private:
   BOOL ChooseProjectAndUser();
   BOOL StartCommandLineRun();
 
   std::vector<std::wstring> m_args;
-  std::wstring m_projectId, m_projectName, m_userId;
+  static inline std::wstring m_projectId, m_projectName, m_userId;
   std::string m_savedLocale;
   bool m_localeSaved = false;
   bool m_languageLoaded = false;
   CTunnelClient m_tunnel;
   CMainFrame* m_frame = nullptr;
-  EExitCode m_runOutcome = kExitGood;
+  static inline EExitCode m_runOutcome = kExitGood;
 };
 
 CVantrelApp& VantrelApp();

@@ -19,7 +19,7 @@ void CMainFrame::RegisterCaseTemplate() {
       });
   m_mdi->AddTemplate(m_caseTemplate);
   SCaseViewHost& host = CaseViewHost();
-  host.userId = [] { return VantrelApp().GetUserId(); };
+  host.userId = [] { return CVantrelApp::GetUserId(); };
   host.runJson = [this](const std::wstring& request, int runFlag) { return RunJson(request, runFlag); };
   SetModuleDropHandler([](const SDroppedModule& dropped) {
     FlowNodeInfo entry;
@@ -47,8 +47,7 @@ CCaseView* CMainFrame::GetActiveCaseView() const {
 }
 
 void CMainFrame::RunOpenCase(CCaseView* view) {
-  CVantrelApp& app = VantrelApp();
-  const std::wstring request = view->BuildRunJson(app.GetProjectId(), app.GetUserId());
+  const std::wstring request = view->BuildRunJson(CVantrelApp::GetProjectId(), CVantrelApp::GetUserId());
   if (!request.empty()) RunJson(request, 0);
 }
 

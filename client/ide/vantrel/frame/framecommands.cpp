@@ -119,8 +119,7 @@ bool CMainFrame::RunJson(const std::wstring& request, int runFlag) {
     AfxMessageBox(AfxLoadString(120), MB_OK | MB_ICONWARNING);
     return false;
   }
-  CVantrelApp& app = VantrelApp();
-  HRESULT hr = plugins->RunCase(app.GetProjectId(), app.GetUserId(), request, runFlag);
+  HRESULT hr = plugins->RunCase(CVantrelApp::GetProjectId(), CVantrelApp::GetUserId(), request, runFlag);
   if (FAILED(hr)) {
     VL_LOG_ERROR("the web plug-in did not run the request: " + std::to_string(static_cast<unsigned>(hr)));
     return false;
@@ -145,9 +144,8 @@ void CMainFrame::OnSettings() { NotAvailableYet("Settings"); }
 void CMainFrame::OnHelp() { NotAvailableYet("Help"); }
 
 void CMainFrame::OnReports() {
-  CVantrelApp& app = VantrelApp();
   std::vector<ReportEntry> reports;
-  GetTestReports(app.GetProjectId(), app.GetUserId(), 10, &reports);
+  GetTestReports(CVantrelApp::GetProjectId(), CVantrelApp::GetUserId(), 10, &reports);
   CTestReportDlg dialog(this, reports);
   dialog.DoModal();
 }

@@ -9,9 +9,9 @@
 
 SExplorerHost CMainFrame::ExplorerHost() {
   SExplorerHost host;
-  host.projectId = [] { return VantrelApp().GetProjectId(); };
-  host.projectName = [] { return VantrelApp().GetProjectName(); };
-  host.userId = [] { return VantrelApp().GetUserId(); };
+  host.projectId = [] { return CVantrelApp::GetProjectId(); };
+  host.projectName = [] { return CVantrelApp::GetProjectName(); };
+  host.userId = [] { return CVantrelApp::GetUserId(); };
   host.documents = [this] { return m_mdi; };
   host.openCase = [this](const std::wstring& id, const std::wstring& name) -> CDocument* {
     CCaseView* view = OpenCaseDocument(id, name);

@@ -72,13 +72,13 @@ void CMainFrame::OnCmdRunRequest(CmdRunRequest* posted) {
   SCaseRun caseRun;
   if (!CollectCaseRun(caseId, &caseRun)) {
     VL_LOG_ERROR(L"the flows and nodes of case " + caseId + L" cannot be read; nothing was played");
-    VantrelApp().SetRunOutcome(kExitRunFailed);
+    CVantrelApp::SetRunOutcome(kExitRunFailed);
   } else {
     std::vector<SCaseRun> cases;
     if (!caseRun.flows.empty()) cases.push_back(caseRun);
     std::wstring text = Utf8ToWide(BuildRunRequest(project, run, user, NewRequestId(), nullptr, cases));
     VL_LOG_INFO(text);
-    VantrelApp().SetRunOutcome(RunJson(text, request->runFlag) ? kExitGood : kExitRunFailed);
+    CVantrelApp::SetRunOutcome(RunJson(text, request->runFlag) ? kExitGood : kExitRunFailed);
   }
   PostMessage(m_hwnd, WM_CLOSE, 0, 0);
 }
