@@ -78,6 +78,22 @@ struct LexerStyleSet : StyleSet {
   std::optional<std::string> extensions;
 };
 
+// A language defined by the user (userDefineLang.xml is not interpreted: none are read).
+constexpr int kUserKeywordLists = 28;
+constexpr int kUserStyles = 24;
+constexpr int kMaxUserLanguages = 30;
+constexpr int kMaxExternalLanguages = 30;
+struct UserDefinedLanguage {
+  int id = 0;  // unique while the store lives; set by the store
+  std::string name;
+  bool caseIgnored = false, allowFoldOfComments = false, foldCompact = false;
+  bool prefixKeywords[8] = {};
+  std::string keywordLists[kUserKeywordLists];  // UTF-8, quoted as the user wrote them
+  int forcePureLC = 0, decimalSeparator = 0;
+  EditorStyle styles[kUserStyles];
+  const std::string& GetName() const { return name; }
+};
+
 class LexerStyleTable {
  public:
   const LexerStyleSet* GetByName(const char* lexerName) const;
