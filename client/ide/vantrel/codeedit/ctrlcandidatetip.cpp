@@ -1,10 +1,9 @@
 // The tip beside a completion list: the highlighted entry's name and description.
 #include <wx/display.h>
 #include <wx/popupwin.h>
-#include <wx/sizer.h>
-#include <wx/stattext.h>
 #include <wx/stc/stc.h>
 
+#include "client/ide/vantrel/codeedit/candidatetip.h"
 #include "client/ide/vantrel/codeedit/scintillactrl.h"
 
 namespace {
@@ -21,20 +20,11 @@ wxWindow* FindCompletionList(wxWindow* editor, const wxWindow* tip) {
 bool CScintillaCtrl::ShowCandidateTip(const SciNotification& n) {
   const Candidates& list = m_listSource == 1 ? m_filteredCandidates : m_candidates;
   if (!m_tipWindow || !GetWindow() || n.position < 0 || n.position >= static_cast<int>(list.size())) return false;
-  wxPopupWindow* tip = m_tipWindow;
-  tip->DestroyChildren();
-  tip->SetBackgroundColour(wxColour(0xFA, 0xFA, 0xFA));
-  auto* sizer = new wxBoxSizer(wxVERTICAL);
-  auto* title = new wxStaticText(tip, wxID_ANY, list[n.position].first);
-  title->SetFont(title->GetFont().Bold());
-  auto* text = new wxStaticText(tip, wxID_ANY, list[n.position].second);
-  for (wxStaticText* label : {title, text}) label->SetForegroundColour(*wxBLACK);
-  sizer->Add(title, 0, wxLEFT | wxRIGHT | wxTOP, 10);
-  sizer->AddSpacer(10);
-  sizer->Add(text, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
-  tip->SetSizer(sizer);
-  tip->SetClientSize(sizer->GetMinSize());
-  tip->Layout();
+  CCandidateTip* tip = m_tipWindow;
+  // Shown off screen first, so the window takes its new size before it is placed.
+  tip->Move(-10000, -10000);
+  tip->Show();
+  tip->SetTexts(list[n.position].first, list[n.position].second);
 
   // Above the list when there is room for the tip and 20 pixels more, else below it.
   wxRect anchor;
@@ -51,6 +41,5 @@ bool CScintillaCtrl::ShowCandidateTip(const SciNotification& n) {
   const int roomAbove = anchor.GetTop() - screen.GetTop();
   const int y = roomAbove > size.y + 20 ? anchor.GetTop() - 2 - size.y : anchor.GetBottom() + 2;
   tip->Move(anchor.GetLeft(), y);
-  tip->Show();
   return true;
 }

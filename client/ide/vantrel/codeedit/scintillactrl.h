@@ -10,7 +10,7 @@
 #include "client/ide/vantrel/codeedit/editorstyles.h"
 #include "client/ide/vantrel/codeedit/scintillabase.h"
 
-class wxPopupWindow;
+class CCandidateTip;
 
 class CScintillaCtrl : public CScintillaBase {
  public:
@@ -150,7 +150,7 @@ class CScintillaCtrl : public CScintillaBase {
   static std::string BuildNameList(const Candidates& candidates);
   static std::string BuildDescriptionList(const Candidates& candidates);
   const std::string& GetCompletionListText() const { return m_completionList; }
-  void SetTipWindow(wxPopupWindow* tip) { m_tipWindow = tip; }
+  void SetTipWindow(CCandidateTip* tip) { m_tipWindow = tip; }
 
  private:
   int ShowCandidateList();
@@ -173,7 +173,7 @@ class CScintillaCtrl : public CScintillaBase {
   int m_documentCodePage = 0;
   bool m_lineNumbersShown = false;
   int m_storedAnchor = -1;
-  wxPopupWindow* m_tipWindow = nullptr;
+  CCandidateTip* m_tipWindow = nullptr;
   int m_expandDepth = 0;
   std::vector<DwellRange> m_dwellRanges;
   std::recursive_mutex m_changeLock;  // held by the text-change handler

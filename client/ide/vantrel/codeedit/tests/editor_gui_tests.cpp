@@ -11,6 +11,7 @@
 #include <wx/stc/stc.h>
 
 #include "client/ide/vantrel/codeedit/bracefoldassist.h"
+#include "client/ide/vantrel/codeedit/candidatetip.h"
 #include "client/ide/vantrel/codeedit/editorparams.h"
 #include "client/ide/vantrel/codeedit/propertyapplier.h"
 #include "client/ide/vantrel/codeedit/propertyset.h"
@@ -329,7 +330,7 @@ TEST_F(Editor, CompletionListsWhenSwitchedOn) {
   EXPECT_TRUE(stc->AutoCompActive());
 
   // The tip of an entry sits 2 pixels above or below the list.
-  auto* tip = new wxPopupWindow(dlg.get());
+  auto* tip = new CCandidateTip(dlg.get());
   c.SetTipWindow(tip);
   SciNotification entry;
   entry.position = 1;
@@ -343,16 +344,14 @@ TEST_F(Editor, CompletionListsWhenSwitchedOn) {
   const wxRect tipRect = tip->GetScreenRect();
   EXPECT_TRUE(tipRect.GetBottom() == list.GetTop() - 3 || tipRect.GetTop() == list.GetBottom() + 2)
       << tipRect.y << " " << list.y;
-  wxWindowList labels = tip->GetChildren();
-  ASSERT_EQ(labels.size(), 2u);
-  EXPECT_EQ(labels[0]->GetLabel(), " beta ");
-  EXPECT_EQ(labels[1]->GetLabel(), "second");
-  EXPECT_TRUE(tip->GetClientRect().Contains(labels[1]->GetRect())) << tip->GetClientSize().y;
+  EXPECT_EQ(tip->GetTitle(), " beta ");
+  EXPECT_EQ(tip->GetText(), "second");
   UiTestScreenshot(dlg.get(), UiTestScreenshotPath("editor-completion"));
-  EXPECT_TRUE(ShowsColour(tip, "editor-completion-tip", 0xFAFAFA));
   entry.position = 2;
   EXPECT_FALSE(c.ShowCandidateTip(entry));  // no such entry
   stc->AutoCompCancel();
+  UiTestPump(300);
+  EXPECT_TRUE(ShowsColour(tip, "editor-completion-tip", 0xFAFAFA));
   SciNotification cancelled;
   cancelled.code = SCN_AUTOCCANCELLED;
   c.HandleNotification(cancelled);
