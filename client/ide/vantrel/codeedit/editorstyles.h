@@ -22,7 +22,8 @@ constexpr int kLanguageIdEnd = 57;
 constexpr int kPythonLanguageId = 22;
 extern const LanguageNameRow LanguageNameTable[kLanguageIdEnd];
 
-// The id of the table row with that lexer name (case-sensitive); 0 when none.
+// The id of the table row with that lexer name (case-sensitive), else of the store's external
+// language of that name; 0 when none.
 int GetLanguageIdFromName(const std::string& name);
 // "instre1" 0, "instre2" 1, "type1".."type5" 2-6, a single digit "0"-"8"; -1 otherwise.
 int KeywordClassFromName(const std::string& name);

@@ -669,13 +669,16 @@ TEST_F(Editor, ExternalLexersAndUserLanguages) {
   CScintillaCtrl c;
   c.Attach(stc);
   ASSERT_TRUE(Store().AddExternalLanguageName("python"));
+  EXPECT_EQ(GetLanguageIdFromName("python"), kPythonLanguageId);  // the table first
+  ASSERT_TRUE(Store().AddExternalLanguageName("mylexer"));
+  EXPECT_EQ(GetLanguageIdFromName("mylexer"), 58);
   c.SetupDocumentLanguage(57);  // by name, with the "python" styles
   EXPECT_EQ(stc->GetLexer(), 2);
   const LexerStyleSet* python = Store().GetLexerStyleSets().GetByName("python");
   ASSERT_NE(python, nullptr);
   const EditorStyle& first = python->GetStyle(0);
   EXPECT_EQ(c.Send(SCI_STYLEGETFORE, first.styleId), first.foreground);
-  c.SetupDocumentLanguage(58);  // past the end: plain text
+  c.SetupDocumentLanguage(59);  // past the end: plain text
   EXPECT_EQ(stc->GetLexer(), 1);
 
   UserDefinedLanguage mine;
