@@ -64,6 +64,9 @@ void CScintillaWnd::InitEditor(wxWindow* tipOwner) {
   if (tipOwner) {
     c.SetTipWindow(new CCandidateTip(tipOwner));
   }
+  // The change handler reads insertions, deletions and fold changes only; the other kinds
+  // (the checks before an insertion among them) would each carry a copy of the text.
+  c.Send(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_MOD_CHANGEFOLD);
   c.Send(SCI_SETTABINDENTS, 0);
   c.Send(SCI_SETBACKSPACEUNINDENTS, 0);
   c.Send(SCI_SETMARGINMASKN, 2, static_cast<intptr_t>(SC_MASK_FOLDERS));
