@@ -14,6 +14,8 @@
 #include "client/ide/vantrel/account/signedrequest.h"
 #include "client/ide/vantrel/app/singleinstance.h"
 #include "client/ide/vantrel/app/switches.h"
+#include "client/ide/vantrel/codeedit/editorparams.h"
+#include "client/ide/vantrel/codeedit/scriptdlg.h"
 #include "client/ide/vantrel/frame/mainframe.h"
 #include "platform/base/module.h"
 #include "platform/base/wide.h"
@@ -68,6 +70,10 @@ BOOL CVantrelApp::InitInstance() {
   VL_LOG_INFO(L"LOG-LEVLE：" + config->GetLogLevel());
   InstallUiLogWriter();
   InstallLogNoticeBox();
+  // The script editor's control and settings: read once, before any window is made; a
+  // damaged settings file has told of itself in a box and the editor opens with defaults.
+  RegisterScintillaControl();
+  EditorParameters::Instance()->Load();
 
   // Logs "get language failed." or the loader's lines itself.
   if (!LoadLanguageLibraryFromConfig(*config, "Vantrel")) return FALSE;
@@ -156,6 +162,7 @@ void CVantrelApp::ExitInstance(int code) {
   if (m_languageLoaded) AfxFreeLanguageLibrary();
   if (m_localeSaved) std::setlocale(LC_ALL, m_savedLocale.c_str());
   CRunConfig::FreeInstance();
+  EditorParameters::Instance()->Destroy();
   if (!m_tunnel.Stop()) VL_LOG_INFO("close tunnel failed.");
   VL_LOG_INFO("ExitVantrel.");
   std::fflush(stdout);

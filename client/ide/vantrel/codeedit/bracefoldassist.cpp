@@ -112,6 +112,72 @@ void CBraceFoldAssist::ExpandCommentBlocks() const {
     if (IsCommentLine(line) && IsHeader(line) && !m_editor.GetFoldExpanded(line)) m_editor.ToggleFold(line);
 }
 
+bool CBraceFoldAssist::MarkCommentBlockEdge(int first, int last) const {
+  bool inserted = false;
+  auto mark = [&](int line, char bracket, const char* already) {
+    std::string text = m_editor.GetLine(line);
+    text.erase(text.find_last_not_of(" \t\r\n") + 1);
+    size_t hash = text.find('#');
+    if (hash == std::string::npos) return;
+    if (hash + 1 < text.size() && std::strchr(already, text[hash + 1])) return;
+    text.insert(hash + 1, 1, bracket);
+    m_editor.SetTargetStart(m_editor.PositionFromLine(line));
+    m_editor.SetTargetEnd(m_editor.GetLineEndPosition(line));
+    m_editor.ReplaceTarget(text);
+    inserted = true;
+  };
+  mark(first, '{', "{[(");
+  mark(last, '}', "}])");
+  return inserted;
+}
+
+bool CBraceFoldAssist::FoldCommentBlocks() const {
+  auto collapse = [&](int line) {
+    if (IsHeader(line) && m_editor.GetFoldExpanded(line)) m_editor.ToggleFold(line);
+  };
+  bool inserted = false;
+  for (int line = m_editor.GetLineCount() - 1; line > 0; --line) {
+    if (!m_editor.GetFoldExpanded(line) || !IsCommentLine(line) || !IsCommentLine(line - 1)) continue;
+    int first = line - 1;
+    while (first > 0 && IsCommentLine(first - 1)) --first;
+    if (MarkCommentBlockEdge(first, line)) inserted = true;
+    m_editor.CallDirect(SCI_COLOURISE, 0, -1);
+    collapse(first);
+    line = first;
+  }
+  if (inserted) {
+    m_editor.CallDirect(SCI_COLOURISE, 0, -1);
+    for (int line = 0; line < m_editor.GetLineCount(); ++line)
+      if (IsCommentLine(line) && (line == 0 || !IsCommentLine(line - 1))) collapse(line);
+  }
+  m_editor.GotoPos(0);
+  return inserted;
+}
+
+void CBraceFoldAssist::ExpandChildren(int line, int level) const {
+  const int last = static_cast<int>(m_editor.CallDirect(SCI_GETLASTCHILD, line, level & SC_FOLDLEVELNUMBERMASK));
+  if (last > line) m_editor.CallDirect(SCI_SHOWLINES, line + 1, last);
+  for (int child = line + 1; child <= last; ++child)
+    if (IsHeader(child)) m_editor.CallDirect(SCI_SETFOLDEXPANDED, child, 1);
+}
+
+void CBraceFoldAssist::ShowWhenParentOpen(int line) const {
+  const int parent = static_cast<int>(m_editor.CallDirect(SCI_GETFOLDPARENT, line));
+  if (parent < 0 || (m_editor.GetFoldExpanded(parent) && m_editor.CallDirect(SCI_GETLINEVISIBLE, parent)))
+    m_editor.CallDirect(SCI_SHOWLINES, line, line);
+}
+
+void CBraceFoldAssist::UpdateFoldDisplay(int line, int now, int before) const {
+  const bool header = (now & SC_FOLDLEVELHEADERFLAG) != 0, wasHeader = (before & SC_FOLDLEVELHEADERFLAG) != 0;
+  if (header ? !wasHeader : wasHeader && !m_editor.GetFoldExpanded(line)) {
+    m_editor.CallDirect(SCI_SETFOLDEXPANDED, line, 1);
+    ExpandChildren(line, before);
+  } else if (!header && !wasHeader && !(now & SC_FOLDLEVELWHITEFLAG) &&
+             (now & SC_FOLDLEVELNUMBERMASK) < (before & SC_FOLDLEVELNUMBERMASK)) {
+    ShowWhenParentOpen(line);
+  }
+}
+
 void CBraceFoldAssist::FoldAttributeLine() const {
   const int lines = m_editor.GetLineCount() < 50 ? m_editor.GetLineCount() : 50;
   for (int line = 0; line < lines; ++line) {

@@ -25,6 +25,17 @@ class CBraceFoldAssist {
   void CollapseAllFolds() const;
   void ExpandAllFolds() const;
   void ExpandCommentBlocks() const;
+  // Every run of two or more comment lines gets "{" after the "#" of its first line and "}"
+  // after that of its last, then is collapsed; the caret goes to the start. True when
+  // anything was inserted.
+  bool FoldCommentBlocks() const;
+  bool MarkCommentBlockEdge(int first, int last) const;
+  // After an edit changed a line's fold level: a new header, or a removed one that was
+  // collapsed, opens with its children; a line whose level drops shows when its fold parent
+  // is open and visible (or when it has none).
+  void UpdateFoldDisplay(int line, int now, int before) const;
+  void ExpandChildren(int line, int level) const;
+  void ShowWhenParentOpen(int line) const;
   void FoldAttributeLine() const;
 
  private:

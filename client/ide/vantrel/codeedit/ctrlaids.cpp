@@ -2,10 +2,10 @@
 // upkeep after changes, the stored anchor.
 #include <cstring>
 
-#include <wx/popupwin.h>
 #include <wx/stc/stc.h>
 
 #include "client/ide/vantrel/codeedit/bracefoldassist.h"
+#include "client/ide/vantrel/codeedit/candidatetip.h"
 #include "client/ide/vantrel/codeedit/editorparams.h"
 #include "client/ide/vantrel/codeedit/propertyset.h"
 #include "client/ide/vantrel/codeedit/scintillactrl.h"

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "client/common/text/codepage.h"
 #include "client/ide/vantrel/codeedit/scintillactrl.h"
 #include "client/ide/vantrel/codeedit/texthelpers.h"
 #include "platform/base/wide.h"
@@ -158,6 +159,48 @@ void CScintillaCtrl::InvertCase() {
   SavedSelection saved = SaveSelection();
   ReplaceSel(SwapCase(GetTextRangeString(GetSelectionStart(), GetSelectionEnd())));
   RestoreSelection(saved);
+}
+
+void CScintillaCtrl::LeadingBlanksToTabs() {
+  const int tab = GetTabWidth() > 0 ? GetTabWidth() : 8;
+  auto [first, last] = AffectedLines();
+  BeginUndoAction();
+  for (int line = first; line <= last; ++line) {
+    int start = PositionFromLine(line), end = start;
+    const int lineEnd = GetLineEndPosition(line);
+    while (end < lineEnd && (GetCharAt(end) == ' ' || GetCharAt(end) == '\t')) ++end;
+    const int width = GetColumn(end);
+    std::string indent(width / tab, '\t');
+    indent.append(width % tab, ' ');
+    std::string now = GetTextRangeString(start, end);
+    if (now != indent) ReplaceRange(start, end, indent);
+  }
+  EndUndoAction();
+}
+
+void CScintillaCtrl::SelectWordAtCaret() {
+  const int caret = GetCurrentPos();
+  Send(SCI_SETSEL, WordStartPosition(caret), WordEndPosition(caret));
+}
+
+void CScintillaCtrl::SelectLines(int first, int last) {
+  Send(SCI_ENSUREVISIBLEENFORCEPOLICY, first);
+  Send(SCI_GOTOLINE_, first);
+  Send(SCI_SETSEL, PositionFromLine(first), GetLineEndPosition(last));
+}
+
+void CScintillaCtrl::InsertReportEventSnippet() {
+  InsertTextAtCaret(L"\r\nReporter.ReportEvent(MicPass/MicFail,\"步骤名称\",\"描述\",\"截图\")");
+}
+
+void CScintillaCtrl::InsertRunActionSnippet() { InsertTextAtCaret(L"\r\nRunAction(\"ActionName\",OneIteration)"); }
+
+std::wstring CScintillaCtrl::LineTextWide(int line, size_t count) const {
+  const std::string bytes = GetLine(line);
+  const UINT codePage = static_cast<UINT>(Send(SCI_GETCODEPAGE));
+  std::wstring text = CCodePageConverter::GetInstance().ToWideN(bytes.data(), codePage ? codePage : CP_UTF8,
+                                                                static_cast<int>(bytes.size()));
+  return text.substr(0, count);
 }
 
 void CScintillaCtrl::SelectLineAtCaret() {

@@ -1,4 +1,5 @@
 // Folding and hidden-line blocks of the editor control.
+#include "client/ide/vantrel/codeedit/bracefoldassist.h"
 #include "client/ide/vantrel/codeedit/scintillactrl.h"
 
 namespace {
@@ -26,9 +27,7 @@ void CScintillaCtrl::OnFoldLevelChanged(int line, int now, int before) {
     }
   } else if (!(now & SC_FOLDLEVELWHITEFLAG) &&
              (now & SC_FOLDLEVELNUMBERMASK) < (before & SC_FOLDLEVELNUMBERMASK)) {
-    int parent = static_cast<int>(Send(SCI_GETFOLDPARENT, line));
-    // Shown when it has no parent, or when its parent is expanded and visible.
-    if (parent < 0 || (IsExpanded(parent) && Send(SCI_GETLINEVISIBLE, parent) != 0)) Send(SCI_SHOWLINES, line, line);
+    CBraceFoldAssist(*this).ShowWhenParentOpen(line);
   }
 }
 

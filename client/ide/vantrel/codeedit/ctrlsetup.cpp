@@ -275,6 +275,8 @@ void CScintillaCtrl::SetupDocumentLanguage(int id) {
     ApplyLexerStyles(29, slots);
     KeywordsFrom(*this, 0, slots[0], 29, 0);
     KeywordsFrom(*this, 1, slots[2], 29, 2);
+  } else if (id >= kLanguageIdEnd && id < Store().GetLanguageIdEnd()) {
+    SetupExternalLexer(id);
   } else {
     Send(SCI_SETLEXER, m_documentCodePage == 950 ? 11 : 1);
   }

@@ -98,6 +98,8 @@ void EditorParameters::Reset() {
   for (std::string& f : m_workspaceFiles) f.clear();
   m_session = EditorSession();
   m_blacklist.clear();
+  m_externalNames.clear();
+  m_userLanguages.clear();
   m_documents.clear();
 }
 
@@ -212,4 +214,28 @@ const std::string* EditorParameters::GetKeywordList(int languageId, int keywordC
   const EditorLanguage* lang = FindLanguage(languageId);
   if (!lang || !lang->keywords[keywordClass]) return nullptr;
   return &*lang->keywords[keywordClass];
+}
+
+const char* EditorParameters::GetExternalLanguageName(int index) const {
+  if (index < 0 || index >= static_cast<int>(m_externalNames.size())) return nullptr;
+  return m_externalNames[index].c_str();
+}
+
+bool EditorParameters::AddExternalLanguageName(const std::string& name) {
+  if (m_externalNames.size() >= kMaxExternalLanguages) return false;
+  m_externalNames.push_back(name);
+  return true;
+}
+
+const UserDefinedLanguage* EditorParameters::GetUserLanguage(const std::string& name) const {
+  for (const UserDefinedLanguage& language : m_userLanguages)
+    if (language.name == name) return &language;
+  return nullptr;
+}
+
+bool EditorParameters::AddUserLanguage(UserDefinedLanguage language) {
+  if (m_userLanguages.size() >= kMaxUserLanguages) return false;
+  language.id = m_nextUserLanguageId++;
+  m_userLanguages.push_back(std::move(language));
+  return true;
 }

@@ -44,8 +44,13 @@ class EditorParameters {
   const EditorGuiSettings& GetGuiSettings() const { return m_gui; }
   EditorGuiSettings& GetGuiSettings() { return m_gui; }  // fixed in the IDE; tests vary it
   const GlobalOverride& GetGlobalOverride() const { return m_gui.globalOverride; }
-  const char* GetExternalLanguageName(int index) const { return nullptr; }  // none in this system
-  int GetLanguageIdEnd() const { return kLanguageIdEnd; }
+  // External lexers take the language ids from 57 up; user languages are found by name.
+  // Neither table is read from the settings files: only callers that bring their own add.
+  const char* GetExternalLanguageName(int index) const;
+  int GetLanguageIdEnd() const { return kLanguageIdEnd + static_cast<int>(m_externalNames.size()); }
+  const UserDefinedLanguage* GetUserLanguage(const std::string& name) const;
+  bool AddExternalLanguageName(const std::string& name);
+  bool AddUserLanguage(UserDefinedLanguage language);
 
   const std::vector<EditorLanguage>& GetLanguages() const { return m_languages; }
   const RecentFileList& GetRecentFiles() const { return m_recent; }
@@ -75,6 +80,9 @@ class EditorParameters {
   std::string m_workspaceFiles[3];
   EditorSession m_session;
   std::vector<std::string> m_blacklist;
+  std::vector<std::string> m_externalNames;
+  std::vector<UserDefinedLanguage> m_userLanguages;
+  int m_nextUserLanguageId = 1;
   std::vector<std::unique_ptr<TiXmlDocument>> m_documents;  // kept until Destroy
 };
 

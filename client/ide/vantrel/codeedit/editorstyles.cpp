@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "client/ide/vantrel/codeedit/editorparams.h"
+
 
 // Rows beyond the five that carry more than names take the lexer name as short name.
 const LanguageNameRow LanguageNameTable[kLanguageIdEnd] = {
@@ -69,7 +71,10 @@ const LanguageNameRow LanguageNameTable[kLanguageIdEnd] = {
 int GetLanguageIdFromName(const std::string& name) {
   for (int i = 0; i < kLanguageIdEnd; ++i)
     if (name == LanguageNameTable[i].lexerName) return i;
-  return 0;  // no external languages
+  const EditorParameters& store = *EditorParameters::Instance();
+  for (int id = kLanguageIdEnd; id < store.GetLanguageIdEnd(); ++id)
+    if (name == store.GetExternalLanguageName(id - kLanguageIdEnd)) return id;
+  return 0;
 }
 
 int KeywordClassFromName(const std::string& name) {

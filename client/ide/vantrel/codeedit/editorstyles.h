@@ -22,7 +22,8 @@ constexpr int kLanguageIdEnd = 57;
 constexpr int kPythonLanguageId = 22;
 extern const LanguageNameRow LanguageNameTable[kLanguageIdEnd];
 
-// The id of the table row with that lexer name (case-sensitive); 0 when none.
+// The id of the table row with that lexer name (case-sensitive), else of the store's external
+// language of that name; 0 when none.
 int GetLanguageIdFromName(const std::string& name);
 // "instre1" 0, "instre2" 1, "type1".."type5" 2-6, a single digit "0"-"8"; -1 otherwise.
 int KeywordClassFromName(const std::string& name);
@@ -76,6 +77,22 @@ struct LexerStyleSet : StyleSet {
   std::string lexerName;
   std::optional<std::string> description;
   std::optional<std::string> extensions;
+};
+
+// A language defined by the user (userDefineLang.xml is not interpreted: none are read).
+constexpr int kUserKeywordLists = 28;
+constexpr int kUserStyles = 24;
+constexpr int kMaxUserLanguages = 30;
+constexpr int kMaxExternalLanguages = 30;
+struct UserDefinedLanguage {
+  int id = 0;  // unique while the store lives; set by the store
+  std::string name;
+  bool caseIgnored = false, allowFoldOfComments = false, foldCompact = false;
+  bool prefixKeywords[8] = {};
+  std::string keywordLists[kUserKeywordLists];  // UTF-8, quoted as the user wrote them
+  int forcePureLC = 0, decimalSeparator = 0;
+  EditorStyle styles[kUserStyles];
+  const std::string& GetName() const { return name; }
 };
 
 class LexerStyleTable {

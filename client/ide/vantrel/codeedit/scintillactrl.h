@@ -10,7 +10,7 @@
 #include "client/ide/vantrel/codeedit/editorstyles.h"
 #include "client/ide/vantrel/codeedit/scintillabase.h"
 
-class wxPopupWindow;
+class CCandidateTip;
 
 class CScintillaCtrl : public CScintillaBase {
  public:
@@ -27,6 +27,13 @@ class CScintillaCtrl : public CScintillaBase {
   void ApplyStyle(const EditorStyle& style);
   void ApplyStyleWithOverride(EditorStyle style);
   void ApplyWidgetStyles();
+  // A lexer the component knows by name (language ids from 57 up): its styles and keywords.
+  void SetupExternalLexer(int languageId);
+  // A user-defined language of the store by name: its flags, keyword lists and styles.
+  void SetupUserLanguage(const std::string& name);
+  // The user keyword-list quoting: quotes group words (their inner blanks become 0x0B
+  // inside double quotes, 0x08 inside apostrophes), a backslash escapes a quote or itself.
+  static std::string QuoteUserKeywords(const std::string& list);
   void DefineFoldMarker(int marker, int symbol, int fore, int back, int selectedBack);
   void ShowMargin(int margin, bool show);
   void ShowLineNumbers(bool show);
@@ -81,12 +88,22 @@ class CScintillaCtrl : public CScintillaBase {
   // or the whole text without one; the line commands on the selected lines, or all.
   void TabsToSpaces();
   void SpacesToTabs();
+  // Each line's leading blanks and tabs become tabs, then the blanks short of a tab stop.
+  void LeadingBlanksToTabs();
   void TrimTrailingBlanks();
   void CommentLines(const std::string& prefix);
   void UncommentLines(const std::string& prefix);
   void CapitaliseWords();
   void InvertCase();
   void SelectLineAtCaret();
+  void SelectWordAtCaret();
+  // Shows the first line and selects from its start to the end of the last one.
+  void SelectLines(int first, int last);
+  // Fixed script lines, on a new line behind the caret; the caret ends behind them.
+  void InsertReportEventSnippet();
+  void InsertRunActionSnippet();
+  // A line's text in the document's code page as wide text, at most `count` characters.
+  std::wstring LineTextWide(int line, size_t count) const;
   void GotoLine(int line, bool select);
   void GotoColumn(int column);  // 1-based
   void ToggleMark();
@@ -110,6 +127,9 @@ class CScintillaCtrl : public CScintillaBase {
   std::string WordBeforeCaret() const;
   int ShowScopeCompletion();
   void FilterCandidates(const wchar_t* text);
+  // Shows the name and description of the list entry the notification's position names (from
+  // the filtered candidates after a filter) in the tip window beside the list.
+  bool ShowCandidateTip(const SciNotification& n);
   // Call tips: the call being typed at a "(" and the tip of a resting mouse.
   int FindCallContext(int position);
   bool DropCallTipWithoutParens();
@@ -130,7 +150,7 @@ class CScintillaCtrl : public CScintillaBase {
   static std::string BuildNameList(const Candidates& candidates);
   static std::string BuildDescriptionList(const Candidates& candidates);
   const std::string& GetCompletionListText() const { return m_completionList; }
-  void SetTipWindow(wxPopupWindow* tip) { m_tipWindow = tip; }
+  void SetTipWindow(CCandidateTip* tip) { m_tipWindow = tip; }
 
  private:
   int ShowCandidateList();
@@ -153,7 +173,7 @@ class CScintillaCtrl : public CScintillaBase {
   int m_documentCodePage = 0;
   bool m_lineNumbersShown = false;
   int m_storedAnchor = -1;
-  wxPopupWindow* m_tipWindow = nullptr;
+  CCandidateTip* m_tipWindow = nullptr;
   int m_expandDepth = 0;
   std::vector<DwellRange> m_dwellRanges;
   std::recursive_mutex m_changeLock;  // held by the text-change handler

@@ -1,12 +1,12 @@
 #include "client/ide/vantrel/codeedit/scriptdlg.h"
 
-#include <wx/popupwin.h>
 #include <wx/stc/stc.h>
 #include <wx/timer.h>
 
 #include "client/common/file/filecreator.h"
 #include "client/common/log/log.h"
 #include "client/common/text/codepage.h"
+#include "client/ide/vantrel/codeedit/candidatetip.h"
 #include "client/ide/vantrel/codeedit/editorparams.h"
 #include "client/ide/vantrel/codeedit/markerimages.h"
 #include "platform/base/guid.h"
@@ -62,10 +62,11 @@ void RegisterScintillaControl() {
 void CScintillaWnd::InitEditor(wxWindow* tipOwner) {
   CScintillaCtrl& c = m_ctrl;
   if (tipOwner) {
-    wxPopupWindow* tip = new wxPopupWindow(tipOwner);
-    tip->Hide();
-    c.SetTipWindow(tip);
+    c.SetTipWindow(new CCandidateTip(tipOwner));
   }
+  // The change handler reads insertions, deletions and fold changes only; the other kinds
+  // (the checks before an insertion among them) would each carry a copy of the text.
+  c.Send(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_MOD_CHANGEFOLD);
   c.Send(SCI_SETTABINDENTS, 0);
   c.Send(SCI_SETBACKSPACEUNINDENTS, 0);
   c.Send(SCI_SETMARGINMASKN, 2, static_cast<intptr_t>(SC_MASK_FOLDERS));

@@ -7,10 +7,13 @@
 #include <iterator>
 
 #include <wx/image.h>
+#include <wx/popupwin.h>
 #include <wx/stc/stc.h>
 
 #include "client/ide/vantrel/codeedit/bracefoldassist.h"
+#include "client/ide/vantrel/codeedit/candidatetip.h"
 #include "client/ide/vantrel/codeedit/editorparams.h"
+#include "client/ide/vantrel/codeedit/propertyapplier.h"
 #include "client/ide/vantrel/codeedit/propertyset.h"
 #include "client/ide/vantrel/codeedit/scriptdlg.h"
 #include "platform/input/input.h"
@@ -308,8 +311,10 @@ TEST_F(Editor, CompletionListsWhenSwitchedOn) {
   wxStyledTextCtrl* stc = Stc(*dlg);
   CompletingCtrl c;
   c.Attach(stc);
-  c.Send(SCI_AUTOCSETSEPARATOR, ';');
-  c.Send(SCI_AUTOCSETTYPESEPARATOR, '?');
+  EditorPropertySet.Set("autoc.separator", ";");
+  EditorPropertySet.Set("autoc.type.separator", "?x");  // its first character
+  PropertyApplier(c, "python").ApplyAll();
+  c.SetupDocumentLanguage(kPythonLanguageId);
   stc->Bind(wxEVT_STC_CHARADDED, [&](wxStyledTextEvent& e) {
     SciNotification n;
     n.code = SCN_CHARADDED;
@@ -323,8 +328,34 @@ TEST_F(Editor, CompletionListsWhenSwitchedOn) {
   Type(L"x.");
   EXPECT_EQ(c.GetCompletionListText(), "alpha?9;beta?9");
   EXPECT_TRUE(stc->AutoCompActive());
+
+  // The tip of an entry sits 2 pixels above or below the list.
+  auto* tip = new CCandidateTip(dlg.get());
+  c.SetTipWindow(tip);
+  SciNotification entry;
+  entry.position = 1;
+  EXPECT_TRUE(c.ShowCandidateTip(entry));
+  UiTestPump(200);
+  EXPECT_TRUE(tip->IsShown());
+  wxRect list;
+  for (wxWindow* child : stc->GetChildren())
+    if (child != tip && child->IsShown() && dynamic_cast<wxPopupWindow*>(child)) list = child->GetScreenRect();
+  ASSERT_FALSE(list.IsEmpty());
+  const wxRect tipRect = tip->GetScreenRect();
+  EXPECT_TRUE(tipRect.GetBottom() == list.GetTop() - 3 || tipRect.GetTop() == list.GetBottom() + 2)
+      << tipRect.y << " " << list.y;
+  EXPECT_EQ(tip->GetTitle(), " beta ");
+  EXPECT_EQ(tip->GetText(), "second");
   UiTestScreenshot(dlg.get(), UiTestScreenshotPath("editor-completion"));
+  entry.position = 2;
+  EXPECT_FALSE(c.ShowCandidateTip(entry));  // no such entry
   stc->AutoCompCancel();
+  UiTestPump(300);
+  EXPECT_TRUE(ShowsColour(tip, "editor-completion-tip", 0xFAFAFA));
+  SciNotification cancelled;
+  cancelled.code = SCN_AUTOCCANCELLED;
+  c.HandleNotification(cancelled);
+  EXPECT_FALSE(tip->IsShown());
 
   // Keyword completion offers langs.xml's list 0 in its order.
   stc->SetText("");
@@ -506,6 +537,172 @@ TEST_F(Editor, TextCommands) {
   EXPECT_EQ(stc->GetCodePage(), 936);
   c.ChooseCodePage("\xEF\xBB\xBFx");
   EXPECT_EQ(stc->GetCodePage(), 65001);
+  dlg.reset();
+}
+
+TEST_F(Editor, LineSelectionSnippetsAndLeadingTabs) {
+  auto dlg = Open(L"");
+  wxStyledTextCtrl* stc = Stc(*dlg);
+  CScintillaCtrl& c = dlg->Editor().Ctrl();
+  stc->SetTabWidth(4);
+  stc->SetText("      a\n \t b\nc\n");
+  c.LeadingBlanksToTabs();
+  EXPECT_EQ(stc->GetText(), "\t  a\n\t b\nc\n");  // " \t " reaches column 5
+  stc->Undo();  // one undo step for the whole pass
+  EXPECT_EQ(stc->GetText(), "      a\n \t b\nc\n");
+
+  // A selected line inside a collapsed block is shown first.
+  stc->SetText("def f():\n    x = 1\n    y = 2\nz\n");
+  stc->Colourise(0, -1);
+  stc->ToggleFold(0);
+  ASSERT_FALSE(stc->GetLineVisible(1));
+  c.SelectLines(1, 2);
+  EXPECT_TRUE(stc->GetLineVisible(1));
+  EXPECT_EQ(stc->GetSelectedText(), "    x = 1\n    y = 2");
+  EXPECT_EQ(stc->GetCurrentPos(), stc->GetLineEndPosition(2));
+  stc->GotoPos(stc->PositionFromLine(1) + 4);
+  c.SelectWordAtCaret();
+  EXPECT_EQ(stc->GetSelectedText(), "x");
+  EXPECT_EQ(c.LineTextWide(3, 10), L"z\n");
+
+  stc->SetText("");
+  c.InsertRunActionSnippet();
+  c.InsertReportEventSnippet();
+  const std::string expected = "\r\nRunAction(\"ActionName\",OneIteration)"
+                               "\r\nReporter.ReportEvent(MicPass/MicFail,\"步骤名称\",\"描述\",\"截图\")";
+  EXPECT_EQ(stc->GetText().ToStdString(wxConvUTF8), expected);
+  EXPECT_EQ(stc->GetCurrentPos(), static_cast<int>(expected.size()));
+  stc->SetReadOnly(true);
+  c.InsertRunActionSnippet();
+  EXPECT_EQ(stc->GetLength(), static_cast<int>(expected.size()));
+  stc->SetReadOnly(false);
+  dlg.reset();
+}
+
+TEST_F(Editor, PropertyApplierSendsTheSetsKeys) {
+  auto dlg = Open(L"");
+  wxStyledTextCtrl* stc = Stc(*dlg);
+  CScintillaCtrl c;
+  c.Attach(stc);
+  const fs::path xpm = m_dir / "marker.xpm", broken = m_dir / "broken.xpm";
+  std::ofstream(xpm) << "2 2 2 1\n. c None\n# c #FF0000\n.#\n#.\n";
+  std::ofstream(broken) << "2 2 2 1\n. c None\n# c #FF0000\n.#\n#\n";
+  PropertySet& p = EditorPropertySet;
+  p.Set("base.colour", "#0000FF");
+  p.Set("style.*.32", "font:DejaVu Sans Mono, size:13, fore:#112233");
+  p.Set("style.python.5", "bold, back:$(base.colour)");
+  p.Set("caret.fore", "$(base.colour)");
+  p.Set("margin.1.width", "20");
+  p.Set("margin.1.visible", "0");
+  p.Set("margin.3.type", "1");
+  p.Set("margin.3.visible", "1");
+  p.Set("margin.3.width", "17");
+  p.Set("indicator.9.style", "7");
+  p.Set("marker.3.pixmap", xpm.string());
+  p.Set("marker.4.pixmap", broken.string());
+  p.Set("fold.style", "circle");
+  p.Set("fold.compact", "0");
+  p.Set("tab.width", "3");
+  p.Set("lexer.python.language", "python");
+  p.Set("keywords.python.0", "alpha beta");
+  stc->MarkerDefine(4, wxSTC_MARK_ARROW);
+  PropertyApplier(c, "python").ApplyAll();
+
+  EXPECT_EQ(stc->StyleGetSize(5), 13);  // style 32 went to every style first
+  EXPECT_EQ(stc->StyleGetFaceName(5), "DejaVu Sans Mono");
+  EXPECT_EQ(c.Send(SCI_STYLEGETFORE, 5), 0x332211);
+  EXPECT_TRUE(stc->StyleGetBold(5));
+  EXPECT_EQ(c.Send(SCI_STYLEGETBACK, 5), 0xFF0000);
+  EXPECT_EQ(c.Send(SCI_GETCARETFORE), 0xFF0000);
+  EXPECT_EQ(stc->GetMarginWidth(1), 0);
+  EXPECT_EQ(stc->GetMarginWidth(3), 17);
+  EXPECT_EQ(p.Get("linenumber.view"), "1");
+  EXPECT_EQ(stc->IndicatorGetStyle(9), 7);
+  EXPECT_EQ(stc->IndicatorGetAlpha(9), 100);
+  EXPECT_TRUE(stc->IndicatorGetUnder(9));
+  EXPECT_EQ(c.Send(SCI_MARKERSYMBOLDEFINED_, 3), wxSTC_MARK_PIXMAP);
+  EXPECT_EQ(c.Send(SCI_MARKERSYMBOLDEFINED_, 4), wxSTC_MARK_ARROW);  // a broken image changes nothing
+  EXPECT_EQ(c.Send(SCI_MARKERSYMBOLDEFINED_, 31), wxSTC_MARK_CIRCLEMINUS);
+  EXPECT_EQ(stc->GetProperty("fold.compact"), "0");
+  EXPECT_EQ(p.Get("fold.fold"), "1");
+  EXPECT_EQ(stc->GetTabWidth(), 3);
+  EXPECT_EQ(stc->GetLexer(), 2);
+
+  p.Clear();
+  PropertyApplier(c, "python").ApplyAll();  // an empty set: no lexer key means no lexing
+  EXPECT_EQ(stc->GetLexer(), 1);
+  EXPECT_EQ(stc->GetTabWidth(), 3);
+  dlg.reset();
+}
+
+TEST_F(Editor, CommentBlocksAndFoldUpkeepOfTheAssist) {
+  auto dlg = Open(L"");
+  wxStyledTextCtrl* stc = Stc(*dlg);
+  CScintillaCtrl& c = dlg->Editor().Ctrl();
+  CBraceFoldAssist assist(c);
+  stc->SetText("x = 1\n# a  \n# b\n\n# c\ny = 2\n  #[ d\n  #) e\n");
+  stc->GotoPos(5);
+  EXPECT_TRUE(assist.FoldCommentBlocks());
+  // Runs of two or more get their edges; a bracket already there stays alone.
+  EXPECT_EQ(stc->GetText(), "x = 1\n#{ a\n#} b\n\n# c\ny = 2\n  #[ d\n  #) e\n");
+  EXPECT_EQ(stc->GetCurrentPos(), 0);
+  EXPECT_FALSE(assist.FoldCommentBlocks());
+
+  // A removed header that was collapsed opens its lines again; a dropping line under a
+  // collapsed parent stays hidden.
+  stc->SetText("def f():\n    x = 1\n    y = 2\n");
+  stc->Colourise(0, -1);
+  const int header = stc->GetFoldLevel(0), body = stc->GetFoldLevel(1);
+  stc->ToggleFold(0);
+  ASSERT_FALSE(stc->GetLineVisible(1));
+  assist.UpdateFoldDisplay(2, body - 1, body);
+  EXPECT_FALSE(stc->GetLineVisible(2));
+  assist.UpdateFoldDisplay(0, header & ~SC_FOLDLEVELHEADERFLAG, header);
+  EXPECT_TRUE(stc->GetLineVisible(1));
+  EXPECT_TRUE(stc->GetLineVisible(2));
+  dlg.reset();
+}
+
+TEST_F(Editor, ExternalLexersAndUserLanguages) {
+  auto dlg = Open(L"");
+  wxStyledTextCtrl* stc = Stc(*dlg);
+  CScintillaCtrl c;
+  c.Attach(stc);
+  ASSERT_TRUE(Store().AddExternalLanguageName("python"));
+  EXPECT_EQ(GetLanguageIdFromName("python"), kPythonLanguageId);  // the table first
+  ASSERT_TRUE(Store().AddExternalLanguageName("mylexer"));
+  EXPECT_EQ(GetLanguageIdFromName("mylexer"), 58);
+  c.SetupDocumentLanguage(57);  // by name, with the "python" styles
+  EXPECT_EQ(stc->GetLexer(), 2);
+  const LexerStyleSet* python = Store().GetLexerStyleSets().GetByName("python");
+  ASSERT_NE(python, nullptr);
+  const EditorStyle& first = python->GetStyle(0);
+  EXPECT_EQ(c.Send(SCI_STYLEGETFORE, first.styleId), first.foreground);
+  c.SetupDocumentLanguage(59);  // past the end: plain text
+  EXPECT_EQ(stc->GetLexer(), 1);
+
+  UserDefinedLanguage mine;
+  mine.name = "mine";
+  mine.caseIgnored = true;
+  mine.prefixKeywords[7] = true;
+  mine.decimalSeparator = 2;
+  mine.keywordLists[0] = "\"a b\" c";
+  mine.styles[3].styleId = 11;
+  mine.styles[3].foreground = 0x0000FF;
+  mine.styles[3].colourStyle = 1;
+  mine.styles[3].nesting = 6;
+  ASSERT_TRUE(Store().AddUserLanguage(mine));
+  c.SetupUserLanguage("mine");
+  EXPECT_EQ(stc->GetLexer(), kUserLanguageLexer);
+  EXPECT_EQ(stc->GetProperty("userDefine.isCaseIgnored"), "1");
+  EXPECT_EQ(stc->GetProperty("userDefine.foldCompact"), "0");
+  EXPECT_EQ(stc->GetProperty("userDefine.prefixKeywords8"), "1");
+  EXPECT_EQ(stc->GetProperty("userDefine.decimalSeparator"), "2");
+  EXPECT_EQ(stc->GetProperty("userDefine.nesting.03"), "6");
+  EXPECT_FALSE(stc->GetProperty("userDefine.udlName").empty());
+  EXPECT_EQ(c.Send(SCI_STYLEGETFORE, 11), 0x0000FF);
+  c.SetupUserLanguage("unknown");  // the lexer only
+  EXPECT_EQ(stc->GetLexer(), kUserLanguageLexer);
   dlg.reset();
 }
 

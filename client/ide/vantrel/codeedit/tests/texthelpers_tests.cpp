@@ -7,7 +7,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "client/ide/vantrel/codeedit/propertyapplier.h"
 #include "client/ide/vantrel/codeedit/propertyset.h"
+#include "client/ide/vantrel/codeedit/scintillactrl.h"
 #include "client/ide/vantrel/codeedit/stepclipboard.h"
 #include "client/ide/vantrel/codeedit/texthelpers.h"
 
@@ -132,4 +134,40 @@ TEST(PropertySet, FilesKeepTheirLayoutAndValues) {
   EXPECT_FALSE(PropertySet().ReadFile("/nonexistent-folder/x.properties"));
   EXPECT_FALSE(PropertySet().Save());
   std::remove(path.c_str());
+}
+
+TEST(PropertyApplier, TakesOnlyWholeOneCharacterXpmImages) {
+  const std::vector<std::string> good = {"3 2 2 1", ". c None", "#  c #FF0000", ".#.", "#.#"};
+  EXPECT_TRUE(PropertyApplier::IsValidXpm(good));
+  struct Case {
+    const char* why;
+    std::vector<std::string> lines;
+  } bad[] = {
+      {"no lines", {}},
+      {"three numbers", {"3 2 2", ". c None", "# c #FF0000", ".#.", "#.#"}},
+      {"two characters per pixel", {"3 2 2 2", ". c None", "# c #FF0000", ".#.", "#.#"}},
+      {"a row too short", {"3 2 2 1", ". c None", "# c #FF0000", ".#", "#.#"}},
+      {"an unknown character", {"3 2 2 1", ". c None", "# c #FF0000", ".x.", "#.#"}},
+      {"a row missing", {"3 2 2 1", ". c None", "# c #FF0000", ".#."}},
+      {"a colour line without c", {"3 2 2 1", ". x None", "# c #FF0000", ".#.", "#.#"}},
+      {"a huge height", {"3 99999999999 2 1", ". c None", "# c #FF0000", ".#.", "#.#"}},
+      {"a negative width", {"-3 2 2 1", ". c None", "# c #FF0000", ".#.", "#.#"}},
+  };
+  for (const Case& c : bad) EXPECT_FALSE(PropertyApplier::IsValidXpm(c.lines)) << c.why;
+}
+
+TEST(UserLanguage, KeywordQuotingGroupsWords) {
+  struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"a b", "a b"},                          // outside quotes everything stays
+      {"\"a b\" 'c d'", "a\x0B" "b c\x08" "d"},  // grouped words keep a marked blank
+      {"\" x\"", "x"},                        // no mark before the first printable
+      {"\"ab \"", "ab"},                      // nor before a closing quote
+      {"\"a  b\"", "a\x0B" "b"},               // of two blanks the second
+      {"e\\\"f g\\'h\\\\", "e\"f g'h\\"},       // escapes
+      {"\"open b", "open\x0B" "b"},            // an open quote runs to the end
+  };
+  for (const auto& c : cases) EXPECT_EQ(CScintillaCtrl::QuoteUserKeywords(c.in), c.out) << c.in;
 }
