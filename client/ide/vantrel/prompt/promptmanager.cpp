@@ -55,7 +55,8 @@ void CPromptManager::SetFlag(const std::wstring& attribute, int value) {
 }
 
 void CPromptManager::ShowPrompt(const std::wstring& attribute, const char* page) {
-  if (GetFlag(attribute) == 0) return;
+  // A run started by another program has nobody to read a tip; it must not wait for one.
+  if (IsUnattended() || GetFlag(attribute) == 0) return;
   CPromptDlg dialog;
   dialog.SetPage(HtmlAppFolder() + "/html/prompt/" + page);
   if (dialog.DoModal() != IDOK) return;  // closed: the tip comes again
