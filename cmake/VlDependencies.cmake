@@ -37,7 +37,7 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter Development.Module Developm
 find_package(pybind11 CONFIG REQUIRED)
 
 # wxWidgets (GTK 3) through wx-config, as two interface targets: vl_wx (core, base) for any
-# window code, and vl_wx_more (docking, editor, web view, property grid, HTML) for the IDE's panes.
+# window code, and vl_wx_more (docking, editor, property grid, HTML) for the IDE's panes.
 find_program(VL_WX_CONFIG NAMES wx-config REQUIRED)
 function(vl_wx_interface name components)
   execute_process(COMMAND ${VL_WX_CONFIG} --cxxflags ${components} OUTPUT_VARIABLE cflags OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -63,6 +63,8 @@ function(vl_wx_interface name components)
   target_link_libraries(${name} INTERFACE ${libs})
 endfunction()
 vl_wx_interface(vl_wx "core,base")
-vl_wx_interface(vl_wx_more "aui,stc,webview,propgrid,html,xml,core,base")
+vl_wx_interface(vl_wx_more "aui,stc,propgrid,html,xml,core,base")
+# The web view (WebKit2GTK), for the HTML page window (vl_ui_web) only.
+vl_wx_interface(vl_wx_webview "webview,core,base")
 # The property grid alone, for dialogs that show one.
 vl_wx_interface(vl_wx_propgrid "propgrid,core,base")

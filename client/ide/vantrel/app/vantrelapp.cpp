@@ -17,6 +17,8 @@
 #include "client/ide/vantrel/codeedit/editorparams.h"
 #include "client/ide/vantrel/codeedit/scriptdlg.h"
 #include "client/ide/vantrel/frame/mainframe.h"
+#include "client/ide/vantrel/htmlwnd/newprojectdlg.h"
+#include "client/ide/vantrel/htmlwnd/registerdlg.h"
 #include "platform/base/module.h"
 #include "platform/base/wide.h"
 #include "platform/com/cocreate.h"
@@ -119,21 +121,36 @@ BOOL CVantrelApp::ChooseProjectAndUser() {
     return TRUE;
   }
   if (mode != L"0") return TRUE;  // neither mode: empty ids
-  const std::wstring account = config->GetLoginMobile();
+  std::wstring account = config->GetLoginMobile();
+  std::wstring code;
   if (account.empty()) {
-    // The sign-in and new-project windows come later; there is nobody to ask.
-    VL_LOG_ERROR("no account is stored and the sign-in window is not available yet.");
-    AfxMessageBox(460, MB_OK | MB_ICONWARNING);
-    return FALSE;
+    if (IsUnattended()) {
+      // A run started by another program has nobody to sign in.
+      VL_LOG_ERROR("no account is stored and nobody can sign in to an unattended run.");
+      return FALSE;
+    }
+    CRegisterDlg signIn;
+    if (signIn.DoModal() != IDOK) return FALSE;
+    account = signIn.GetAccount();
+    code = signIn.GetCode();
   }
   std::wstring projectId, projectName;
   SAccountReply reply;
   if (!CAccountRequests::GetProjectByMobile(account, &projectId, &projectName, &reply) || projectId == L"0" ||
       projectId.empty()) {
     // The account itself stays out of the log.
-    VL_LOG_ERROR("user: load project failed.");
-    return FALSE;
+    if (code.empty()) {
+      VL_LOG_ERROR("user: load project failed.");
+      return FALSE;
+    }
+    CNewProjectDlg newProject;
+    newProject.SetAccount(account);
+    newProject.SetCode(code);
+    if (newProject.DoModal() != IDOK) return FALSE;
+    projectId = newProject.GetProjectId();
+    projectName = newProject.GetProjectName();
   }
+  config->SetLoginMobile(account);
   m_projectId = projectId;
   m_projectName = projectName;
   m_userId = L"1";

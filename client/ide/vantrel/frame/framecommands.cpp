@@ -15,7 +15,9 @@
 #include "client/ide/vantrel/frame/mainframe.h"
 #include "client/ide/vantrel/frame/testreportdlg.h"
 #include "client/ide/vantrel/frame/waitdlg.h"
+#include "client/ide/vantrel/htmlwnd/helpdlg.h"
 #include "client/ide/vantrel/pluginmanager/pluginmanager.h"
+#include "client/ide/vantrel/prompt/promptmanager.h"
 #include "platform/base/wide.h"
 #include "platform/ui/mdi.h"
 #include "platform/ui/module.h"
@@ -88,6 +90,7 @@ void CMainFrame::OnBeginRecord() {
     m_recordTimer.StartOnce(500);
     return;
   }
+  CPromptManager::Instance()->ShowRecordPrompt();
   plugins->BeginRecord(view->GetSafeHwnd());
 }
 
@@ -119,6 +122,7 @@ bool CMainFrame::RunJson(const std::wstring& request, int runFlag) {
     AfxMessageBox(AfxLoadString(120), MB_OK | MB_ICONWARNING);
     return false;
   }
+  CPromptManager::Instance()->ShowRunPrompt();
   HRESULT hr = plugins->RunCase(CVantrelApp::GetProjectId(), CVantrelApp::GetUserId(), request, runFlag);
   if (FAILED(hr)) {
     VL_LOG_ERROR("the web plug-in did not run the request: " + std::to_string(static_cast<unsigned>(hr)));
@@ -141,7 +145,10 @@ bool CMainFrame::RunJson(const std::wstring& request, int runFlag) {
 }
 
 void CMainFrame::OnSettings() { NotAvailableYet("Settings"); }
-void CMainFrame::OnHelp() { NotAvailableYet("Help"); }
+void CMainFrame::OnHelp() {
+  CHelpDlg dialog(CVantrelApp::GetVersion(), this);
+  dialog.DoModal();
+}
 
 void CMainFrame::OnReports() {
   std::vector<ReportEntry> reports;

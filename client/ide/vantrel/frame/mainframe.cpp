@@ -14,6 +14,7 @@
 #include "client/ide/vantrel/explorer/projectpane.h"
 #include "client/ide/vantrel/panes/panes.h"
 #include "client/ide/vantrel/pluginmanager/pluginmanager.h"
+#include "client/ide/vantrel/prompt/promptmanager.h"
 #include "client/ide/vantrel/theme/dockingpanetheme.h"
 #include "client/ide/vantrel/theme/toolbartheme.h"
 #include "platform/ui/mdi.h"
@@ -216,6 +217,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
   }
   for (CDocTemplate* docTemplate : m_mdi->GetTemplates()) docTemplate->CloseAllDocuments();
   CPluginManager::FreeInstance();
+  CPromptManager::FreeInstance();
   UiDetachWindowHandle(this);
   m_hwnd = nullptr;
   Destroy();

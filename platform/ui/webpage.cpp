@@ -1,0 +1,153 @@
+#include "platform/ui/webpage.h"
+
+#include <json/reader.h>
+#include <json/value.h>
+#include <json/writer.h>
+#include <limits.h>
+#include <stdlib.h>
+
+#include <wx/filename.h>
+#include <wx/sizer.h>
+#include <wx/webview.h>
+
+#include <memory>
+
+#include "platform/base/wide.h"
+#include "platform/ui/uilog.h"
+#include "platform/ui/webbridge.js.h"
+
+namespace {
+
+const char kHandlerName[] = "vlPage";
+
+std::string Resolved(const std::string& path) {
+  char buffer[PATH_MAX];
+  return realpath(path.c_str(), buffer) ? std::string(buffer) : std::string();
+}
+
+std::wstring Text(const Json::Value& value, const char* key) {
+  const Json::Value& v = value[key];
+  return v.isString() ? Utf8ToWide(v.asString()) : std::wstring();
+}
+
+int Int(const Json::Value& value, const char* key) {
+  const Json::Value& v = value[key];
+  return v.isNumeric() ? static_cast<int>(v.asDouble()) : 0;
+}
+
+std::string Arguments(std::initializer_list<std::string> utf8) {
+  Json::Value list(Json::arrayValue);
+  for (const std::string& item : utf8) list.append(item);
+  Json::StreamWriterBuilder writer;
+  writer["indentation"] = "";
+  writer["emitUTF8"] = true;
+  return Json::writeString(writer, list);
+}
+
+}  // namespace
+
+bool PathInsideFolder(const std::string& path, const std::string& folder) {
+  const std::string file = Resolved(path), root = Resolved(folder);
+  if (file.empty() || root.empty()) return false;
+  return file.size() > root.size() && file.compare(0, root.size(), root) == 0 && file[root.size()] == '/';
+}
+
+CWebPageWindow::CWebPageWindow(wxWindow* parent, const wxRect& rect)
+    : wxPanel(parent, wxID_ANY, rect.GetPosition(), rect.GetSize(), wxBORDER_NONE) {
+  view_ = wxWebView::New(this, wxID_ANY, wxWebViewDefaultURLStr, wxDefaultPosition, rect.GetSize());
+  if (!view_) {
+    UI_LOG(LOG_LEVEL_ERROR, L"the web view cannot be created");
+    return;
+  }
+  view_->EnableContextMenu(false);
+  view_->EnableAccessToDevTools(false);
+  if (!view_->AddScriptMessageHandler(kHandlerName) ||
+      !view_->AddUserScript(kWebBridgeScript, wxWEBVIEW_INJECT_AT_DOCUMENT_START))
+    UI_LOG(LOG_LEVEL_ERROR, L"the page bridge cannot be installed");
+  view_->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &CWebPageWindow::OnScriptMessage, this);
+  view_->Bind(wxEVT_WEBVIEW_NAVIGATING, &CWebPageWindow::OnNavigating, this);
+  view_->Bind(wxEVT_WEBVIEW_NEWWINDOW, [](wxWebViewEvent& e) {
+    UI_LOG(LOG_LEVEL_WARN, L"a page asked for a new window; refused");  // nothing opens unless handled
+  });
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(view_, 1, wxEXPAND);
+  SetSizer(sizer);
+}
+
+BOOL CWebPageWindow::LoadFile(const std::string& path, const std::string& pageFolder) {
+  if (!view_) return FALSE;
+  if (!PathInsideFolder(path, pageFolder)) {
+    UI_LOG(LOG_LEVEL_ERROR, L"page not loaded (missing or outside the page folder): " + Utf8ToWide(path));
+    return FALSE;
+  }
+  allowedUrl_ = wxFileName::FileNameToURL(wxFileName(wxString::FromUTF8(Resolved(path)))).ToStdString();
+  loaded_ = false;
+  view_->LoadURL(wxString::FromUTF8(allowedUrl_));
+  return TRUE;
+}
+
+void CWebPageWindow::OnNavigating(wxWebViewEvent& event) {
+  std::string url = event.GetURL().ToStdString();
+  const size_t hash = url.find('#');
+  if (hash != std::string::npos) url.resize(hash);
+  if (url == allowedUrl_ || url == wxWebViewDefaultURLStr) return;
+  UI_LOG(LOG_LEVEL_WARN, L"a page navigation was refused: " + Utf8ToWide(url));
+  event.Veto();
+}
+
+void CWebPageWindow::CallBridge(const char* function, const std::string& jsonArguments) {
+  if (!view_) return;
+  // Run once the bridge exists: a call made before the page reported itself waits for it.
+  const std::string script = std::string("(function(){var c=function(){window.__vlBridge.") + function +
+                             ".apply(null," + jsonArguments +
+                             ");};if(window.__vlBridge&&document.readyState!=='loading')c();"
+                             "else document.addEventListener('DOMContentLoaded',c);})();";
+  view_->RunScriptAsync(wxString::FromUTF8(script));
+}
+
+void CWebPageWindow::SetElementText(const std::string& attribute, const std::wstring& key, const std::wstring& text) {
+  CallBridge("text", Arguments({attribute, WideToUtf8(key), WideToUtf8(text)}));
+}
+
+void CWebPageWindow::SetElementStyle(const std::string& attribute, const std::wstring& key,
+                                     const std::string& property, const std::string& value) {
+  CallBridge("style", Arguments({attribute, WideToUtf8(key), property, value}));
+}
+
+void CWebPageWindow::SetElementValue(const std::string& attribute, const std::wstring& key,
+                                     const std::wstring& value) {
+  CallBridge("value", Arguments({attribute, WideToUtf8(key), WideToUtf8(value)}));
+}
+
+void CWebPageWindow::OnScriptMessage(wxWebViewEvent& event) {
+  Json::Value message;
+  Json::CharReaderBuilder builder;
+  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  const std::string text = event.GetString().ToStdString(wxConvUTF8);
+  if (!reader->parse(text.data(), text.data() + text.size(), &message, nullptr) || !message.isObject()) return;
+
+  static const std::map<std::string, SPageEvent::EKind> kinds = {
+      {"loaded", SPageEvent::kLoaded}, {"click", SPageEvent::kClick}, {"press", SPageEvent::kPress},
+      {"move", SPageEvent::kMove},     {"escape", SPageEvent::kEscape}, {"values", SPageEvent::kValues}};
+  auto kind = kinds.find(message["kind"].isString() ? message["kind"].asString() : std::string());
+  if (kind == kinds.end()) return;
+
+  SPageEvent e;
+  e.kind = kind->second;
+  e.type = Int(message, "type");
+  e.id = Text(message, "id");
+  e.name = Text(message, "name");
+  e.tag = Text(message, "tag");
+  e.value = Text(message, "value");
+  e.x = Int(message, "x");
+  e.y = Int(message, "y");
+  e.leftDown = message["left"].isBool() && message["left"].asBool();
+  const Json::Value& values = message["values"];
+  if (values.isObject()) {
+    for (const std::string& id : values.getMemberNames())
+      if (values[id].isString()) e.values[Utf8ToWide(id)] = Utf8ToWide(values[id].asString());
+    values_ = e.values;
+  }
+  if (e.kind == SPageEvent::kLoaded) loaded_ = true;
+  if (handler_) handler_(e);
+}
