@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "client/common/config/config.h"
 #include "client/common/excepthandler/crashfault.h"
@@ -41,8 +42,7 @@ void Detach() {
   }
 }
 
-void NoticeAndMail(const std::string& dumpPath, const std::string& reportPath) {
-  ShowCrashNotice();
+void Mail(const std::string& dumpPath, const std::string& reportPath) {
   CrashMailAccount account;
   std::string reason;
   if (!LoadCrashMailAccount(&account, &reason)) {
@@ -56,6 +56,13 @@ void NoticeAndMail(const std::string& dumpPath, const std::string& reportPath) {
   } else {
     VL_LOG_ERROR(L"邮件发送失败：" + Utf8ToWide(error));
   }
+}
+
+// The mail goes while the notice is up: a user who leaves the box open delays nothing.
+void NoticeAndMail(const std::string& dumpPath, const std::string& reportPath) {
+  std::thread mail(Mail, dumpPath, reportPath);
+  ShowCrashNotice();
+  mail.join();
 }
 
 }  // namespace
