@@ -83,7 +83,10 @@ void RunHelper(int sig, siginfo_t* info, void* context) {
   for (long waited = 0; waited < kHelperWaitMs; waited += 20) {
     int status = 0;
     pid_t done = waitpid(child, &status, WNOHANG | __WALL);
-    if (done == child || (done < 0 && errno != EINTR)) return;
+    if (done == child) return;
+    // With SIGCHLD ignored the child is reaped by the kernel: watch it by its pid instead.
+    if (done < 0 && errno == ECHILD && kill(child, 0) != 0) return;
+    if (done < 0 && errno != EINTR && errno != ECHILD) return;
     SleepMs(20);
   }
 }
