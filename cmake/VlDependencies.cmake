@@ -26,6 +26,9 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)  # PkgConfig::HT
 find_package(websocketpp CONFIG REQUIRED)          # websocketpp::websocketpp
 find_package(Boost REQUIRED COMPONENTS system)     # Boost::system
 
+# Crash reports: unwinding another process with symbols and lines
+pkg_check_modules(LIBDW REQUIRED IMPORTED_TARGET libdw)          # PkgConfig::LIBDW
+
 # Display and input
 find_package(X11 REQUIRED)                         # X11::X11, X11::Xtst, X11::Xi
 pkg_check_modules(XKBCOMMON REQUIRED IMPORTED_TARGET xkbcommon)  # PkgConfig::XKBCOMMON

@@ -8,6 +8,7 @@
 
 #include "client/common/config/config.h"
 #include "client/common/config/runconfig.h"
+#include "client/common/excepthandler/version.h"
 #include "client/common/log/log.h"
 #include "client/common/uihelpers/uihelpers.h"
 #include "client/common/usageevent/usageevent.h"
@@ -26,15 +27,11 @@
 #include "platform/ui/msgbox.h"
 #include "platform/user/winuser.h"
 
-#ifndef VANTREL_VERSION
-#define VANTREL_VERSION "1.0.0"
-#endif
-
 CVantrelApp& VantrelApp() { return *static_cast<CVantrelApp*>(wxTheApp); }
 
 std::string CVantrelApp::GetAppPath() { return ThisModuleFolder(); }
 
-std::wstring CVantrelApp::GetVersion() { return Utf8ToWide(VANTREL_VERSION); }
+std::wstring CVantrelApp::GetVersion() { return GetProductVersion(); }
 
 bool CVantrelApp::OnInit() {
   CVlApp::OnInit();

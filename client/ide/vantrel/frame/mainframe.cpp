@@ -10,6 +10,7 @@
 
 #include "client/common/log/log.h"
 #include "client/ide/vantrel/app/vantrelapp.h"
+#include "client/ide/vantrel/automation/vantrelappservice.h"
 #include "client/ide/vantrel/explorer/modulepane.h"
 #include "client/ide/vantrel/explorer/projectpane.h"
 #include "client/ide/vantrel/panes/panes.h"
@@ -108,6 +109,12 @@ bool CMainFrame::LoadFrame() {
 
   CPluginManager* plugins = CPluginManager::Instance();
   if (plugins->Load()) plugins->SetMainWindow(m_hwnd);
+  m_automation = StartVantrelAppServer(
+      []() -> HWND {
+        auto* frame = wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr;
+        return frame ? frame->GetSafeHwnd() : nullptr;
+      },
+      [](std::function<void()> task) { wxTheApp->CallAfter(std::move(task)); });
   return true;
 }
 
@@ -218,6 +225,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
   for (CDocTemplate* docTemplate : m_mdi->GetTemplates()) docTemplate->CloseAllDocuments();
   CPluginManager::FreeInstance();
   CPromptManager::FreeInstance();
+  m_automation.reset();
   UiDetachWindowHandle(this);
   m_hwnd = nullptr;
   Destroy();

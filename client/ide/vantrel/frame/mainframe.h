@@ -35,6 +35,8 @@ enum : UINT {
 // Pane ids (also the string ids of their captions).
 enum : int { kCasePaneId = 18232, kModulePaneId = 18233, kActiveScreenPaneId = 18234, kSimulatorPaneId = 18235 };
 
+class CVantrelAppServer;
+
 class CMainFrame : public wxFrame {
  public:
   CMainFrame();
@@ -108,6 +110,8 @@ class CMainFrame : public wxFrame {
   CActiveScreenPane* m_activeScreenPane = nullptr;
   wxTimer m_recordTimer;  // timer 1: Record again once a new module is open
   HWND m_hwnd = nullptr;
+  // The automation object's server, while the frame exists.
+  std::unique_ptr<CVantrelAppServer> m_automation;
   CDocTemplate* m_caseTemplate = nullptr;
   std::unique_ptr<CDocTemplate> m_actionTemplate;
 };

@@ -162,7 +162,7 @@ TEST(Shot, Helper) {
 class Vantrel : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    for (const char* file : {"Vantrel", "Lumbrel.so"})
+    for (const char* file : {"Vantrel", "Lumbrel.so", "vl-crashreport"})
       std::filesystem::copy_file(std::string(VL_STAGE_DIR "/") + file, Folder() + "/" + file,
                                  std::filesystem::copy_options::overwrite_existing);
     std::filesystem::create_directories(Folder() + "/script");
@@ -336,6 +336,39 @@ TEST_F(Vantrel, AnswersTheMessagesOfOtherPrograms) {
   EXPECT_NE(std::string::npos, LogText().find("Android环境准备: a text of 3 characters")) << LogText();
 
   PostMessage(frame, WM_CLOSE, 0, 0);
+  EXPECT_EQ(0, ide.Wait(30)) << ide.Err();
+}
+
+// Another program of the user drives the IDE through its automation object, over the socket
+// in the runtime folder, with plain JSON lines from python3.
+TEST_F(Vantrel, TheAutomationObjectPingsShowsHidesAndQuits) {
+  SVantrel ide;
+  Start(&ide, {});
+  HWND frame = AwaitFrame(ide.pid);
+  ASSERT_TRUE(frame) << ide.Err();
+  const std::string script = MakeTempFolder() + "/automation.py";
+  WriteWholeFile(script,
+                 "import json, os, socket, sys\n"
+                 "s = socket.socket(socket.AF_UNIX)\n"
+                 "d = os.environ.get('VL_RUNTIME_DIR') or (os.environ.get('XDG_RUNTIME_DIR') and\n"
+                 "    os.path.join(os.environ['XDG_RUNTIME_DIR'], 'vantrel')) or '/tmp/vantrel-%d' % os.getuid()\n"
+                 "s.connect(os.path.join(d, 'vantrel-app.sock'))\n"
+                 "f = s.makefile('rw')\n"
+                 "f.write(json.dumps({'method': sys.argv[1], 'args': json.loads(sys.argv[2])}) + '\\n')\n"
+                 "f.flush()\n"
+                 "print(f.readline().strip())\n");
+  auto call = [&](const std::string& method, const std::string& args) {
+    const std::string out = MakeTempFolder() + "/automation.out";
+    const std::string command = "python3 " + script + " " + method + " '" + args + "' > " + out;
+    EXPECT_EQ(0, std::system(command.c_str())) << command;
+    return ReadWholeFile(out);
+  };
+  EXPECT_EQ("{\"hr\":0,\"out\":[50,100]}\n", call("Ping", "[]"));
+  EXPECT_EQ("{\"hr\":0,\"out\":[]}\n", call("Show", "[0]"));
+  EXPECT_FALSE(IsWindowVisible(frame));
+  EXPECT_EQ("{\"hr\":0,\"out\":[]}\n", call("Show", "[5]"));
+  EXPECT_TRUE(IsWindowVisible(frame));
+  EXPECT_EQ("{\"hr\":0,\"out\":[]}\n", call("Quit", "[]"));
   EXPECT_EQ(0, ide.Wait(30)) << ide.Err();
 }
 
