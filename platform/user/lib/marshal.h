@@ -26,6 +26,7 @@ enum VlOpCode : uint32_t {
   kOpThreadWindows,  // the thread's focus (a = 0) or active (a = 1) window, as a handle number
 };
 
+// kRecord stays last: a peer frame with a greater kind is refused.
 enum MarshalKind : uint8_t { kRaw = 0, kCopyData, kTextIn, kTextOut, kOpData, kControl, kRecord };
 
 // The receiver's copies of a control message's item structure (kControl).
