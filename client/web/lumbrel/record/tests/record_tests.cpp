@@ -388,6 +388,25 @@ TEST_F(RecordTest, WithoutTheExtensionTheFailureIsShownAndTheRecordingStops) {
   EXPECT_EQ(g_told.ends, (std::vector<WPARAM>{0}));
 }
 
+TEST_F(RecordTest, EachStartMakesAFreshRecorderAndBeginsOnItsWindow) {
+  CRecordManager* manager = CRecordManager::GetInstance();
+  manager->SetOwner(receiver_);
+  std::vector<HWND> begun;
+  for (int start = 0; start < 2; ++start) {
+    ASSERT_TRUE(manager->StartTindral());
+    HWND window = manager->RecorderWindow();
+    ASSERT_NE(window, nullptr);
+    // The begin waits in the queue; taken here, nothing is recorded.
+    MSG message;
+    EXPECT_TRUE(PeekMessage(&message, window, 1183, 1183, PM_REMOVE));
+    EXPECT_TRUE(manager->PauseRecord());
+    EXPECT_TRUE(PeekMessage(&message, window, 1184, 1184, PM_REMOVE));
+    begun.push_back(window);
+  }
+  EXPECT_NE(begun[0], begun[1]);
+  CRecordManager::FreeInstance();
+}
+
 TEST_F(RecordTest, InChineseWithoutARuntimeBrowserTheMaskSaysWhyAndStopStillHandsOver) {
   const fs::path config = fs::path(ThisModuleFolder()) / "Config" / "Config.xml";
   const std::string kept = ReadFile(config);
