@@ -3,7 +3,6 @@
 // in headed Chromium with the extension; presses and typing by XTest become rows; Stop hands
 // every step to a receiver window. The program's folder is the installation.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <wx/listctrl.h>
 
@@ -17,6 +16,7 @@
 
 #include "client/common/config/config.h"
 #include "client/common/config/recordrunoptions.h"
+#include "client/web/calvor/testkit/headedchrome.h"
 #include "client/web/calvor/testkit/testkit.h"
 #include "client/web/lumbrel/app/lumbrelapp.h"
 #include "client/web/lumbrel/record/recordconfigwebdlg.h"
@@ -77,14 +77,6 @@ bool PumpUntil(const std::function<bool()>& done, int limitMs) {
     UiTestPump(50);
   }
   return done();
-}
-
-void ClickAt(int x, int y) {
-  mouse_event(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, DWORD(x * 65535 / 1279), DWORD(y * 65535 / 1023), 0, 0);
-  UiTestPump(50);
-  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-  UiTestPump(30);
-  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
 }
 
 void TypeText(const std::string& text) {
@@ -173,41 +165,14 @@ class RecordTest : public ::testing::Test {
     return bridge_.get();
   }
 
-  bool WaitForTitle(const std::wstring& title) {
-    return PumpUntil(
-        [&] {
-          std::wstring now, url, status;
-          return CChromeCommon::GetCurrentTabInfo(Bridge(), &now, &url, &status) && now == title &&
-                 status == L"complete";
-        },
-        30000);
-  }
-
-  // Where the viewport lies on the screen, from a real pointer move over the page.
-  bool MeasureViewport() {
-    HWND top = nullptr;
-    if (!PumpUntil([&] { return (top = FindWindow(L"Chrome_WidgetWin_1", nullptr)) != nullptr; }, 10000)) return false;
-    RECT window{};
-    GetWindowRect(top, &window);
-    ChromeViewportInfo info;
-    int step = 0;
-    const bool measured = PumpUntil(
-        [&] {
-          ++step;
-          const int x = window.left + 300 + step % 40, y = window.top + 400 + step % 40;
-          mouse_event(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, DWORD(x * 65535 / 1279), DWORD(y * 65535 / 1023), 0, 0);
-          UiTestPump(100);
-          return CChromeCommon::GetViewportInfo(Bridge(), &info) && info.fromPointer;
-        },
-        15000);
-    origin_ = POINT{LONG(info.viewportX), LONG(info.viewportY)};
-    return measured;
-  }
+  bool WaitForTitle(const std::wstring& title) { return calvor_testkit::WaitForTabTitle(Bridge(), title, UiTestPump); }
+  bool MeasureViewport() { return calvor_testkit::MeasureViewportOrigin(Bridge(), &origin_, UiTestPump); }
 
   void Press(const std::wstring& layers) {
     RECT rect{};
     ASSERT_TRUE(CChromeCommon::GetElementRect(Bridge(), layers, &rect)) << WideToUtf8(layers);
-    ClickAt(origin_.x + (rect.left + rect.right) / 2, origin_.y + (rect.top + rect.bottom) / 2);
+    calvor_testkit::PressAt(origin_.x + (rect.left + rect.right) / 2, origin_.y + (rect.top + rect.bottom) / 2,
+                            UiTestPump);
   }
 
   std::wstring Clicks(const std::wstring& layers) {
@@ -216,17 +181,7 @@ class RecordTest : public ::testing::Test {
     return value;
   }
 
-  static void KillBrowser() {
-    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
-      const std::string pid = entry.path().filename().string();
-      if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-      const std::string text = ReadFile(entry.path() / "cmdline");
-      if (text.find("--user-data-dir=" + profile_) != std::string::npos && text.find("--type=") == std::string::npos) {
-        kill(-std::stoi(pid), SIGKILL);
-        kill(std::stoi(pid), SIGKILL);
-      }
-    }
-  }
+  static void KillBrowser() { calvor_testkit::KillChromiumOfProfile(profile_); }
 
   static CPrivateDisplay* display_;
   static calvor_testkit::BridgePortLock* lock_;
