@@ -26,6 +26,7 @@
 #include "client/web/webcommon/chrome/chromecommon.h"
 #include "platform/base/module.h"
 #include "platform/base/wide.h"
+#include "platform/imaging/codec.h"
 #include "platform/input/input.h"
 #include "platform/input/testing/private_display.h"
 #include "platform/input/vkcodes.h"
@@ -362,7 +363,7 @@ TEST_F(RecordTest, EachStartMakesAFreshRecorderAndBeginsOnItsWindow) {
   CRecordManager::FreeInstance();
 }
 
-TEST_F(RecordTest, InChineseWithoutARuntimeBrowserTheMaskSaysWhyAndStopStillHandsOver) {
+TEST_F(RecordTest, InChineseWithoutARuntimeBrowserTheMaskSaysWhyAndStepsStillReachAReceiverElsewhere) {
   const fs::path config = fs::path(ThisModuleFolder()) / "Config" / "Config.xml";
   const std::string kept = ReadFile(config);
   std::ofstream(config) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><RC language=\"ch\"/></root>";
@@ -377,22 +378,42 @@ TEST_F(RecordTest, InChineseWithoutARuntimeBrowserTheMaskSaysWhyAndStopStillHand
   CRecordConfigWebDlg settings;
   EXPECT_EQ(settings.DoModal(), IDCANCEL);
 
+  // The steps go to a receiver in another process: the record travels by its codec.
+  FILE* receiver = popen(RECORD_RECEIVER, "r");
+  ASSERT_NE(receiver, nullptr);
+  char line[512] = {};
+  ASSERT_NE(fgets(line, sizeof line, receiver), nullptr);
+  int handle = 0;
+  ASSERT_EQ(sscanf(line, "HWND %d", &handle), 1) << line;
+  CPixelBitmap picture(6, 4, MakeArgb(255, 0, 160, 0));
+  ASSERT_TRUE(SaveImageFile(picture, ThisModuleFolder() + "/cache/obj.png", "image/png"));
+
   std::wstring maskText;
   UiTestWhenShown("", [&](wxTopLevelWindow* top) {
     auto* dialog = dynamic_cast<CTindralDlg*>(top);
     ASSERT_NE(dialog, nullptr);
     PumpUntil([&] { return dialog->Mask().GetText() == AfxLoadString(IDS_NO_RECORDER); }, 5000);
     maskText = dialog->Mask().GetText();
+    // Steps still come in (as the add dialogs give theirs): one row each, none for XML
+    // that does not parse.
+    const wchar_t* xml = L"<Object class=\"Browser\" name=\"b\"><Object class=\"WebEdit\" name=\"名 &amp; &lt;\" "
+                         L"ObjImage=\"obj.png\"/></Object>";
+    EXPECT_EQ(SendMessage(dialog->GetSafeHwnd(), 1182, WPARAM(xml), LPARAM(L"Set(a|b)")), 0);
+    EXPECT_EQ(SendMessage(dialog->GetSafeHwnd(), 1182, WPARAM(L"<Object"), LPARAM(L"Set(x)")), -1);
+    EXPECT_EQ(SendMessage(dialog->GetSafeHwnd(), 1182, WPARAM(L"<Object class=\"Link\"/>"), LPARAM(L"SimuClick()")), 0);
     UiTestScreenshot(top, UiTestScreenshotPath("lumbrel_record_no_browser_ch"));
     top->Close();  // the close box stops
   });
   CTindralDlg dialog;
-  dialog.SetReceiverWindow(receiver_);
+  dialog.SetReceiverWindow(LongToHwnd(handle));
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_EQ(maskText, AfxLoadString(IDS_NO_RECORDER));
   EXPECT_EQ(g_told.hidden, 1);
   EXPECT_EQ(g_told.shown, 1);
-  EXPECT_EQ(g_told.ends, (std::vector<WPARAM>{0}));
+  std::string told;
+  while (fgets(line, sizeof line, receiver)) told += line;
+  EXPECT_EQ(pclose(receiver), 0);
+  EXPECT_EQ(told, "STEP 0 Set|a|b|WebEdit|6x4\nSTEP 1 SimuClick||Link|0x0\nEND 2\n");
 
   std::ofstream(config) << kept;
   CConfig::FreeInstance();
