@@ -5,6 +5,7 @@
 
 #include "client/common/config/config.h"
 #include "client/common/log/log.h"
+#include "client/common/text/textutil.h"
 #include "platform/base/wide.h"
 #include "platform/xml/xml_dom.h"
 
@@ -60,4 +61,35 @@ BOOL CRecordRunOptions::LoadFile(const std::wstring& path) {
     m_history.push_back(url);
   }
   return TRUE;
+}
+
+BOOL CRecordRunOptions::Save() { return SaveFile(DefaultPath()); }
+
+BOOL CRecordRunOptions::SaveFile(const std::wstring& path) {
+  XmlDocument document;
+  if (FAILED(XmlDocument::Load(WideToUtf8(path), &document))) {
+    VL_LOG_ERROR(L"An error occurs when opening, please check.\nFile: " + path);
+    return FALSE;
+  }
+  XmlNode root = document.AsNode();
+  if (XmlNode web = root.SelectSingleNode(L"//root/web"))
+    web.SetAttribute(L"record_on_any", L"", std::to_wstring(m_recordOnAny));
+  if (XmlNode current = root.SelectSingleNode(L"//root/web/current_url"))
+    current.SetAttribute(L"url", L"", m_currentUrl);
+  if (XmlNode history = root.SelectSingleNode(L"//root/web/history")) {
+    history.RemoveChildren();
+    for (const std::wstring& url : m_history) history.AppendElement(L"item").SetAttribute(L"url", L"", url);
+  }
+  if (FAILED(document.SaveFormatted(WideToUtf8(path), "UTF-8"))) {
+    VL_LOG_ERROR(L"The recording options cannot be saved.\nFile: " + path);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CRecordRunOptions::AddHistory(const std::wstring& url) {
+  if (url.empty()) return;
+  for (const std::wstring& entry : m_history)
+    if (EqualsIgnoringCase(entry, url)) return;
+  m_history.push_back(url);
 }

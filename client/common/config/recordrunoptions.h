@@ -19,6 +19,14 @@ class CRecordRunOptions {
   // FALSE (logged) when the file cannot be opened or is not well-formed; the values in
   // memory then stay as they were.
   BOOL LoadFile(const std::wstring& path);
+  // SaveFile on <module folder>/Config/Record.xml.
+  BOOL Save();
+  // Writes record_on_any, the current URL and the history into the existing file, keeping
+  // everything else it holds (click_record among it); never creates a missing element.
+  // FALSE (logged) when nothing was written: no file, not well-formed, or the save failed.
+  BOOL SaveFile(const std::wstring& path);
+  // Appends `url` unless the history holds it in any letter case; an empty URL joins none.
+  void AddHistory(const std::wstring& url);
 
   int GetRecordOnAny() const { return m_recordOnAny; }
   void SetRecordOnAny(int value) { m_recordOnAny = value; }

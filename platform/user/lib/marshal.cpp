@@ -6,6 +6,7 @@
 #include "platform/base/wide.h"
 #include "platform/user/common/wire.h"
 #include "platform/user/lib/marshal_controls.h"
+#include "platform/user/lib/record_codec.h"
 
 namespace vl_user {
 
@@ -14,6 +15,7 @@ constexpr size_t kListTextChars = 65536;  // list and combo items have no size g
 }
 
 MarshalKind MarshalKindOf(UINT msg, LPARAM lParam) {
+  if (IsRecordInFlight(lParam)) return kRecord;
   switch (msg) {
     case WM_COPYDATA:
       return lParam ? kCopyData : kRaw;
@@ -57,6 +59,8 @@ std::string EncodeCarried(MarshalKind kind, UINT msg, WPARAM wParam, LPARAM lPar
       return std::string(reinterpret_cast<const char*>(lParam), sizeof(VlOp));
     case kControl:
       return EncodeControlRequest(msg, wParam, lParam);
+    case kRecord:
+      return EncodeRecordInFlight(lParam);
     default:
       return {};
   }
@@ -96,6 +100,10 @@ bool DecodeCarried(CarriedData& c, UINT msg, WPARAM* wParam, LPARAM* lParam) {
       return true;
     case kControl:
       return DecodeControlRequest(c, wParam, lParam);
+    case kRecord:
+      if (!DecodeRecord(c.bytes, &c.record)) return false;
+      *lParam = reinterpret_cast<LPARAM>(c.record.get());
+      return true;
   }
   return false;
 }

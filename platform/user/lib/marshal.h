@@ -2,6 +2,7 @@
 // Messages whose parameters point at data: the data travels with the message (to
 // another thread or process) and the receiver gets its own copy, valid during the call.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,8 @@ enum VlOpCode : uint32_t {
   kOpThreadWindows,  // the thread's focus (a = 0) or active (a = 1) window, as a handle number
 };
 
-enum MarshalKind : uint8_t { kRaw = 0, kCopyData, kTextIn, kTextOut, kOpData, kControl };
+// kRecord stays last: a peer frame with a greater kind is refused.
+enum MarshalKind : uint8_t { kRaw = 0, kCopyData, kTextIn, kTextOut, kOpData, kControl, kRecord };
 
 // The receiver's copies of a control message's item structure (kControl).
 struct ControlItem {
@@ -49,6 +51,7 @@ struct CarriedData {
   VlOp op{};
   UINT msg = 0;
   ControlItem item;
+  std::shared_ptr<void> record;  // kRecord: rebuilt by this process's codec
 };
 
 // Sender side: the wire form of the data behind lParam.

@@ -492,7 +492,7 @@ bool ReadPeerMessage(Reader& r, PeerMessage* m) {
   m->lParam = r.U64();
   m->kind = r.U8();
   m->payload = r.Str(kMaxPeerFrame);
-  return r.AtEnd() && m->kind <= kControl;
+  return r.AtEnd() && m->kind <= kRecord;
 }
 
 }  // namespace

@@ -244,6 +244,24 @@ TEST(CrossProcess, CopyDataCarriesALargePayload) {
   EXPECT_EQ(SendMessage(peer.hwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&empty)), PeerChecksum(empty));
 }
 
+TEST(CrossProcess, RecordsTravelByTheirCodec) {
+  Peer peer({"serve", "E2E Record"});
+  RegisterPeerTextCodec();
+  const std::string text("a\0b \xE4\xB8\xAD <&'\">", 12);
+  BOOL sent = FALSE;
+  EXPECT_EQ(SendRecordMessage(peer.hwnd(), WM_PEER_RECORD, 0, "text", &text, &sent), PeerChecksum(text));
+  EXPECT_TRUE(sent);
+  // A codec the receiver lacks, or the sender lacks: not sent.
+  RegisterRecordCodec("ours only", {[](const void*) { return std::string("x"); },
+                                    [](const std::string&) -> std::shared_ptr<void> { return nullptr; }});
+  EXPECT_EQ(SendRecordMessage(peer.hwnd(), WM_PEER_RECORD, 0, "ours only", &text, &sent), 0);
+  EXPECT_FALSE(sent);
+  EXPECT_EQ(SendRecordMessage(peer.hwnd(), WM_PEER_RECORD, 0, "nobody's", &text, &sent), 0);
+  EXPECT_FALSE(sent);
+  // The peer still serves plain sends afterwards.
+  EXPECT_EQ(SendMessage(peer.hwnd(), WM_PEER_ECHO, 2, 3), 5);
+}
+
 TEST(CrossProcess, NestedSendsBetweenTwoProcesses) {
   Peer peer({"serve", "E2E Nested"});
   HWND mine = OwnWindow(L"e2e nested");

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/base/systime.h"
+#include "platform/user/recordsend.h"
 #include "platform/user/tests/test_env.h"
 #include "platform/user/vl_winsys.h"
 #include "platform/user/winuser.h"
@@ -259,6 +260,19 @@ TEST(Messages, CrossThreadSendRunsOnTheOwnerAndCarriesData) {
 
   EXPECT_TRUE(SetWindowText(other.hwnd(), L"renamed"));
   EXPECT_EQ(TextOf(other.hwnd()), L"renamed");
+}
+
+TEST(Messages, RecordSendsInThisProcessPassTheSendersPointer) {
+  WindowThread other(L"record thread");
+  RegisterRecordCodec("unit", {[](const void*) { return std::string(); },
+                               [](const std::string&) -> std::shared_ptr<void> { return nullptr; }});
+  const int record = 7;
+  BOOL sent = FALSE;
+  // WM_ECHO answers wParam + lParam: lParam is the sender's own pointer.
+  EXPECT_EQ(SendRecordMessage(other.hwnd(), WM_ECHO, 1, "unit", &record, &sent), reinterpret_cast<LRESULT>(&record) + 1);
+  EXPECT_TRUE(sent);
+  EXPECT_EQ(SendRecordMessage(other.hwnd(), WM_ECHO, 1, "no codec", &record, &sent), 0);
+  EXPECT_FALSE(sent);
 }
 
 TEST(Messages, TwoThreadsSendingToEachOtherDoNotDeadlock) {

@@ -32,6 +32,8 @@ LRESULT PeerProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return RegisterWindowMessage(kPeerSharedMessage);
     case WM_COPYDATA:
       return PeerChecksum(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    case WM_PEER_RECORD:
+      return PeerChecksum(*reinterpret_cast<const std::string*>(lParam));
     default:
       return DefWindowProc(h, msg, wParam, lParam);
   }
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
   wc.lpfnWndProc = PeerProc;
   wc.lpszClassName = kPeerClass;
   RegisterClass(&wc);
+  RegisterPeerTextCodec();
   std::string mode = argv[1];
   std::wstring title = Utf8ToWide(argv[argc - 1]);
   if (mode == "serve") {

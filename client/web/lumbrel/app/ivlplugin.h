@@ -9,7 +9,9 @@ struct IVlPlugin : IDispatch {
   // The IDE's main-frame window: the target of the hide (1261) and show (1260) messages.
   STDMETHOD(SetMainWindow)(LONG mainWindow) = 0;
   STDMETHOD(Uninitialize)() = 0;
-  // Web recording into the action whose view is `receiver`: "not available yet" (E_NOTIMPL).
+  // Web recording into the action whose view is `receiver`: the recording settings, then the
+  // recording dialog, which hands the steps to `receiver` when it stops. S_OK also when the
+  // settings are cancelled.
   STDMETHOD(BeginRecord)(LONG receiver) = 0;
   STDMETHOD(SetText)(BSTR text) = 0;
   // Plays a run request in the running dialog and returns when the run has ended. A null

@@ -1,9 +1,11 @@
 #include "client/web/lumbrel/app/lumbrelapp.h"
 
 #include "client/common/config/config.h"
+#include "client/common/config/recordrunoptions.h"
 #include "client/common/config/runconfig.h"
 #include "client/common/log/log.h"
 #include "client/common/text/textutil.h"
+#include "client/web/lumbrel/record/recordmanager.h"
 #include "client/web/lumbrel/run/runningmanager.h"
 #include "platform/base/wide.h"
 #include "platform/ui/module.h"
@@ -36,8 +38,10 @@ int CLumbrelApp::ExitInstance() {
   VL_LOG_TRACE(L"Entering CLumbrelApp::ExitInstance");
   CRunningManager::GetInstance()->Stop();
   AfxFreeLanguageLibrary();
+  CRecordRunOptions::FreeInstance();
   CConfig::FreeInstance();
   CRunConfig::FreeInstance();
+  CRecordManager::FreeInstance();
   m_mainWindow = nullptr;
   return 0;
 }

@@ -9,6 +9,8 @@
 #include "client/web/lumbrel/app/ivlplugin.h"
 #include "client/web/lumbrel/app/lumbrelapp.h"
 #include "client/web/lumbrel/dialog/runningdlg.h"
+#include "client/web/lumbrel/record/recordconfigwebdlg.h"
+#include "client/web/lumbrel/record/tindraldlg.h"
 #include "client/web/lumbrel/run/runningmanager.h"
 #include "platform/base/module.h"
 #include "platform/com/object.h"
@@ -53,9 +55,18 @@ class CVlPlugin : public CComObjectRoot, public CNoTypeLibDispatch<IVlPlugin> {
     return S_OK;
   }
   STDMETHODIMP Uninitialize() override { return S_OK; }
-  STDMETHODIMP BeginRecord(LONG) override {
-    VL_LOG_ERROR("web recording is not available yet");
-    return E_NOTIMPL;
+  // The settings first; a cancelled settings dialog records nothing and is no failure.
+  STDMETHODIMP BeginRecord(LONG receiver) override {
+    VL_LOG_ENTER();
+    CRecordConfigWebDlg settings;
+    if (settings.DoModal() != IDOK) return S_OK;
+    CTindralDlg dialog;
+    dialog.SetReceiverWindow(LongToHwnd(receiver));
+    if (dialog.DoModal() == -1) {
+      VL_LOG_ERROR("the recording dialog cannot be shown");
+      return E_FAIL;
+    }
+    return S_OK;
   }
   STDMETHODIMP SetText(BSTR) override { return S_OK; }
   STDMETHODIMP RunCase(BSTR projectId, BSTR userId, BSTR runRequest, LONG) override {

@@ -37,7 +37,7 @@ class Plugin : public ::testing::Test {
   HMODULE module_ = nullptr;
 };
 
-TEST_F(Plugin, TheRunMembersAnswerAndTheRecorderOnesAreNotAvailableYet) {
+TEST_F(Plugin, TheRunMembersAnswerAndTheAddDialogsAreNotAvailableYet) {
   CComPtr<IClassFactory> factory;
   ASSERT_EQ(S_OK, Load("en", &factory));
   CComPtr<IVlPlugin> plugin;
@@ -46,7 +46,6 @@ TEST_F(Plugin, TheRunMembersAnswerAndTheRecorderOnesAreNotAvailableYet) {
   EXPECT_EQ(S_OK, plugin->SetText(nullptr));
   EXPECT_EQ(S_OK, plugin->Uninitialize());
   EXPECT_EQ(S_OK, plugin->Reserved());
-  EXPECT_EQ(E_NOTIMPL, plugin->BeginRecord(0));
   BSTR xml = nullptr, text = nullptr;
   EXPECT_EQ(E_POINTER, plugin->AddOperation(nullptr, &text));
   EXPECT_EQ(E_POINTER, plugin->AddCheckPoint(&xml, nullptr));

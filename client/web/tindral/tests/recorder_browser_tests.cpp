@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "client/web/calvor/testkit/headedchrome.h"
 #include "client/web/calvor/testkit/testkit.h"
 #include "client/web/tindral/itindralcom.h"
 #include "client/web/tindral/tindralmessages.h"
@@ -75,17 +76,10 @@ bool PumpUntil(const std::function<bool()>& done, milliseconds limit) {
 
 void Pump(milliseconds period) { PumpUntil([] { return false; }, period); }
 
-void MoveTo(int x, int y) {
-  mouse_event(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, DWORD(x * 65535 / 1279), DWORD(y * 65535 / 1023), 0, 0);
-}
+// The test pumps this thread's messages while it waits.
+void PumpFor(int ms) { Pump(milliseconds(ms)); }
 
-void ClickAt(int x, int y) {
-  MoveTo(x, y);
-  std::this_thread::sleep_for(milliseconds(50));
-  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-  std::this_thread::sleep_for(milliseconds(30));
-  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-}
+void ClickAt(int x, int y) { calvor_testkit::PressAt(x, y, PumpFor); }
 
 void TypeKey(BYTE vk) {
   keybd_event(vk, 0, 0, 0);
@@ -218,15 +212,7 @@ class RecorderBrowserTest : public ::testing::Test {
     return loader_.get();
   }
 
-  bool WaitForTitle(const std::wstring& title) {
-    return PumpUntil(
-        [&] {
-          std::wstring now, url, status;
-          return CChromeCommon::GetCurrentTabInfo(Bridge(), &now, &url, &status) && now == title &&
-                 status == L"complete";
-        },
-        seconds(30));
-  }
+  bool WaitForTitle(const std::wstring& title) { return calvor_testkit::WaitForTabTitle(Bridge(), title, PumpFor); }
 
   // The centre of an element on the screen.
   POINT ScreenCentre(const std::wstring& layers) {
@@ -236,23 +222,7 @@ class RecorderBrowserTest : public ::testing::Test {
   }
 
   // Measures where the viewport lies from a real pointer move over the page.
-  void MeasureViewport() {
-    HWND top = nullptr;
-    ASSERT_TRUE(PumpUntil([&] { return (top = FindWindow(L"Chrome_WidgetWin_1", nullptr)) != nullptr; }, seconds(10)));
-    RECT window{};
-    GetWindowRect(top, &window);
-    ChromeViewportInfo info;
-    int step = 0;
-    ASSERT_TRUE(PumpUntil(
-        [&] {
-          ++step;
-          MoveTo(window.left + 300 + step % 40, window.top + 400 + step % 40);
-          std::this_thread::sleep_for(milliseconds(100));
-          return CChromeCommon::GetViewportInfo(Bridge(), &info) && info.fromPointer;
-        },
-        seconds(15)));
-    origin_ = POINT{LONG(info.viewportX), LONG(info.viewportY)};
-  }
+  void MeasureViewport() { ASSERT_TRUE(calvor_testkit::MeasureViewportOrigin(Bridge(), &origin_, PumpFor)); }
 
   std::wstring Clicks(const std::wstring& layers) {
     std::wstring value;
@@ -268,20 +238,7 @@ class RecorderBrowserTest : public ::testing::Test {
         << WideToUtf8(layers) << " gave " << g_received.steps.size() << " steps";
   }
 
-  void KillBrowser() {
-    // The Chromium this test's profile runs in, by its process group.
-    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
-      std::string pid = entry.path().filename().string();
-      if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-      std::ifstream cmdline(entry.path() / "cmdline");
-      std::string text((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
-      if (text.find("--user-data-dir=" + profile_) != std::string::npos && text.find("--type=") == std::string::npos)
-      {
-        kill(-std::stoi(pid), SIGKILL);
-        kill(std::stoi(pid), SIGKILL);
-      }
-    }
-  }
+  void KillBrowser() { calvor_testkit::KillChromiumOfProfile(profile_); }
 
   static CPrivateDisplay* display_;
   static calvor_testkit::BridgePortLock* lock_;

@@ -1,0 +1,423 @@
+// A web recording through the plug-in's dialogs on a display of its own: the settings write
+// Record.xml; the recording dialog drives the real recorder (Tindral.so beside this program)
+// in headed Chromium with the extension; presses and typing by XTest become rows; Stop hands
+// every step to a receiver window. The program's folder is the installation.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <wx/listctrl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "client/common/config/config.h"
+#include "client/common/config/recordrunoptions.h"
+#include "client/web/calvor/testkit/headedchrome.h"
+#include "client/web/calvor/testkit/testkit.h"
+#include "client/web/lumbrel/app/lumbrelapp.h"
+#include "client/web/lumbrel/record/recordconfigwebdlg.h"
+#include "client/web/lumbrel/record/recordmanager.h"
+#include "client/web/lumbrel/record/tindraldlg.h"
+#include "client/web/webcommon/chrome/calvormanager.h"
+#include "client/web/webcommon/chrome/chromecommon.h"
+#include "platform/base/module.h"
+#include "platform/base/wide.h"
+#include "platform/imaging/codec.h"
+#include "platform/input/input.h"
+#include "platform/input/testing/private_display.h"
+#include "platform/input/vkcodes.h"
+#include "platform/ui/app.h"
+#include "platform/ui/module.h"
+#include "platform/ui/tests/uitest.h"
+#include "platform/user/winuser.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What the IDE stand-in and the receiver were told.
+struct Told {
+  int hidden = 0, shown = 0;
+  std::vector<std::pair<WPARAM, StepData>> steps;
+  std::vector<WPARAM> ends;
+} g_told;
+
+LRESULT IdeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == 1261) ++g_told.hidden;
+  if (message == 1260) ++g_told.shown;
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+LRESULT ReceiverProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_RECORD_HANDOVER_STEP) {
+    g_told.steps.emplace_back(wParam, *reinterpret_cast<const StepData*>(lParam));
+    return 0;
+  }
+  if (message == WM_RECORD_HANDOVER_END) {
+    g_told.ends.push_back(wParam);
+    return 0;
+  }
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+HWND MakeWindow(const wchar_t* windowClass, WNDPROC proc, const wchar_t* title) {
+  WNDCLASS wc = {};
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = windowClass;
+  RegisterClass(&wc);
+  return CreateWindow(windowClass, title, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+}
+
+bool PumpUntil(const std::function<bool()>& done, int limitMs) {
+  for (int waited = 0; waited < limitMs; waited += 50) {
+    if (done()) return true;
+    UiTestPump(50);
+  }
+  return done();
+}
+
+void TypeText(const std::string& text) {
+  for (char c : text) {
+    const BYTE vk = static_cast<BYTE>(std::toupper(static_cast<unsigned char>(c)));
+    keybd_event(vk, 0, 0, 0);
+    keybd_event(vk, 0, KEYEVENTF_KEYUP, 0);
+  }
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class RecordTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    display_ = new CPrivateDisplay;
+    lock_ = new calvor_testkit::BridgePortLock;
+    http_ = new calvor_testkit::FixtureHttpServer(VL_SOURCE_DIR "/client/web/tindral/tests/fixtures");
+    ASSERT_TRUE(display_->ok());
+    ASSERT_TRUE(UiEnsureApp());
+    PrepareInstallation();
+    ASSERT_TRUE(AfxLoadLanguageLibrary("Lumbrel", "en"));
+    LumbrelApp().SetBrowserType(L"chrome.exe");
+  }
+  static void TearDownTestSuite() {
+    delete http_;
+    delete lock_;
+    delete display_;
+  }
+
+  // This program's folder as the installation: the stage's files, a configuration of its own.
+  static void PrepareInstallation() {
+    const fs::path folder = ThisModuleFolder();
+    for (const char* own : {"Config", "cache", "log"}) {
+      fs::remove_all(folder / own);
+      fs::create_directories(folder / own);
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(VL_STAGE_DIR)) {
+      const std::string name = entry.path().filename().string();
+      if (name == "Config" || name == "cache" || name == "log") continue;
+      const fs::path here = folder / name;
+      fs::remove_all(here);
+      // The libraries find their folder from their own file: these are copies.
+      if (name == "Tindral.so" || name == "Calvor.so" || name == "ObjectIdentification.xml")
+        fs::copy_file(entry.path(), here);
+      else
+        fs::create_symlink(entry.path(), here);
+    }
+    std::ofstream(folder / "Config" / "Config.xml")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><LOG logLevel=\"TRACE\"/><RC language=\"en\"/>"
+           "<BROWSER runtime=\"chrome.exe\"><item name=\"chrome.exe\" path=\"/usr/bin/chromium\"/></BROWSER></root>";
+    fs::copy_file(VL_SOURCE_DIR "/client/web/tindral/Event.xml", folder / "Config" / "Event.xml");
+    profile_ = (folder / "profile").string();
+    fs::remove_all(profile_);
+    setenv("VL_CHROME_USER_DATA_DIR", profile_.c_str(), 1);
+    unsetenv("VL_CHROME_HEADLESS");
+  }
+
+  void SetUp() override {
+    g_told = Told();
+    ide_ = MakeWindow(L"XTPMainFrame", IdeProc, L"Vantrel");  // the hook host runs while it exists
+    receiver_ = MakeWindow(L"RecordTestReceiver", ReceiverProc, L"receiver");
+    LumbrelApp().SetMainWindow(ide_);
+  }
+  void TearDown() override {
+    SetMessageBoxAnswerer(nullptr);
+    CRecordManager::FreeInstance();
+    DestroyWindow(receiver_);
+    DestroyWindow(ide_);
+    LumbrelApp().SetMainWindow(nullptr);
+    KillBrowser();
+  }
+
+  static fs::path RecordXml() { return fs::path(ThisModuleFolder()) / "Config" / "Record.xml"; }
+  void WriteRecordOptions(int recordOnAny, const std::string& url) {
+    std::ofstream(RecordXml()) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><web record_on_any=\""
+                               << recordOnAny << "\"><webedit click_record=\"0\"/><current_url url=\"" << url
+                               << "\"/><history><item url=\"http://old/\"/></history></web></root>";
+  }
+
+  CCalvorManager* Bridge() {
+    if (!bridge_) bridge_ = std::make_unique<CCalvorManager>(ThisModuleFolder() + "/Calvor.so");
+    return bridge_.get();
+  }
+
+  bool WaitForTitle(const std::wstring& title) { return calvor_testkit::WaitForTabTitle(Bridge(), title, UiTestPump); }
+  bool MeasureViewport() { return calvor_testkit::MeasureViewportOrigin(Bridge(), &origin_, UiTestPump); }
+
+  void Press(const std::wstring& layers) {
+    RECT rect{};
+    ASSERT_TRUE(CChromeCommon::GetElementRect(Bridge(), layers, &rect)) << WideToUtf8(layers);
+    calvor_testkit::PressAt(origin_.x + (rect.left + rect.right) / 2, origin_.y + (rect.top + rect.bottom) / 2,
+                            UiTestPump);
+  }
+
+  std::wstring Clicks(const std::wstring& layers) {
+    std::wstring value;
+    CChromeCommon::QueryElementAttr(Bridge(), layers, L"data-clicks", &value);
+    return value;
+  }
+
+  static void KillBrowser() { calvor_testkit::KillChromiumOfProfile(profile_); }
+
+  static CPrivateDisplay* display_;
+  static calvor_testkit::BridgePortLock* lock_;
+  static calvor_testkit::FixtureHttpServer* http_;
+  static std::string profile_;
+  HWND ide_ = nullptr;
+  HWND receiver_ = nullptr;
+  std::unique_ptr<CCalvorManager> bridge_;
+  POINT origin_{};
+};
+
+CPrivateDisplay* RecordTest::display_ = nullptr;
+calvor_testkit::BridgePortLock* RecordTest::lock_ = nullptr;
+calvor_testkit::FixtureHttpServer* RecordTest::http_ = nullptr;
+std::string RecordTest::profile_;
+
+TEST_F(RecordTest, TheSettingsStoreTheTrimmedAddressAndADamagedFileKeepsTheDialogOpen) {
+  WriteRecordOptions(0, "http://start/");
+  std::wstring shownUrl, note;
+  UiTestWhenShown("Record Settings", [&](wxTopLevelWindow* top) {
+    shownUrl = UiTestText(top, IDC_RECORD_URL);
+    note = UiTestText(top, IDC_RECORD_BROWSER_NOTE);
+    SetControlText(top->FindWindow(IDC_RECORD_URL), L"  http://h/?a=1&b='x'  ");
+    UiTestPump(100);
+    UiTestScreenshot(top, UiTestScreenshotPath("lumbrel_record_settings_en"));
+    UiTestPress(top, IDC_RECORD_ON_OPEN_PAGE);
+    UiTestPress(top, IDC_RECORD_OK);
+  });
+  CRecordConfigWebDlg settings;
+  ASSERT_EQ(settings.DoModal(), IDOK);
+  EXPECT_EQ(shownUrl, L"http://start/");
+  EXPECT_EQ(note, AfxLoadString(IDS_BROWSER_NOTE_CHROME));
+  CRecordRunOptions options;
+  ASSERT_TRUE(options.LoadFile(Utf8ToWide(RecordXml().string())));
+  EXPECT_EQ(options.GetCurrentUrl(), L"http://h/?a=1&b='x'");
+  EXPECT_EQ(options.GetRecordOnAny(), 1);
+  EXPECT_EQ(options.GetHistory(), (std::vector<std::wstring>{L"http://old/", L"http://h/?a=1&b='x'"}));
+
+  std::ofstream(RecordXml()) << "<root><web";
+  std::vector<std::wstring> boxes;
+  SetMessageBoxAnswerer([&](const MessageBoxRequest& box) {
+    boxes.push_back(box.text);
+    return IDOK;
+  });
+  bool stayed = false;
+  UiTestWhenShown("Record Settings", [&](wxTopLevelWindow* top) {
+    UiTestPress(top, IDC_RECORD_OK);
+    UiTestPump(100);
+    stayed = top->IsShown();
+    UiTestPress(top, IDC_RECORD_CANCEL);
+  });
+  CRecordConfigWebDlg damaged;
+  EXPECT_EQ(damaged.DoModal(), IDCANCEL);
+  EXPECT_TRUE(stayed);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find(AfxLoadString(IDS_RECORD_SAVE_FAILED)), std::wstring::npos);
+  EXPECT_EQ(ReadFile(RecordXml()), "<root><web");
+}
+
+TEST_F(RecordTest, PressesAndTypingBecomeRowsAndStopHandsThemOver) {
+  const std::string url = http_->Url("/record.html");
+  WriteRecordOptions(0, url);
+  std::wstring preparing;
+  size_t rowsShown = 0;
+  bool keysIgnored = false;
+  UiTestWhenShown("", [&](wxTopLevelWindow* top) {
+    auto* dialog = dynamic_cast<CTindralDlg*>(top);
+    ASSERT_NE(dialog, nullptr);
+    preparing = dialog->Mask().GetText();
+    UiTestScreenshot(top, UiTestScreenshotPath("lumbrel_record_preparing_en"));
+    // Ready: the mask is gone and the start page's step is there.
+    ASSERT_TRUE(PumpUntil([&] { return !dialog->Mask().GetWindow() && !dialog->Steps().empty(); }, 60000))
+        << WideToUtf8(dialog->Mask().GetText());
+    EXPECT_EQ(g_told.hidden, 1);
+    EXPECT_EQ(dialog->Steps()[0]->methodName, L"Open");
+    ASSERT_TRUE(WaitForTitle(L"recording fixture"));
+    ASSERT_TRUE(MeasureViewport());
+
+    const std::wstring count = L"\"//button[@id='count']\"";
+    ASSERT_NO_FATAL_FAILURE(Press(count));
+    ASSERT_TRUE(PumpUntil([&] { return dialog->Steps().size() >= 2; }, 10000));
+    EXPECT_EQ(Clicks(count), L"1");  // the press reached the page once
+    ASSERT_NO_FATAL_FAILURE(Press(L"\"//input[@id='name']\""));
+    UiTestPump(800);
+    TypeText("xy");
+    UiTestPump(300);
+    ASSERT_NO_FATAL_FAILURE(Press(L"\"//input[@id='agree']\""));
+    ASSERT_TRUE(PumpUntil([&] { return dialog->Steps().size() >= 4; }, 10000));
+    UiTestPump(500);
+    top->Raise();
+    UiTestScreenshot(top, UiTestScreenshotPath("lumbrel_record_rows_en"));
+
+    // Enter and Escape leave the recording running.
+    for (int key : {WXK_ESCAPE, WXK_RETURN}) {
+      wxKeyEvent event(wxEVT_CHAR_HOOK);
+      event.m_keyCode = key;
+      event.SetEventObject(top);
+      top->ProcessWindowEvent(event);
+    }
+    UiTestPump(200);
+    keysIgnored = top->IsShown();
+
+    // The last row (the check box) is deleted; the rest go to the receiver.
+    auto* list = dynamic_cast<wxListCtrl*>(top->FindWindow(IDC_RECORD_STEP_LIST));
+    ASSERT_NE(list, nullptr);
+    rowsShown = size_t(list->GetItemCount());
+    EXPECT_EQ(list->GetItemText(1, 0), L"模拟点击");
+    list->SetItemState(long(rowsShown) - 1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    UiTestPress(top, ID_RECORD_DELETE);
+    EXPECT_EQ(size_t(list->GetItemCount()), rowsShown - 1);
+    UiTestPress(top, ID_RECORD_STOP);
+    dialog->ExecuteCommand(ID_RECORD_STOP);  // a second Stop does nothing
+  });
+  CTindralDlg dialog;
+  dialog.SetReceiverWindow(receiver_);
+  ASSERT_EQ(dialog.DoModal(), IDCANCEL);
+  // The mask says what is being prepared (the recorder may have begun connecting by then).
+  EXPECT_TRUE(preparing == AfxLoadString(IDS_PREPARING) || preparing == AfxLoadString(IDS_CONNECTING_CHROME))
+      << WideToUtf8(preparing);
+  EXPECT_TRUE(keysIgnored);
+  EXPECT_EQ(g_told.shown, 1);
+  ASSERT_EQ(g_told.ends, (std::vector<WPARAM>{rowsShown - 1}));
+  ASSERT_EQ(g_told.steps.size(), rowsShown - 1);
+  for (size_t i = 0; i < g_told.steps.size(); ++i) EXPECT_EQ(g_told.steps[i].first, i);
+  const StepData& open = g_told.steps[0].second;
+  EXPECT_EQ(open.methodName, L"Open");
+  EXPECT_EQ(open.params, Utf8ToWide(url));
+  EXPECT_EQ(open.objectPath.rfind(L"Browser(", 0), 0u);
+  const StepData& press = g_told.steps[1].second;
+  EXPECT_EQ(press.methodName, L"SimuClick");
+  EXPECT_EQ(press.displayName, L"模拟点击");
+  EXPECT_EQ(press.className, L"WebButton");
+  EXPECT_NE(press.objectPath.find(L"Page("), std::wstring::npos);
+  EXPECT_FALSE(press.thumbnail.IsEmpty());
+  EXPECT_TRUE(fs::exists(WideToUtf8(press.image)));
+  EXPECT_TRUE(fs::exists(WideToUtf8(press.bgImage)));
+  EXPECT_NE(press.objectXml.find(L"WebButton"), std::wstring::npos);
+  const StepData& typed = g_told.steps[2].second;
+  EXPECT_EQ(typed.methodName, L"Set");
+  EXPECT_EQ(typed.params, L"oldxy");
+  EXPECT_EQ(typed.className, L"WebEdit");
+}
+
+TEST_F(RecordTest, WithoutTheExtensionTheFailureIsShownAndTheRecordingStops) {
+  WriteRecordOptions(1, http_->Url("/record.html"));  // the open page: no browser is started
+  std::vector<std::wstring> boxes;
+  SetMessageBoxAnswerer([&](const MessageBoxRequest& box) {
+    boxes.push_back(box.text);
+    return IDOK;
+  });
+  CTindralDlg dialog;
+  dialog.SetReceiverWindow(receiver_);
+  ASSERT_EQ(dialog.DoModal(), IDCANCEL);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], AfxLoadString(IDS_NO_CHROME));
+  EXPECT_EQ(g_told.hidden, 1);
+  EXPECT_EQ(g_told.shown, 1);
+  EXPECT_TRUE(g_told.steps.empty());
+  EXPECT_EQ(g_told.ends, (std::vector<WPARAM>{0}));
+}
+
+TEST_F(RecordTest, EachStartMakesAFreshRecorderAndBeginsOnItsWindow) {
+  CRecordManager* manager = CRecordManager::GetInstance();
+  manager->SetOwner(receiver_);
+  std::vector<HWND> begun;
+  for (int start = 0; start < 2; ++start) {
+    ASSERT_TRUE(manager->StartTindral());
+    HWND window = manager->RecorderWindow();
+    ASSERT_NE(window, nullptr);
+    // The begin waits in the queue; taken here, nothing is recorded.
+    MSG message;
+    EXPECT_TRUE(PeekMessage(&message, window, 1183, 1183, PM_REMOVE));
+    EXPECT_TRUE(manager->PauseRecord());
+    EXPECT_TRUE(PeekMessage(&message, window, 1184, 1184, PM_REMOVE));
+    begun.push_back(window);
+  }
+  EXPECT_NE(begun[0], begun[1]);
+  CRecordManager::FreeInstance();
+}
+
+TEST_F(RecordTest, InChineseWithoutARuntimeBrowserTheMaskSaysWhyAndStepsStillReachAReceiverElsewhere) {
+  const fs::path config = fs::path(ThisModuleFolder()) / "Config" / "Config.xml";
+  const std::string kept = ReadFile(config);
+  std::ofstream(config) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><RC language=\"ch\"/></root>";
+  CConfig::FreeInstance();
+  ASSERT_TRUE(AfxLoadLanguageLibrary("Lumbrel", "ch"));
+  WriteRecordOptions(0, "http://start/");
+
+  UiTestWhenShown("", [&](wxTopLevelWindow* top) {
+    UiTestScreenshot(top, UiTestScreenshotPath("lumbrel_record_settings_ch"));
+    UiTestPress(top, IDC_RECORD_CANCEL);
+  });
+  CRecordConfigWebDlg settings;
+  EXPECT_EQ(settings.DoModal(), IDCANCEL);
+
+  // The steps go to a receiver in another process: the record travels by its codec.
+  FILE* receiver = popen(RECORD_RECEIVER, "r");
+  ASSERT_NE(receiver, nullptr);
+  char line[512] = {};
+  ASSERT_NE(fgets(line, sizeof line, receiver), nullptr);
+  int handle = 0;
+  ASSERT_EQ(sscanf(line, "HWND %d", &handle), 1) << line;
+  CPixelBitmap picture(6, 4, MakeArgb(255, 0, 160, 0));
+  ASSERT_TRUE(SaveImageFile(picture, ThisModuleFolder() + "/cache/obj.png", "image/png"));
+
+  std::wstring maskText;
+  UiTestWhenShown("", [&](wxTopLevelWindow* top) {
+    auto* dialog = dynamic_cast<CTindralDlg*>(top);
+    ASSERT_NE(dialog, nullptr);
+    PumpUntil([&] { return dialog->Mask().GetText() == AfxLoadString(IDS_NO_RECORDER); }, 5000);
+    maskText = dialog->Mask().GetText();
+    // Steps still come in (as the add dialogs give theirs): one row each, none for XML
+    // that does not parse.
+    const wchar_t* xml = L"<Object class=\"Browser\" name=\"b\"><Object class=\"WebEdit\" name=\"名 &amp; &lt;\" "
+                         L"ObjImage=\"obj.png\"/></Object>";
+    EXPECT_EQ(SendMessage(dialog->GetSafeHwnd(), 1182, WPARAM(xml), LPARAM(L"Set(a|b)")), 0);
+    EXPECT_EQ(SendMessage(dialog->GetSafeHwnd(), 1182, WPARAM(L"<Object"), LPARAM(L"Set(x)")), -1);
+    EXPECT_EQ(SendMessage(dialog->GetSafeHwnd(), 1182, WPARAM(L"<Object class=\"Link\"/>"), LPARAM(L"SimuClick()")), 0);
+    UiTestScreenshot(top, UiTestScreenshotPath("lumbrel_record_no_browser_ch"));
+    top->Close();  // the close box stops
+  });
+  CTindralDlg dialog;
+  dialog.SetReceiverWindow(LongToHwnd(handle));
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(maskText, AfxLoadString(IDS_NO_RECORDER));
+  EXPECT_EQ(g_told.hidden, 1);
+  EXPECT_EQ(g_told.shown, 1);
+  std::string told;
+  while (fgets(line, sizeof line, receiver)) told += line;
+  EXPECT_EQ(pclose(receiver), 0);
+  EXPECT_EQ(told, "STEP 0 Set|a|b|WebEdit|6x4\nSTEP 1 SimuClick||Link|0x0\nEND 2\n");
+
+  std::ofstream(config) << kept;
+  CConfig::FreeInstance();
+  ASSERT_TRUE(AfxLoadLanguageLibrary("Lumbrel", "en"));
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+#include "client/web/lumbrel/record/tindraldlg.h"
+
+#include <wx/display.h>
+#include <wx/imaglist.h>
+#include <wx/listctrl.h>
+
+#include "client/common/config/config.h"
+#include "client/common/imagestatic/wxpicture.h"
+#include "client/common/log/log.h"
+#include "client/common/stepaction/stepdatacodec.h"
+#include "client/web/lumbrel/app/lumbrelapp.h"
+#include "client/web/lumbrel/listctrl/thumbnail.h"
+#include "client/web/lumbrel/record/recordmanager.h"
+#include "client/web/lumbrel/record/recordstep.h"
+#include "client/web/lumbrel/run/runmessages.h"
+#include "client/web/tindral/tindralmessages.h"
+#include "platform/base/wide.h"
+#include "platform/ui/module.h"
+#include "platform/user/recordsend.h"
+
+namespace {
+
+enum Column { COL_METHOD, COL_VALUE, COL_OBJECT };
+
+// The dialog's own: the hand-over, posted behind the recorder's end.
+constexpr UINT WM_RECORD_HAND_OVER = WM_USER + 310;
+constexpr UINT WM_SHOW_MAIN_WINDOW = 1260;
+constexpr int kThumbnailSide = 48;
+
+struct SStatusText {
+  const wchar_t* status;
+  UINT stringId;
+};
+const SStatusText kStatusTexts[] = {{RECORD_STATUS_CONNECTING, IDS_CONNECTING_CHROME},
+                                    {RECORD_STATUS_CHROME_READY, IDS_CHROME_READY},
+                                    {RECORD_STATUS_IE_READY, IDS_IE_READY}};
+
+void EnableButton(wxWindow* dialog, int id, bool enable) {
+  if (wxWindow* button = dialog->FindWindow(id)) button->Enable(enable);
+}
+
+}  // namespace
+
+CTindralDlg::CTindralDlg() : CDialog(AfxGetResourceHandle(), IDD_TINDRAL_DLG) {}
+
+CTindralDlg::~CTindralDlg() {
+  m_mask.Hide();
+  Clear();
+}
+
+BOOL CTindralDlg::OnInitDialog() {
+  RegisterStepDataCodec();
+  SetWindowStyleFlag(GetWindowStyleFlag() | wxSTAY_ON_TOP);
+  const int display = wxDisplay::GetFromWindow(this);
+  const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+  Move(area.GetRight() + 1 - GetSize().x, area.GetBottom() + 1 - GetSize().y);
+
+  m_list = GetDlgItem<wxListCtrl>(IDC_RECORD_STEP_LIST);
+  if (m_list) {
+    m_list->SetBackgroundColour(*wxWHITE);
+    const struct { const wchar_t* title; int width; } columns[] = {{L"操作", 100}, {L"值", 100}, {L"对象", 220}};
+    for (int i = 0; i < 3; ++i) m_list->InsertColumn(i, columns[i].title, wxLIST_FORMAT_CENTRE, columns[i].width);
+    m_thumbnails = std::make_unique<wxImageList>(kThumbnailSide, kThumbnailSide, false);
+    m_list->SetImageList(m_thumbnails.get(), wxIMAGE_LIST_SMALL);
+    // The list takes the rest of the client area below the buttons.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+      event.Skip();
+      const wxSize client = GetClientSize();
+      const wxPoint at = m_list->GetPosition();
+      if (client.x > 2 * at.x && client.y > at.y + at.x) m_list->SetSize(client.x - 2 * at.x, client.y - at.y - at.x);
+    });
+  }
+  // Enter and Escape would end the recording with the IDE hidden: they do nothing here.
+  Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if (key != WXK_ESCAPE && key != WXK_RETURN && key != WXK_NUMPAD_ENTER) event.Skip();
+  });
+  OnCommand(ID_RECORD_STOP, [this] { OnRecordStop(); });
+  OnCommand(ID_RECORD_DELETE, [this] { OnDeleteStep(); });
+  OnCommand(ID_RECORD_SETTINGS, [] {});
+  OnMessage(WM_RECORD_STEP, [this](WPARAM xml, LPARAM text) {
+    return OnRecordStep(reinterpret_cast<const wchar_t*>(xml), reinterpret_cast<const wchar_t*>(text));
+  });
+  OnMessage(WM_RECORD_STATUS,
+            [this](WPARAM, LPARAM status) { return OnRecordStatus(reinterpret_cast<const wchar_t*>(status)); });
+  OnMessage(WM_RECORD_CONNECT_FAILED, [this](WPARAM, LPARAM) { return OnChromeFailed(); });
+  OnMessage(WM_ENV_READY, [this](WPARAM, LPARAM) { return OnRecordReady(); });
+  OnMessage(WM_RECORD_HAND_OVER, [this](WPARAM, LPARAM) -> LRESULT {
+    HandOver();
+    return 0;
+  });
+  CallAfter([this] { OnStartRecording(); });
+  return TRUE;
+}
+
+void CTindralDlg::ShowMaskText(UINT stringId) { m_mask.SetText(stringId ? AfxLoadString(stringId) : std::wstring()); }
+
+void CTindralDlg::OnStartRecording() {
+  if (m_stage != Stage::kPreparing) return;  // stopped before it began
+  if (HWND ide = LumbrelApp().GetMainWindow()) PostMessage(ide, WM_HIDE_MAIN_WINDOW, 0, 0);
+  if (m_list) m_mask.Show(m_list, FALSE, FALSE, nullptr, *wxBLACK, 150);
+  ShowMaskText(IDS_PREPARING);
+  for (int id : {ID_RECORD_ADD_STEP, ID_RECORD_ADD_CHECK, ID_RECORD_DELETE}) EnableButton(this, id, false);
+  std::wstring browser, browserPath;
+  if (!CConfig::GetInstance()->GetRuntimeBrowser(browser, browserPath)) {
+    VL_LOG_ERROR("failed to get webbrowser file");
+    ShowMaskText(IDS_NO_RECORDER);
+    return;
+  }
+  SetTitle(wxString(browser) + L"录制");
+  CRecordManager* recorder = CRecordManager::GetInstance();
+  recorder->SetOwner(GetSafeHwnd());
+  if (!recorder->StartTindral()) ShowMaskText(IDS_NO_RECORDER);
+}
+
+LRESULT CTindralDlg::OnRecordStatus(const wchar_t* status) {
+  UINT stringId = 0;
+  for (const SStatusText& known : kStatusTexts)
+    if (status && std::wcscmp(status, known.status) == 0) stringId = known.stringId;
+  ShowMaskText(stringId);
+  return 0;
+}
+
+LRESULT CTindralDlg::OnRecordReady() {
+  if (m_stage != Stage::kPreparing) return 0;
+  m_stage = Stage::kRecording;
+  // The add buttons stay off until their dialogs are wired to them.
+  EnableButton(this, ID_RECORD_DELETE, true);
+  m_mask.Hide();
+  if (m_list) {
+    m_list->Refresh();
+    m_list->Update();
+  }
+  return 0;
+}
+
+LRESULT CTindralDlg::OnChromeFailed() {
+  if (m_stage == Stage::kStopping || m_stage == Stage::kHandingOver) return 0;
+  const UINT stringId = ::FindWindow(L"Chrome_WidgetWin_1", nullptr) ? IDS_CHROME_NOT_CONNECTED : IDS_NO_CHROME;
+  const std::wstring text = AfxLoadString(stringId);
+  VL_LOG_ERROR(text);
+  m_mask.SetText(text);
+  MessageBox(GetSafeHwnd(), text, AfxLoadString(323), MB_OK | MB_ICONERROR);
+  PostMessage(GetSafeHwnd(), WM_COMMAND, ID_RECORD_STOP, 0);
+  return 0;
+}
+
+LRESULT CTindralDlg::OnRecordStep(const wchar_t* objectXml, const wchar_t* stepText) {
+  if (m_stage == Stage::kHandingOver) {
+    VL_LOG_WARN("a step arrived after the steps were handed over; it is dropped");
+    return -1;
+  }
+  auto step = std::make_unique<StepData>();
+  const std::string cache = WideToUtf8(CConfig::GetModuleDir()) + "/cache";
+  const RecordedStep read = ReadRecordedStep(objectXml ? objectXml : L"", stepText ? stepText : L"", cache, *step);
+  if (read == RecordedStep::kNotXml) return -1;
+  if (!m_list) return 0;
+  if (read == RecordedStep::kRead) {
+    m_list->Freeze();
+    const long row = m_list->InsertItem(m_list->GetItemCount(), step->displayName, -1);
+    m_list->SetItem(row, COL_VALUE, step->params);
+    if (!step->thumbnail.IsEmpty())
+      m_list->SetItemColumnImage(
+          row, COL_OBJECT, m_thumbnails->Add(wxBitmap(FitIntoSquare(PixelBitmapToWxImage(step->thumbnail), kThumbnailSide))));
+    m_list->Thaw();
+    m_steps.push_back(std::move(step));
+  }
+  const long last = m_list->GetItemCount() - 1;
+  for (long row = 0; row <= last; ++row) m_list->SetItemState(row, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+  if (last >= 0) {
+    m_list->SetItemState(last, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_list->EnsureVisible(last);
+  }
+  return 0;
+}
+
+void CTindralDlg::OnDeleteStep() {
+  if (!m_list || m_stage == Stage::kHandingOver) return;
+  const long row = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+  if (row < 0 || row >= long(m_steps.size())) return;
+  m_list->DeleteItem(row);
+  m_steps.erase(m_steps.begin() + row);
+}
+
+void CTindralDlg::OnRecordStop() {
+  VL_LOG_TRACE(L"Entering CTindralDlg::OnRecordStop");
+  if (m_stage == Stage::kStopping || m_stage == Stage::kHandingOver) return;
+  m_stage = Stage::kStopping;
+  m_mask.Hide();
+  if (HWND ide = LumbrelApp().GetMainWindow()) PostMessage(ide, WM_SHOW_MAIN_WINDOW, 0, 0);
+  CRecordManager::GetInstance()->StopRecord();
+  // One queue: the recorder's end, with the steps it flushes, is handled before this.
+  if (!PostMessage(GetSafeHwnd(), WM_RECORD_HAND_OVER, 0, 0)) HandOver();
+}
+
+void CTindralDlg::HandOver() {
+  if (m_stage == Stage::kHandingOver) return;
+  m_stage = Stage::kHandingOver;
+  bool reachable = m_receiver && IsWindow(m_receiver);
+  if (!reachable) VL_LOG_WARN("the receiver of the recorded steps is gone; the steps are not handed over");
+  for (size_t row = 0; reachable && row < m_steps.size(); ++row) {
+    BOOL sent = FALSE;
+    SendRecordMessage(m_receiver, WM_RECORD_HANDOVER_STEP, row, kStepDataCodec, m_steps[row].get(), &sent);
+    if (!sent) {
+      VL_LOG_WARN("the receiver did not take recorded step " + std::to_string(row));
+      reachable = IsWindow(m_receiver);
+    }
+  }
+  if (reachable) SendMessage(m_receiver, WM_RECORD_HANDOVER_END, m_steps.size(), 0);
+  Clear();
+  // Ends the modal loop and hides the dialog (hiding it earlier would end the loop before
+  // the hand-over).
+  EndDialog(IDCANCEL);
+}
+
+void CTindralDlg::Clear() {
+  if (m_list) m_list->DeleteAllItems();
+  if (m_thumbnails) m_thumbnails->RemoveAll();
+  m_steps.clear();
+}
