@@ -10,11 +10,12 @@
 #include "platform/user/winuser.h"
 
 std::wstring ChooserEntryMarkup(const std::wstring& text) {
-  // The entry texts are the plug-in's own, never outside input.
+  // The entry texts are the plug-in's own, never outside input. The rows name their height:
+  // the markup layer reads a definition without one as no number.
   return L"<Border BorderThickness='2' BorderBrush='DodgerBlue' Margin='2' Padding='8'><StackPanel "
          L"Orientation='Horizontal'><Image Source='1'/><Grid><Grid.ColumnDefinitions><ColumnDefinition "
-         L"Width='Auto'/><ColumnDefinition Width='*'/></Grid.ColumnDefinitions><Grid.RowDefinitions><RowDefinition/>"
-         L"<RowDefinition/></Grid.RowDefinitions><TextBlock TextAlignment='Right' FontSize='18' FontWeight='Bold' "
+         L"Width='Auto'/><ColumnDefinition Width='*'/></Grid.ColumnDefinitions><Grid.RowDefinitions><RowDefinition "
+         L"Height='Auto'/><RowDefinition Height='Auto'/></Grid.RowDefinitions><TextBlock TextAlignment='Right' FontSize='18' FontWeight='Bold' "
          L"Foreground='Navy' Text='" +
          text + L"'/></Grid></StackPanel></Border>";
 }

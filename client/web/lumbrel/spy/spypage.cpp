@@ -202,7 +202,7 @@ void CSpyPage::TakeCapture(SpyCapture capture) {
     return;
   }
   if (capture.outcome != SpyCapture::Outcome::kCaptured) return;
-  m_picture.LoadImage(WideToUtf8(StepCacheFolder() + L"/" + capture.objectImage));
+  if (!capture.objectImage.empty()) m_picture.LoadImage(WideToUtf8(StepCacheFolder() + L"/" + capture.objectImage));
   m_objectXml = capture.xml;
   m_objectImage = capture.objectImage;
   m_bgImage = capture.bgImage;

@@ -161,3 +161,4 @@ TEST_F(KeyConfig, AMissingDamagedOrEmptyFileGivesNoKeys) {
     EXPECT_TRUE(keys.empty());
   }
 }
+
