@@ -46,13 +46,6 @@ enum {
 
 const wchar_t kBorder[] = L"border:4px dashed aqua;";
 
-std::wstring ClassAt(POINT screen, HWND* window) {
-  *window = WindowFromPoint(screen);
-  wchar_t name[261] = {0};
-  if (*window) GetClassName(*window, name, 261);
-  return name;
-}
-
 CComPtr<IDispatch> BodyOf(IWebBrowser2* browser) {
   CComPtr<IDispatch> dispatch;
   if (!browser || FAILED(browser->get_Document(&dispatch)) || !dispatch) return nullptr;
@@ -82,11 +75,6 @@ bool CssText(IDispatch* style, std::wstring* text) {
 void SetCssText(IDispatch* style, const std::wstring& text) {
   CComVariant value(text.c_str());
   InvokeByName(style, L"cssText", DISPATCH_PROPERTYPUT, &value, 1, nullptr);
-}
-
-std::wstring BareName(const std::wstring& path) {
-  const size_t slash = path.find_last_of(L'/');
-  return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -128,6 +116,7 @@ void COperationClosePage::StartCapture() {
     return;
   }
   m_capturing = true;
+  EnsureBridgeServing(CCalvorManager::GetInstance());
   auto* button = dynamic_cast<wxButton*>(GetDlgItem(IDC_CAPTURE));
   wxImage active = LoadResourceImage(AfxGetResourceHandle(), IDB_ACTIVE);
   if (button && active.IsOk()) button->SetBitmap(wxBitmap(active));
@@ -163,7 +152,7 @@ void COperationClosePage::OnPointerMove(POINT screen) {
   wxWindow* top = wxGetTopLevelParent(this);
   if (top && top->GetScreenRect().Contains(wxPoint(screen.x, screen.y))) return;
   HWND window = nullptr;
-  if (!EqualsIgnoringCase(ClassAt(screen, &window), kIEContentClass)) {
+  if (!EqualsIgnoringCase(WindowClassAtPoint(screen, &window), kIEContentClass)) {
     MarkBrowser(nullptr);
     return;
   }
@@ -182,11 +171,11 @@ void COperationClosePage::OnPointerRelease(int button, POINT screen) {
   wxWindow* top = wxGetTopLevelParent(this);
   if (top && top->GetScreenRect().Contains(wxPoint(screen.x, screen.y))) return;
   HWND window = nullptr;
-  const std::wstring className = ClassAt(screen, &window);
+  const std::wstring className = WindowClassAtPoint(screen, &window);
   if (EqualsIgnoringCase(className, kIEContentClass)) {
     if (!browser) CWebCommon().GetIWebBrowserInterface(window, &browser);
     if (browser) CaptureIEBrowser(browser);
-  } else if (EqualsIgnoringCase(className, kChromeContentClass)) {
+  } else if (IsChromeWindowClass(className)) {
     CaptureChromeTab();
   }
 }
@@ -225,7 +214,7 @@ BOOL COperationClosePage::CaptureChromeTab() {
     VL_LOG_ERROR(L"get static image failed.");
     return FALSE;
   }
-  const std::wstring picture = BareName(path);
+  const std::wstring picture = FileNameOfPath(path);
   const std::wstring xml = MakeChromeBrowserXml(CWebCommon::GUID_Generator(), picture, url, title);
   if (!FillPageAttrs(xml)) {
     unlink(WideToUtf8(path).c_str());

@@ -3,30 +3,41 @@
 #include <unistd.h>
 
 #include "client/common/log/log.h"
+#include "client/common/text/textutil.h"
+#include "client/web/calvor/icalvorcom.h"
 #include "client/web/ferrund/action/chromewindow.h"
 #include "client/web/ferrund/diagnosis/chromepick.h"
 #include "client/web/ferrund/diagnosis/iepick.h"
 #include "client/web/lumbrel/addstep/objectxml.h"
+#include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
 #include "client/web/webcommon/chrome/chromeprotocol.h"
 #include "client/web/webcommon/objecttype.h"
 #include "client/web/webcommon/objecttype_element.h"
 #include "platform/base/wide.h"
 #include "platform/mshtml/mshtml.h"
+#include "platform/user/winuser.h"
 
 const wchar_t kChromeContentClass[] = L"Chrome_RenderWidgetHostHWND";
 const wchar_t kIEContentClass[] = L"Internet Explorer_Server";
 
 #define IDS_NOT_HTML_OBJECT 325
 
-namespace {
+bool IsChromeWindowClass(const std::wstring& className) {
+  return EqualsIgnoringCase(className, kChromeContentClass) || EqualsIgnoringCase(className, L"Chrome_WidgetWin_1");
+}
 
-std::wstring BareName(const std::wstring& path) {
+std::wstring FileNameOfPath(const std::wstring& path) {
   const size_t slash = path.find_last_of(L'/');
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
-}  // namespace
+std::wstring WindowClassAtPoint(POINT screen, HWND* window) {
+  *window = WindowFromPoint(screen);
+  wchar_t name[261] = {0};
+  if (*window) GetClassName(*window, name, 261);
+  return name;
+}
 
 SpyCapture CaptureChromeElement(CCalvorManager* loader, POINT screen) {
   SpyCapture capture;
@@ -37,7 +48,9 @@ SpyCapture CaptureChromeElement(CCalvorManager* loader, POINT screen) {
   }
   const POINT css = ScreenToViewport(viewport, screen);
   VL_LOG_INFO(L"pointClient 100% Zoom (" + std::to_wstring(css.x) + L"," + std::to_wstring(css.y) + L")");
-  if (css.x < 0 || css.y < 0 || css.x >= viewport.viewportWidth || css.y >= viewport.viewportHeight) {
+  const bool sized = viewport.viewportWidth > 0 && viewport.viewportHeight > 0;
+  if (css.x < 0 || css.y < 0 || (sized && (css.x >= viewport.viewportWidth || css.y >= viewport.viewportHeight))) {
+    VL_LOG_INFO(L"the point is outside the tab's viewport");
     capture.outcome = SpyCapture::Outcome::kMessage;
     capture.messageId = IDS_NOT_HTML_OBJECT;
     return capture;
@@ -73,8 +86,8 @@ SpyCapture CaptureChromeElement(CCalvorManager* loader, POINT screen) {
     VL_LOG_ERROR(L"get static image failed.");
     return capture;
   }
-  capture.objectImage = BareName(objectPath);
-  capture.bgImage = BareName(bgPath);
+  capture.objectImage = FileNameOfPath(objectPath);
+  capture.bgImage = FileNameOfPath(bgPath);
   const RECT cssRect = {x, y, x + width, y + height};
   if (!CChromeCommon::GetChromeEleXML(loader, layers, tag, type, cssRect, &capture.xml, capture.objectImage,
                                       capture.bgImage) ||
@@ -100,6 +113,13 @@ SpyCapture CaptureIEElement(HWND content, POINT client) {
   capture.element = element;
   capture.outcome = SpyCapture::Outcome::kCaptured;
   return capture;
+}
+
+BOOL EnsureBridgeServing(CCalvorManager* loader) {
+  ICalvorCom* bridge = loader ? loader->GetBridgeObject() : nullptr;
+  if (bridge && SUCCEEDED(bridge->StartServer(30755))) return TRUE;
+  VL_LOG_ERROR(L"the Chrome bridge cannot serve the extension");
+  return FALSE;
 }
 
 void DiscardCapturePictures(const SpyCapture& capture) {

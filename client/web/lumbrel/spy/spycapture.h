@@ -15,6 +15,9 @@ class CIEPickSession;
 // The content windows the spy works in.
 extern const wchar_t kChromeContentClass[];
 extern const wchar_t kIEContentClass[];
+// A Chromium window at a point: its content window, or its top-level window where the
+// window table holds no content window of its own.
+bool IsChromeWindowClass(const std::wstring& className);
 
 struct SpyCapture {
   enum class Outcome { kCaptured, kRefusedSilently, kMessage };
@@ -34,5 +37,12 @@ struct SpyCapture {
 SpyCapture CaptureChromeElement(CCalvorManager* loader, POINT screen);
 // Internet Explorer: the element under a client point of a content window.
 SpyCapture CaptureIEElement(HWND content, POINT client);
+// Serves the extension, so that the spy can reach Chrome also when no recording runs (the
+// server, once started, stays); FALSE, logged, without a bridge or when the port is taken.
+BOOL EnsureBridgeServing(CCalvorManager* loader);
+// The window under a screen point and its class name ("" for none).
+std::wstring WindowClassAtPoint(POINT screen, HWND* window);
+// The last component of a path.
+std::wstring FileNameOfPath(const std::wstring& path);
 // Deletes a capture's picture files (a capture that is not taken).
 void DiscardCapturePictures(const SpyCapture& capture);

@@ -24,15 +24,8 @@
 
 namespace {
 
-std::wstring WindowClassAt(POINT screen, HWND* window) {
-  *window = WindowFromPoint(screen);
-  wchar_t name[261] = {0};
-  if (*window) GetClassName(*window, name, 261);
-  return name;
-}
-
 bool IEClientPoint(POINT screen, HWND* content, POINT* client) {
-  if (!EqualsIgnoringCase(WindowClassAt(screen, content), kIEContentClass)) return false;
+  if (!EqualsIgnoringCase(WindowClassAtPoint(screen, content), kIEContentClass)) return false;
   *client = screen;
   return ScreenToClient(*content, client) != FALSE;
 }
@@ -112,6 +105,7 @@ void CSpyPage::StartSpy() {
   m_lastPoint = POINT{-1, -1};
   ShowSpyBitmap(IDB_SPY_ACTIVE);
   if (!m_worker) StartWorker();
+  m_worker->Post([] { EnsureBridgeServing(CCalvorManager::GetInstance()); });
   // The hook host tells of Ctrl, which lets the pointer go for a while.
   auto* frame = dynamic_cast<CDialog*>(wxGetTopLevelParent(this));
   CHookManager* hooks = CHookManager::GetInstance();
@@ -186,13 +180,14 @@ void CSpyPage::OnPointerRelease(int button, POINT screen) {
   EndSpyMode();
   if (OverOwnWindow(screen)) return;
   HWND window = nullptr;
-  const std::wstring className = WindowClassAt(screen, &window);
+  const std::wstring className = WindowClassAtPoint(screen, &window);
   VL_LOG_INFO(L"the class of the selected window is " + className);
-  if (EqualsIgnoringCase(className, kChromeContentClass) || EqualsIgnoringCase(className, kIEContentClass)) {
+  if (IsChromeWindowClass(className) || EqualsIgnoringCase(className, kIEContentClass)) {
     wxBeginBusyCursor();
     m_worker->Pick(screen);
     return;
   }
+  VL_LOG_WARN(L"not a page: " + className);
   AfxMessageBox(AfxLoadString(IDS_NOT_HTML_OBJECT), MB_ICONERROR);
 }
 
