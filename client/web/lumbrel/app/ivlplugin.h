@@ -18,8 +18,8 @@ struct IVlPlugin : IDispatch {
   // BSTR counts as an empty text; the run flag is not read.
   STDMETHOD(RunCase)(BSTR projectId, BSTR userId, BSTR runRequest, LONG runFlag) = 0;
   STDMETHOD(Reserved)() = 0;
-  // The add-operation and add-checkpoint dialogs: "not available yet" (E_NOTIMPL); E_POINTER
-  // for a null out-pointer.
+  // The add-operation and add-checkpoint dialogs, modal: S_OK with the object XML and the step
+  // text, E_FAIL when the user cancels (outputs untouched), E_POINTER for a null out-pointer.
   STDMETHOD(AddOperation)(BSTR* objectXml, BSTR* stepText) = 0;
   STDMETHOD(AddCheckPoint)(BSTR* objectXml, BSTR* stepText) = 0;
 };

@@ -7,6 +7,7 @@
 #include "client/common/config/runconfig.h"
 #include "client/common/log/log.h"
 #include "client/web/lumbrel/app/ivlplugin.h"
+#include "client/web/lumbrel/addstep/addstep.h"
 #include "client/web/lumbrel/app/lumbrelapp.h"
 #include "client/web/lumbrel/dialog/runningdlg.h"
 #include "client/web/lumbrel/record/recordconfigwebdlg.h"
@@ -36,11 +37,22 @@ class CNoTypeLibDispatch : public I {
 
 std::wstring Text(BSTR text) { return text ? std::wstring(BstrView(text)) : std::wstring(); }
 
-// What a dialog of the recorder would answer until it is there.
-HRESULT NotAvailableYet(const char* what, BSTR* objectXml, BSTR* stepText) {
+// Runs an add dialog; on OK both texts go back as new BSTRs (the caller frees them).
+HRESULT AddStep(HRESULT (*run)(std::wstring*, std::wstring*), BSTR* objectXml, BSTR* stepText) {
   if (!objectXml || !stepText) return E_POINTER;
-  VL_LOG_ERROR(std::string(what) + " is not available yet");
-  return E_NOTIMPL;
+  std::wstring xml, step;
+  const HRESULT hr = run(&xml, &step);
+  if (hr != S_OK) return hr;
+  BSTR xmlOut = SysAllocStringLen(xml.data(), UINT(xml.size()));
+  BSTR stepOut = SysAllocStringLen(step.data(), UINT(step.size()));
+  if (!xmlOut || !stepOut) {
+    SysFreeString(xmlOut);
+    SysFreeString(stepOut);
+    return E_OUTOFMEMORY;
+  }
+  *objectXml = xmlOut;
+  *stepText = stepOut;
+  return S_OK;
 }
 
 class CVlPlugin : public CComObjectRoot, public CNoTypeLibDispatch<IVlPlugin> {
@@ -85,10 +97,10 @@ class CVlPlugin : public CComObjectRoot, public CNoTypeLibDispatch<IVlPlugin> {
   }
   STDMETHODIMP Reserved() override { return S_OK; }
   STDMETHODIMP AddOperation(BSTR* objectXml, BSTR* stepText) override {
-    return NotAvailableYet("the add-operation dialog", objectXml, stepText);
+    return AddStep(RunAddOperationDialog, objectXml, stepText);
   }
   STDMETHODIMP AddCheckPoint(BSTR* objectXml, BSTR* stepText) override {
-    return NotAvailableYet("the add-checkpoint dialog", objectXml, stepText);
+    return AddStep(RunAddCheckPointDialog, objectXml, stepText);
   }
 
  private:

@@ -49,8 +49,6 @@ TEST_F(Plugin, TheRunMembersAnswerAndTheAddDialogsAreNotAvailableYet) {
   BSTR xml = nullptr, text = nullptr;
   EXPECT_EQ(E_POINTER, plugin->AddOperation(nullptr, &text));
   EXPECT_EQ(E_POINTER, plugin->AddCheckPoint(&xml, nullptr));
-  EXPECT_EQ(E_NOTIMPL, plugin->AddOperation(&xml, &text));
-  EXPECT_EQ(E_NOTIMPL, plugin->AddCheckPoint(&xml, &text));
   EXPECT_EQ(nullptr, xml);
   EXPECT_EQ(nullptr, text);
   // No type library: late-bound calls fail.
