@@ -219,6 +219,24 @@ TEST_F(Vantrel, StartsShowsItsFrameInEachLanguageAndEndsOnClose) {
   EXPECT_NE(std::string::npos, LogText().find("ExitVantrel.")) << LogText();
   EXPECT_EQ(std::string::npos, LogText().find("toolkit assertion")) << LogText();
 
+  // Start-up records where Chromium is when the browser table lacks it.
+  Configure("en");
+  const std::string config = Folder() + "/Config/Config.xml";
+  std::string table = ReadWholeFile(config);
+  const size_t chromium = table.find("path=\"/usr/bin/chromium\"");
+  ASSERT_NE(std::string::npos, chromium);
+  WriteWholeFile(config, table.replace(chromium, 24, "path=\"\""));
+  SVantrel preparing;
+  Start(&preparing, {});
+  HWND preparedFrame = AwaitFrame(preparing.pid);
+  ASSERT_TRUE(preparedFrame) << preparing.Err();
+  for (int i = 0; i < 50 && ReadWholeFile(config).find("/usr/bin/chromium") == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(PostMessage(preparedFrame, WM_CLOSE, 0, 0));
+  EXPECT_EQ(0, preparing.Wait(30));
+  EXPECT_NE(std::string::npos, ReadWholeFile(config).find("<item name=\"chrome.exe\" path=\"/usr/bin/chromium\"/>"))
+      << ReadWholeFile(config);
+
   Configure("CH");
   SVantrel wrongCase;
   Start(&wrongCase, {}, {{"VL_UNATTENDED", "1"}});
