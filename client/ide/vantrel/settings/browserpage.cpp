@@ -130,7 +130,7 @@ void CBrowserConfigPage::OnStartChrome() {
   }
   VL_LOG_INFO("wait for input idel of chrome.");
   VlTrackXWindows();
-  m_waitPid = pid;
+  m_waitPid = m_startedPid = pid;
   m_waitedMs = 0;
   if (wxWindow* button = GetDlgItem(kStartChrome)) button->Disable();
   m_waitTimer.Start(kWaitTickMs);

@@ -34,6 +34,8 @@ class CBrowserConfigPage : public CSettingsPage {
   std::wstring ExtensionFolder() const;
   // Start Chrome waits for its window.
   BOOL IsWaitingForChrome() const { return m_waitPid > 0; }
+  // The process Start Chrome started last (its process group too); 0 before.
+  pid_t StartedChrome() const { return m_startedPid; }
 
  private:
   void ShowBrowser(const std::wstring& name);
@@ -44,6 +46,7 @@ class CBrowserConfigPage : public CSettingsPage {
   std::map<std::wstring, std::wstring> m_picked;
   wxTimer m_waitTimer;
   pid_t m_waitPid = 0;
+  pid_t m_startedPid = 0;
   int m_waitedMs = 0;
 };
 

@@ -9,8 +9,13 @@
 #include <wx/bookctrl.h>
 #include <wx/propdlg.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <signal.h>
 
 #include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include "client/common/config/config.h"
@@ -31,6 +36,7 @@
 #include "platform/ui/module.h"
 #include "platform/ui/reslib.h"
 #include "platform/ui/tests/uitest.h"
+#include "platform/xml/tests/test_files.h"
 
 namespace {
 
@@ -326,6 +332,44 @@ TEST_F(SettingsSheet, StartChromeRefusesAMissingProgram) {
   });
   ASSERT_EQ(1u, boxes_.size());
   EXPECT_EQ(AfxLoadString(447) + L"/nowhere/chromium", boxes_[0]);
+}
+
+// Chromium starts on its extensions page; its window ends the wait, which leaves the IDE's
+// timers running. (The test's extension does nothing, so no bridge is reached.)
+TEST_F(SettingsSheet, StartChromeWaitsForTheWindowWithoutBlocking) {
+  EditConfig("path=\"" + browser_ + "\"", "path=\"/usr/bin/chromium\"");
+  TempFolder profile;
+  setenv("VL_CHROME_USER_DATA_DIR", profile.Path().c_str(), 1);
+  std::filesystem::create_directories(Folder() + "/vl_chrome_extention");
+  WriteWholeFile(Folder() + "/vl_chrome_extention/manifest.json",
+                 "{\"manifest_version\": 3, \"name\": \"settings test\", \"version\": \"1\"}");
+  pid_t chromium = 0;
+  int ticks = 0;
+  bool disabledWhileWaiting = false, windowFound = false;
+  Run([&](CPropertySheet& sheet) {
+    Combo(sheet, kBrowser, 359);
+    auto* page = static_cast<CBrowserConfigPage*>(sheet.GetActivePage());
+    wxTimer ide;
+    ide.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { ++ticks; });
+    ide.Start(50);
+    const auto start = std::chrono::steady_clock::now();
+    page->ExecuteCommand(1286);
+    chromium = page->StartedChrome();
+    disabledWhileWaiting = page->IsWaitingForChrome() && !page->GetDlgItem(1286)->IsEnabled();
+    while (page->IsWaitingForChrome()) UiTestPump(50);
+    windowFound = std::chrono::steady_clock::now() - start < std::chrono::milliseconds(CBrowserConfigPage::kWindowWaitMs);
+    EXPECT_TRUE(page->GetDlgItem(1286)->IsEnabled());
+    ide.Stop();
+    sheet.PressButton(IDCANCEL);
+  });
+  unsetenv("VL_CHROME_USER_DATA_DIR");
+  ASSERT_GT(chromium, 0);
+  kill(-chromium, SIGTERM);
+  UiTestPump(500);  // gone before its profile is removed
+  EXPECT_TRUE(disabledWhileWaiting);
+  EXPECT_TRUE(windowFound);
+  EXPECT_GT(ticks, 5);
+  EXPECT_TRUE(boxes_.empty());
 }
 
 TEST(SyncTimeOut, WholeSecondsFromOneTo3600) {
