@@ -383,6 +383,39 @@ TEST_F(Vantrel, ToolbarCommandsSayWhyTheyCannotActOrAskForANewItemsName) {
   EXPECT_EQ(0, ide.Wait(30)) << ide.Err();
 }
 
+// Settings: Cancel leaves the web plug-in alone; OK loads it afresh, once.
+TEST_F(Vantrel, SettingsOkReloadsThePluginOnceAndCancelNever) {
+  SVantrel ide;
+  Start(&ide, {});
+  HWND frame = AwaitFrame(ide.pid);
+  ASSERT_TRUE(frame) << ide.Err();
+  auto loads = [] {
+    const std::string log = LogText();
+    int count = 0;
+    for (size_t at = log.find("Entering CPluginManager::Load"); at != std::string::npos;
+         at = log.find("Entering CPluginManager::Load", at + 1))
+      ++count;
+    return count;
+  };
+  EXPECT_EQ(1, loads());
+  for (WPARAM button : {WPARAM(2), WPARAM(1)}) {  // Cancel, then OK
+    ASSERT_TRUE(PostMessage(frame, WM_COMMAND, 18212, 0));
+    HWND sheet = nullptr;
+    for (int i = 0; i < 100 && !sheet; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      sheet = FindWindow(L"#32770", L"设置");
+    }
+    ASSERT_TRUE(sheet) << button;
+    ASSERT_TRUE(PostMessage(sheet, WM_COMMAND, button, 0));
+    for (int i = 0; i < 50 && IsWindow(sheet); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(IsWindow(sheet)) << button;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(2, loads()) << LogText();
+  PostMessage(frame, WM_CLOSE, 0, 0);
+  EXPECT_EQ(0, ide.Wait(30)) << ide.Err();
+}
+
 TEST_F(Vantrel, TheConfiguredTunnelClientRunsWhileTheIdeDoes) {
   const std::string record = MakeTempFolder() + "/tunnel.args";
   WriteArgumentRecorder(Folder() + "/tunnel_client", record);
