@@ -2,6 +2,8 @@
 
 #include <wx/bookctrl.h>
 #include <wx/button.h>
+#include <wx/listbook.h>
+#include <wx/listctrl.h>
 #include <wx/propdlg.h>
 
 #include "platform/ui/app.h"
@@ -204,7 +206,7 @@ int CPropertySheet::DoModalSheet() {
         DialogUnitsToPixels(DialogBaseUnits(m_dialog, TemplateFont(first)), 0, 0, m_pageSize.x, m_pageSize.y);
     for (CPropertyPage* page : m_pages) page->GetWindow()->SetMinSize(area.GetSize());
   }
-  book->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
+  book->Bind(wxEVT_LISTBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
     if (event.GetEventObject() == m_dialog->GetBookCtrl()) SetActivePage(event.GetSelection());
     event.Skip();
   });

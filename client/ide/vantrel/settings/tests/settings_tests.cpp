@@ -6,6 +6,8 @@
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/listbook.h>
+#include <wx/listctrl.h>
 #include <wx/bookctrl.h>
 #include <wx/propdlg.h>
 #include <wx/textctrl.h>
@@ -370,6 +372,29 @@ TEST_F(SettingsSheet, StartChromeWaitsForTheWindowWithoutBlocking) {
   EXPECT_TRUE(windowFound);
   EXPECT_GT(ticks, 5);
   EXPECT_TRUE(boxes_.empty());
+}
+
+// A real click on a page's title in the list shows that page, built.
+TEST_F(SettingsSheet, ClickingAPageTitleBuildsAndShowsIt) {
+  bool built = false;
+  Run([&](CPropertySheet& sheet) {
+    auto* book = dynamic_cast<wxListbook*>(sheet.GetSheetDialog()->GetBookCtrl());
+    ASSERT_NE(book, nullptr);
+    wxListView* titles = book->GetListView();
+    wxRect row;
+    ASSERT_TRUE(titles->GetItemRect(kRun, row));
+    const wxPoint at = titles->ClientToScreen(row.GetPosition() + wxPoint(row.width / 2, row.height / 2));
+    SetCursorPos(at.x, at.y);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    for (int i = 0; i < 20 && sheet.GetActiveIndex() != kRun; ++i) UiTestPump(50);
+    EXPECT_EQ(kRun, sheet.GetActiveIndex());
+    CPropertyPage* page = sheet.GetActivePage();
+    built = page && page->IsBuilt() && page->GetDlgItem(1289) &&
+            dynamic_cast<wxComboBox*>(page->GetDlgItem(1289))->GetCount() == 3;
+    sheet.PressButton(IDCANCEL);
+  });
+  EXPECT_TRUE(built);
 }
 
 TEST(SyncTimeOut, WholeSecondsFromOneTo3600) {
