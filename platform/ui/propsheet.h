@@ -22,11 +22,9 @@
 //
 // The sheet has a message-system handle; PSM_SETWIZBUTTONS sent or posted to it sets the
 // buttons, WM_COMMAND presses a wizard button (ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH,
-// IDCANCEL) or runs the active page's command, and every other message goes to the
+// IDCANCEL), a sheet's IDOK or IDCANCEL, or runs the active page's command, and every other message goes to the
 // handlers the active page bound with OnMessage. The sheet stays on top; Esc and Enter neither end nor advance it.
 #include <wx/wizard.h>
-
-class wxPropertySheetDialog;
 
 #include <functional>
 #include <map>
@@ -34,6 +32,8 @@ class wxPropertySheetDialog;
 #include <vector>
 
 #include "platform/ui/dialogwx.h"
+
+class wxPropertySheetDialog;
 
 #define PSM_SETWIZBUTTONS 1136  // lParam: PSWIZB_* flags
 #define PSWIZB_BACK 0x1
