@@ -1,6 +1,7 @@
 #pragma once
-// Property sheets in wizard mode (includes wxWidgets: for window code only): pages built
-// from child dialog templates, shown one after another in a wxWizard.
+// Property sheets (includes wxWidgets: for window code only): pages built from child dialog
+// templates, either shown one after another in a wxWizard (wizard mode) or picked from a list
+// of their captions beside OK and Cancel (sheet mode, the default).
 //
 //   class CMyPage : public CPropertyPage {
 //    public:
@@ -12,9 +13,16 @@
 //   sheet.AddPage(&first); sheet.AddPage(&second); sheet.SetWizardMode();
 //   if (sheet.DoModal() == ID_WIZFINISH) ...
 //
+// In sheet mode a page's controls are made when it is first selected (then OnInitDialog
+// runs); OK asks every made page OnKillActive, selects the first that refuses and stays,
+// else runs their OnOK in page order and ends with IDOK. Pages never selected take no part.
+//   CPropertySheet sheet(L"Settings");
+//   sheet.AddPage(&language); sheet.AddPage(&browser); sheet.SetPageSize(250, 250);
+//   if (sheet.DoModal() == IDOK) ...
+//
 // The sheet has a message-system handle; PSM_SETWIZBUTTONS sent or posted to it sets the
 // buttons, WM_COMMAND presses a wizard button (ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH,
-// IDCANCEL) or runs the active page's command, and every other message goes to the
+// IDCANCEL), a sheet's IDOK or IDCANCEL, or runs the active page's command, and every other message goes to the
 // handlers the active page bound with OnMessage. The sheet stays on top; Esc and Enter neither end nor advance it.
 #include <wx/wizard.h>
 
@@ -24,6 +32,8 @@
 #include <vector>
 
 #include "platform/ui/dialogwx.h"
+
+class wxPropertySheetDialog;
 
 #define PSM_SETWIZBUTTONS 1136  // lParam: PSWIZB_* flags
 #define PSWIZB_BACK 0x1
@@ -61,9 +71,15 @@ class CPropertyPage : public CTemplateCommands {
   virtual BOOL OnWizardFinish() { return TRUE; }
   // Before the page's windows go (the sheet ends).
   virtual void OnDestroyPage() {}
+  // Sheet mode, on OK: FALSE refuses (the page is selected and the sheet stays).
+  virtual BOOL OnKillActive() { return TRUE; }
+  // Sheet mode: OK accepted; commit the page's choices.
+  virtual void OnOK() {}
 
   // The page's window while the sheet runs, else null.
-  wxWizardPageSimple* GetWindow() const { return m_window; }
+  wxPanel* GetWindow() const { return m_window; }
+  // Sheet mode: whether the page's controls were made (it was selected).
+  BOOL IsBuilt() const { return m_built; }
   wxWindow* GetDlgItem(int id) const { return m_window && id != wxID_ANY ? m_window->FindWindow(id) : nullptr; }
   template <class T>
   T* GetDlgItem(int id) const { return dynamic_cast<T*>(GetDlgItem(id)); }
@@ -81,13 +97,18 @@ class CPropertyPage : public CTemplateCommands {
  private:
   friend class CPropertySheet;
   BOOL CreatePage(CPropertySheet* sheet, wxWizard* wizard);
+  BOOL LoadTemplate();
+  // Sheet mode: the page's place in the book now, its controls when first selected.
+  void CreatePlaceholder(CPropertySheet* sheet, wxWindow* book);
+  void BuildControls();
   void DestroyPage();
 
   HINSTANCE m_resources;
   UINT m_templateId;
   DialogTemplate m_template;
   CPropertySheet* m_sheet = nullptr;
-  wxWizardPageSimple* m_window = nullptr;
+  wxPanel* m_window = nullptr;
+  BOOL m_built = FALSE;
   std::map<UINT, std::function<LRESULT(WPARAM, LPARAM)>> m_messageHandlers;
 };
 
@@ -98,18 +119,29 @@ class CPropertySheet {
 
   void AddPage(CPropertyPage* page) { m_pages.push_back(page); }
   void SetWizardMode() { m_flags |= PSH_WIZARD; }
-  // Runs the pages modally: ID_WIZFINISH when finished, IDCANCEL when given up, -1 when
-  // a page's template cannot be loaded or there is no display.
+  // Sheet mode: the page area in dialog units of the first page's template font.
+  void SetPageSize(int cx, int cy) { m_pageSize = wxSize(cx, cy); }
+  // Runs the pages modally: wizard mode ID_WIZFINISH when finished, sheet mode IDOK when
+  // accepted; IDCANCEL when given up; -1 when a page's template cannot be loaded or there
+  // is no display.
   int DoModal();
+  // Sheet mode: shows the page, making its controls the first time.
+  void SetActivePage(int index);
+  int GetActiveIndex() const;
+  wxPropertySheetDialog* GetSheetDialog() const { return m_dialog; }
   // PSWIZB_* flags: which of Back, Next and Finish can be pressed.
   void SetWizardButtons(DWORD flags);
-  // Presses a wizard button as the user would (ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH, IDCANCEL).
+  // Presses a button as the user would: wizard ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH,
+  // IDCANCEL; sheet IDOK, IDCANCEL.
   void PressButton(int id);
   HWND GetSafeHwnd() const { return m_hwnd; }
   wxWizard* GetWizard() const { return m_wizard; }
   CPropertyPage* GetActivePage() const;
 
  private:
+  int DoModalWizard();
+  int DoModalSheet();
+  void OnSheetOk();
   void OnPageChanging(wxWizardEvent& event);
   // After the toolkit labelled the buttons for the page shown.
   void SetButtonTexts();
@@ -118,6 +150,8 @@ class CPropertySheet {
   std::wstring m_caption;
   DWORD m_flags = 0;
   std::vector<CPropertyPage*> m_pages;
+  wxSize m_pageSize;
   wxWizard* m_wizard = nullptr;
+  wxPropertySheetDialog* m_dialog = nullptr;
   HWND m_hwnd = nullptr;
 };

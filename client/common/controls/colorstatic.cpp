@@ -4,6 +4,8 @@
 #include <wx/settings.h>
 #include <wx/window.h>
 
+#include <vector>
+
 #include "platform/ui/dialogwx.h"
 
 namespace {
@@ -21,6 +23,46 @@ void GetStates(const COLORREF* colors, COLORREF* out, int states) {
     if (states & (1 << i)) *out++ = colors[i];
 }
 
+// The text broken into lines no wider than `width`: at blanks where it can, inside a word
+// (or between the characters of text without blanks) where it must.
+std::vector<wxString> WrapLines(wxDC& dc, const wxString& text, int width) {
+  std::vector<wxString> lines;
+  for (const wxString& paragraph : wxSplit(text, '\n', '\0')) {
+    wxString line;
+    size_t i = 0;
+    while (i < paragraph.length()) {
+      size_t end = i;
+      if (paragraph[i] == ' ') {
+        end = i + 1;
+      } else {
+        while (end < paragraph.length() && paragraph[end] != ' ' && paragraph[end] < 0x2E80) ++end;
+        if (end == i) end = i + 1;  // one CJK character is one word
+      }
+      const wxString word = paragraph.Mid(i, end - i);
+      if (!line.empty() && dc.GetTextExtent(line + word).x > width) {
+        lines.push_back(line.Trim());
+        line.clear();
+        if (word == " ") {
+          i = end;
+          continue;
+        }
+      }
+      if (line.empty() && dc.GetTextExtent(word).x > width && word.length() > 1) {
+        // A word wider than the control: as many characters as fit.
+        size_t fit = 1;
+        while (fit < word.length() && dc.GetTextExtent(word.Left(fit + 1)).x <= width) ++fit;
+        lines.push_back(word.Left(fit));
+        i += fit;
+        continue;
+      }
+      line += word;
+      i = end;
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 }  // namespace
 
 // The handlers are bound to this event handler: wx drops the bindings when it goes, so
@@ -29,8 +71,24 @@ struct CColorStatic::Impl : public wxEvtHandler {
   explicit Impl(CColorStatic* owner) : owner(owner) {}
   void OnPaint(wxPaintEvent&) { owner->Paint(); }
   void OnEnter(wxMouseEvent& e) { owner->m_hovered = TRUE; owner->Redraw(); e.Skip(); }
-  void OnLeave(wxMouseEvent& e) { owner->m_hovered = FALSE; owner->Redraw(); e.Skip(); }
-  void OnClick(wxMouseEvent& e) { owner->m_clicked = TRUE; owner->Redraw(); e.Skip(); }
+  // Leaving ends the clicked look too.
+  void OnLeave(wxMouseEvent& e) {
+    owner->m_hovered = FALSE;
+    owner->m_clicked = FALSE;
+    owner->Redraw();
+    e.Skip();
+  }
+  // The click also reaches the dialog as the label's command.
+  void OnClick(wxMouseEvent& e) {
+    e.Skip();
+    wxWindow* window = owner->m_window;
+    if (!wxRect(window->GetClientSize()).Contains(e.GetPosition())) return;
+    owner->m_clicked = TRUE;
+    owner->Redraw();
+    wxCommandEvent click(wxEVT_BUTTON, window->GetId());
+    click.SetEventObject(window);
+    window->GetEventHandler()->ProcessEvent(click);
+  }
   CColorStatic* owner;
   wxFont font;
   wxString text;
@@ -79,7 +137,26 @@ void CColorStatic::Paint() {
     dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
     dc.SetTextBackground(ToColour(m_textBk[state]));
   }
-  dc.DrawText(m_impl->text, 0, 0);
+  // Left, centred or right as the control's style says; a control centred vertically too
+  // shows one line in the middle.
+  const long style = m_window->GetWindowStyleFlag();
+  const int align = (style & wxALIGN_CENTRE_HORIZONTAL) ? wxALIGN_CENTRE_HORIZONTAL
+                    : (style & wxALIGN_RIGHT)          ? wxALIGN_RIGHT
+                                                       : wxALIGN_LEFT;
+  const wxRect area(size);
+  if (style & wxALIGN_CENTRE_VERTICAL) {
+    wxString line = m_impl->text;
+    line.Replace("\n", " ");
+    dc.DrawLabel(line, area, align | wxALIGN_CENTRE_VERTICAL);
+    return;
+  }
+  const int lineHeight = dc.GetCharHeight();
+  int y = 0;
+  for (const wxString& line : WrapLines(dc, m_impl->text, size.x)) {
+    dc.DrawLabel(line, wxRect(0, y, size.x, lineHeight), align | wxALIGN_TOP);
+    y += lineHeight;
+    if (y >= size.y) break;
+  }
 }
 
 CColorStatic::State CColorStatic::GetState() const {

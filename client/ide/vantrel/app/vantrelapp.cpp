@@ -10,6 +10,7 @@
 #include "client/common/config/runconfig.h"
 #include "client/common/excepthandler/version.h"
 #include "client/common/log/log.h"
+#include "client/common/prepare/prepare.h"
 #include "client/common/uihelpers/uihelpers.h"
 #include "client/common/usageevent/usageevent.h"
 #include "client/ide/vantrel/account/signedrequest.h"
@@ -105,6 +106,8 @@ BOOL CVantrelApp::InitInstance() {
   SetTopWindow(m_frame);
   m_frame->Show();
   if (m_args.size() > 1 && !StartCommandLineRun()) return FALSE;
+  // Records where the browsers are when the table lacks them; what it finds does not matter here.
+  PrepareBrowsers();
   return TRUE;
 }
 

@@ -18,6 +18,7 @@
 #include "client/ide/vantrel/htmlwnd/helpdlg.h"
 #include "client/ide/vantrel/pluginmanager/pluginmanager.h"
 #include "client/ide/vantrel/prompt/promptmanager.h"
+#include "client/ide/vantrel/settings/settingssheet.h"
 #include "platform/base/wide.h"
 #include "platform/ui/mdi.h"
 #include "platform/ui/module.h"
@@ -144,7 +145,16 @@ bool CMainFrame::RunJson(const std::wstring& request, int runFlag) {
   return true;
 }
 
-void CMainFrame::OnSettings() { NotAvailableYet("Settings"); }
+// The plug-in reads the settings when it loads: after OK it is loaded afresh, once.
+void CMainFrame::OnSettings() {
+  SettingsContext context;
+  context.programFolder = Utf8ToWide(CVantrelApp::GetAppPath());
+  context.projectId = CVantrelApp::GetProjectId();
+  if (RunSettingsSheet(context) != IDOK) return;
+  CPluginManager* plugins = CPluginManager::Instance();
+  plugins->Unload();
+  if (plugins->Load()) plugins->SetMainWindow(m_hwnd);
+}
 void CMainFrame::OnHelp() {
   CHelpDlg dialog(CVantrelApp::GetVersion(), this);
   dialog.DoModal();

@@ -1,14 +1,64 @@
 #include "client/ide/vantrel/frame/testreportdlg.h"
 
-#include <wx/listbox.h>
+#include <wx/dcmemory.h>
 
+#include "client/common/controls/markuplistctrl.h"
 #include "client/common/interfmanager/interfmanager.h"
 #include "client/common/interfmanager/serverjson.h"
 #include "client/common/report/reportcommon.h"
 #include "platform/ui/module.h"
 
 namespace {
+
 const int kReportList = 1261;
+const wchar_t kReportPicture[] = L"report";
+
+std::wstring EscapeMarkup(const std::wstring& text) {
+  std::wstring escaped;
+  for (wchar_t c : text) {
+    switch (c) {
+      case L'&': escaped += L"&amp;"; break;
+      case L'<': escaped += L"&lt;"; break;
+      case L'>': escaped += L"&gt;"; break;
+      case L'"': escaped += L"&quot;"; break;
+      case L'\'': escaped += L"&apos;"; break;
+      default: escaped += c;
+    }
+  }
+  return escaped;
+}
+
+// A sheet of paper with lines of text and a bar chart's three bars.
+wxBitmap ReportPicture() {
+  wxBitmap picture(28, 32);
+  wxMemoryDC dc(picture);
+  dc.SetBackground(*wxWHITE_BRUSH);
+  dc.Clear();
+  dc.SetPen(wxPen(wxColour(96, 110, 140)));
+  dc.SetBrush(wxBrush(wxColour(245, 247, 252)));
+  dc.DrawRectangle(2, 1, 24, 30);
+  dc.SetPen(wxPen(wxColour(150, 160, 180)));
+  for (int y = 6; y <= 12; y += 3) dc.DrawLine(6, y, 22, y);
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  const wxColour bars[] = {wxColour(0, 123, 238), wxColour(60, 170, 90), wxColour(230, 140, 40)};
+  for (int i = 0; i < 3; ++i) {
+    dc.SetBrush(wxBrush(bars[i]));
+    dc.DrawRectangle(6 + i * 6, 27 - (i + 2) * 3, 4, (i + 2) * 3);
+  }
+  dc.SelectObject(wxNullBitmap);
+  return picture;
+}
+
+}  // namespace
+
+std::wstring ReportItemMarkup(const ReportEntry& entry) {
+  return L"<Border BorderBrush='#B4BCCC' BorderThickness='1' Padding='4' Margin='2'><Grid>"
+         L"<Grid.ColumnDefinitions><ColumnDefinition Width='Auto'/><ColumnDefinition Width='*'/></Grid.ColumnDefinitions>"
+         L"<Image Source='" + std::wstring(kReportPicture) + L"' Margin='0,0,8,0' VerticalAlignment='Top'/>"
+         L"<StackPanel Grid.Column='1'><TextBlock FontWeight='Bold'>" + EscapeMarkup(entry.projectName) +
+         L"</TextBlock><TextBlock TextWrapping='Wrap' Foreground='#404040'>" + EscapeMarkup(entry.createTime) +
+         L"</TextBlock><TextBlock TextWrapping='Wrap' Foreground='#0050A0'>" + EscapeMarkup(entry.reportUrl) +
+         L"</TextBlock></StackPanel></Grid></Border>";
 }
 
 void GetTestReports(const std::wstring& projectId, const std::wstring& userId, int count,
@@ -36,10 +86,11 @@ CTestReportDlg::CTestReportDlg(wxWindow* parent, std::vector<ReportEntry> report
     : CDialog(AfxGetResourceHandle(), 405, parent), m_reports(std::move(reports)) {}
 
 BOOL CTestReportDlg::OnInitDialog() {
-  auto* list = GetDlgItem<wxListBox>(kReportList);
-  if (!list) return TRUE;
-  for (const ReportEntry& entry : m_reports) list->Append(entry.createTime + L"  " + entry.projectName);
-  list->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent& event) { OpenReport(event.GetSelection()); });
+  // A click on an item opens its report (the list opens web addresses only).
+  m_list = CMarkupListCtrl::ReplaceDlgItem(GetDlgItem(kReportList));
+  if (!m_list) return TRUE;
+  m_list->Pictures().Set(kReportPicture, ReportPicture());
+  for (const ReportEntry& entry : m_reports) m_list->AddItem(ReportItemMarkup(entry), entry.reportUrl);
   return TRUE;
 }
 

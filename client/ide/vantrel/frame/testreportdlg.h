@@ -1,6 +1,6 @@
 #pragma once
 // The latest test reports of the project (GET_TEST_REPORTS) and the window that lists them
-// (template 405); a double-click opens a report's page.
+// (template 405) as markup items; a click opens a report's page (http and https only).
 #include <string>
 #include <vector>
 
@@ -17,13 +17,20 @@ struct ReportEntry {
 void GetTestReports(const std::wstring& projectId, const std::wstring& userId, int count,
                     std::vector<ReportEntry>* reports);
 
+// The markup item of one report: its picture, time and project, the texts escaped.
+std::wstring ReportItemMarkup(const ReportEntry& entry);
+
+class CMarkupListCtrl;
+
 class CTestReportDlg : public CDialog {
  public:
   CTestReportDlg(wxWindow* parent, std::vector<ReportEntry> reports);
   BOOL OnInitDialog() override;
   // Opens the report of that row (http and https addresses only).
   void OpenReport(int row);
+  CMarkupListCtrl* GetList() const { return m_list; }
 
  private:
   std::vector<ReportEntry> m_reports;
+  CMarkupListCtrl* m_list = nullptr;
 };

@@ -219,6 +219,24 @@ TEST_F(Vantrel, StartsShowsItsFrameInEachLanguageAndEndsOnClose) {
   EXPECT_NE(std::string::npos, LogText().find("ExitVantrel.")) << LogText();
   EXPECT_EQ(std::string::npos, LogText().find("toolkit assertion")) << LogText();
 
+  // Start-up records where Chromium is when the browser table lacks it.
+  Configure("en");
+  const std::string config = Folder() + "/Config/Config.xml";
+  std::string table = ReadWholeFile(config);
+  const size_t chromium = table.find("path=\"/usr/bin/chromium\"");
+  ASSERT_NE(std::string::npos, chromium);
+  WriteWholeFile(config, table.replace(chromium, 24, "path=\"\""));
+  SVantrel preparing;
+  Start(&preparing, {});
+  HWND preparedFrame = AwaitFrame(preparing.pid);
+  ASSERT_TRUE(preparedFrame) << preparing.Err();
+  for (int i = 0; i < 50 && ReadWholeFile(config).find("/usr/bin/chromium") == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(PostMessage(preparedFrame, WM_CLOSE, 0, 0));
+  EXPECT_EQ(0, preparing.Wait(30));
+  EXPECT_NE(std::string::npos, ReadWholeFile(config).find("<item name=\"chrome.exe\" path=\"/usr/bin/chromium\"/>"))
+      << ReadWholeFile(config);
+
   Configure("CH");
   SVantrel wrongCase;
   Start(&wrongCase, {}, {{"VL_UNATTENDED", "1"}});
@@ -395,6 +413,39 @@ TEST_F(Vantrel, ToolbarCommandsSayWhyTheyCannotActOrAskForANewItemsName) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_NE(std::string::npos, LogText().find("no module to record into")) << LogText();
   PostMessage(frame, WM_COMMAND, 57665, 0);  // Exit
+  EXPECT_EQ(0, ide.Wait(30)) << ide.Err();
+}
+
+// Settings: Cancel leaves the web plug-in alone; OK loads it afresh, once.
+TEST_F(Vantrel, SettingsOkReloadsThePluginOnceAndCancelNever) {
+  SVantrel ide;
+  Start(&ide, {});
+  HWND frame = AwaitFrame(ide.pid);
+  ASSERT_TRUE(frame) << ide.Err();
+  auto loads = [] {
+    const std::string log = LogText();
+    int count = 0;
+    for (size_t at = log.find("Entering CPluginManager::Load"); at != std::string::npos;
+         at = log.find("Entering CPluginManager::Load", at + 1))
+      ++count;
+    return count;
+  };
+  EXPECT_EQ(1, loads());
+  for (WPARAM button : {WPARAM(2), WPARAM(1)}) {  // Cancel, then OK
+    ASSERT_TRUE(PostMessage(frame, WM_COMMAND, 18212, 0));
+    HWND sheet = nullptr;
+    for (int i = 0; i < 100 && !sheet; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      sheet = FindWindow(L"#32770", L"设置");
+    }
+    ASSERT_TRUE(sheet) << button;
+    ASSERT_TRUE(PostMessage(sheet, WM_COMMAND, button, 0));
+    for (int i = 0; i < 50 && IsWindow(sheet); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(IsWindow(sheet)) << button;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(2, loads()) << LogText();
+  PostMessage(frame, WM_CLOSE, 0, 0);
   EXPECT_EQ(0, ide.Wait(30)) << ide.Err();
 }
 

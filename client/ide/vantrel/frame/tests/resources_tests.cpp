@@ -2,7 +2,6 @@
 // language, and the dialogs the frame opens show their texts (screenshots in build/screenshots).
 #include <gtest/gtest.h>
 
-#include <wx/listbox.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +10,7 @@
 
 #include <wx/thread.h>
 
+#include "client/common/controls/markuplistctrl.h"
 #include "client/ide/vantrel/frame/sizeclass.h"
 #include "client/ide/vantrel/frame/testreportdlg.h"
 #include "client/ide/vantrel/frame/waitdlg.h"
@@ -100,18 +100,26 @@ TEST(VantrelResources, ReportListAndWaitWindowShowTheirTexts) {
     EXPECT_EQ(c.waiting, wait->GetDlgItemText(247));
     EndWaitDlg(wait);
 
-    // The report list: rows of time and project; the report text is shown as text.
+    // The report list: one markup item per report, its link the report; the report's texts
+    // are shown as text, never read as markup.
     CTestReportDlg reports(nullptr, {{L"demo <b>", L"http://127.0.0.1:1/report/1", L"2026-12-16 10:00"},
                                      {L"演示", L"https://example.test/report/2", L"2026-12-16 11:00"}});
-    std::vector<std::wstring> rows;
+    std::vector<std::wstring> links;
+    int parsed = 0;
     UiTestWhenShown(wxString(c.reportsCaption), [&](wxTopLevelWindow* w) {
+      UiTestPump(100);
       UiTestScreenshot(w, UiTestScreenshotPath(std::string("vantrel-405-") + c.language));
-      auto* list = dynamic_cast<wxListBox*>(w->FindWindow(1261));
-      for (unsigned i = 0; list && i < list->GetCount(); ++i) rows.push_back(list->GetString(i).ToStdWstring());
+      auto* list = dynamic_cast<CMarkupListCtrl*>(w->FindWindow(1261));
+      for (size_t i = 0; list && i < list->GetCount(); ++i) {
+        links.push_back(list->GetItem(i).link);
+        if (list->GetItem(i).element) ++parsed;
+      }
       reports.EndDialog(IDCANCEL);
     });
     reports.DoModal();
-    EXPECT_EQ((std::vector<std::wstring>{L"2026-12-16 10:00  demo <b>", L"2026-12-16 11:00  演示"}), rows);
+    EXPECT_EQ((std::vector<std::wstring>{L"http://127.0.0.1:1/report/1", L"https://example.test/report/2"}), links);
+    EXPECT_EQ(2, parsed);
+    EXPECT_NE(std::wstring::npos, ReportItemMarkup({L"a<b>&'\"", L"u", L"t"}).find(L"a&lt;b&gt;&amp;&apos;&quot;"));
     AfxSetResourceHandle(nullptr);
     FreeResourceLibrary(library);
   }

@@ -1,0 +1,54 @@
+#pragma once
+// The Settings sheet's browser page: the browser that recording and running use, its
+// program, and while Chromium is chosen the way to install our extension (its folder and a
+// button that starts Chromium on its extensions page). A picked program is held by the page
+// and stored only on OK, with the chosen browser.
+#include <sys/types.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <wx/timer.h>
+
+#include "client/ide/vantrel/settings/settingspage.h"
+
+class CBrowserConfigPage : public CSettingsPage {
+ public:
+  // How long Start Chrome waits for the browser's window.
+  static const int kWindowWaitMs = 10000;
+
+  explicit CBrowserConfigPage(const SettingsContext& context) : CSettingsPage(context, 425) {}
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void OnDestroyPage() override;
+
+  void OnSelchangeBrowser();
+  // A file picked in the open dialog; taken when executable, else box 447.
+  void OnSelectPath();
+  void OnStartChrome();
+
+  // The path shown for the browser: the picked one, else the stored one (empty for neither).
+  std::wstring GetBrowserPath(const std::wstring& name) const;
+  std::wstring ExtensionFolder() const;
+  // Start Chrome waits for its window.
+  BOOL IsWaitingForChrome() const { return m_waitPid > 0; }
+  // The process Start Chrome started last (its process group too); 0 before.
+  pid_t StartedChrome() const { return m_startedPid; }
+
+ private:
+  void ShowBrowser(const std::wstring& name);
+  void OnWaitTimer(wxTimerEvent& event);
+
+  BOOL m_loaded = FALSE;
+  std::vector<std::pair<std::wstring, std::wstring>> m_browsers;  // table order
+  std::map<std::wstring, std::wstring> m_picked;
+  wxTimer m_waitTimer;
+  pid_t m_waitPid = 0;
+  pid_t m_startedPid = 0;
+  int m_waitedMs = 0;
+};
+
+// Whether a browser name stands for Chromium (any letter case).
+bool IsChromeItem(const std::wstring& name);

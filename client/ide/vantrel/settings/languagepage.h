@@ -1,0 +1,12 @@
+#pragma once
+// The Settings sheet's language page: the IDE's language ("ch", "en", "jp" in //root/RC
+// of Config.xml), shown from the next start on.
+#include "client/ide/vantrel/settings/settingspage.h"
+
+class CLanguageConfigPage : public CSettingsPage {
+ public:
+  explicit CLanguageConfigPage(const SettingsContext& context) : CSettingsPage(context, 18111) {}
+  BOOL OnInitDialog() override;
+  // Stores the chosen language; without a choice nothing.
+  void OnOK() override;
+};
