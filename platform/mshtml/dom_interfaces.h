@@ -139,6 +139,18 @@ struct IVlElementsProperties : IUnknown {
 };
 VL_DEFINE_IID(IVlElementsProperties, "{6E2B9D41-7C35-4A8F-B1E6-3D94F0A25C17}")
 
+// Ours: a function of our own code run in one call of the page, `this` being the window of
+// the object's script context (a document's own; an element's, the one it was reached
+// from). `function` is an expression whose value is the function (never text from outside:
+// that goes in `args`); `args` are `count` call arguments, first first, taken as
+// IDispatch::Invoke takes them; `result` gets what the function returns, page objects as
+// proxies (VT_EMPTY when the expression is no function). A script error is
+// DISP_E_EXCEPTION with the error's text in the thread's error information.
+struct IVlScriptCall : IUnknown {
+  STDMETHOD(CallFunction)(LPCWSTR function, ULONG count, const VARIANT* args, VARIANT* result) = 0;
+};
+VL_DEFINE_IID(IVlScriptCall, "{5D2F8A71-0B9C-4E36-A4D8-6C1E3F70B295}")
+
 // Ours: every item of a collection in one read of the page, in order, each as item()
 // hands it out: VT_ARRAY | VT_DISPATCH.
 struct IVlCollectionItems : IUnknown {

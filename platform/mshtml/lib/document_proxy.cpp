@@ -26,6 +26,7 @@ class CDocument final : public CScriptDispatch<IHTMLDocument2>,
                         public CDispatchImpl<IHTMLDocument3>,
                         public IServiceProvider,
                         public IObjectIdentity,
+                        public IVlScriptCall,
                         public IVlProxy,
                         public CProxy {
   VL_PROXY_REFCOUNT()
@@ -48,11 +49,17 @@ class CDocument final : public CScriptDispatch<IHTMLDocument2>,
     if (iid == IID_OF(IHTMLDocument3)) return Hand<IHTMLDocument3>(this, ppv);
     if (iid == IID_OF(IServiceProvider)) return Hand<IServiceProvider>(this, ppv);
     if (iid == IID_OF(IObjectIdentity)) return Hand<IObjectIdentity>(this, ppv);
+    if (iid == IID_OF(IVlScriptCall)) return Hand<IVlScriptCall>(this, ppv);
     if (iid == IID_OF(IVlProxy)) return Hand<IVlProxy>(this, ppv);
     return E_NOINTERFACE;
   }
 
   ProxyKind Kind() const override { return ProxyKind::kDocument; }
+
+  // IVlScriptCall: the document's own context runs it, its global being the window.
+  STDMETHODIMP CallFunction(LPCWSTR function, ULONG count, const VARIANT* args, VARIANT* result) override {
+    return CallScriptFunction(ref_, function, count, args, result);
+  }
   std::string IdentityKey() override { return key_; }
   void OnLastRelease() override { Cache().Remove(key_, this); }
   HRESULT Resolve(RemoteRef* ref) override {

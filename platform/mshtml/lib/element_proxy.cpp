@@ -7,6 +7,7 @@
 #include "platform/com/safearray.h"
 #include "platform/com/smartptr.h"
 #include "platform/mshtml/lib/proxies.h"
+#include "platform/mshtml/property_read_script.h"
 #include "platform/mshtml/lib/proxy_base.h"
 
 namespace vl_mshtml {
@@ -44,14 +45,6 @@ std::string ServedType(const Json::Value& frameTree, const std::string& url) {
   return "";
 }
 
-// Reads one name of an element: a markup attribute ("@alt") or a path of script properties
-// ("style.color"); only texts, numbers and booleans come back, anything else as null.
-#define VL_READ_ONE                                                                   \
-  "const read=(el,n)=>{let v;try{"                                                    \
-  "v=n[0]==='@'?el.getAttribute(n.slice(1)):"                                         \
-  "n.split('.').reduce((o,k)=>o==null?o:o[k],el)}catch(e){v=null}"                   \
-  "const t=typeof v;return t==='string'||t==='number'||t==='boolean'?v:null};"
-
 Json::Value NamesArgument(ULONG count, const LPCWSTR* names) {
   Json::Value list(Json::arrayValue), argument;
   for (ULONG i = 0; i < count; ++i) list.append(WideToUtf8(names[i] ? names[i] : L""));
@@ -77,6 +70,7 @@ class CElement final : public CScriptDispatch<IHTMLElement>,
                        public CDispatchImpl<IHTMLTableRow>,
                        public CDispatchImpl<IHTMLImgElement>,
                        public IObjectIdentity,
+                       public IVlScriptCall,
                        public IVlElementProperties,
                        public IVlElementsProperties,
                        public IVlProxy,
@@ -93,6 +87,7 @@ class CElement final : public CScriptDispatch<IHTMLElement>,
     if (iid == IID_OF(IHTMLElement2)) return Hand<IHTMLElement2>(this, ppv);
     if (iid == IID_OF(IObjectIdentity)) return Hand<IObjectIdentity>(this, ppv);
     if (iid == IID_OF(IVlElementProperties)) return Hand<IVlElementProperties>(this, ppv);
+    if (iid == IID_OF(IVlScriptCall)) return Hand<IVlScriptCall>(this, ppv);
     if (iid == IID_OF(IVlElementsProperties)) return Hand<IVlElementsProperties>(this, ppv);
     if (iid == IID_OF(IVlProxy)) return Hand<IVlProxy>(this, ppv);
     if (kind_ == ElementKind::kFrame && iid == IID_OF(IHTMLFrameBase)) return Hand<IHTMLFrameBase>(this, ppv);
@@ -239,6 +234,11 @@ class CElement final : public CScriptDispatch<IHTMLElement>,
     if (FAILED(hr) || FAILED(hr = ref_.page->Call("Page.getResourceTree", Json::Value(), &tree))) return hr;
     *type = SysAllocString(Utf8ToWide(ServedType(tree["frameTree"], remote["value"].asString())).c_str());
     return S_OK;
+  }
+
+  // IVlScriptCall: in the script context the element was reached from.
+  STDMETHODIMP CallFunction(LPCWSTR function, ULONG count, const VARIANT* args, VARIANT* result) override {
+    return CallScriptFunction(ref_, function, count, args, result);
   }
 
   // IVlElementProperties: one call for all names.

@@ -64,6 +64,22 @@ Json::Value TextArgument(const std::string& text) {
   return argument;
 }
 
+HRESULT CallScriptFunction(const RemoteRef& ref, LPCWSTR function, ULONG count, const VARIANT* args, VARIANT* result) {
+  if (!function || (count && !args) || !result) return E_POINTER;
+  VariantInit(result);
+  Json::Value list(Json::arrayValue), remote;
+  for (ULONG i = 0; i < count; ++i) {
+    Json::Value one;
+    HRESULT hr = VariantToArgument(args[i], ref, &one);
+    if (FAILED(hr)) return hr;
+    list.append(one);
+  }
+  const std::string call = "function(...a){const f=(" + WideToUtf8(function) +
+                           ");return typeof f==='function'?f.apply(window,a):undefined}";
+  HRESULT hr = CallFunctionOn(ref, call.c_str(), list, &remote);
+  return FAILED(hr) ? hr : RemoteToVariant(ref.page, ref.contextId, remote, result);
+}
+
 HRESULT CallFunctionOn(const RemoteRef& ref, const char* function, const Json::Value& args, Json::Value* remote,
                        bool byValue) {
   if (!ref.page) return E_UNEXPECTED;

@@ -44,6 +44,9 @@ HRESULT GetLongProperty(const RemoteRef& ref, const char* name, LONG* out);
 
 Json::Value TextArgument(const std::string& text);
 
+// IVlScriptCall::CallFunction in the script context of `ref`, `this` being its global.
+HRESULT CallScriptFunction(const RemoteRef& ref, LPCWSTR function, ULONG count, const VARIANT* args, VARIANT* result);
+
 }  // namespace vl_mshtml
 
 namespace vl_mshtml {

@@ -26,6 +26,12 @@ struct IVarnokCom : IDispatch {
   // a document: VT_ARRAY | VT_BSTR in the same order, a null text for an object that is no
   // element.
   STDMETHOD(GetElementsAttr)(VARIANT pWebObjs, BSTR name, VARIANT* values) = 0;
+  // Ours: the attributes `names` (an array of texts) of every element of `tag` in the
+  // document, in one call of the page: VT_ARRAY | VT_BSTR holding the first element's
+  // texts in the order of `names`, then the second's, … in document order. E_NOTIMPL when a
+  // name needs work of each element of its own (positions, paths, z-order, events, options,
+  // document texts): those are read element by element.
+  STDMETHOD(GetTagElementsAttrs)(IDispatch* pDocument, BSTR tag, VARIANT names, VARIANT* values) = 0;
 };
 VL_DEFINE_IID(IVarnokCom, "{3EAF9FD2-F486-43E1-B495-D601E79F86C1}")
 
@@ -47,4 +53,6 @@ VL_BEGIN_DISP_MAP(IVarnokCom)
   VL_DISP_METHOD(L"GetElementName", 11, &IVarnokCom::GetElementName, L"pBrowser", L"value")
   VL_DISP_METHOD(L"GetElementIndex", 12, &IVarnokCom::GetElementIndex, L"pWebObj", L"bstrXml", L"value")
   VL_DISP_METHOD(L"GetElementsAttr", 13, &IVarnokCom::GetElementsAttr, L"pWebObjs", L"name", L"values")
+  VL_DISP_METHOD(L"GetTagElementsAttrs", 14, &IVarnokCom::GetTagElementsAttrs, L"pDocument", L"tag", L"names",
+                 L"values")
 VL_END_DISP_MAP()

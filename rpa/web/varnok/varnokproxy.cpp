@@ -233,7 +233,56 @@ class CVarnokProxy : public CComObjectRoot, public CDispatchImpl<IVarnokCom> {
     });
   }
 
+  STDMETHODIMP GetTagElementsAttrs(IDispatch* document, BSTR tag, VARIANT names, VARIANT* values) override {
+    if (!values) return E_POINTER;
+    VariantInit(values);
+    std::vector<std::wstring> asked;
+    if (!TextsOfArray(names, &asked)) return E_INVALIDARG;
+    CComPtr<IHTMLDocument2> typed = As<IHTMLDocument2>(document);
+    if (!typed) return E_FAIL;
+    return Guarded([&] {
+      std::vector<std::wstring> texts;
+      HRESULT hr = CWebElementProxy::GetTagElementsAttrs(typed, Text(tag), asked, &texts);
+      if (hr != S_OK) return hr;
+      SAFEARRAY* out = SafeArrayCreateVector(VT_BSTR, 0, ULONG(texts.size()));
+      if (!out) return E_OUTOFMEMORY;
+      for (LONG i = 0; i < LONG(texts.size()); ++i) {
+        CComBSTR text(texts[size_t(i)].c_str());
+        SafeArrayPutElement(out, &i, text.m_str);
+      }
+      values->vt = VT_ARRAY | VT_BSTR;
+      values->parray = out;
+      return S_OK;
+    });
+  }
+
  private:
+  // The texts of a one-dimensional array of texts or of variants holding texts; false when
+  // `names` is no such array.
+  static bool TextsOfArray(const VARIANT& names, std::vector<std::wstring>* texts) {
+    const VARIANT& array = names.vt == (VT_BYREF | VT_VARIANT) && names.pvarVal ? *names.pvarVal : names;
+    VARTYPE item = array.vt & ~VT_ARRAY;
+    if (!(array.vt & VT_ARRAY) || !array.parray || SafeArrayGetDim(array.parray) != 1 ||
+        (item != VT_BSTR && item != VT_VARIANT))
+      return false;
+    LONG low = 0, high = -1;
+    SafeArrayGetLBound(array.parray, 1, &low);
+    SafeArrayGetUBound(array.parray, 1, &high);
+    for (LONG i = low; i <= high; ++i) {
+      CComVariant one;
+      if (item == VT_VARIANT) {
+        SafeArrayGetElement(array.parray, &i, &one);
+      } else {
+        one.vt = VT_BSTR;
+        one.bstrVal = nullptr;
+        SafeArrayGetElement(array.parray, &i, &one.bstrVal);
+      }
+      if (one.vt != VT_BSTR) return false;
+      texts->push_back(Text(one.bstrVal));
+    }
+    return true;
+  }
+
   // The objects of a one-dimensional array of objects or of variants, each as an element or
   // null; false when `objects` is no such array.
   static bool ElementsOfArray(const VARIANT& objects, std::vector<CComPtr<IHTMLElement>>* elements) {

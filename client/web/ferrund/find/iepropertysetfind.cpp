@@ -6,6 +6,7 @@
 #include "client/common/regexcommon/regexcommon.h"
 #include "client/web/ferrund/data/objectdata.h"
 #include "client/web/ferrund/find/findcommon.h"
+#include "client/web/webcommon/selenium/script.h"
 #include "client/web/webcommon/varnokmanager.h"
 #include "client/web/webcommon/webcommon.h"
 #include "platform/base/wide.h"
@@ -78,6 +79,68 @@ std::vector<CComBSTR> RunningValues(IVarnokCom* proxy, const Candidates& candida
   return running;
 }
 
+// The element at `position` among the document's elements of the tag, while they are still
+// `count`; else null.
+const wchar_t kElementAt[] =
+    L"function(tag, position, count) { const all = document.getElementsByTagName(tag);"
+    L" return all.length === count ? all[position] : null; }";
+
+// Judges every element of the tag from one read of the proxies for all compared names, and
+// takes the chosen one from the page. False when they cannot be judged so (a name needs
+// work of each element of its own) or the page changed before the chosen one was taken:
+// the caller then compares element by element.
+bool FindFromTagRead(IVarnokCom* proxy, IHTMLDocument2* document, const std::wstring& tag, const CHashMap& compared,
+                     int index, IDispatch** element) {
+  const std::vector<CHashMap::Entry>& entries = compared.GetEntries();
+  if (entries.empty()) return false;
+  SAFEARRAY* names = SafeArrayCreateVector(VT_BSTR, 0, ULONG(entries.size()));
+  if (!names) return false;
+  CComVariant asked, values;
+  asked.vt = VT_ARRAY | VT_BSTR;
+  asked.parray = names;
+  for (LONG i = 0; i < LONG(entries.size()); ++i) SafeArrayPutElement(names, &i, CComBSTR(entries[size_t(i)].key).m_str);
+  LONG high = -1;
+  if (proxy->GetTagElementsAttrs(document, CComBSTR(tag.c_str()), asked, &values) != S_OK ||
+      values.vt != (VT_ARRAY | VT_BSTR) || FAILED(SafeArrayGetUBound(values.parray, 1, &high)) ||
+      size_t(high + 1) % entries.size() != 0)
+    return false;
+  const LONG count = LONG(size_t(high + 1) / entries.size());
+  VL_LOG_INFO(L"getElementsByTagName size:" + std::to_wstring(count));
+  std::vector<LONG> kept;
+  for (LONG e = 0; e < count; ++e) {
+    bool matches = true;
+    for (size_t k = 0; matches && k < entries.size(); ++k) {
+      LONG at = LONG(size_t(e) * entries.size() + k);
+      CComBSTR running;
+      SafeArrayGetElement(values.parray, &at, &running.m_str);
+      matches = CIEPropertySetFindCommon::Matches(std::wstring(running.View()), entries[k].value, entries[k].pattern);
+    }
+    if (matches) kept.push_back(e);
+  }
+  VL_LOG_INFO(L"筛选后对象个数为" + std::to_wstring(kept.size()));
+  LONG chosen = -1;
+  if (kept.size() == 1) {
+    chosen = kept.front();
+  } else if (kept.size() > 1 && index >= 0 && static_cast<size_t>(index) < kept.size()) {
+    chosen = kept[static_cast<size_t>(index)];
+  } else if (kept.size() > 1) {
+    VL_LOG_ERROR(L"the index " + std::to_wstring(index) + L" chooses none of " + std::to_wstring(kept.size()) +
+                 L" matching elements.");
+  }
+  if (chosen < 0) return true;
+  Script script(document, kElementAt, 3);
+  script.AddArgument(CComVariant(tag.c_str()));
+  script.AddArgument(CComVariant(chosen));
+  script.AddArgument(CComVariant(count));
+  if (script.Execute() != Script::kSuccess || script.Result().vt != VT_DISPATCH || !script.Result().pdispVal) {
+    VL_LOG_INFO(L"the elements of the tag changed while they were compared; comparing them one by one.");
+    return false;
+  }
+  *element = script.Result().pdispVal;
+  (*element)->AddRef();
+  return true;
+}
+
 }  // namespace
 
 bool CIEPropertySetFindCommon::Matches(const std::wstring& running, const std::wstring& recorded, int pattern) {
@@ -101,14 +164,16 @@ void CIEPropertySetFindCommon::GetAvailableObjects(IHTMLDocument2* document, con
     VL_LOG_ERROR(L"input params faild.");
     return;
   }
-  Candidates candidates;
-  if (!CollectCandidates(document, tag, &candidates)) return;
-  VL_LOG_INFO(L"getElementsByTagName size:" + std::to_wstring(candidates.size()));
   IVarnokCom* proxy = CVarnokManager::GetInstance()->GetObject();
   if (!proxy) {
     VL_LOG_ERROR(L"the web object proxies are not available: nothing can be compared.");
     return;
   }
+  // Usually every candidate is judged from one read of the page.
+  if (!IsFrameTag(tag) && FindFromTagRead(proxy, document, tag, compared, index, element)) return;
+  Candidates candidates;
+  if (!CollectCandidates(document, tag, &candidates)) return;
+  VL_LOG_INFO(L"getElementsByTagName size:" + std::to_wstring(candidates.size()));
   // Each compared property is read for every candidate still kept, in one batch.
   Candidates kept;
   for (auto& candidate : candidates)

@@ -1,6 +1,9 @@
 #include "client/web/webcommon/selenium/script.h"
 
+#include <cwctype>
+
 #include "client/common/log/log.h"
+#include "platform/com/errorinfo.h"
 
 bool VariantUtilities::GetPropertyValue(IDispatch* object, const std::wstring& name, VARIANT* value) {
   DISPID id = 0;
@@ -17,8 +20,8 @@ bool VariantUtilities::GetPropertyValue(IDispatch* object, const std::wstring& n
   return true;
 }
 
-Script::Script(IHTMLDocument2* document, const std::wstring& source, ULONG argumentCount)
-    : document_(document), source_(source), arguments_(argumentCount) {}
+Script::Script(IUnknown* host, const std::wstring& source, ULONG argumentCount)
+    : host_(host), source_(source), arguments_(argumentCount) {}
 
 BOOL Script::Store(const VARIANT& value) {
   if (next_ >= arguments_.size()) {
@@ -50,51 +53,30 @@ BOOL Script::AddArgument(IHTMLElement* element) {
   return AddArgument(value);
 }
 
-bool Script::PrepareFunction(VARIANT* function) {
-  std::wstring statement = L"window.document.__webdriver_script_fn = " + source_;
-  CComPtr<IHTMLWindow2> window;
-  if (FAILED(document_->get_parentWindow(&window)) || !window) {
-    VL_LOG_INFO("Unable to get parent window, call to IHTMLDocument2::get_parentWindow failed");
-    return false;
-  }
-  CComVariant ignored;
-  if (FAILED(window->execScript(CComBSTR(statement.c_str()), CComBSTR(L"JScript"), &ignored))) {
-    VL_LOG_INFO("Unable to execute code, call to IHTMLWindow2::execScript failed");
-    return false;
-  }
-  return VariantUtilities::GetPropertyValue(document_, L"__webdriver_script_fn", function);
-}
-
 LONG Script::Execute() {
-  if (!document_) return kNoDocument;
-  CComVariant function;
-  if (!PrepareFunction(&function)) return kFailed;
-  if (function.vt != VT_DISPATCH || !function.pdispVal) return kSuccess;
-  DISPID call = 0;
-  LPOLESTR names[] = {const_cast<LPOLESTR>(L"call")};
-  if (FAILED(function.pdispVal->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &call))) return kFailed;
-  CComPtr<IHTMLWindow2> window;
-  if (FAILED(document_->get_parentWindow(&window)) || !window) return kFailed;
-  // COM's order: the last argument first, the function's `this` (the window) last.
-  std::vector<VARIANT> block(arguments_.size() + 1);
-  for (size_t i = 0; i < arguments_.size(); ++i) block[arguments_.size() - 1 - i] = arguments_[i];
-  block.back().vt = VT_DISPATCH;
-  block.back().pdispVal = window;
-  DISPPARAMS params{block.data(), nullptr, UINT(block.size()), 0};
+  if (!host_) return kNoDocument;
+  // One call of the page: the function made from `source_` and run with the arguments.
+  CComQIPtr<IVlScriptCall> call(host_);
+  if (!call) {
+    VL_LOG_INFO("Unable to run script: the document runs no functions");
+    return kFailed;
+  }
+  std::wstring function = source_;
+  while (!function.empty() && (function.back() == L';' || iswspace(function.back()))) function.pop_back();
+  std::vector<VARIANT> block(arguments_.begin(), arguments_.end());  // shallow: arguments_ owns them
   CComVariant answer;
-  EXCEPINFO exception{};
-  HRESULT hr = function.pdispVal->Invoke(call, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &answer,
-                                         &exception, nullptr);
+  HRESULT hr = call->CallFunction(function.c_str(), ULONG(block.size()), block.data(), &answer);
   if (SUCCEEDED(hr)) {
     result_ = answer;
     return kSuccess;
   }
   std::wstring description;
   if (hr == DISP_E_EXCEPTION) {
-    description = exception.bstrDescription && *exception.bstrDescription ? exception.bstrDescription
-                                                                           : L"EUNEXPECTEDJSERROR";
+    CComPtr<IErrorInfo> info;
+    CComBSTR text;
+    if (GetErrorInfo(0, &info) == S_OK && info) info->GetDescription(&text);
+    description = text && *text.m_str ? std::wstring(text.View()) : L"EUNEXPECTEDJSERROR";
   }
-  ClearExcepInfo(&exception);
   result_ = CComVariant(CComBSTR(description.c_str()));
   return kFailed;
 }

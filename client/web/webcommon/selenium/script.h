@@ -1,6 +1,6 @@
 #pragma once
-// Script: one JavaScript function run in an Internet Explorer document, `this` being the
-// document's window, with variant arguments; VariantUtilities: a late-bound property read.
+// Script: one JavaScript function run in an Internet Explorer document in one call of the
+// page, `this` being the document's window, with variant arguments; VariantUtilities: a late-bound property read.
 #include <string>
 #include <vector>
 
@@ -17,8 +17,10 @@ class Script {
   // Status of Execute.
   enum : LONG { kSuccess = 0, kNoDocument = 16, kFailed = 17 };
 
-  // `source` is an expression whose value is the function; `argumentCount` slots.
-  Script(IHTMLDocument2* document, const std::wstring& source, ULONG argumentCount);
+  // `source` is an expression whose value is the function; `argumentCount` slots. `host` is
+  // the document whose page runs it, or an element: then the script context the element
+  // was reached from (its document's, as a rule) runs it, without a read of its document.
+  Script(IUnknown* host, const std::wstring& source, ULONG argumentCount);
   ~Script() = default;
   Script(const Script&) = delete;
   Script& operator=(const Script&) = delete;
@@ -31,10 +33,9 @@ class Script {
   const VARIANT& Result() const { return result_; }
 
  private:
-  bool PrepareFunction(VARIANT* function);
   BOOL Store(const VARIANT& value);
 
-  CComPtr<IHTMLDocument2> document_;
+  CComPtr<IUnknown> host_;  // the document or element whose context runs the function
   std::wstring source_;
   std::vector<CComVariant> arguments_;
   size_t next_ = 0;

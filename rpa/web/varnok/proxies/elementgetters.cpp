@@ -14,6 +14,15 @@
 #include "rpa/web/varnok/proxies/elementxpath.h"
 #include "rpa/web/varnok/proxies/elementzorder.h"
 
+const wchar_t kBoundClicksWalk[] = LR"JS(function(e) {
+  var count = 0;
+  for (; e; e = e.parentElement) {
+    var events = $._data(e, 'events');
+    if (events && events.click) ++count;
+  }
+  return count;
+})JS";
+
 namespace {
 
 using Facts = ElementFacts;
@@ -123,27 +132,12 @@ std::wstring ClassText(const Facts& facts) {
   return CleanAttrValue(name);
 }
 
-// The number of the element and its ancestors for which jQuery holds a click handler;
-// fails without the page's jQuery.
-const wchar_t kBindCheck[] =
-    LR"JS((function() {
-  function call(e) {
-    var count = 0;
-    for (; e; e = e.parentElement) {
-      var events = $._data(e, 'events');
-      if (events && events.click) ++count;
-    }
-    return count;
-  }
-  return call;
-})())JS";
-
 // The click handlers bound through jQuery on the element and each of its ancestors, in one
 // run in the page.
 std::wstring BoundClicks(const Facts& facts) {
   CComPtr<IHTMLDocument2> document;
   Element::GetContainingDocument(false, facts.element, &document);
-  Script script(document, kBindCheck, 1);
+  Script script(document, kBoundClicksWalk, 1);
   script.AddArgument(facts.element);
   LONG status = script.Execute();
   const VARIANT& bound = script.Result();
@@ -215,6 +209,14 @@ std::vector<ElementFacts> ElementFacts::ReadMany(const std::vector<IHTMLElement*
   return facts;
 }
 
+ElementFacts ElementFacts::OfRead(const std::vector<std::wstring>& names,
+                                  const std::vector<std::optional<std::wstring>>& texts) {
+  ElementFacts facts(nullptr, Unread{});
+  for (size_t i = 0; i < names.size() && i < texts.size(); ++i) facts.read_[names[i]] = texts[i];
+  facts.TakeKind();
+  return facts;
+}
+
 void ElementFacts::ReadPlainProperties() const { Prefetch(PlainProperties()); }
 
 ElementFacts ElementFacts::WithPlainProperties(IHTMLElement* element) {
@@ -223,6 +225,10 @@ ElementFacts ElementFacts::WithPlainProperties(IHTMLElement* element) {
 
 void ElementFacts::Prefetch(const std::vector<std::wstring>& names) const {
   if (names.empty()) return;
+  if (!element) {  // known by its read texts only
+    for (const std::wstring& name : names) read_.emplace(name, std::nullopt);
+    return;
+  }
   // Every element of the stand-in reads in batches; any other object has no properties.
   CComQIPtr<IVlElementProperties> batch(element);
   std::vector<LPCWSTR> asked;
@@ -406,4 +412,14 @@ std::vector<std::wstring> PlainPropertiesOfAttr(const std::wstring& name) {
   };
   auto found = read.find(name);
   return found == read.end() ? std::vector<std::wstring>() : found->second;
+}
+
+AttrReach ReachOfAttr(const std::wstring& name) {
+  static const std::map<std::wstring, std::function<std::wstring(const ElementFacts&)>> getters = ElementGetterTable();
+  static const wchar_t* const same[] = {L"smx", L"smy", L"url", L"title", L"map name", L"kind", L"column names",
+                                        L"bindlen"};
+  for (const wchar_t* one : same)
+    if (name == one) return AttrReach::kSameInDocument;
+  if (getters.count(name) && PlainPropertiesOfAttr(name).empty()) return AttrReach::kPerElement;
+  return AttrReach::kPlain;
 }

@@ -2,6 +2,7 @@
 // The attribute getters of an element, one per name of the element attribute table.
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,8 +15,14 @@
 
 // What the getters know of one element within one call: its tag and input type, and the
 // plain properties read so far. Nothing outlives the call, so every call sees the live page.
+struct ElementRivals;
+
 struct ElementFacts {
   explicit ElementFacts(IHTMLElement* element);
+  // The facts of an element known only by what the page read of it: `texts[i]` for
+  // `names[i]`; nothing more is read (no element).
+  static ElementFacts OfRead(const std::vector<std::wstring>& names,
+                             const std::vector<std::optional<std::wstring>>& texts);
   // The facts of several elements with `names` read beforehand: in one call of the page when
   // they share one script context, else element by element.
   static std::vector<ElementFacts> ReadMany(const std::vector<IHTMLElement*>& elements,
@@ -53,6 +60,11 @@ struct ElementFacts {
   mutable std::optional<ElementPaths> ownPaths;
   // The document the element shows (a frame's content document, else its own), once found.
   mutable std::optional<CComPtr<IHTMLDocument2>> shownDocument;
+  // Answers worked out beforehand in the page for a whole description, by lower-case
+  // attribute name: the getters are not asked for them.
+  mutable std::map<std::wstring, std::wstring> answers;
+  // The other elements of its tag in its document, read with the description for its index.
+  mutable std::shared_ptr<const ElementRivals> rivals;
 
  private:
   struct Unread {};
@@ -63,9 +75,19 @@ struct ElementFacts {
   mutable std::map<std::wstring, std::optional<std::wstring>> read_;
 };
 
+// The page's count of the element and its ancestors for which jQuery holds a click handler:
+// a function of the element; it throws without the page's jQuery.
+extern const wchar_t kBoundClicksWalk[];
+
 // The plain properties and markup attributes the getter of `name` (lower case) may read;
 // empty for the getters that walk the page or run scripts of their own.
 std::vector<std::wstring> PlainPropertiesOfAttr(const std::wstring& name);
+
+// How far the answer of an attribute (lower-case name) reaches: read from the element's own
+// plain properties, the same for every element of one document, or worked out per element
+// by walks and scripts of its own.
+enum class AttrReach { kPlain, kSameInDocument, kPerElement };
+AttrReach ReachOfAttr(const std::wstring& name);
 
 // Lower-case attribute name -> getter.
 std::map<std::wstring, std::function<std::wstring(const ElementFacts&)>> ElementGetterTable();

@@ -1,5 +1,8 @@
 #include "rpa/web/varnok/proxies/elementindex.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "client/common/cxml/xml.h"
 #include "client/common/cxml/xmlnode.h"
 #include "client/common/cxml/xmlnodes.h"
@@ -13,6 +16,7 @@
 #include "platform/mshtml/collection_items.h"
 #include "platform/mshtml/mshtml.h"
 #include "rpa/web/varnok/proxies/elementgetters.h"
+#include "rpa/web/varnok/proxies/elementpage.h"
 #include "rpa/web/varnok/proxies/elementzorder.h"
 #include "rpa/web/varnok/proxies/webelementproxy.h"
 
@@ -77,7 +81,64 @@ bool MatchesFilter(IHTMLElement* element, IDispatch* candidate, const PropertyFi
   return true;
 }
 
+// The position among the survivors: 0 when none or only the element is left, -1 when the
+// element is not among them.
+LONG PositionAmongSurvivors(size_t count, LONG position, const std::wstring& kindName) {
+  if (count == 0) return 0;
+  if (count == 1) {
+    if (position == 0) return 0;
+    VL_LOG_ERROR("the one element left by the index filter is another element");
+    return -1;
+  }
+  VL_LOG_INFO(L"the " + kindName + L" candidates left by the index filter: " + std::to_wstring(count));
+  return position;
+}
+
+// The index from the rivals read with the description: their plain values against the
+// filter, then one displayed check of those left. Nothing when a rival that passes the plain
+// values must also be compared by a walk of its own, or the page changed meanwhile.
+std::optional<LONG> IndexAmongRivals(const ElementFacts& facts, const std::wstring& kindName,
+                                     const PropertyFilter& filter) {
+  const ElementRivals* rivals = facts.rivals.get();
+  if (!rivals || rivals->self < 0) return std::nullopt;
+  std::vector<LONG> passing;
+  for (size_t i = 0; i < rivals->rows.size(); ++i) {
+    if (!rivals->rows[i]) continue;
+    bool matches = true, walked = false;
+    for (const auto& [name, value] : filter) {
+      const AttrReach reach = ReachOfAttr(ToLowerWide(name));
+      if (reach == AttrReach::kPerElement) {
+        walked = true;
+      } else if (reach == AttrReach::kPlain && CWebElementProxy::GetElementAttr(*rivals->rows[i], name) != value) {
+        matches = false;
+        break;
+      }
+    }
+    if (!matches) continue;
+    if (walked) return std::nullopt;
+    passing.push_back(LONG(i));
+  }
+  std::vector<bool> shown;
+  if (!passing.empty()) {
+    std::optional<std::vector<bool>> read = RivalsShown(facts, passing);
+    if (!read) return std::nullopt;
+    shown = std::move(*read);
+  }
+  std::vector<LONG> survivors;
+  for (size_t k = 0; k < passing.size(); ++k)
+    if (shown[k]) survivors.push_back(passing[k]);
+  if (rivals->selfShown) survivors.insert(std::lower_bound(survivors.begin(), survivors.end(), rivals->self), rivals->self);
+  auto at = std::find(survivors.begin(), survivors.end(), rivals->self);
+  return PositionAmongSurvivors(survivors.size(), at == survivors.end() ? -1 : LONG(at - survivors.begin()), kindName);
+}
+
 }  // namespace
+
+LONG GetEleIndex(const ElementFacts& facts, const std::wstring& tag, const std::wstring& kindName,
+                 const PropertyFilter& filter) {
+  if (std::optional<LONG> index = IndexAmongRivals(facts, kindName, filter)) return *index;
+  return GetEleIndex(facts.element, tag, kindName, filter);
+}
 
 LONG GetEleIndex(IHTMLElement* element, const std::wstring& tag, const std::wstring& kindName,
                  const PropertyFilter& filter) {
@@ -102,14 +163,7 @@ LONG GetEleIndex(IHTMLElement* element, const std::wstring& tag, const std::wstr
     CComQIPtr<IHTMLElement> shown(candidate);
     if (Element::IsDisplayed(shown, false)) survivors.push_back(candidate);
   }
-  if (survivors.empty()) return 0;
-  if (survivors.size() == 1) {
-    if (CWebCommon().IsDispatchEqual(survivors[0], element)) return 0;
-    VL_LOG_ERROR("the one element left by the index filter is another element");
-    return -1;
-  }
-  VL_LOG_INFO(L"the " + kindName + L" candidates left by the index filter: " + std::to_wstring(survivors.size()));
-  return GetIndex(element, survivors);
+  return PositionAmongSurvivors(survivors.size(), GetIndex(element, survivors), kindName);
 }
 
 HRESULT GetElementIndexFromXml(IHTMLElement* element, const std::wstring& xml, LONG* index) {
@@ -130,6 +184,13 @@ HRESULT GetElementIndexFromXml(IHTMLElement* element, const std::wstring& xml, L
   }
   element->AddRef();
   std::wstring kind = GetObjectTypeName(GetObjectTypeOfElement(element));
-  *index = GetEleIndex(element, CWebElementProxy::GetElementAttr(element, L"html tag"), kind, filter);
+  // The rivals come with one call of the page; only undecided ones are asked one by one.
+  ElementFacts facts(element);
+  const std::wstring tag = CWebElementProxy::GetElementAttr(facts, L"html tag");
+  DescriptionAsk ask;
+  if (kind != L"Frame") ask.indexTag = tag;
+  for (const auto& entry : filter) ask.indexNames.push_back(ToLowerWide(entry.first));
+  ReadDescriptionPage(facts, ask);
+  *index = GetEleIndex(facts, tag, kind, filter);
   return S_OK;
 }

@@ -9,6 +9,7 @@
 #include "platform/base/types.h"
 
 struct IHTMLElement;
+struct ElementFacts;
 
 // (property name, expected value) in the order they are tested.
 using PropertyFilter = std::vector<std::pair<std::wstring, std::wstring>>;
@@ -18,6 +19,11 @@ using PropertyFilter = std::vector<std::pair<std::wstring, std::wstring>>;
 // element is left, -1 when the element is not among them or has no document. `tag` is the
 // element's "html tag".
 LONG GetEleIndex(IHTMLElement* element, const std::wstring& tag, const std::wstring& kindName,
+                 const PropertyFilter& filter);
+
+// The same for an element whose rivals were read with its description: decided from them
+// where their plain properties suffice, else as above.
+LONG GetEleIndex(const ElementFacts& facts, const std::wstring& tag, const std::wstring& kindName,
                  const PropertyFilter& filter);
 
 // Reads the property XML (an `Object` whose children carry name and value) and sets

@@ -14,18 +14,7 @@
 #include "platform/mshtml/mshtml.h"
 #include "rpa/web/varnok/proxies/description.h"
 
-namespace {
-
-// One step of the walk from an element up to (not including) the document element.
-struct PathStep {
-  std::wstring tag;  // as the browser gives it
-  std::wstring id;
-  bool idShared;     // another element of the document carries the id, or has it as name
-  LONG position;     // 1-based among the parent's children with the tag; 0 when not among them
-};
-
-// The whole walk in one run in the page.
-const wchar_t kPathSteps[] = LR"JS((function() { return function(el) {
+const wchar_t kPathStepsWalk[] = LR"JS(function(el) {
   var steps = [];
   for (var e = el; e.parentElement; e = e.parentElement) {
     var kids = e.parentElement.children, n = 0, position = 0;
@@ -43,25 +32,23 @@ const wchar_t kPathSteps[] = LR"JS((function() { return function(el) {
     }
     steps.push([e.tagName, id, shared, position]);
   }
-  return JSON.stringify(steps);
-}})())JS";
+  return steps;
+})JS";
 
-// The steps from the element upward, innermost first; false when the walk cannot be read
-// or the element is missing from its parent's children somewhere.
-bool ReadPathSteps(IHTMLElement* element, std::vector<PathStep>* steps) {
-  CComPtr<IHTMLDocument2> document;
-  if (Element::GetContainingDocument(false, element, &document) != 0) return false;
-  Script script(document, kPathSteps, 1);
-  script.AddArgument(element);
-  if (script.Execute() != Script::kSuccess || script.Result().vt != VT_BSTR) {
-    VL_LOG_ERROR("the element's path cannot be read");
-    return false;
-  }
-  Json::Value read;
-  Json::CharReaderBuilder builder;
-  std::string text = WideToUtf8(BstrView(script.Result().bstrVal)), errors;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  if (!reader->parse(text.data(), text.data() + text.size(), &read, &errors) || !read.isArray()) return false;
+namespace {
+
+// One step of the walk from an element up to (not including) the document element.
+struct PathStep {
+  std::wstring tag;  // as the browser gives it
+  std::wstring id;
+  bool idShared;     // another element of the document carries the id, or has it as name
+  LONG position;     // 1-based among the parent's children with the tag; 0 when not among them
+};
+
+// The steps from the element upward, innermost first; false when a step is malformed or
+// the element is missing from its parent's children somewhere.
+bool TakePathSteps(const Json::Value& read, std::vector<PathStep>* steps) {
+  if (!read.isArray()) return false;
   for (const Json::Value& step : read) {
     if (!step.isArray() || step.size() != 4 || !step[0].isString() || step[0].asString().empty() || !step[3].isInt() ||
         step[3].asInt() <= 0)
@@ -70,6 +57,23 @@ bool ReadPathSteps(IHTMLElement* element, std::vector<PathStep>* steps) {
                       LONG(step[3].asInt())});
   }
   return true;
+}
+
+// The walk's answer, read in its own run in the page.
+bool ReadPathSteps(IHTMLElement* element, Json::Value* read) {
+  CComPtr<IHTMLDocument2> document;
+  if (Element::GetContainingDocument(false, element, &document) != 0) return false;
+  Script script(document, std::wstring(L"(function(){const walk=(") + kPathStepsWalk +
+                              L");return function(el){return JSON.stringify(walk(el))}})()", 1);
+  script.AddArgument(element);
+  if (script.Execute() != Script::kSuccess || script.Result().vt != VT_BSTR) {
+    VL_LOG_ERROR("the element's path cannot be read");
+    return false;
+  }
+  Json::CharReaderBuilder builder;
+  std::string text = WideToUtf8(BstrView(script.Result().bstrVal)), errors;
+  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  return reader->parse(text.data(), text.data() + text.size(), read, &errors);
 }
 
 // True when the id is the only one of its kind in the element's document and the finder's
@@ -85,8 +89,14 @@ bool HasUsableUniqueId(const PathStep& step) {
 }  // namespace
 
 ElementPaths ElementOwnPaths(IHTMLElement* element) {
+  Json::Value read;
+  if (!element || !ReadPathSteps(element, &read)) return {};
+  return PathsOfSteps(read);
+}
+
+ElementPaths PathsOfSteps(const Json::Value& read) {
   std::vector<PathStep> steps;
-  if (!element || !ReadPathSteps(element, &steps)) return {};
+  if (!TakePathSteps(read, &steps)) return {};
   ElementPaths paths;
   bool shortened = false;
   for (const PathStep& step : steps) {

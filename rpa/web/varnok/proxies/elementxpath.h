@@ -6,6 +6,9 @@
 #include <string>
 
 struct IHTMLElement;
+namespace Json {
+class Value;
+}
 
 // Both paths in the element's own document, from one walk of the page: the quoted XPath and
 // the positional path.
@@ -13,6 +16,11 @@ struct ElementPaths {
   std::wstring xpath, xpaths;
 };
 ElementPaths ElementOwnPaths(IHTMLElement* element);
+// The page's walk from an element up to the document element: a function of the element
+// answering [tag, id, id shared, position among same-tag siblings] per step, innermost first.
+extern const wchar_t kPathStepsWalk[];
+// Both paths from what the walk answered; empty ones when it is malformed or incomplete.
+ElementPaths PathsOfSteps(const Json::Value& steps);
 // The enclosing frames' quoted XPaths, outermost first, then the element's own (`own`),
 // joined by ",".
 std::wstring FrameQualifiedXPath(IHTMLElement* element, const std::wstring& own);

@@ -9,29 +9,6 @@
 #include "client/web/webcommon/webcommon.h"
 #include "platform/mshtml/mshtml.h"
 
-namespace {
-
-// How a kind's look-alikes are kept: which visibility test, which value test.
-enum class Visibility { kOffsetSize, kDisplayed };
-enum class ValueTest { kNone, kText, kTextWhenAny, kTypeWhenAny };
-
-struct ZOrderRule {
-  Visibility visibility;
-  ValueTest value;
-};
-
-ZOrderRule RuleOfType(int32_t type) {
-  switch (type) {
-    case OBJECT_TYPE_LINK:
-    case OBJECT_TYPE_WEBBUTTON: return {Visibility::kOffsetSize, ValueTest::kTextWhenAny};
-    case OBJECT_TYPE_WEBCHECKBOX:
-    case OBJECT_TYPE_WEBRADIO: return {Visibility::kOffsetSize, ValueTest::kTypeWhenAny};
-    case OBJECT_TYPE_WEBEDIT: return {Visibility::kDisplayed, ValueTest::kTypeWhenAny};
-    case OBJECT_TYPE_WEBTABLE: return {Visibility::kDisplayed, ValueTest::kNone};
-    default: return {Visibility::kOffsetSize, ValueTest::kText};
-  }
-}
-
 // The whole walk in one run in the page: the look-alikes of the element's tag in its
 // document, filtered in document order, answered as the position (-1, 0 or the element's
 // place). The type key is cleaned as the "type" attribute is.
@@ -61,6 +38,29 @@ const wchar_t kZOrderWalk[] =
   return kept.indexOf(el);
 })JS";
 
+namespace {
+
+// How a kind's look-alikes are kept: which visibility test, which value test.
+enum class Visibility { kOffsetSize, kDisplayed };
+enum class ValueTest { kNone, kText, kTextWhenAny, kTypeWhenAny };
+
+struct ZOrderRule {
+  Visibility visibility;
+  ValueTest value;
+};
+
+ZOrderRule RuleOfType(int32_t type) {
+  switch (type) {
+    case OBJECT_TYPE_LINK:
+    case OBJECT_TYPE_WEBBUTTON: return {Visibility::kOffsetSize, ValueTest::kTextWhenAny};
+    case OBJECT_TYPE_WEBCHECKBOX:
+    case OBJECT_TYPE_WEBRADIO: return {Visibility::kOffsetSize, ValueTest::kTypeWhenAny};
+    case OBJECT_TYPE_WEBEDIT: return {Visibility::kDisplayed, ValueTest::kTypeWhenAny};
+    case OBJECT_TYPE_WEBTABLE: return {Visibility::kDisplayed, ValueTest::kNone};
+    default: return {Visibility::kOffsetSize, ValueTest::kText};
+  }
+}
+
 const wchar_t* ValueTestName(ValueTest test) {
   switch (test) {
     case ValueTest::kText: return L"text";
@@ -77,6 +77,15 @@ std::wstring WalkSource(Visibility visibility) {
   return std::wstring(L"(function(){var walk=(") + kZOrderWalk +
          L");return function(el,t){return walk(el,t,document.__vl_isDisplayed)}})()";
 }
+
+}  // namespace
+
+ZOrderAsk ZOrderAskOfType(int32_t type) {
+  ZOrderRule rule = RuleOfType(type);
+  return {ValueTestName(rule.value), rule.visibility == Visibility::kDisplayed};
+}
+
+namespace {
 
 std::wstring SameDocumentZOrder(IHTMLElement* element, ZOrderRule rule) {
   CComPtr<IHTMLDocument2> document;

@@ -8,6 +8,7 @@
 #include "client/common/cxml/xmlnode.h"
 #include "client/common/cxml/xmlnodes.h"
 #include "client/common/log/log.h"
+#include "client/web/webcommon/objecttype.h"
 #include "platform/base/guid.h"
 #include "platform/base/wide.h"
 #include "platform/com/smartptr.h"
@@ -15,6 +16,7 @@
 #include "rpa/web/varnok/proxies/description.h"
 #include "rpa/web/varnok/proxies/elementgetters.h"
 #include "rpa/web/varnok/proxies/elementindex.h"
+#include "rpa/web/varnok/proxies/elementpage.h"
 
 namespace {
 
@@ -33,10 +35,18 @@ std::wstring AttrOf(const ElementFacts& facts, const std::wstring& name) {
 // Fills the items the identification type selects: 0 "html tag" and "xpath"; 1 (and 2,
 // written as 1) "html tag", "xpaths" and every item whose match is not 0, then "index": the
 // element's position among the displayed elements whose "html tag" and matched items agree.
+// What the page must tell for them is asked in one call first.
 void FillItems(const ElementFacts& facts, int identtype, const std::wstring& className,
                const CXmlNodePtr& properties) {
-  PropertyFilter filter;
+  struct Item {
+    CXmlNodePtr node;
+    std::wstring name;
+    bool filters;
+  };
+  std::vector<Item> filled;
   CXmlNodePtr index_item;
+  DescriptionAsk ask;
+  ask.type = GetObjectTypeByTag(facts.Property(L"tagName"), facts.Markup(L"type"), ElementKindRules::OfElement);
   CXmlNodesPtr items = properties->GetChildren();
   for (LONG i = 0; items && i < items->GetCount(); ++i) {
     CXmlNodePtr item = items->GetItem(i);
@@ -49,19 +59,31 @@ void FillItems(const ElementFacts& facts, int identtype, const std::wstring& cla
     bool fill = identtype == 0 ? (name == L"html tag" || name == L"xpath")
                                : (name == L"html tag" || name == L"xpaths" || matched);
     if (!fill) continue;
-    std::wstring value = AttrOf(facts, name);
-    item->SetAttribute(L"value", value);
-    if (identtype != 0 && (name == L"html tag" || matched)) filter.emplace_back(name, value);
+    const bool filters = identtype != 0 && (name == L"html tag" || matched);
+    filled.push_back({item, name, filters});
+    ask.names.push_back(ToLowerWide(name));
+    if (filters) ask.indexNames.push_back(ToLowerWide(name));
+  }
+  const std::wstring tag = AttrOf(facts, L"html tag");
+  if (identtype != 0 && index_item && className != L"Frame") ask.indexTag = tag;
+  ReadDescriptionPage(facts, ask);
+  PropertyFilter filter;
+  for (const Item& item : filled) {
+    std::wstring value = AttrOf(facts, item.name);
+    item.node->SetAttribute(L"value", value);
+    if (item.filters) filter.emplace_back(item.name, value);
   }
   if (identtype != 0 && index_item)
-    index_item->SetAttribute(L"value",
-                             std::to_wstring(GetEleIndex(facts.element, AttrOf(facts, L"html tag"), className, filter)));
+    index_item->SetAttribute(L"value", std::to_wstring(GetEleIndex(facts, tag, className, filter)));
 }
 
 }  // namespace
 
 std::wstring CWebElementProxy::GetElementAttr(const ElementFacts& facts, const std::wstring& name) {
-  auto found = AttributeTable().find(ToLowerWide(name));
+  const std::wstring lower = ToLowerWide(name);
+  auto answered = facts.answers.find(lower);
+  if (answered != facts.answers.end()) return answered->second;
+  auto found = AttributeTable().find(lower);
   if (found == AttributeTable().end()) return CleanAttrValue(facts.Markup(name.c_str()));
   return found->second(facts);
 }
@@ -81,6 +103,23 @@ std::vector<std::wstring> CWebElementProxy::GetElementsAttr(const std::vector<IH
   std::vector<std::wstring> texts;
   for (const ElementFacts& facts : ElementFacts::ReadMany(elements, plain)) texts.push_back(AttrOf(facts, name));
   return texts;
+}
+
+HRESULT CWebElementProxy::GetTagElementsAttrs(IHTMLDocument2* document, const std::wstring& tag,
+                                              const std::vector<std::wstring>& names, std::vector<std::wstring>* texts) {
+  std::vector<std::wstring> plain;
+  for (const std::wstring& name : names) {
+    const std::wstring lower = ToLowerWide(name);
+    if (ReachOfAttr(lower) != AttrReach::kPlain) return E_NOTIMPL;
+    std::vector<std::wstring> read = AttributeTable().count(lower) ? PlainPropertiesOfAttr(lower)
+                                                                   : std::vector<std::wstring>{L"@" + name};
+    plain.insert(plain.end(), read.begin(), read.end());
+  }
+  std::vector<ElementFacts> elements;
+  if (!ReadTagElements(document, tag, plain, &elements)) return E_FAIL;
+  for (const ElementFacts& facts : elements)
+    for (const std::wstring& name : names) texts->push_back(AttrOf(facts, name));
+  return S_OK;
 }
 
 HRESULT CWebElementProxy::GetElementAttrs(const ElementFacts& facts, const std::wstring& templ,

@@ -8,6 +8,7 @@
 #include "platform/base/types.h"
 
 struct IHTMLElement;
+struct IHTMLDocument2;
 struct ElementFacts;
 
 class CWebElementProxy {
@@ -20,6 +21,11 @@ class CWebElementProxy {
   // The attribute's text for each element, the elements read together where they can be.
   static std::vector<std::wstring> GetElementsAttr(const std::vector<IHTMLElement*>& elements,
                                                    const std::wstring& name);
+  // The texts of `names` for every element of `tag` in the document, element after element,
+  // from one read of the page; E_NOTIMPL when a name needs work of each element of its own,
+  // E_FAIL when the page cannot be read.
+  static HRESULT GetTagElementsAttrs(IHTMLDocument2* document, const std::wstring& tag,
+                                     const std::vector<std::wstring>& names, std::vector<std::wstring>* texts);
   // Fills the kind's template from facts holding the plain properties; E_FAIL when the
   // template has no Object root, Properties or "index" item, or is no XML.
   static HRESULT GetElementAttrs(const ElementFacts& facts, const std::wstring& templ, const std::wstring& className,

@@ -247,6 +247,49 @@ TEST_F(VarnokPageTest, AttributeOfManyElementsAnswersAsEachAlone) {
   EXPECT_EQ(proxy_->GetElementsAttr(notArray, CComBSTR(L"name"), &out), E_INVALIDARG);
 }
 
+// Every element of a tag in one read answers as each element alone; names that need work of
+// each element are refused so that the caller asks element by element.
+TEST_F(VarnokPageTest, AttributesOfEveryElementOfATagAnswerAsEachAlone) {
+  const std::vector<std::wstring> names = {L"html tag", L"Value", L"name", L"type", L"checked", L"disabled",
+                                           L"max length", L"readonly", L"class", L"data-none"};
+  auto ask = [&](const std::vector<std::wstring>& asked, CComVariant* out) {
+    SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, ULONG(asked.size()));
+    for (LONG i = 0; i < LONG(asked.size()); ++i) SafeArrayPutElement(array, &i, CComBSTR(asked[size_t(i)]).m_str);
+    CComVariant in;
+    in.vt = VT_ARRAY | VT_BSTR;
+    in.parray = array;
+    return proxy_->GetTagElementsAttrs(document_, CComBSTR(L"input"), in, out);
+  };
+  CComVariant out;
+  ASSERT_EQ(ask(names, &out), S_OK);
+  ASSERT_EQ(out.vt, VT_ARRAY | VT_BSTR);
+  CComPtr<IHTMLElementCollection> inputs;
+  CComQIPtr<IHTMLDocument3>(document_)->getElementsByTagName(CComBSTR(L"input"), &inputs);
+  LONG count = 0, high = -1;
+  inputs->get_length(&count);
+  SafeArrayGetUBound(out.parray, 1, &high);
+  ASSERT_EQ(high + 1, count * LONG(names.size()));
+  for (LONG e = 0; e < count; ++e) {
+    CComPtr<IDispatch> item;
+    inputs->item(CComVariant(e), CComVariant(e), &item);
+    for (size_t k = 0; k < names.size(); ++k) {
+      LONG at = e * LONG(names.size()) + LONG(k);
+      CComBSTR text;
+      SafeArrayGetElement(out.parray, &at, &text.m_str);
+      EXPECT_EQ(text.ToWide(), Attr(CComQIPtr<IHTMLElement>(item), names[k].c_str()))
+          << WideToUtf8(names[k]) << " of input " << e;
+    }
+  }
+  for (const wchar_t* walked : {L"xpath", L"abs_x", L"zorder", L"event", L"url", L"selection"}) {
+    CComVariant refused;
+    EXPECT_EQ(ask({L"name", walked}, &refused), E_NOTIMPL) << WideToUtf8(walked);
+  }
+  CComVariant none, notArray(CComBSTR(L"name"));
+  EXPECT_EQ(proxy_->GetTagElementsAttrs(document_, CComBSTR(L"input"), notArray, &none), E_INVALIDARG);
+  EXPECT_EQ(proxy_->GetTagElementsAttrs(ElementById(document_, L"edit"), CComBSTR(L"input"), notArray, &none),
+            E_INVALIDARG);
+}
+
 TEST_F(VarnokPageTest, NamesOfElements) {
   auto name_of = [&](const wchar_t* id) {
     CComBSTR name;
@@ -349,6 +392,62 @@ TEST_F(VarnokPageTest, Descriptions) {
   }
 }
 
+// A description asks the page once for all its items; each item still answers as the
+// attribute read alone: at top level, in nested and cross-origin frames, for a frame element.
+TEST_F(VarnokPageTest, DescriptionItemsAnswerAsEachAttributeAlone) {
+  namespace fs = std::filesystem;
+  const char* const names[] = {
+      "abs_x", "abs_y", "smx", "smy", "x", "y", "width", "height", "class", "html id", "html tag", "innerhtml",
+      "innertext", "text", "outerhtml", "outertext", "visible", "background color", "color", "font", "alt",
+      "coords", "map name", "target", "name", "type", "value", "checked", "kind", "max length", "readonly", "rows",
+      "url", "title", "file name", "href", "image type", "src", "shortsrc", "all items", "default value",
+      "disabled", "items count", "select type", "selected item index", "selected items count", "selection",
+      "visible items", "column names", "bindlen", "event", "zorder", "xpath", "xpaths"};
+  std::string items;
+  for (const char* name : names) items += std::string("<item name='") + name + "' value='' match='1'/>";
+  items = "<Properties>" + items + "<item name='index' value='' match='1'/></Properties>";
+  char folder[] = "/tmp/vl-varnok-e2e-XXXXXX";
+  fs::path own = ::mkdtemp(folder);
+  for (const auto& entry : fs::directory_iterator(VL_STAGE_DIR))
+    if (entry.path().extension() == ".so") fs::copy_file(entry.path(), own / entry.path().filename());
+  std::ofstream(own / "ObjectIdentification.xml")
+      << "<root><user><Env><Object name='WebEdit' identtype='1'>" << items << "</Object><Object name='WebElement' "
+      << "identtype='1'>" << items << "</Object><Object name='Frame' identtype='1'>" << items
+      << "</Object></Env></user></root>";
+  CComPtr<IHTMLDocument2> middle = FrameDocument(document_, L"out");
+  ASSERT_TRUE(middle);
+  CComPtr<IHTMLDocument2> inner = FrameDocument(middle, L"in"), cross = FrameDocument(document_, L"far");
+  ASSERT_TRUE(inner && cross);
+  {
+    CVarnokManager loader((own / "Varnok.so").string());
+    ASSERT_TRUE(loader.GetObject());
+    struct Case {
+      CComPtr<IHTMLElement> element;
+      const char* what;
+    };
+    const Case cases[] = {{ElementById(document_, L"edit"), "top-level input"},
+                          {ElementById(document_, L"ta"), "text area"},
+                          {ElementById(document_, L"dup"), "duplicate id"},
+                          {ElementById(inner, L"one"), "nested frames"},
+                          {ElementById(cross, L"cp"), "cross-origin frame"},
+                          {ElementById(document_, L"out"), "frame element"}};
+    for (const Case& c : cases) {
+      ASSERT_TRUE(c.element) << c.what;
+      CComBSTR xml;
+      ASSERT_EQ(loader.GetObject()->GetElementAttrs(c.element, 0, &xml), S_OK) << c.what;
+      CXml description;
+      ASSERT_TRUE(description.LoadXml(xml.ToWide()));
+      for (const char* name : names) {
+        CXmlNodePtr item = description.SelectSingleNode(L"/Object/Properties/item[@name='" + Utf8ToWide(name) + L"']");
+        EXPECT_EQ(item->GetAttribute(L"value", L""), Attr(c.element, Utf8ToWide(name).c_str())) << c.what << ": " << name;
+      }
+      EXPECT_EQ(description.SelectSingleNode(L"/Object/Properties/item[@name='index']")->GetAttribute(L"value", L""),
+                L"0")
+          << c.what;
+    }
+  }
+  fs::remove_all(own);
+}
 
 // Identification types 1 and 2 (written as 1): "html tag", "xpaths" and every item whose
 // match is not 0 are filled; the others keep the template's values.

@@ -134,6 +134,9 @@ TEST_F(VarnokOrderTest, IndexAmongDisplayedElementsWithTheSameProperties) {
   // The one element left is another one: no index rather than that element's.
   EXPECT_EQ(Index(L"hid", filter(L"A", L"outertext", L"Other")), L"-1");
   EXPECT_EQ(Index(L"tb2", filter(L"TABLE", L"class", L"")), L"-1");
+  // A name worked out per element: each look-alike is asked for its own.
+  EXPECT_EQ(Index(L"n3", filter(L"A", L"event", L"0")), L"2");
+  EXPECT_EQ(Index(L"other", filter(L"A", L"zorder", L"0")), L"1");  // n1 and other lead their look-alikes
 
   // Texts without an Object root, and objects that are no element, still get a text.
   EXPECT_EQ(Index(L"n1", L"not xml", E_FAIL), L"-1");

@@ -143,6 +143,7 @@ TEST_F(IEFinders, PropertySetComparesEachCandidateAndTheIndexChooses) {
       {L"SPAN", {L"innertext", L"([", 1, 2}, 0, L""},  // an invalid pattern matches nothing
       {L"BUTTON", {L"innertext", L"Login", 1, 0}, 1, L"shown"},
       {L"INPUT", {L"data-n", L"2", 1, 0}, 0, L"2"},  // any markup attribute
+      {L"INPUT", {L"xpaths", L"/BODY[1]/INPUT[2]", 1, 0}, 0, L"2"},  // a path: each candidate walked
       {L"", {L"", L"", 0, 0}, 0, L""},
       {L"iframe", {L"html id", L"A1", 1, 0}, 0, L"A1"},  // frames at any depth
       {L"IFRAME", {L"html id", L"B", 1, 0}, 0, L"B"},
@@ -154,6 +155,13 @@ TEST_F(IEFinders, PropertySetComparesEachCandidateAndTheIndexChooses) {
     CIEPropertySetFindCommon::GetAvailableObjects(document, c.tag, compared, c.index, &found);
     EXPECT_EQ(Label(found), c.label) << c.tag << " " << c.property.value << " " << c.index;
   }
+  // Several names: each must match.
+  CHashMap both;
+  both.Add(CHashMap::Entry(L"name", L"q", 1, 0));
+  both.Add(CHashMap::Entry(L"data-n", L"2", 1, 0));
+  CComPtr<IDispatch> found;
+  CIEPropertySetFindCommon::GetAvailableObjects(document, L"INPUT", both, 0, &found);
+  EXPECT_EQ(Label(found), L"2");
 }
 
 TEST_F(IEFinders, FrameFinderMatchesFramesOfEveryDepthOnTheirQualifiedPath) {
