@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 
 #include "client/common/log/log.h"
 #include "platform/base/wide.h"
@@ -22,9 +23,31 @@ const Json::StreamWriterBuilder& CompactWriter() {
   return builder;
 }
 
+// Writes one value compactly. A writer and its stream are made once per thread: making them
+// anew (the builder reads its settings, the stream its locale) costs far more than a short value.
+std::string WriteCompact(const Json::Value& value) {
+  thread_local std::unique_ptr<Json::StreamWriter> writer(CompactWriter().newStreamWriter());
+  thread_local std::ostringstream out;
+  out.str(std::string());
+  out.clear();
+  writer->write(value, &out);
+  return out.str();
+}
+
+// Parses without comments; one reader per thread, for the same reason.
+bool ParseUtf8(const std::string& utf8, Json::Value* parsed) {
+  thread_local std::unique_ptr<Json::CharReader> reader = [] {
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = false;
+    return std::unique_ptr<Json::CharReader>(builder.newCharReader());
+  }();
+  std::string errors;
+  return reader->parse(utf8.data(), utf8.data() + utf8.size(), parsed, &errors);
+}
+
 }  // namespace
 
-std::string JsonQuote(const std::string& utf8) { return Json::writeString(CompactWriter(), Json::Value(utf8)); }
+std::string JsonQuote(const std::string& utf8) { return WriteCompact(Json::Value(utf8)); }
 
 std::string JsonQuote(const std::wstring& text) { return JsonQuote(WideToUtf8(text)); }
 
@@ -63,13 +86,9 @@ std::wstring MakeServerRequest(const char* code, const CJsonObjectText& body) {
 }
 
 BOOL ParseJsonText(const std::wstring& text, Json::Value* root) {
-  std::string utf8 = WideToUtf8(text);
-  Json::CharReaderBuilder builder;
-  builder["collectComments"] = false;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  std::string errors;
+  const std::string utf8 = WideToUtf8(text);
   Json::Value parsed;
-  if (utf8.empty() || !reader->parse(utf8.data(), utf8.data() + utf8.size(), &parsed, &errors)) return FALSE;
+  if (utf8.empty() || !ParseUtf8(utf8, &parsed)) return FALSE;
   *root = std::move(parsed);
   return TRUE;
 }
@@ -77,7 +96,7 @@ BOOL ParseJsonText(const std::wstring& text, Json::Value* root) {
 std::wstring JsonValueText(const Json::Value& value) {
   if (value.isNull()) return std::wstring();
   if (value.isString()) return Utf8ToWide(value.asString());
-  return Utf8ToWide(Json::writeString(CompactWriter(), value));
+  return Utf8ToWide(WriteCompact(value));
 }
 
 int JsonValueInt(const Json::Value& value) {
@@ -90,12 +109,11 @@ int JsonValueInt(const Json::Value& value) {
 }
 
 BOOL CServerReply::Parse(const std::wstring& text) {
-  m_root = m_head = m_body = Json::Value();
+  m_head = m_body = Json::Value();
   Json::Value root;
   if (!ParseJsonText(text, &root) || !root.isObject()) return FALSE;
-  m_root = root;
-  m_head = root["head"];
-  m_body = root["body"];
+  m_head = std::move(root["head"]);
+  m_body = std::move(root["body"]);
   return TRUE;
 }
 

@@ -33,12 +33,13 @@ void CObjectData::Init(const std::wstring& name) {
   // A Browser heads the lines of its pages' steps too: its own step starts with its own
   // action (browser.cpp), or each later line would mark that step running again.
   if (!IsContainer(m_className)) CResultCommon::SetObjectResult(this, STEP_STARTED);
-  XmlNode node;
-  if (CObjectLibManager::GetInstance()->GetObjectNode(m_className, name, &node) != S_OK) {
+  CObjectRef object;
+  if (CObjectLibManager::GetInstance()->GetObjectNode(m_className, name, &object) != S_OK) {
     VL_LOG_ERROR(L"Browser Failed Get Xml Node.");
     return;
   }
-  m_node = node;
+  m_object = object;
+  m_node = object.Node();
   SetMicClass(m_node, m_className);
 }
 
@@ -51,12 +52,13 @@ void CObjectData::Init(const std::shared_ptr<CObjectData>& parent, const std::ws
     VL_LOG_ERROR(L"Parent Object XmlDomNode Is Null.");
     return;
   }
-  XmlNode node = FindChildObject(parent->m_node, m_className, name);
-  if (node.IsNull()) {
+  CObjectRef object = parent->m_object.Child(m_className, name);
+  if (object.IsNull()) {
     VL_LOG_ERROR(L"InitNode Failed.");
     return;
   }
-  m_node = node;
+  m_object = object;
+  m_node = object.Node();
   m_node.GetAttribute(L"BgImage", &m_bgImage);
   SetMicClass(m_node, m_className);
   if (!IsContainer(m_className)) UseIdentificationByText();
@@ -76,6 +78,7 @@ void CObjectData::UseIdentificationByText() {
   }
   VL_LOG_INFO(rewritten);
   m_node = document.DocumentElement();
+  m_object = CObjectRef();  // a description standing alone has no library around it
 }
 
 BOOL CObjectData::GetXml(std::wstring& xml) const {
