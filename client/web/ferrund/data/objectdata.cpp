@@ -1,5 +1,8 @@
 #include "client/web/ferrund/data/objectdata.h"
 
+#include <map>
+#include <utility>
+
 #include "client/common/log/log.h"
 #include "client/common/text/textutil.h"
 #include "client/web/ferrund/action/actioncommon.h"
@@ -18,13 +21,38 @@ bool IsContainer(const std::wstring& className) {
   return false;
 }
 
+// A node's module, and a module's step for an object name, stay as they are while a run
+// script plays, and every line of the script asks for them again: each is asked of the
+// service once per process. Only answers are kept; a failed question is asked again.
+struct StepIds {
+  std::map<std::wstring, std::wstring> moduleOfNode;
+  std::map<std::pair<std::wstring, std::wstring>, std::wstring> stepOfObject;  // (module, object name)
+};
+
+StepIds& KnownStepIds() {
+  static StepIds known;
+  return known;
+}
+
 }  // namespace
 
 void CObjectData::BindStep(const std::wstring& name) {
+  StepIds& known = KnownStepIds();
   m_nodeId = FerrundApp().GetNodeID();
   std::wstring moduleId;
-  GetModuleID(m_nodeId, moduleId);
-  CActionCommon::GetStepID(moduleId, name, m_stepId);
+  auto module = known.moduleOfNode.find(m_nodeId);
+  if (module != known.moduleOfNode.end()) {
+    moduleId = module->second;
+  } else if (GetModuleID(m_nodeId, moduleId)) {
+    known.moduleOfNode.emplace(m_nodeId, moduleId);
+  }
+  auto key = std::make_pair(moduleId, name);
+  auto step = known.stepOfObject.find(key);
+  if (step != known.stepOfObject.end()) {
+    m_stepId = step->second;
+  } else if (CActionCommon::GetStepID(moduleId, name, m_stepId)) {
+    known.stepOfObject.emplace(std::move(key), m_stepId);
+  }
 }
 
 void CObjectData::Init(const std::wstring& name) {
