@@ -47,7 +47,20 @@ bool ParseUtf8(const std::string& utf8, Json::Value* parsed) {
 
 }  // namespace
 
-std::string JsonQuote(const std::string& utf8) { return WriteCompact(Json::Value(utf8)); }
+// Printable ASCII other than the quote and the backslash is written as it stands between
+// quotes, which is exactly what the writer makes of it (keys, codes and ids, mostly); any
+// other text goes through the writer.
+std::string JsonQuote(const std::string& utf8) {
+  for (unsigned char c : utf8) {
+    if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') return WriteCompact(Json::Value(utf8));
+  }
+  std::string quoted;
+  quoted.reserve(utf8.size() + 2);
+  quoted += '"';
+  quoted += utf8;
+  quoted += '"';
+  return quoted;
+}
 
 std::string JsonQuote(const std::wstring& text) { return JsonQuote(WideToUtf8(text)); }
 

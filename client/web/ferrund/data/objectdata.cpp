@@ -12,8 +12,6 @@
 
 namespace {
 
-void SetMicClass(XmlNode& node, const std::wstring& className) { node.SetAttribute(L"micclass", L"", className); }
-
 bool IsContainer(const std::wstring& className) {
   for (const wchar_t* name : {L"Browser", L"Page", L"Frame"}) {
     if (EqualsIgnoringCase(className, name)) return true;
@@ -68,7 +66,7 @@ void CObjectData::Init(const std::wstring& name) {
   }
   m_object = object;
   m_node = object.Node();
-  SetMicClass(m_node, m_className);
+  object.index->SetMicClass(object.entry);
 }
 
 void CObjectData::Init(const std::shared_ptr<CObjectData>& parent, const std::wstring& name) {
@@ -88,7 +86,7 @@ void CObjectData::Init(const std::shared_ptr<CObjectData>& parent, const std::ws
   m_object = object;
   m_node = object.Node();
   m_node.GetAttribute(L"BgImage", &m_bgImage);
-  SetMicClass(m_node, m_className);
+  object.index->SetMicClass(object.entry);
   if (!IsContainer(m_className)) UseIdentificationByText();
 }
 

@@ -27,7 +27,7 @@ size_t CObjectIndex::KeyHash::operator()(const Key& key) const {
 CObjectIndex::CObjectIndex(const XmlDocument& document) {
   XmlNode top = document.IsNull() ? XmlNode() : document.DocumentElement();
   if (top.IsNull()) return;
-  m_entries.push_back({top, kNone, Attribute(top, L"class"), Attribute(top, L"name")});
+  m_entries.push_back({top, kNone, Attribute(top, L"class"), Attribute(top, L"name"), false});
   Add(top, 0);
 }
 
@@ -35,7 +35,7 @@ void CObjectIndex::Add(const XmlNode& node, int parent) {
   for (XmlNode child = node.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
     if (!IsObjectElement(child)) continue;
     const int entry = static_cast<int>(m_entries.size());
-    m_entries.push_back({child, parent, Attribute(child, L"class"), Attribute(child, L"name")});
+    m_entries.push_back({child, parent, Attribute(child, L"class"), Attribute(child, L"name"), false});
     m_children[{parent, m_entries[entry].className, m_entries[entry].name}].push_back(entry);
     Add(child, entry);
   }
@@ -72,6 +72,12 @@ int CObjectIndex::FindChild(int parent, const std::wstring& className, const std
   return FindAlongChain(0, chain, 0);
 }
 
+void CObjectIndex::SetMicClass(int entry) {
+  Entry& object = m_entries[entry];
+  if (object.micClassSet) return;
+  object.micClassSet = SUCCEEDED(object.node.SetAttribute(L"micclass", L"", object.className));
+}
+
 CObjectRef CObjectRef::Child(const std::wstring& className, const std::wstring& name) const {
   if (IsNull()) return {};
   const int child = index->FindChild(entry, className, name);
@@ -90,7 +96,7 @@ HRESULT CObjectLibManager::LoadXmlFile(const std::string& path) {
     VL_LOG_ERROR(L"the object library " + Utf8ToWide(path) + L" cannot be read; the library loaded before stays.");
     return E_FAIL;
   }
-  m_library = std::make_shared<const CObjectIndex>(document);
+  m_library = std::make_shared<CObjectIndex>(document);
   m_isRoot = document.DocumentElement().NodeName() == L"Root";
   return S_OK;
 }

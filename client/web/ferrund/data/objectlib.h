@@ -27,12 +27,16 @@ class CObjectIndex {
   // browser of an Open step and the browser holding the next step's page are separate elements.
   // kNone when there is none, or `parent` is kNone.
   int FindChild(int parent, const std::wstring& className, const std::wstring& name) const;
+  // Writes the entry's class into its `micclass` attribute, which the element actions read; an
+  // entry bound again (every line of a run script binds its browser and page) is written once.
+  void SetMicClass(int entry);
 
  private:
   struct Entry {
     XmlNode node;
     int parent;
     std::wstring className, name;
+    bool micClassSet = false;
   };
   struct Key {
     int parent;
@@ -54,7 +58,7 @@ class CObjectIndex {
 
 // A place in a loaded library: its index and an entry of it (kNone: bound to nothing).
 struct CObjectRef {
-  std::shared_ptr<const CObjectIndex> index;
+  std::shared_ptr<CObjectIndex> index;
   int entry = CObjectIndex::kNone;
 
   bool IsNull() const { return !index || entry == CObjectIndex::kNone; }
@@ -74,6 +78,6 @@ class CObjectLibManager {
   HRESULT GetObjectNode(const std::wstring& className, const std::wstring& name, CObjectRef* object);
 
  private:
-  std::shared_ptr<const CObjectIndex> m_library;
+  std::shared_ptr<CObjectIndex> m_library;
   bool m_isRoot = false;  // the document element is `Root`
 };
