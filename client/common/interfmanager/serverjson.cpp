@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <sstream>
 
 #include "client/common/log/log.h"
@@ -23,24 +24,31 @@ const Json::StreamWriterBuilder& CompactWriter() {
   return builder;
 }
 
-// Writes one value compactly. A writer and its stream are made once per thread: making them
-// anew (the builder reads its settings, the stream its locale) costs far more than a short value.
+// Writes one value compactly. One writer and its stream serve every call: making them anew
+// (the builder reads its settings, the stream its locale) costs far more than a short value.
+// They keep state while writing, hence the lock. They are never destroyed, so that a request
+// made from another static's destructor still finds them (a thread-local one with a destructor
+// would keep a deliverable loaded after it is freed).
 std::string WriteCompact(const Json::Value& value) {
-  thread_local std::unique_ptr<Json::StreamWriter> writer(CompactWriter().newStreamWriter());
-  thread_local std::ostringstream out;
+  static std::mutex lock;
+  static Json::StreamWriter* const writer = CompactWriter().newStreamWriter();
+  static std::ostringstream& out = *new std::ostringstream;
+  std::lock_guard<std::mutex> hold(lock);
   out.str(std::string());
   out.clear();
   writer->write(value, &out);
   return out.str();
 }
 
-// Parses without comments; one reader per thread, for the same reason.
+// Parses without comments; one reader for every call, for the same reasons.
 bool ParseUtf8(const std::string& utf8, Json::Value* parsed) {
-  thread_local std::unique_ptr<Json::CharReader> reader = [] {
+  static std::mutex lock;
+  static Json::CharReader* const reader = [] {
     Json::CharReaderBuilder builder;
     builder["collectComments"] = false;
-    return std::unique_ptr<Json::CharReader>(builder.newCharReader());
+    return builder.newCharReader();
   }();
+  std::lock_guard<std::mutex> hold(lock);
   std::string errors;
   return reader->parse(utf8.data(), utf8.data() + utf8.size(), parsed, &errors);
 }
