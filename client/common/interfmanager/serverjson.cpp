@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <sstream>
 
 #include "client/common/log/log.h"
 #include "platform/base/wide.h"
@@ -22,9 +24,51 @@ const Json::StreamWriterBuilder& CompactWriter() {
   return builder;
 }
 
+// Writes one value compactly. One writer and its stream serve every call: making them anew
+// (the builder reads its settings, the stream its locale) costs far more than a short value.
+// They keep state while writing, hence the lock. They are never destroyed, so that a request
+// made from another static's destructor still finds them (a thread-local one with a destructor
+// would keep a deliverable loaded after it is freed).
+std::string WriteCompact(const Json::Value& value) {
+  static std::mutex lock;
+  static Json::StreamWriter* const writer = CompactWriter().newStreamWriter();
+  static std::ostringstream& out = *new std::ostringstream;
+  std::lock_guard<std::mutex> hold(lock);
+  out.str(std::string());
+  out.clear();
+  writer->write(value, &out);
+  return out.str();
+}
+
+// Parses without comments; one reader for every call, for the same reasons.
+bool ParseUtf8(const std::string& utf8, Json::Value* parsed) {
+  static std::mutex lock;
+  static Json::CharReader* const reader = [] {
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = false;
+    return builder.newCharReader();
+  }();
+  std::lock_guard<std::mutex> hold(lock);
+  std::string errors;
+  return reader->parse(utf8.data(), utf8.data() + utf8.size(), parsed, &errors);
+}
+
 }  // namespace
 
-std::string JsonQuote(const std::string& utf8) { return Json::writeString(CompactWriter(), Json::Value(utf8)); }
+// Printable ASCII other than the quote and the backslash is written as it stands between
+// quotes, which is exactly what the writer makes of it (keys, codes and ids, mostly); any
+// other text goes through the writer.
+std::string JsonQuote(const std::string& utf8) {
+  for (unsigned char c : utf8) {
+    if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') return WriteCompact(Json::Value(utf8));
+  }
+  std::string quoted;
+  quoted.reserve(utf8.size() + 2);
+  quoted += '"';
+  quoted += utf8;
+  quoted += '"';
+  return quoted;
+}
 
 std::string JsonQuote(const std::wstring& text) { return JsonQuote(WideToUtf8(text)); }
 
@@ -63,13 +107,9 @@ std::wstring MakeServerRequest(const char* code, const CJsonObjectText& body) {
 }
 
 BOOL ParseJsonText(const std::wstring& text, Json::Value* root) {
-  std::string utf8 = WideToUtf8(text);
-  Json::CharReaderBuilder builder;
-  builder["collectComments"] = false;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  std::string errors;
+  const std::string utf8 = WideToUtf8(text);
   Json::Value parsed;
-  if (utf8.empty() || !reader->parse(utf8.data(), utf8.data() + utf8.size(), &parsed, &errors)) return FALSE;
+  if (utf8.empty() || !ParseUtf8(utf8, &parsed)) return FALSE;
   *root = std::move(parsed);
   return TRUE;
 }
@@ -77,7 +117,7 @@ BOOL ParseJsonText(const std::wstring& text, Json::Value* root) {
 std::wstring JsonValueText(const Json::Value& value) {
   if (value.isNull()) return std::wstring();
   if (value.isString()) return Utf8ToWide(value.asString());
-  return Utf8ToWide(Json::writeString(CompactWriter(), value));
+  return Utf8ToWide(WriteCompact(value));
 }
 
 int JsonValueInt(const Json::Value& value) {
@@ -90,12 +130,11 @@ int JsonValueInt(const Json::Value& value) {
 }
 
 BOOL CServerReply::Parse(const std::wstring& text) {
-  m_root = m_head = m_body = Json::Value();
+  m_head = m_body = Json::Value();
   Json::Value root;
   if (!ParseJsonText(text, &root) || !root.isObject()) return FALSE;
-  m_root = root;
-  m_head = root["head"];
-  m_body = root["body"];
+  m_head = std::move(root["head"]);
+  m_body = std::move(root["body"]);
   return TRUE;
 }
 

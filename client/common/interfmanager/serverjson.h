@@ -71,5 +71,5 @@ class CServerReply {
   BOOL Judge(const std::wstring& text);
 
  private:
-  Json::Value m_root, m_head, m_body;
+  Json::Value m_head, m_body;
 };

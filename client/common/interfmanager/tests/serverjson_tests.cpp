@@ -2,6 +2,7 @@
 #include "client/common/interfmanager/serverjson.h"
 
 #include <gtest/gtest.h>
+#include <json/writer.h>
 
 #include "client/common/interfmanager/testing/testenv.h"
 
@@ -17,6 +18,16 @@ TEST(ServerJson, ValuesCannotChangeTheShapeOfARequest) {
   ASSERT_TRUE(ParseJsonText(request, &parsed));
   EXPECT_EQ(3u, parsed["body"].size());
   EXPECT_EQ("a\"b\\c\n\xE6\xB5\x8B", parsed["body"]["name"].asString());
+}
+
+TEST(ServerJson, QuotedTextIsWhatTheWriterMakesOfIt) {
+  Json::StreamWriterBuilder writer;
+  writer["indentation"] = "";
+  writer["emitUTF8"] = true;
+  const std::string texts[] = {"",         "GET_STEP_ID", "a b/c~12",     "tab\there", std::string("nul\0x", 5),
+                               "\x1f",     "\x7f",        "quote\"",     "back\\",    "\xE6\xB5\x8B",
+                               "\xFF bad"};
+  for (const std::string& text : texts) EXPECT_EQ(Json::writeString(writer, Json::Value(text)), JsonQuote(text)) << text;
 }
 
 TEST(ServerJson, ReplyCodesAreReadAsTheSendersReadThem) {

@@ -1,5 +1,8 @@
 #include "client/web/ferrund/data/objectdata.h"
 
+#include <map>
+#include <utility>
+
 #include "client/common/log/log.h"
 #include "client/common/text/textutil.h"
 #include "client/web/ferrund/action/actioncommon.h"
@@ -9,8 +12,6 @@
 
 namespace {
 
-void SetMicClass(XmlNode& node, const std::wstring& className) { node.SetAttribute(L"micclass", L"", className); }
-
 bool IsContainer(const std::wstring& className) {
   for (const wchar_t* name : {L"Browser", L"Page", L"Frame"}) {
     if (EqualsIgnoringCase(className, name)) return true;
@@ -18,13 +19,38 @@ bool IsContainer(const std::wstring& className) {
   return false;
 }
 
+// A node's module, and a module's step for an object name, stay as they are while a run
+// script plays, and every line of the script asks for them again: each is asked of the
+// service once per process. Only answers are kept; a failed question is asked again.
+struct StepIds {
+  std::map<std::wstring, std::wstring> moduleOfNode;
+  std::map<std::pair<std::wstring, std::wstring>, std::wstring> stepOfObject;  // (module, object name)
+};
+
+StepIds& KnownStepIds() {
+  static StepIds known;
+  return known;
+}
+
 }  // namespace
 
 void CObjectData::BindStep(const std::wstring& name) {
+  StepIds& known = KnownStepIds();
   m_nodeId = FerrundApp().GetNodeID();
   std::wstring moduleId;
-  GetModuleID(m_nodeId, moduleId);
-  CActionCommon::GetStepID(moduleId, name, m_stepId);
+  auto module = known.moduleOfNode.find(m_nodeId);
+  if (module != known.moduleOfNode.end()) {
+    moduleId = module->second;
+  } else if (GetModuleID(m_nodeId, moduleId)) {
+    known.moduleOfNode.emplace(m_nodeId, moduleId);
+  }
+  auto key = std::make_pair(moduleId, name);
+  auto step = known.stepOfObject.find(key);
+  if (step != known.stepOfObject.end()) {
+    m_stepId = step->second;
+  } else if (CActionCommon::GetStepID(moduleId, name, m_stepId)) {
+    known.stepOfObject.emplace(std::move(key), m_stepId);
+  }
 }
 
 void CObjectData::Init(const std::wstring& name) {
@@ -33,32 +59,34 @@ void CObjectData::Init(const std::wstring& name) {
   // A Browser heads the lines of its pages' steps too: its own step starts with its own
   // action (browser.cpp), or each later line would mark that step running again.
   if (!IsContainer(m_className)) CResultCommon::SetObjectResult(this, STEP_STARTED);
-  XmlNode node;
-  if (CObjectLibManager::GetInstance()->GetObjectNode(m_className, name, &node) != S_OK) {
+  CObjectRef object;
+  if (CObjectLibManager::GetInstance()->GetObjectNode(m_className, name, &object) != S_OK) {
     VL_LOG_ERROR(L"Browser Failed Get Xml Node.");
     return;
   }
-  m_node = node;
-  SetMicClass(m_node, m_className);
+  m_object = object;
+  m_node = object.Node();
+  object.index->SetMicClass(object.entry);
 }
 
 void CObjectData::Init(const std::shared_ptr<CObjectData>& parent, const std::wstring& name) {
   m_parent = parent;
   m_name = name;
   BindStep(name);
-  VL_LOG_INFO(L"name:" + name + L" stepid:" + m_stepId + L" nodeid:" + m_nodeId);
+  if (LOG_LEVEL_INFO <= CLog::GetLevel()) VL_LOG_INFO(L"name:" + name + L" stepid:" + m_stepId + L" nodeid:" + m_nodeId);
   if (!parent || parent->m_node.IsNull()) {
     VL_LOG_ERROR(L"Parent Object XmlDomNode Is Null.");
     return;
   }
-  XmlNode node = FindChildObject(parent->m_node, m_className, name);
-  if (node.IsNull()) {
+  CObjectRef object = parent->m_object.Child(m_className, name);
+  if (object.IsNull()) {
     VL_LOG_ERROR(L"InitNode Failed.");
     return;
   }
-  m_node = node;
+  m_object = object;
+  m_node = object.Node();
   m_node.GetAttribute(L"BgImage", &m_bgImage);
-  SetMicClass(m_node, m_className);
+  object.index->SetMicClass(object.entry);
   if (!IsContainer(m_className)) UseIdentificationByText();
 }
 
@@ -76,6 +104,7 @@ void CObjectData::UseIdentificationByText() {
   }
   VL_LOG_INFO(rewritten);
   m_node = document.DocumentElement();
+  m_object = CObjectRef();  // a description standing alone has no library around it
 }
 
 BOOL CObjectData::GetXml(std::wstring& xml) const {

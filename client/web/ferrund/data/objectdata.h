@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "client/web/ferrund/data/objectlib.h"
 #include "platform/base/types.h"
 #include "platform/xml/xml_dom.h"
 
@@ -64,5 +65,6 @@ class CObjectData {
   std::shared_ptr<CObjectData> m_parent;
   std::wstring m_stepId;
   std::wstring m_nodeId;
-  XmlNode m_node;
+  CObjectRef m_object;  // its place in the library, where its children are looked up
+  XmlNode m_node;       // its description: the library's, or its own after a rewrite
 };

@@ -1,23 +1,87 @@
 #include "client/web/ferrund/data/objectlib.h"
 
-#include <vector>
+#include <functional>
 
 #include "client/common/log/log.h"
 #include "platform/base/wide.h"
 
-BOOL CObjectLib::Open(const std::string& path) {
-  VL_LOG_TRACE(L"Entering CObjectLib::Open");
-  XmlDocument document;
-  if (FAILED(XmlDocument::Load(path, &document))) return FALSE;
-  m_document = document;
-  return TRUE;
+namespace {
+
+bool IsObjectElement(const XmlNode& node) {
+  return node.NodeType() == NODE_ELEMENT && node.NodeName() == L"Object";
 }
 
-BOOL CObjectLib::LoadXml(const std::wstring& text) {
-  XmlDocument document;
-  if (FAILED(XmlDocument::LoadXml(text, &document))) return FALSE;
-  m_document = document;
-  return TRUE;
+std::wstring Attribute(const XmlNode& node, const wchar_t* name) {
+  std::wstring value;
+  node.GetAttribute(name, &value);
+  return value;
+}
+
+}  // namespace
+
+size_t CObjectIndex::KeyHash::operator()(const Key& key) const {
+  const std::hash<std::wstring> text;
+  return (text(key.className) * 31 + text(key.name)) * 31 + static_cast<size_t>(key.parent);
+}
+
+CObjectIndex::CObjectIndex(const XmlDocument& document) {
+  XmlNode top = document.IsNull() ? XmlNode() : document.DocumentElement();
+  if (top.IsNull()) return;
+  m_entries.push_back({top, kNone, Attribute(top, L"class"), Attribute(top, L"name"), false});
+  Add(top, 0);
+}
+
+void CObjectIndex::Add(const XmlNode& node, int parent) {
+  for (XmlNode child = node.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+    if (!IsObjectElement(child)) continue;
+    const int entry = static_cast<int>(m_entries.size());
+    m_entries.push_back({child, parent, Attribute(child, L"class"), Attribute(child, L"name"), false});
+    m_children[{parent, m_entries[entry].className, m_entries[entry].name}].push_back(entry);
+    Add(child, entry);
+  }
+}
+
+const std::vector<int>* CObjectIndex::Matches(int parent, const std::wstring& className,
+                                              const std::wstring& name) const {
+  auto found = m_children.find({parent, className, name});
+  return found == m_children.end() ? nullptr : &found->second;
+}
+
+// The first match of chain[level..] beneath `parent`, trying each matching child in document
+// order before its next sibling.
+int CObjectIndex::FindAlongChain(int parent, const std::vector<const Entry*>& chain, size_t level) const {
+  const std::vector<int>* matches = Matches(parent, chain[level]->className, chain[level]->name);
+  if (!matches) return kNone;
+  for (int child : *matches) {
+    if (level + 1 == chain.size()) return child;
+    const int found = FindAlongChain(child, chain, level + 1);
+    if (found != kNone) return found;
+  }
+  return kNone;
+}
+
+int CObjectIndex::FindChild(int parent, const std::wstring& className, const std::wstring& name) const {
+  if (parent < 0 || parent >= static_cast<int>(m_entries.size())) return kNone;
+  if (const std::vector<int>* own = Matches(parent, className, name)) return own->front();
+  if (parent == 0) return kNone;
+  // The chain of `parent` below entry 0, outermost first, then the wanted object.
+  std::vector<const Entry*> chain;
+  for (int at = parent; at > 0; at = m_entries[at].parent) chain.insert(chain.begin(), &m_entries[at]);
+  const Entry wanted{XmlNode(), kNone, className, name};
+  chain.push_back(&wanted);
+  return FindAlongChain(0, chain, 0);
+}
+
+void CObjectIndex::SetMicClass(int entry) {
+  Entry& object = m_entries[entry];
+  if (object.micClassSet) return;
+  object.micClassSet = SUCCEEDED(object.node.SetAttribute(L"micclass", L"", object.className));
+}
+
+CObjectRef CObjectRef::Child(const std::wstring& className, const std::wstring& name) const {
+  if (IsNull()) return {};
+  const int child = index->FindChild(entry, className, name);
+  return child == CObjectIndex::kNone ? CObjectRef() : CObjectRef{index, child};
 }
 
 CObjectLibManager* CObjectLibManager::GetInstance() {
@@ -27,83 +91,24 @@ CObjectLibManager* CObjectLibManager::GetInstance() {
 
 HRESULT CObjectLibManager::LoadXmlFile(const std::string& path) {
   VL_LOG_TRACE(L"Entering CObjectLibManager::LoadXmlFile");
-  if (!m_lib.Open(path)) {
+  XmlDocument document;
+  if (FAILED(XmlDocument::Load(path, &document))) {
     VL_LOG_ERROR(L"the object library " + Utf8ToWide(path) + L" cannot be read; the library loaded before stays.");
     return E_FAIL;
   }
+  m_library = std::make_shared<CObjectIndex>(document);
+  m_isRoot = document.DocumentElement().NodeName() == L"Root";
   return S_OK;
 }
 
-namespace {
-
-struct ObjectKey {
-  std::wstring className, name;
-};
-
-bool IsObject(const XmlNode& node, const ObjectKey& key) {
-  if (node.NodeType() != NODE_ELEMENT || node.NodeName() != L"Object") return false;
-  std::wstring className, name;
-  node.GetAttribute(L"class", &className);
-  node.GetAttribute(L"name", &name);
-  return className == key.className && name == key.name;
-}
-
-XmlNode FirstChildObject(const XmlNode& parent, const ObjectKey& key) {
-  for (XmlNode child = parent.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
-    if (IsObject(child, key)) return child;
-  }
-  return XmlNode();
-}
-
-// The keys of `node` and of its `Object` ancestors, outermost first; `top` gets the node that
-// holds the outermost one (the library's `Root`).
-std::vector<ObjectKey> ChainOf(XmlNode node, XmlNode* top) {
-  std::vector<ObjectKey> chain;
-  for (; !node.IsNull() && node.NodeType() == NODE_ELEMENT && node.NodeName() == L"Object"; node = node.ParentNode()) {
-    ObjectKey key;
-    node.GetAttribute(L"class", &key.className);
-    node.GetAttribute(L"name", &key.name);
-    chain.push_back(std::move(key));
-  }
-  *top = node;
-  return {chain.rbegin(), chain.rend()};
-}
-
-// The first match of chain[level..] beneath `parent`, trying each matching child in document
-// order before its next sibling.
-XmlNode FindAlongChain(const XmlNode& parent, const std::vector<ObjectKey>& chain, size_t level) {
-  for (XmlNode child = parent.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
-    if (!IsObject(child, chain[level])) continue;
-    if (level + 1 == chain.size()) return child;
-    XmlNode found = FindAlongChain(child, chain, level + 1);
-    if (!found.IsNull()) return found;
-  }
-  return XmlNode();
-}
-
-}  // namespace
-
-XmlNode FindChildObject(const XmlNode& parent, const std::wstring& className, const std::wstring& name) {
-  const ObjectKey key{className, name};
-  XmlNode own = FirstChildObject(parent, key);
-  if (!own.IsNull() || parent.IsNull()) return own;
-  XmlNode top;
-  std::vector<ObjectKey> chain = ChainOf(parent, &top);
-  if (chain.empty() || top.IsNull()) return XmlNode();
-  chain.push_back(key);
-  return FindAlongChain(top, chain, 0);
-}
-
-HRESULT CObjectLibManager::GetObjectNode(const std::wstring& className, const std::wstring& name, XmlNode* node) {
+HRESULT CObjectLibManager::GetObjectNode(const std::wstring& className, const std::wstring& name, CObjectRef* object) {
   VL_LOG_TRACE(L"Entering CObjectLibManager::GetObjectNode");
-  *node = XmlNode();
-  const XmlDocument& document = m_lib.GetDocument();
-  if (document.IsNull()) {
+  *object = CObjectRef();
+  if (!m_library) {
     VL_LOG_ERROR(L"GetIXMLDOMDocument2 Failed.");
     return E_FAIL;
   }
-  XmlNode root = document.DocumentElement();
-  if (root.IsNull() || root.NodeName() != L"Root") return S_FALSE;
-  *node = FindChildObject(root, className, name);
-  return node->IsNull() ? S_FALSE : S_OK;
+  if (!m_isRoot) return S_FALSE;
+  *object = CObjectRef{m_library, 0}.Child(className, name);
+  return object->IsNull() ? S_FALSE : S_OK;
 }

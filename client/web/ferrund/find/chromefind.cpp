@@ -16,6 +16,9 @@
 namespace {
 
 const wchar_t kXPath[] = L"xpath";
+// Between tries for an object not there yet. Mostly the page is still loading after the
+// step before navigated, and is ready well within a second: short tries find it sooner.
+const DWORD kRetryMs = 200;
 
 DWORD SyncTimeOutMs() {
   int seconds = CRunConfig::GetInstance()->GetSyncTimeOut();
@@ -92,14 +95,14 @@ HRESULT CChromeFindCommon::FindElement(CObjectData* data, std::wstring& layers) 
 
 HRESULT CChromeFindCommon::FindFrame(CObjectData* frame, std::wstring& layers, DWORD start, DWORD timeoutMs) {
   VL_LOG_TRACE(L"Entering CChromeFindCommon::FindFrame");
-  while (FAILED(CChromeFrameFinder::FindObject(frame, layers)) && !Expired(start, timeoutMs)) Sleep(1000);
+  while (FAILED(CChromeFrameFinder::FindObject(frame, layers)) && !Expired(start, timeoutMs)) Sleep(kRetryMs);
   return layers.empty() ? E_OBJECT_NOT_FOUND : S_OK;
 }
 
 HRESULT CChromeFindCommon::FindElementUntil(CObjectData* data, std::wstring& layers, DWORD start, DWORD timeoutMs) {
   FindElement(data, layers);
   while (layers.empty() && !Expired(start, timeoutMs)) {
-    Sleep(1000);
+    Sleep(kRetryMs);
     FindElement(data, layers);
   }
   return layers.empty() ? E_OBJECT_NOT_FOUND : S_OK;

@@ -61,7 +61,10 @@ class CElementVl : public CComObjectRoot,
   }
 
  protected:
-  static void Enter(const wchar_t* method) { VL_LOG_TRACE(std::wstring(L"Entering ") + Name + L"::" + method); }
+  // The line is only put together when it is written: every action passes here.
+  static void Enter(const wchar_t* method) {
+    if (LOG_LEVEL_TRACE <= CLog::GetLevel()) VL_LOG_TRACE(std::wstring(L"Entering ") + Name + L"::" + method);
+  }
 };
 
 #define VL_ELEMENT_CLASS_INFO(Coclass) \

@@ -17,7 +17,9 @@ namespace {
 
 const wchar_t kSource[] = L"FerrundCom";
 
-void Enter(const wchar_t* method) { VL_LOG_TRACE(std::wstring(L"Entering CFerrundCom::") + method); }
+void Enter(const wchar_t* method) {
+  if (LOG_LEVEL_TRACE <= CLog::GetLevel()) VL_LOG_TRACE(std::wstring(L"Entering CFerrundCom::") + method);
+}
 
 HRESULT Fail(HRESULT hr, const std::wstring& why) {
   VL_LOG_ERROR(why);

@@ -31,29 +31,30 @@ std::wstring At(const XmlNode& node) {
 TEST(ObjectLib, ChildLookupFindsTheFirstChainThatHoldsTheWholePath) {
   XmlDocument library;
   ASSERT_EQ(XmlDocument::LoadXml(kRunning, &library), S_OK);
-  XmlNode root = library.DocumentElement();
-  XmlNode browser = FindChildObject(root, L"Browser", L"Demo");
-  EXPECT_EQ(At(browser), L"1");  // top-level objects: the first of that class and name
+  const CObjectIndex index(library);
+  auto at = [&](int entry) { return At(entry == CObjectIndex::kNone ? XmlNode() : index.Node(entry)); };
+  const int browser = index.FindChild(0, L"Browser", L"Demo");
+  EXPECT_EQ(at(browser), L"1");  // top-level objects: the first of that class and name
 
-  XmlNode login = FindChildObject(browser, L"Page", L"Login");
-  EXPECT_EQ(At(login), L"2.1");
-  EXPECT_EQ(At(FindChildObject(login, L"WebEdit", L"user")), L"2.1.1");   // its own child first
-  EXPECT_EQ(At(FindChildObject(login, L"WebEdit", L"pass")), L"3.2.1");   // a later page, then its sibling
-  XmlNode frame = FindChildObject(FindChildObject(browser, L"Page", L"Notes"), L"Frame", L"content");
-  EXPECT_EQ(At(FindChildObject(frame, L"WebEdit", L"note")), L"4.1.1.1");
+  const int login = index.FindChild(browser, L"Page", L"Login");
+  EXPECT_EQ(at(login), L"2.1");
+  EXPECT_EQ(at(index.FindChild(login, L"WebEdit", L"user")), L"2.1.1");  // its own child first
+  EXPECT_EQ(at(index.FindChild(login, L"WebEdit", L"pass")), L"3.2.1");  // a later page, then its sibling
+  const int frame = index.FindChild(index.FindChild(browser, L"Page", L"Notes"), L"Frame", L"content");
+  EXPECT_EQ(at(index.FindChild(frame, L"WebEdit", L"note")), L"4.1.1.1");
 
   struct Case {
     const wchar_t* className;
     const wchar_t* name;
   } absent[] = {{L"Page", L"login"}, {L"WebEdit", L"user"}, {L"Frame", L"content"}, {L"Page", L""}};
-  for (const Case& c : absent) EXPECT_EQ(At(FindChildObject(browser, c.className, c.name)), L"none") << c.name;
-  EXPECT_EQ(At(FindChildObject(login, L"WebEdit", L"note")), L"none");  // only beneath Demo > Login
-  EXPECT_EQ(At(FindChildObject(XmlNode(), L"Page", L"Login")), L"none");
+  for (const Case& c : absent) EXPECT_EQ(at(index.FindChild(browser, c.className, c.name)), L"none") << c.name;
+  EXPECT_EQ(at(index.FindChild(login, L"WebEdit", L"note")), L"none");  // only beneath Demo > Login
+  EXPECT_EQ(at(index.FindChild(CObjectIndex::kNone, L"Page", L"Login")), L"none");
 
   // A description standing alone (rewritten for identification by text) has no library around it.
   XmlDocument alone;
   ASSERT_EQ(XmlDocument::LoadXml(LR"(<Object class="Page" name="Login"/>)", &alone), S_OK);
-  EXPECT_EQ(At(FindChildObject(alone.DocumentElement(), L"WebEdit", L"user")), L"none");
+  EXPECT_EQ(CObjectIndex(alone).FindChild(0, L"WebEdit", L"user"), CObjectIndex::kNone);
 }
 
 }  // namespace
