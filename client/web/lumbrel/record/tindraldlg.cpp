@@ -8,6 +8,7 @@
 #include "client/common/imagestatic/wxpicture.h"
 #include "client/common/log/log.h"
 #include "client/common/stepaction/stepdatacodec.h"
+#include "client/web/lumbrel/addstep/addstep.h"
 #include "client/web/lumbrel/app/lumbrelapp.h"
 #include "client/web/lumbrel/listctrl/thumbnail.h"
 #include "client/web/lumbrel/record/recordmanager.h"
@@ -78,6 +79,8 @@ BOOL CTindralDlg::OnInitDialog() {
   OnCommand(ID_RECORD_STOP, [this] { OnRecordStop(); });
   OnCommand(ID_RECORD_DELETE, [this] { OnDeleteStep(); });
   OnCommand(ID_RECORD_SETTINGS, [] {});
+  OnCommand(ID_RECORD_ADD_STEP, [this] { AddStepFrom(RunAddOperationDialog); });
+  OnCommand(ID_RECORD_ADD_CHECK, [this] { AddStepFrom(RunAddCheckPointDialog); });
   OnMessage(WM_RECORD_STEP, [this](WPARAM xml, LPARAM text) {
     return OnRecordStep(reinterpret_cast<const wchar_t*>(xml), reinterpret_cast<const wchar_t*>(text));
   });
@@ -124,8 +127,7 @@ LRESULT CTindralDlg::OnRecordStatus(const wchar_t* status) {
 LRESULT CTindralDlg::OnRecordReady() {
   if (m_stage != Stage::kPreparing) return 0;
   m_stage = Stage::kRecording;
-  // The add buttons stay off until their dialogs are wired to them.
-  EnableButton(this, ID_RECORD_DELETE, true);
+  for (int id : {ID_RECORD_ADD_STEP, ID_RECORD_ADD_CHECK, ID_RECORD_DELETE}) EnableButton(this, id, true);
   m_mask.Hide();
   if (m_list) {
     m_list->Refresh();
@@ -143,6 +145,13 @@ LRESULT CTindralDlg::OnChromeFailed() {
   MessageBox(GetSafeHwnd(), text, AfxLoadString(323), MB_OK | MB_ICONERROR);
   PostMessage(GetSafeHwnd(), WM_COMMAND, ID_RECORD_STOP, 0);
   return 0;
+}
+
+// A step made in an add dialog joins the list as a recorded one does.
+void CTindralDlg::AddStepFrom(HRESULT (*runDialog)(std::wstring*, std::wstring*)) {
+  if (m_stage != Stage::kRecording) return;
+  std::wstring objectXml, stepText;
+  if (runDialog(&objectXml, &stepText) == S_OK) OnRecordStep(objectXml.c_str(), stepText.c_str());
 }
 
 LRESULT CTindralDlg::OnRecordStep(const wchar_t* objectXml, const wchar_t* stepText) {

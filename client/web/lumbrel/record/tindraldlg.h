@@ -11,6 +11,7 @@
 
 #include "client/common/stepaction/stepdata.h"
 #include "client/web/lumbrel/record/maskwindow.h"
+#include "platform/base/hresult.h"
 #include "platform/ui/dialogwx.h"
 
 class wxListCtrl;
@@ -57,6 +58,7 @@ class CTindralDlg : public CDialog {
   LRESULT OnRecordReady();
   LRESULT OnChromeFailed();
   LRESULT OnRecordStep(const wchar_t* objectXml, const wchar_t* stepText);
+  void AddStepFrom(HRESULT (*runDialog)(std::wstring*, std::wstring*));
   void OnDeleteStep();
   void OnRecordStop();
   void HandOver();
