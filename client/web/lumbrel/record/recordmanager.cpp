@@ -117,6 +117,7 @@ HWND CRecordManager::RecorderWindow() const {
 void CRecordManager::FreeRecorderLibrary() {
   m_recorder.Release();
   m_factory.Release();
-  if (m_library) FreeLibrary(m_library);
+  // The library stays loaded for the rest of the process: a thread of the recorder may still
+  // be winding down after the release, and its code must not go from under it.
   m_library = nullptr;
 }
