@@ -132,22 +132,38 @@ void CPropertySheet::PressButton(int id) {
   button->GetEventHandler()->ProcessEvent(click);
 }
 
-void CPropertySheet::SetButtonTexts() {
-  if (!m_wizard || m_pages.empty()) return;
-  const HINSTANCE library = m_pages.front()->m_resources;
-  wxWizardPage* current = m_wizard->GetCurrentPage();
-  const struct {
-    int button;
-    UINT text;
-  } labels[] = {{wxID_BACKWARD, IDS_WIZARD_BACK},
-                {wxID_FORWARD, current && current->GetNext() ? UINT(IDS_WIZARD_NEXT) : UINT(IDS_WIZARD_FINISH)},
-                {wxID_CANCEL, IDS_WIZARD_CANCEL}};
-  for (const auto& label : labels) {
+namespace {
+
+struct SButtonText {
+  int button;
+  UINT text;
+};
+
+// The buttons' labels from the pages' language library; a missing text keeps the toolkit's.
+void LabelButtons(wxWindow* window, HINSTANCE library, std::initializer_list<SButtonText> labels) {
+  for (const SButtonText& label : labels) {
     std::wstring text;
-    wxWindow* button = m_wizard->FindWindow(label.button);
+    wxWindow* button = window->FindWindow(label.button);
     if (button && LoadResString(library, label.text, &text) && !text.empty()) button->SetLabel(wxString(text.c_str()));
   }
-  m_wizard->Layout();
+  window->Layout();
+}
+
+}  // namespace
+
+void CPropertySheet::SetButtonTexts() {
+  if (m_pages.empty()) return;
+  const HINSTANCE library = m_pages.front()->m_resources;
+  if (m_dialog) {
+    LabelButtons(m_dialog, library, {{wxID_OK, IDS_SHEET_OK}, {wxID_CANCEL, IDS_WIZARD_CANCEL}});
+    return;
+  }
+  if (!m_wizard) return;
+  wxWizardPage* current = m_wizard->GetCurrentPage();
+  LabelButtons(m_wizard, library,
+               {{wxID_BACKWARD, IDS_WIZARD_BACK},
+                {wxID_FORWARD, current && current->GetNext() ? UINT(IDS_WIZARD_NEXT) : UINT(IDS_WIZARD_FINISH)},
+                {wxID_CANCEL, IDS_WIZARD_CANCEL}});
 }
 
 void CPropertySheet::OnPageChanging(wxWizardEvent& event) {
@@ -195,6 +211,7 @@ int CPropertySheet::DoModalSheet() {
   m_dialog->Create(nullptr, wxID_ANY, wxString(m_caption.c_str()));
   m_dialog->SetName("#32770");
   m_dialog->CreateButtons(wxOK | wxCANCEL);
+  SetButtonTexts();
   wxBookCtrlBase* book = m_dialog->GetBookCtrl();
   for (CPropertyPage* page : m_pages) {
     page->CreatePlaceholder(this, book);

@@ -50,6 +50,7 @@ class wxPropertySheetDialog;
 #define IDS_WIZARD_NEXT 0xEF21
 #define IDS_WIZARD_FINISH 0xEF22
 #define IDS_WIZARD_CANCEL 0xEF23
+#define IDS_SHEET_OK 0xEF24  // the sheet's OK; its Cancel is IDS_WIZARD_CANCEL
 
 class CPropertySheet;
 

@@ -28,10 +28,13 @@ void CCandidateTip::SetTexts(const wxString& title, const wxString& text) {
   SetMinSize(size);
   SetSize(size);
   Refresh();
+  Update();
 }
 
 void CCandidateTip::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
+  dc.SetBackground(wxBrush(GetBackgroundColour()));
+  dc.Clear();  // the whole window: it may have grown since the toolkit last painted it
   dc.SetTextForeground(*wxBLACK);
   dc.SetFont(TitleFont());
   wxCoord titleW = 0, titleH = 0;

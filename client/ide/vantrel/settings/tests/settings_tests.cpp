@@ -2,6 +2,8 @@
 // and refusals leave alone, the browser page's held path and Start Chrome's checks, and the
 // pages' pictures in each language (build/screenshots).
 #include <gtest/gtest.h>
+
+#include <map>
 #include <sys/stat.h>
 
 #include <wx/checkbox.h>
@@ -408,12 +410,17 @@ TEST(SyncTimeOut, WholeSecondsFromOneTo3600) {
 
 // The four pages in each language.
 TEST_F(SettingsSheet, PagesInEachLanguage) {
+  const std::map<std::string, std::pair<wxString, wxString>> buttons = {
+      {"en", {L"OK", L"Cancel"}}, {"jp", {L"OK", L"キャンセル"}}, {"ch", {L"确定", L"取消"}}};
   for (const char* language : {"en", "jp", "ch"}) {
     HINSTANCE library = LoadLanguageLibrary(VL_STAGE_DIR, "Vantrel", language);
     ASSERT_NE(library, nullptr);
     AfxSetResourceHandle(library);
     int shots = 0;
     Run([&](CPropertySheet& sheet) {
+      // OK and Cancel speak the library's language, not the toolkit's.
+      EXPECT_EQ(sheet.GetSheetDialog()->FindWindow(wxID_OK)->GetLabel(), buttons.at(language).first);
+      EXPECT_EQ(sheet.GetSheetDialog()->FindWindow(wxID_CANCEL)->GetLabel(), buttons.at(language).second);
       const char* names[] = {"language", "browser", "record", "run"};
       for (int page = kLanguage; page <= kRun; ++page) {
         sheet.SetActivePage(page);
