@@ -32,8 +32,8 @@ class CCaseFlow : public wxWindow, public IColumnNameOwner {
     kCut = 18219, kCopy = 18220, kPaste = 18221, kSelectAllCells = 10938, kInsertColumn = 32935,
     kDeleteColumn = 18222,
   };
-  static const int kPaneHeight = 160;
-  static const int kPaneWidth = 6000;
+  static constexpr int kPaneHeight = 160;
+  static constexpr int kPaneWidth = 6000;
 
   // Made whole (check box, grid, graph, loaded) or not at all: check IsCreated.
   CCaseFlow(CCaseView* view, TestFlowInfo* flow);

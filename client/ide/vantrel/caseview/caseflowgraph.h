@@ -11,7 +11,7 @@ class CCaseFlow;
 
 class CCaseFlowGraphControl : public CXTPFlowGraphControl {
  public:
-  static const int kStoreDelayMs = 200;
+  static constexpr int kStoreDelayMs = 200;
   CCaseFlowGraphControl(CCaseFlow* pane, int id);
   ~CCaseFlowGraphControl() override;
   bool IsStorePending() const { return m_storeTimer.IsRunning(); }

@@ -17,7 +17,7 @@
 class CBrowserConfigPage : public CSettingsPage {
  public:
   // How long Start Chrome waits for the browser's window.
-  static const int kWindowWaitMs = 10000;
+  static constexpr int kWindowWaitMs = 10000;
 
   explicit CBrowserConfigPage(const SettingsContext& context) : CSettingsPage(context, 425) {}
   BOOL OnInitDialog() override;

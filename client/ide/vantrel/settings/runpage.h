@@ -7,7 +7,7 @@
 
 class CRunConfigPage : public CSettingsPage {
  public:
-  static const int kMaxSyncTimeOut = 3600;
+  static constexpr int kMaxSyncTimeOut = 3600;
 
   explicit CRunConfigPage(const SettingsContext& context) : CSettingsPage(context, 18108) {}
   BOOL OnInitDialog() override;
