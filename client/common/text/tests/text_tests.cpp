@@ -11,6 +11,7 @@
 #include "client/common/text/urlcodec.h"
 #include "client/common/text/stringutil.h"
 #include "client/common/text/textutil.h"
+#include "client/common/text/xmltext.h"
 #include "platform/base/wide.h"
 
 namespace {
@@ -197,4 +198,17 @@ TEST(UrlCodec, EncodesUtf8BytesAndDecodesBack) {
 
 TEST(UrlCodec, DecodeCopiesAPercentWithoutTwoHexDigits) {
   for (const char* text : {"%", "50%", "%4", "%zz", "a%4g"}) EXPECT_EQ(UrlDecode(text), Utf8ToWide(text)) << text;
+}
+
+TEST(XmlText, SpecialsBecomeEntitiesBreaksReferencesAndUnholdableCharactersGo) {
+  const struct {
+    std::wstring in, out;
+  } cases[] = {
+      {L"a&b<c>d'e\"f", L"a&amp;b&lt;c&gt;d&apos;e&quot;f"},
+      {L"x\ty\r\nz", L"x&#9;y&#13;&#10;z"},
+      {std::wstring(L"a") + wchar_t(1) + L"b" + wchar_t(0xFFFE) + L"c", L"abc"},
+      {L"中文 😀", L"中文 😀"},
+      {L"", L""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(XmlText(c.in), c.out) << WideToUtf8(c.in);
 }

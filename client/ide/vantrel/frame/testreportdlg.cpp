@@ -6,27 +6,13 @@
 #include "client/common/interfmanager/interfmanager.h"
 #include "client/common/interfmanager/serverjson.h"
 #include "client/common/report/reportcommon.h"
+#include "client/common/text/xmltext.h"
 #include "platform/ui/module.h"
 
 namespace {
 
 const int kReportList = 1261;
 const wchar_t kReportPicture[] = L"report";
-
-std::wstring EscapeMarkup(const std::wstring& text) {
-  std::wstring escaped;
-  for (wchar_t c : text) {
-    switch (c) {
-      case L'&': escaped += L"&amp;"; break;
-      case L'<': escaped += L"&lt;"; break;
-      case L'>': escaped += L"&gt;"; break;
-      case L'"': escaped += L"&quot;"; break;
-      case L'\'': escaped += L"&apos;"; break;
-      default: escaped += c;
-    }
-  }
-  return escaped;
-}
 
 // A sheet of paper with lines of text and a bar chart's three bars.
 wxBitmap ReportPicture() {
@@ -55,9 +41,9 @@ std::wstring ReportItemMarkup(const ReportEntry& entry) {
   return L"<Border BorderBrush='#B4BCCC' BorderThickness='1' Padding='4' Margin='2'><Grid>"
          L"<Grid.ColumnDefinitions><ColumnDefinition Width='Auto'/><ColumnDefinition Width='*'/></Grid.ColumnDefinitions>"
          L"<Image Source='" + std::wstring(kReportPicture) + L"' Margin='0,0,8,0' VerticalAlignment='Top'/>"
-         L"<StackPanel Grid.Column='1'><TextBlock FontWeight='Bold'>" + EscapeMarkup(entry.projectName) +
-         L"</TextBlock><TextBlock TextWrapping='Wrap' Foreground='#404040'>" + EscapeMarkup(entry.createTime) +
-         L"</TextBlock><TextBlock TextWrapping='Wrap' Foreground='#0050A0'>" + EscapeMarkup(entry.reportUrl) +
+         L"<StackPanel Grid.Column='1'><TextBlock FontWeight='Bold'>" + XmlText(entry.projectName) +
+         L"</TextBlock><TextBlock TextWrapping='Wrap' Foreground='#404040'>" + XmlText(entry.createTime) +
+         L"</TextBlock><TextBlock TextWrapping='Wrap' Foreground='#0050A0'>" + XmlText(entry.reportUrl) +
          L"</TextBlock></StackPanel></Grid></Border>";
 }
 

@@ -8,6 +8,7 @@
 #include "client/common/cxml/xml.h"
 #include "client/common/file/filecreator.h"
 #include "client/common/log/log.h"
+#include "client/common/text/xmltext.h"
 #include "client/web/webcommon/varnokmanager.h"
 #include "client/web/webcommon/webcapture.h"
 #include "client/web/webcommon/webcommon.h"
@@ -17,48 +18,23 @@ namespace {
 
 const wchar_t kDeclaration[] = L"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>";
 
-bool XmlCanHold(wchar_t c) {
-  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-         (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-// Text for an attribute in either quote; breaks and tabs as references, so they survive.
-std::wstring AttributeText(const std::wstring& text) {
-  std::wstring out;
-  for (wchar_t c : text) {
-    switch (c) {
-      case L'&': out += L"&amp;"; break;
-      case L'<': out += L"&lt;"; break;
-      case L'>': out += L"&gt;"; break;
-      case L'\'': out += L"&apos;"; break;
-      case L'"': out += L"&quot;"; break;
-      case L'\t': out += L"&#9;"; break;
-      case L'\n': out += L"&#10;"; break;
-      case L'\r': out += L"&#13;"; break;
-      default:
-        if (XmlCanHold(c)) out += c;
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 std::wstring StepCacheFolder() { return CWebCapture::CacheFolder(); }
 
 std::wstring MakeMarkerXml(const std::wstring& picture, const std::wstring& guid) {
   return std::wstring(kDeclaration) + L"<Root version=\"6.0\"><Object type=\"Web\" ObjImage=\"" +
-         AttributeText(picture) + L"\" class=\"Browser\" name=\"" + AttributeText(guid) + L"\"/></Root>";
+         XmlText(picture) + L"\" class=\"Browser\" name=\"" + XmlText(guid) + L"\"/></Root>";
 }
 
 std::wstring MakeChromeBrowserXml(const std::wstring& guid, const std::wstring& picture, const std::wstring& url,
                                   const std::wstring& title) {
   const std::wstring t = L"\t\t\t\t\t";
   return L"<?xml version='1.0' encoding='UTF-8' standalone='no'?>" + t + L"<Root version='6.0'>" + t +
-         L"<Object identtype='0' image='23' type='Web' class='Browser' name='" + AttributeText(guid) +
-         L"' ObjImage='" + AttributeText(picture) + L"' BgImage=''>" + t + L"<Properties>" + t +
-         L"<item name='url' match='0' pattern='0' value='" + AttributeText(url) + L"'/>" + t + L"\t" +
-         L"<item name='title' match='0' pattern='0' value='" + AttributeText(title) + L"'/>" + t + L"\t" +
+         L"<Object identtype='0' image='23' type='Web' class='Browser' name='" + XmlText(guid) +
+         L"' ObjImage='" + XmlText(picture) + L"' BgImage=''>" + t + L"<Properties>" + t +
+         L"<item name='url' match='0' pattern='0' value='" + XmlText(url) + L"'/>" + t + L"\t" +
+         L"<item name='title' match='0' pattern='0' value='" + XmlText(title) + L"'/>" + t + L"\t" +
          L"</Properties>" + t + L"</Object>" + t + L"</Root>";
 }
 
