@@ -124,16 +124,19 @@ void CSpyPage::EndSpyMode() {
     if (hooks->IsHooking()) hooks->StopHook();
     m_hooked = false;
   }
-  if (m_worker) {
-    CChromePickSession* chrome = m_chrome.get();
-    CIEPickSession* ie = m_ie.get();
-    m_worker->Post([chrome, ie] {
-      chrome->End();
-      ie->End();
-    });
-  }
+  EndPickSessions();
   if (m_spying) ShowSpyBitmap(IDB_SPY_IDLE);
   m_spying = false;
+}
+
+void CSpyPage::EndPickSessions() {
+  if (!m_worker) return;
+  CChromePickSession* chrome = m_chrome.get();
+  CIEPickSession* ie = m_ie.get();
+  m_worker->Post([chrome, ie] {
+    chrome->End();
+    ie->End();
+  });
 }
 
 void CSpyPage::CancelSpy() {
@@ -144,14 +147,7 @@ void CSpyPage::CancelSpy() {
 void CSpyPage::SuspendSpy() {
   if (!m_spying || !m_grab) return;
   m_grab->Suspend();
-  if (m_worker) {
-    CChromePickSession* chrome = m_chrome.get();
-    CIEPickSession* ie = m_ie.get();
-    m_worker->Post([chrome, ie] {
-      chrome->End();
-      ie->End();
-    });
-  }
+  EndPickSessions();
 }
 
 void CSpyPage::ResumeSpy() {

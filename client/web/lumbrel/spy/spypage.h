@@ -64,6 +64,8 @@ class CSpyPage : public CChildDialog {
   void OnPointerRelease(int button, POINT screen);
   // Grab, hook and marks go; the button shows its idle picture.
   void EndSpyMode();
+  // The highlights and layers of both browsers go, on the worker that made them.
+  void EndPickSessions();
   // The frame's rectangle: releases there end spying without a capture.
   bool OverOwnWindow(POINT screen) const;
   void ShowSpyBitmap(UINT id);
