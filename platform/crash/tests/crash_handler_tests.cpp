@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/crash/crash_handler.h"
+#include "platform/crash/testing/sanitizer_skip.h"
 
 namespace fs = std::filesystem;
 
@@ -54,6 +55,7 @@ class CrashHandlerTest : public ::testing::Test {
 };
 
 TEST_F(CrashHandlerTest, AFaultRunsTheHelperWithItsDetailsThenEndsByTheSignal) {
+  SKIP_WHERE_SANITIZERS_TAKE_SIGNALS();
   const std::string base = (dir_ / "program").string();
   const int status = InChild([&] {
     std::string reason;

@@ -24,6 +24,7 @@
 #include "client/common/excepthandler/version.h"
 #include "client/common/excepthandler/versionblock.h"
 #include "client/common/text/codepage.h"
+#include "platform/crash/testing/sanitizer_skip.h"
 
 extern char** environ;
 
@@ -115,6 +116,7 @@ struct CrashCase {
 };
 
 TEST_F(CrashTest, EachFaultEndsByItsSignalAndLeavesReportAndDump) {
+  SKIP_WHERE_SANITIZERS_TAKE_SIGNALS();
   const CrashCase cases[] = {
       {"null", SIGSEGV, "Exception code: C0000005 ACCESS_VIOLATION", "WriteThroughNull", "// fault: null"},
       {"thread", SIGSEGV, "Exception code: C0000005 ACCESS_VIOLATION", "WriteThroughNull", "// fault: null"},
@@ -169,6 +171,7 @@ TEST_F(CrashTest, EachFaultEndsByItsSignalAndLeavesReportAndDump) {
 }
 
 TEST_F(CrashTest, WithoutTheHelperTheProcessStillEndsByItsSignal) {
+  SKIP_WHERE_SANITIZERS_TAKE_SIGNALS();
   fs::remove(dir_ / "vl-crashreport");
   const int status = RunProbe("null");
   ASSERT_TRUE(WIFSIGNALED(status));
@@ -228,6 +231,7 @@ std::string MailSettings(int port, const std::string& password) {
 }
 
 TEST_F(CrashTest, TheMailCarriesTheDumpThenTheReportByteForByte) {
+  SKIP_WHERE_SANITIZERS_TAKE_SIGNALS();
   SmtpPeer peer(dir_ / "peer.json", "crash", "abcdefghijklmnop");
   ASSERT_GT(peer.Port(), 0);
   WriteFile(mailFile_, MailSettings(peer.Port(), "abcdefghijklmnop"), fs::perms::owner_read | fs::perms::owner_write);
@@ -250,6 +254,7 @@ TEST_F(CrashTest, TheMailCarriesTheDumpThenTheReportByteForByte) {
 }
 
 TEST_F(CrashTest, ARefusedLoginSendsNothingAndKeepsTheFiles) {
+  SKIP_WHERE_SANITIZERS_TAKE_SIGNALS();
   SmtpPeer peer(dir_ / "peer.json", "crash", "abcdefghijklmnop");
   ASSERT_GT(peer.Port(), 0);
   WriteFile(mailFile_, MailSettings(peer.Port(), "wrongwrongwrong!"), fs::perms::owner_read | fs::perms::owner_write);
