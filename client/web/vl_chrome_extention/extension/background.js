@@ -524,13 +524,8 @@ const COMMANDS = {
   async CreateScreenshot() {
     const started = Date.now();
     const tab = await currentTab();
-    let img;
-    try {
-      ({ data: img } = await debuggerCommand(tab.id, 'Page.captureScreenshot', { format: 'png' }));
-    } catch (e) {
-      const url = await chrome.tabs.captureVisibleTab(tab.windowId, { format: 'png' });
-      img = url.slice(url.indexOf(',') + 1);
-    }
+    const img = await screenshotNow(tab);
+    if (!img) throw new CommandError('the visible tab cannot be captured');
     return { img, cost: Date.now() - started };
   },
 
