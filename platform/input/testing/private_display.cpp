@@ -2,11 +2,12 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+
+#include "platform/base/end_with_parent.h"
 
 CPrivateDisplay::CPrivateDisplay() {
   if (const char* d = std::getenv("DISPLAY")) {
@@ -18,9 +19,7 @@ CPrivateDisplay::CPrivateDisplay() {
   const pid_t parent = getpid();
   pid_t pid = fork();
   if (pid == 0) {
-    // It ends with the test, even one that aborts.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent) _exit(127);
+    EndWithParent(parent, SIGTERM);  // even a test that aborts
     close(fds[0]);
     std::string fd = std::to_string(fds[1]);
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",

@@ -3,13 +3,13 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <thread>
 
+#include "platform/base/end_with_parent.h"
 #include "platform/mshtml/common/chromium_switches.h"
 
 std::vector<std::string> ChromiumCommandLine(const std::string& program, const std::string& profile,
@@ -40,8 +40,7 @@ bool StartChromium(const std::vector<std::string>& argv, ChromiumProcess* out) {
   if (pid < 0) return false;
   if (pid == 0) {
     ::setpgid(0, 0);
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent) ::_exit(127);
+    EndWithParent(parent, SIGKILL);
     // Chromium reads commands on 3 and writes on 4; both are moved out of the way first.
     int in = ::fcntl(commands[0], F_DUPFD, 10), outFd = ::fcntl(answers[1], F_DUPFD, 10);
     ::dup2(in, 3);

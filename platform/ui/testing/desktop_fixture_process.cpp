@@ -2,10 +2,10 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/base/end_with_parent.h"
 #include "platform/base/systime.h"
 #include "platform/user/winuser.h"
 
@@ -15,9 +15,7 @@ CFixture::CFixture(const char* path) {
   const pid_t parent = getpid();
   pid_ = fork();
   if (pid_ == 0) {
-    // It ends with the test, even one that aborts.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent) _exit(127);
+    EndWithParent(parent, SIGTERM);  // even a test that aborts
     dup2(fds[1], 1);
     close(fds[0]);
     execl(path, path, static_cast<char*>(nullptr));

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "client/common/interfmanager/testing/testenv.h"
+#include "platform/base/end_with_parent.h"
 
 extern char** environ;
 
@@ -34,8 +34,7 @@ CLocalService::CLocalService(bool seedDemo) : m_folder(MakeTempFolder()) {
   const pid_t parent = getpid();
   m_pid = fork();
   if (m_pid == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent) _exit(127);
+    EndWithParent(parent, SIGTERM);
     dup2(out[1], STDOUT_FILENO);
     execve(program.c_str(), args.data(), environ);
     _exit(127);

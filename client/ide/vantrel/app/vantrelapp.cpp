@@ -28,8 +28,6 @@
 #include "platform/ui/msgbox.h"
 #include "platform/user/winuser.h"
 
-CVantrelApp& VantrelApp() { return *static_cast<CVantrelApp*>(wxTheApp); }
-
 std::string CVantrelApp::GetAppPath() { return ThisModuleFolder(); }
 
 std::wstring CVantrelApp::GetVersion() { return GetProductVersion(); }

@@ -50,4 +50,3 @@ class CVantrelApp : public CVlApp {
   static inline EExitCode m_runOutcome = kExitGood;
 };
 
-CVantrelApp& VantrelApp();

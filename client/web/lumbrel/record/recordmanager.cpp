@@ -35,7 +35,7 @@ CRecordManager* CRecordManager::GetInstance() {
 
 void CRecordManager::FreeInstance() {
   if (!g_instance) return;
-  g_instance->FreeRecorderLibrary();
+  g_instance->ReleaseRecorder();
   delete g_instance;
   g_instance = nullptr;
 }
@@ -114,10 +114,7 @@ HWND CRecordManager::RecorderWindow() const {
   return m_recorder && m_recorder->GetRecordHwnd(&window) == S_OK ? LongToHwnd(window) : nullptr;
 }
 
-void CRecordManager::FreeRecorderLibrary() {
+void CRecordManager::ReleaseRecorder() {
   m_recorder.Release();
   m_factory.Release();
-  // The library stays loaded for the rest of the process: a thread of the recorder may still
-  // be winding down after the release, and its code must not go from under it.
-  m_library = nullptr;
 }

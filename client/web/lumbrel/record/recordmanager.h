@@ -26,8 +26,10 @@ class CRecordManager {
   BOOL ResumeRecord();
   // 1186: TRUE without a recorder.
   BOOL StopRecord();
-  // Releases the recorder object, then unloads the library.
-  void FreeRecorderLibrary();
+  // Releases the recorder object and its class factory. The library stays loaded for the
+  // rest of the process: a thread of the recorder may still be ending after the release,
+  // and its code must not go from under it.
+  void ReleaseRecorder();
 
   // The recorder's hidden window, null without a recorder.
   HWND RecorderWindow() const;

@@ -103,7 +103,7 @@ TEST(RecordManager, WithoutTheRecorderNothingStartsAndTheOtherCommandsDoNothing)
   EXPECT_EQ(manager.Init(), E_FAIL);
   EXPECT_FALSE(manager.StartTindral());
   EXPECT_EQ(manager.RecorderWindow(), nullptr);
-  manager.FreeRecorderLibrary();
+  manager.ReleaseRecorder();
 }
 
 }  // namespace
