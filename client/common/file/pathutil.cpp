@@ -8,6 +8,11 @@ std::wstring GetParentPath(const std::wstring& path) {
   return path.substr(0, i);
 }
 
+std::wstring GetFileName(const std::wstring& path) {
+  const size_t slash = path.rfind(L'/');
+  return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
 std::wstring JoinPath(std::wstring& first, const std::wstring& second) {
   if (first.empty()) {
     first = second.empty() ? L"/" : second;

@@ -4,6 +4,8 @@
 
 // The path without its last part: "/a/b" gives "/a", "/a" gives "/", "name" and "/" give "".
 std::wstring GetParentPath(const std::wstring& path);
+// The path's last part: "/a/b.png" gives "b.png", "name" itself, "/a/" gives "".
+std::wstring GetFileName(const std::wstring& path);
 // Joins `first` and `second` with exactly one "/" at the seam, changing `first` into the
 // result and returning it. Two empty parts give "/"; an empty first part gives the second;
 // an empty second part leaves the first ending in one "/".

@@ -28,6 +28,10 @@ TEST(PathUtil, ParentAndJoin) {
       {L"/a/b", L"/a"}, {L"/a", L"/"}, {L"/", L""}, {L"name", L""}, {L"a/b/", L"a/b"}, {L"D:/a", L"D:/"}, {L"D:", L"D:"}};
   for (auto& c : parents) EXPECT_EQ(GetParentPath(c.path), c.parent) << WideToUtf8(c.path);
 
+  struct { const wchar_t* path; const wchar_t* name; } names[] = {
+      {L"/a/b.png", L"b.png"}, {L"name", L"name"}, {L"/a/", L""}, {L"", L""}, {L"a\\b", L"a\\b"}};
+  for (auto& c : names) EXPECT_EQ(GetFileName(c.path), c.name) << WideToUtf8(c.path);
+
   struct { const wchar_t* first; const wchar_t* second; const wchar_t* joined; } joins[] = {
       {L"/tool", L"langs.xml", L"/tool/langs.xml"}, {L"/tool/", L"/langs.xml", L"/tool/langs.xml"},
       {L"/tool/", L"langs.xml", L"/tool/langs.xml"}, {L"/tool", L"/langs.xml", L"/tool/langs.xml"},

@@ -7,6 +7,7 @@
 #include <wx/radiobut.h>
 
 #include "client/common/cxml/xml.h"
+#include "client/common/file/pathutil.h"
 #include "client/common/log/log.h"
 #include "client/common/text/textutil.h"
 #include "client/web/lumbrel/addstep/objectxml.h"
@@ -214,7 +215,7 @@ BOOL COperationClosePage::CaptureChromeTab() {
     VL_LOG_ERROR(L"get static image failed.");
     return FALSE;
   }
-  const std::wstring picture = FileNameOfPath(path);
+  const std::wstring picture = GetFileName(path);
   const std::wstring xml = MakeChromeBrowserXml(CWebCommon::GUID_Generator(), picture, url, title);
   if (!FillPageAttrs(xml)) {
     unlink(WideToUtf8(path).c_str());

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "client/common/file/pathutil.h"
 #include "client/common/log/log.h"
 #include "client/common/text/textutil.h"
 #include "client/web/calvor/icalvorcom.h"
@@ -25,11 +26,6 @@ const wchar_t kIEContentClass[] = L"Internet Explorer_Server";
 
 bool IsChromeWindowClass(const std::wstring& className) {
   return EqualsIgnoringCase(className, kChromeContentClass) || EqualsIgnoringCase(className, L"Chrome_WidgetWin_1");
-}
-
-std::wstring FileNameOfPath(const std::wstring& path) {
-  const size_t slash = path.find_last_of(L'/');
-  return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
 std::wstring WindowClassAtPoint(POINT screen, HWND* window) {
@@ -86,8 +82,8 @@ SpyCapture CaptureChromeElement(CCalvorManager* loader, POINT screen) {
     VL_LOG_ERROR(L"get static image failed.");
     return capture;
   }
-  capture.objectImage = FileNameOfPath(objectPath);
-  capture.bgImage = FileNameOfPath(bgPath);
+  capture.objectImage = GetFileName(objectPath);
+  capture.bgImage = GetFileName(bgPath);
   const RECT cssRect = {x, y, x + width, y + height};
   if (!CChromeCommon::GetChromeEleXML(loader, layers, tag, type, cssRect, &capture.xml, capture.objectImage,
                                       capture.bgImage) ||

@@ -42,7 +42,5 @@ SpyCapture CaptureIEElement(HWND content, POINT client);
 BOOL EnsureBridgeServing(CCalvorManager* loader);
 // The window under a screen point and its class name ("" for none).
 std::wstring WindowClassAtPoint(POINT screen, HWND* window);
-// The last component of a path.
-std::wstring FileNameOfPath(const std::wstring& path);
 // Deletes a capture's picture files (a capture that is not taken).
 void DiscardCapturePictures(const SpyCapture& capture);
