@@ -365,15 +365,32 @@ const PRESS_NEAR_PX = 2;
 const PRESS_SHOT_KEEP_MS = 10000;
 const PRESS_RECORDS_KEPT = 20;
 let pressRecords = [];  // {time, tabId, record}
-const pressShots = new Map();  // shot id -> {time, screenshot: Promise<string>}
+const pressShots = new Map();  // shot id -> {time, takenAt, tabId, screenshot: Promise<string>}
 let pressCount = 0;
 let pressWaiters = [];
 let watchedElement = null;  // {tabId, layers, value, text}
 
-// The visible tab as the press left it; through the debugger when the window cannot be
-// captured (a headless browser, or more captures a second than the browser allows).
+// The browser takes at most two captures of a visible tab a second. Captures go one after
+// the other, their starts this far apart, so none is refused for going over.
+const CAPTURE_SPACING_MS = 520;
+let captureQueue = Promise.resolve();
+let lastCaptureStart = 0;
+
+function captureVisibleTab(windowId) {
+  const capture = captureQueue.then(async () => {
+    const wait = lastCaptureStart + CAPTURE_SPACING_MS - Date.now();
+    if (wait > 0) await new Promise((wake) => setTimeout(wake, wait));
+    lastCaptureStart = Date.now();
+    return chrome.tabs.captureVisibleTab(windowId, { format: 'png' });
+  });
+  captureQueue = capture.catch(() => {});
+  return capture;
+}
+
+// The visible tab as it is now; through the debugger when the window cannot be captured
+// (a headless browser).
 function screenshotNow(tab) {
-  return chrome.tabs.captureVisibleTab(tab.windowId, { format: 'png' })
+  return captureVisibleTab(tab.windowId)
     .then((url) => url.slice(url.indexOf(',') + 1))
     .catch(() => debuggerCommand(tab.id, 'Page.captureScreenshot', { format: 'png' }).then((answer) => answer.data))
     .catch(() => '');
@@ -390,8 +407,12 @@ function notePress(tab, record) {
   }
   pressRecords = pressRecords.filter((kept) => now - kept.time <= PRESS_KEEP_MS).slice(-PRESS_RECORDS_KEPT);
   for (const [id, shot] of pressShots) if (now - shot.time > PRESS_SHOT_KEEP_MS) pressShots.delete(id);
+  // The presses of a double click share one screenshot: the page had no time to change.
+  const previous = pressShots.get(pressCount);
+  const shared = previous && previous.tabId === tab.id && now - previous.takenAt < CAPTURE_SPACING_MS;
   record.shot = ++pressCount;
-  pressShots.set(record.shot, { time: now, screenshot: screenshotNow(tab) });
+  pressShots.set(record.shot, shared ? { ...previous, time: now }
+                                     : { time: now, takenAt: now, tabId: tab.id, screenshot: screenshotNow(tab) });
   pressRecords.push({ time: now, tabId: tab.id, record });
   const waiters = pressWaiters;
   pressWaiters = [];

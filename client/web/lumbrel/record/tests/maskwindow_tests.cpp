@@ -7,6 +7,7 @@
 
 #include "client/web/lumbrel/record/maskwindow.h"
 #include "platform/input/capture.h"
+#include "platform/input/testing/private_display.h"
 #include "platform/ui/app.h"
 #include "platform/ui/tests/uitest.h"
 
@@ -15,6 +16,8 @@ namespace {
 class MaskWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    static CPrivateDisplay display;  // reads screen pixels: no other test's window may cover them
+    ASSERT_TRUE(display.ok());
     ASSERT_TRUE(UiEnsureApp());
     frame_ = new wxFrame(nullptr, wxID_ANY, "mask target", wxPoint(100, 100), wxSize(320, 240));
     target_ = new wxPanel(frame_, wxID_ANY, wxPoint(0, 0), wxSize(300, 200));
