@@ -4,6 +4,7 @@
 // a page that never loads. Screenshots go to build/screenshots.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <regex>
 
@@ -225,7 +226,8 @@ TEST_F(HtmlWindows, HelpShowsTheVersionOpensLinksAndDragsByTheTopStrip) {
       version = PageEval(page, Element("id", "version") + ".textContent");
       UiTestScreenshot(top, UiTestScreenshotPath("html_help"));
       ASSERT_TRUE(ClickElement(page, "name", "document"));
-      EXPECT_NE("", AwaitFile(record));
+      // The page hands the link over on this thread: wait pumping, never asleep.
+      EXPECT_TRUE(PumpUntil([&] { return access(record.c_str(), F_OK) == 0; }));
       EXPECT_TRUE(dialog.IsShown());  // a link leaves the window open
 
       // A press at y 49 drags the window along; one at y 50 does not.
