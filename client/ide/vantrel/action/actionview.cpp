@@ -20,6 +20,8 @@
 #include "client/ide/vantrel/codeedit/scriptdlg.h"
 #include "client/ide/vantrel/codeedit/stepclipboard.h"
 #include "client/ide/vantrel/panes/panes.h"
+#include "client/ide/vantrel/pluginmanager/pluginmanager.h"
+#include "client/ide/vantrel/stepdialogs/stepdlg.h"
 #include "platform/base/guid.h"
 #include "platform/base/wide.h"
 #include "platform/ui/module.h"
@@ -32,7 +34,6 @@ namespace {
 constexpr int kGridId = 1201;
 constexpr UINT kStepMenu = 331;
 constexpr UINT kDeleteQuestion = 430;
-constexpr UINT kNotAvailableYet = 460;
 constexpr UINT kProductName = 119;
 const wchar_t kScriptDisplayName[] = L"脚本";
 // Built-in texts: the step order could not be stored (reloaded); the script was not stored.
@@ -211,12 +212,8 @@ void CActionView::OnCommand(int commandId) {
     case kCmdCopySteps: OnCopySteps(); break;
     case kCmdPasteSteps: OnPasteSteps(); break;
     case kCmdInsertScript: OnInsertScript(); break;
-    case kCmdAddOperation:
-    case kCmdAddCheckPoint:
-      // The plug-in's add dialogs come with recording.
-      VL_LOG_INFO("add operation or checkpoint: not available yet");
-      AfxMessageBox(AfxLoadString(kNotAvailableYet), MB_OK | MB_ICONINFORMATION);
-      break;
+    case kCmdAddOperation: OnAddStepFromPlugin(&CPluginManager::AddOperation); break;
+    case kCmdAddCheckPoint: OnAddStepFromPlugin(&CPluginManager::AddCheckPoint); break;
     default: break;
   }
 }
@@ -401,15 +398,30 @@ BOOL CActionView::AddObjectStep(const std::wstring& objectXml, const std::wstrin
   return TRUE;
 }
 
+void CActionView::OnAddStepFromPlugin(HRESULT (CPluginManager::*dialog)(std::wstring*, std::wstring*)) {
+  VL_LOG_ENTER();
+  // The plug-in's dialog picks in the tester's page: the IDE steps aside meanwhile.
+  wxWindow* main = wxGetTopLevelParent(this);
+  if (main) main->Hide();
+  std::wstring objectXml, stepText;
+  if ((CPluginManager::Instance()->*dialog)(&objectXml, &stepText) == S_OK) AddObjectStep(objectXml, stepText);
+  if (main) main->Show();
+}
+
 void CActionView::EditStep(int row) {
   StepData* record = GetStep(row);
   if (!record) return;
+  CStepRequests requests = Requests();
   if (m_grid->GetItemText(row, 0) != kScriptDisplayName) {
-    // The step details dialog comes later.
-    AfxMessageBox(AfxLoadString(kNotAvailableYet), MB_OK | MB_ICONINFORMATION);
+    // The details dialog may switch the method; the service hears of it however it closed.
+    CStepDlg dialog(this);
+    dialog.SetStep(record);
+    dialog.DoModal();
+    requests.UpdateStepMethodZh(record->stepId, record->displayName);
+    requests.UpdateStepMethodEn(record->stepId, record->methodName);
+    m_grid->SetItemText(row, 0, record->displayName);
     return;
   }
-  CStepRequests requests = Requests();
   std::wstring script;
   if (!requests.GetStepScript(record->stepId, &script)) return;
   for (;;) {

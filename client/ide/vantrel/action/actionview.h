@@ -14,9 +14,11 @@
 #include "client/common/controls/listctrlcl.h"
 #include "client/common/stepaction/stepdata.h"
 #include "client/ide/vantrel/action/steprequests.h"
+#include "platform/base/hresult.h"
 #include "platform/base/types.h"
 
 class CActionDoc;
+class CPluginManager;
 class CActiveScreenPane;
 
 enum : UINT {
@@ -69,6 +71,8 @@ class CActionView : public wxPanel, public IListCtrlClHost {
   BOOL AddScriptStep(const std::wstring& objectXml, const std::wstring& script);
   // An operation or checkpoint step picked in the plug-in; at the menu row or at the end.
   BOOL AddObjectStep(const std::wstring& objectXml, const std::wstring& stepText);
+  // Commands 33160/33161: the plug-in's add-operation or add-checkpoint dialog.
+  void OnAddStepFromPlugin(HRESULT (CPluginManager::*dialog)(std::wstring*, std::wstring*));
   void EditStep(int row);
 
   LRESULT OnAddRecordedStep(const StepData* record);

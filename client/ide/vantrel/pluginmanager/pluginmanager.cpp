@@ -88,6 +88,27 @@ HRESULT CPluginManager::BeginRecord(HWND receiver) {
   return m_plugin->BeginRecord(HandleToLong(receiver));
 }
 
+HRESULT CPluginManager::AddStep(const char* operation, HRESULT (IVlPlugin::*dialog)(BSTR*, BSTR*),
+                                std::wstring* objectXml, std::wstring* stepText) {
+  objectXml->clear();
+  stepText->clear();
+  if (!m_plugin) return NoPlugin(operation);
+  CComBSTR xml, step;
+  const HRESULT hr = (m_plugin->*dialog)(&xml, &step);
+  if (hr != S_OK) return hr;
+  *objectXml = xml.ToWide();
+  *stepText = step.ToWide();
+  return S_OK;
+}
+
+HRESULT CPluginManager::AddOperation(std::wstring* objectXml, std::wstring* stepText) {
+  return AddStep("AddOperation", &IVlPlugin::AddOperation, objectXml, stepText);
+}
+
+HRESULT CPluginManager::AddCheckPoint(std::wstring* objectXml, std::wstring* stepText) {
+  return AddStep("AddCheckPoint", &IVlPlugin::AddCheckPoint, objectXml, stepText);
+}
+
 HRESULT CPluginManager::RunCase(const std::wstring& projectId, const std::wstring& userId,
                                 const std::wstring& runRequest, int runFlag) {
   if (!m_plugin) return NoPlugin("RunCase");

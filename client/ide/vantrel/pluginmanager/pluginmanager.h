@@ -6,6 +6,7 @@
 
 #include "platform/base/types.h"
 #include "platform/base/hresult.h"
+#include "platform/com/bstr.h"
 
 struct IVlPlugin;
 
@@ -23,6 +24,9 @@ class CPluginManager {
   HRESULT SetMainWindow(HWND frame);
   // Web recording into the view `receiver`.
   HRESULT BeginRecord(HWND receiver);
+  // The plug-in's add dialogs: on S_OK the picked object's XML and the step text.
+  HRESULT AddOperation(std::wstring* objectXml, std::wstring* stepText);
+  HRESULT AddCheckPoint(std::wstring* objectXml, std::wstring* stepText);
   // Plays the run request; returns when the run has ended. S_OK when it took place.
   HRESULT RunCase(const std::wstring& projectId, const std::wstring& userId, const std::wstring& runRequest,
                   int runFlag);
@@ -34,6 +38,8 @@ class CPluginManager {
   CPluginManager() = default;
   ~CPluginManager();
   HRESULT NoPlugin(const char* operation) const;
+  HRESULT AddStep(const char* operation, HRESULT (IVlPlugin::*dialog)(BSTR*, BSTR*), std::wstring* objectXml,
+                  std::wstring* stepText);
 
   IVlPlugin* m_plugin = nullptr;
   HMODULE m_module = nullptr;

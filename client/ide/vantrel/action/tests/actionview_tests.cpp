@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 
 #include <wx/aui/auibook.h>
+#include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/stc/stc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -450,6 +452,48 @@ TEST_F(ActionView, ScriptStepsAreWrittenAndEditedInTheScriptDialog) {
   view->OnCommand(kCmdInsertScript);
   EXPECT_EQ(1, view->GetStepCount());
   EXPECT_TRUE(StoredSteps(module).empty());
+  EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(ActionView, StepDetailsSwitchTheMethodAndTheServiceHearsOfItHoweverTheDialogCloses) {
+  std::wstring module = NewModule("details");
+  StepData click = RecordedStep(folder_, 1);
+  click.className = L"WebButton";
+  click.methodName = L"SimuClick";
+  click.displayName = L"模拟点击";
+  ASSERT_FALSE(CStepRequests(module, folder_).AddStep(&click).empty());
+  CActionView* view = OpenView(module, folder_);
+  ASSERT_TRUE(view->LoadSteps());
+
+  std::vector<std::wstring> offered;
+  UiTestWhenShown("Procedure Settings", [&](wxTopLevelWindow* top) {
+    auto* methods = dynamic_cast<wxComboBox*>(top->FindWindow(1012));
+    ASSERT_NE(nullptr, methods);
+    for (unsigned i = 0; i < methods->GetCount(); ++i) offered.push_back(methods->GetString(i).ToStdWstring());
+    methods->SetStringSelection(L"模拟双击");
+    UiTestPress(top, IDOK);
+  });
+  view->EditStep(0);
+  EXPECT_NE(offered.end(), std::find(offered.begin(), offered.end(), L"模拟双击"));
+  EXPECT_EQ(L"模拟双击", view->GetGrid()->GetItemText(0, 0));
+  EXPECT_EQ(L"SimuDoubleClick", StoredSteps(module)[0].methodName);
+  EXPECT_EQ(L"模拟双击", StoredSteps(module)[0].displayName);
+
+  // Cancel keeps the record; the service is told the names it already holds.
+  UiTestWhenShown("Procedure Settings", [&](wxTopLevelWindow* top) {
+    dynamic_cast<wxComboBox*>(top->FindWindow(1012))->SetStringSelection(L"模拟点击");
+    UiTestPress(top, IDCANCEL);
+  });
+  view->EditStep(0);
+  EXPECT_EQ(L"模拟双击", view->GetGrid()->GetItemText(0, 0));
+  EXPECT_EQ(L"SimuDoubleClick", StoredSteps(module)[0].methodName);
+
+  // Without the plug-in the add commands store nothing and the frame comes back.
+  view->OnCommand(kCmdAddOperation);
+  view->OnCommand(kCmdAddCheckPoint);
+  EXPECT_EQ(1, view->GetStepCount());
+  EXPECT_EQ(1u, StoredSteps(module).size());
+  EXPECT_TRUE(wxGetTopLevelParent(view)->IsShown());
   EXPECT_TRUE(boxes_.empty());
 }
 
