@@ -113,9 +113,7 @@ BOOL CVantrelApp::ChooseProjectAndUser() {
   CConfig* config = CConfig::GetInstance();
   const std::wstring mode = config->GetIntranet();
   if (mode == L"1") {
-    m_projectId = config->GetProjectId();
-    m_projectName = config->GetProjectName();
-    m_userId = config->GetUserId();
+    SetSession(config->GetProjectId(), config->GetProjectName(), config->GetUserId());
     return TRUE;
   }
   if (mode != L"0") return TRUE;  // neither mode: empty ids
@@ -149,9 +147,7 @@ BOOL CVantrelApp::ChooseProjectAndUser() {
     projectName = newProject.GetProjectName();
   }
   config->SetLoginMobile(account);
-  m_projectId = projectId;
-  m_projectName = projectName;
-  m_userId = L"1";
+  SetSession(projectId, projectName, L"1");
   return TRUE;
 }
 

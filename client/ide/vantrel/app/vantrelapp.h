@@ -29,6 +29,11 @@ class CVantrelApp : public CVlApp {
   static std::wstring GetProjectId() { return m_projectId; }
   static std::wstring GetProjectName() { return m_projectName; }
   static std::wstring GetUserId() { return m_userId; }
+  static void SetSession(std::wstring projectId, std::wstring projectName, std::wstring userId) {
+    m_projectId = std::move(projectId);
+    m_projectName = std::move(projectName);
+    m_userId = std::move(userId);
+  }
   // The folder of the running program.
   static std::string GetAppPath();
   static std::wstring GetVersion();

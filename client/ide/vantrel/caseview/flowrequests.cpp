@@ -71,10 +71,6 @@ void LogFailure(const char* code, const SFlowReply& reply) {
   VL_LOG_ERROR(std::string(code) + " failed: " + WideToUtf8(reply.message));
 }
 
-bool IsDecimalId(const std::wstring& id) {
-  return !id.empty() && id.find_first_not_of(L"0123456789") == std::wstring::npos;
-}
-
 SFlowReply GetCaseFlows(const std::wstring& caseId, std::vector<TestFlowInfo>* flows) {
   flows->clear();
   SFlowReply reply = Post("GET_CASE_FLOWS", CJsonObjectText().Add("case_id", caseId));

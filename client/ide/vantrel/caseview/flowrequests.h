@@ -46,6 +46,3 @@ SFlowReply GetFlowData(const std::wstring& flowId, std::vector<KeyValueItem>* ta
 SFlowReply UpdateColumnName(const std::wstring& flowId, const std::wstring& oldName, const std::wstring& newName);
 SFlowReply UpdateColumnValue(const std::wstring& flowId, const std::wstring& name, const std::wstring& value);
 SFlowReply DeleteColumn(const std::wstring& flowId, const std::wstring& name);
-
-// A decimal id: digits only, at least one.
-bool IsDecimalId(const std::wstring& id);

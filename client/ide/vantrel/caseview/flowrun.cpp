@@ -2,7 +2,6 @@
 // everything after it in the case ("Run to the end"); and the open case's ticked flows.
 #include <algorithm>
 
-#include "client/common/config/config.h"
 #include "client/common/interfmanager/intercommon.h"
 #include "client/common/log/log.h"
 #include "client/ide/vantrel/caseview/caseflow.h"
@@ -31,34 +30,9 @@ bool ReadParents(const std::wstring& nodeId, SNodeParents* parents) {
   return true;
 }
 
-// An id that is no decimal number is shown and nothing runs.
-bool AllIdsDecimal(const SCaseRun& run) {
-  std::vector<const std::wstring*> ids = {&run.caseId};
-  for (const SFlowRun& flow : run.flows) {
-    ids.push_back(&flow.flowId);
-    for (const std::wstring& node : flow.nodeIds) ids.push_back(&node);
-  }
-  for (const std::wstring* id : ids) {
-    if (IsDecimalId(*id)) continue;
-    AfxMessageBox(L"Nothing runs: the id \"" + *id + L"\" is not a number.", MB_OK | MB_ICONWARNING);
-    return false;
-  }
-  return true;
-}
-
-// The request text with a new request id (also the run id) and the browser of the settings;
-// empty when an id is no number.
-std::wstring MakeRequest(const std::wstring& projectId, const std::wstring& userId, const SCaseRun& run) {
-  if (!AllIdsDecimal(run)) return std::wstring();
-  const std::wstring requestId = NewRequestId();
-  std::wstring browser, path;
-  CConfig::GetInstance()->GetRuntimeBrowser(browser, path);
-  return Utf8ToWide(BuildRunRequest(projectId, requestId, userId, requestId, &browser, {run}));
-}
-
 std::wstring MakeRequest(const SNodeParents& parents, const std::vector<SFlowRun>& flows) {
   const std::wstring userId = CaseViewHost().userId ? CaseViewHost().userId() : std::wstring();
-  return MakeRequest(parents.projectId, userId, SCaseRun{parents.caseId, flows});
+  return BuildIdeRunRequest(parents.projectId, userId, SCaseRun{parents.caseId, flows});
 }
 
 }  // namespace
@@ -134,7 +108,7 @@ std::wstring CCaseView::BuildRunJson(const std::wstring& projectId, const std::w
     AfxMessageBox(AfxLoadString(442), MB_OK | MB_ICONWARNING);
     return std::wstring();
   }
-  std::wstring request = MakeRequest(projectId, userId, run);
+  std::wstring request = BuildIdeRunRequest(projectId, userId, run);
   if (!request.empty()) VL_LOG_INFO(request);
   return request;
 }

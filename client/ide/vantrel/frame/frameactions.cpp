@@ -1,12 +1,16 @@
-// The action documents of the main frame: template 380, opening a module's action, and the
-// active-screen pane that an active action tab shows.
+// The action documents of the main frame: template 380, opening a module's action, the
+// active-screen pane that an active action tab shows, and running the open action alone.
 #include <wx/aui/auibook.h>
 
 #include "client/ide/vantrel/action/actiondoc.h"
 #include "client/ide/vantrel/action/actionview.h"
 #include "client/ide/vantrel/app/vantrelapp.h"
 #include "client/ide/vantrel/frame/mainframe.h"
+#include "client/common/log/log.h"
 #include "client/ide/vantrel/panes/panes.h"
+#include "client/ide/vantrel/run/modulerun.h"
+#include "client/ide/vantrel/run/runrequest.h"
+#include "platform/ui/module.h"
 #include "platform/ui/mdi.h"
 
 namespace {
@@ -44,4 +48,27 @@ CDocument* CMainFrame::OpenActionDocument(const std::wstring& moduleId, const st
 CActionView* CMainFrame::ActiveActionView() const {
   auto* document = dynamic_cast<CActionDoc*>(m_mdi->GetActiveDocument());
   return document ? document->GetActionView() : nullptr;
+}
+
+// The service plays cases, never a module: a throw-away case holds the module as its only
+// node for the length of the run.
+void CMainFrame::RunOpenAction(CActionDoc* document) {
+  CActionView* view = document->GetActionView();
+  if (!view) {
+    AfxMessageBox(AfxLoadString(439), MB_OK | MB_ICONWARNING);
+    return;
+  }
+  if (view->GetStepCount() < 1) {
+    AfxMessageBox(AfxLoadString(440), MB_OK | MB_ICONWARNING);
+    return;
+  }
+  SModuleRunIds ids;
+  if (!PrepareModuleRun(CVantrelApp::GetProjectId(), document->GetModuleId(), &ids)) return;  // logged there
+  SCaseRun run{ids.caseId, {SFlowRun{ids.flowId, {ids.nodeId}}}};
+  const std::wstring request = BuildIdeRunRequest(CVantrelApp::GetProjectId(), CVantrelApp::GetUserId(), run);
+  if (!request.empty()) {
+    VL_LOG_INFO(request);
+    RunJson(request, 0);
+  }
+  CleanupModuleRun(ids);
 }

@@ -8,6 +8,7 @@
 #include "client/common/config/runconfig.h"
 #include "client/common/log/log.h"
 #include "client/common/report/reportcommon.h"
+#include "client/ide/vantrel/action/actiondoc.h"
 #include "client/ide/vantrel/action/actionview.h"
 #include "client/ide/vantrel/app/vantrelapp.h"
 #include "client/ide/vantrel/caseview/caseview.h"
@@ -29,7 +30,6 @@ enum : int {
   kNewCase = 18201, kNewModule = 18202, kRecord = 18203, kRun = 18204, kSettings = 18212, kReports = 32951,
   kExit = 57665, kHelp = 18218, kCloseDocument = 57602, kCloseAll = 33153, kCloseOthers = 33154,
 };
-const UINT kNotAvailableYet = 460;
 
 // The chosen browser's executable exists; the log line or the box (`missingText`) otherwise.
 bool BrowserReady(const wchar_t* missingText) {
@@ -68,11 +68,6 @@ void CMainFrame::OnCommand(wxCommandEvent& event) {
   }
 }
 
-void CMainFrame::NotAvailableYet(const char* command) {
-  VL_LOG_INFO(std::string(command) + ": not available yet");
-  AfxMessageBox(AfxLoadString(kNotAvailableYet), MB_OK | MB_ICONINFORMATION);
-}
-
 void CMainFrame::OnBeginRecord() {
   VL_LOG_TRACE("Entering CMainFrame::OnBeginRecord");
   CPluginManager* plugins = CPluginManager::Instance();
@@ -107,12 +102,11 @@ void CMainFrame::OnRun() {
     AfxMessageBox(AfxLoadString(438), MB_OK | MB_ICONWARNING);
     return;
   }
-  if (CCaseView* view = GetActiveCaseView()) {
-    RunOpenCase(view);
+  if (auto* action = dynamic_cast<CActionDoc*>(m_mdi->GetActiveDocument())) {
+    RunOpenAction(action);
     return;
   }
-  // Open actions are documents of the module tree, which comes later.
-  NotAvailableYet("Run");
+  if (CCaseView* view = GetActiveCaseView()) RunOpenCase(view);
 }
 
 bool CMainFrame::RunJson(const std::wstring& request, int runFlag) {

@@ -22,6 +22,7 @@ class CActiveScreenPane;
 class CCaseView;
 class CDocTemplate;
 class CActionView;
+class CActionDoc;
 class CDocument;
 struct CmdRunRequest;
 
@@ -82,6 +83,7 @@ class CMainFrame : public wxFrame {
   CCaseView* OpenCaseDocument(const std::wstring& caseId, const std::wstring& caseName);
   CCaseView* GetActiveCaseView() const;
   void RunOpenCase(CCaseView* view);
+  void RunOpenAction(CActionDoc* document);
   // An edit command for the focused flow pane's data table; false when it is none or no pane has the focus.
   bool RouteToCaseFlow(int id);
 
@@ -94,7 +96,6 @@ class CMainFrame : public wxFrame {
   BOOL OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   void OnCmdRunRequest(CmdRunRequest* request);
   void OnCopyData(HWND sender, const void* copyData);
-  void NotAvailableYet(const char* command);
   wxRect WorkArea() const;
   void RegisterCaseTemplate();
   void RegisterActionTemplate();

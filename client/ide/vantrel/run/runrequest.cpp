@@ -10,8 +10,10 @@
 #include <random>
 #include <set>
 
+#include "client/common/config/config.h"
 #include "client/common/interfmanager/intercommon.h"
 #include "platform/base/wide.h"
+#include "platform/ui/module.h"
 
 namespace {
 
@@ -94,4 +96,35 @@ BOOL CollectCaseRun(const std::wstring& caseId, SCaseRun* run) {
     run->flows.push_back(std::move(flow));
   }
   return TRUE;
+}
+
+bool IsDecimalId(const std::wstring& id) {
+  return !id.empty() && id.find_first_not_of(L"0123456789") == std::wstring::npos;
+}
+
+namespace {
+
+// An id that is no decimal number is shown and nothing runs.
+bool AllIdsDecimal(const SCaseRun& run) {
+  std::vector<const std::wstring*> ids = {&run.caseId};
+  for (const SFlowRun& flow : run.flows) {
+    ids.push_back(&flow.flowId);
+    for (const std::wstring& node : flow.nodeIds) ids.push_back(&node);
+  }
+  for (const std::wstring* id : ids) {
+    if (IsDecimalId(*id)) continue;
+    AfxMessageBox(L"Nothing runs: the id \"" + *id + L"\" is not a number.", MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::wstring BuildIdeRunRequest(const std::wstring& projectId, const std::wstring& userId, const SCaseRun& run) {
+  if (!AllIdsDecimal(run)) return std::wstring();
+  const std::wstring requestId = NewRequestId();
+  std::wstring browser, path;
+  CConfig::GetInstance()->GetRuntimeBrowser(browser, path);
+  return Utf8ToWide(BuildRunRequest(projectId, requestId, userId, requestId, &browser, {run}));
 }

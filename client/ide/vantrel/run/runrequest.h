@@ -27,6 +27,13 @@ std::string BuildRunRequest(const std::wstring& projectId, const std::wstring& r
                             const std::wstring& requestId, const std::wstring* browser,
                             const std::vector<SCaseRun>& cases);
 
+// A decimal id: digits only, at least one.
+bool IsDecimalId(const std::wstring& id);
+
+// The request of a run started inside the IDE: a new request id (also the run id) and the
+// browser of the settings. Empty, after a box naming it, when an id is no decimal number.
+std::wstring BuildIdeRunRequest(const std::wstring& projectId, const std::wstring& userId, const SCaseRun& run);
+
 // The case with all its flows and all their nodes, in the service's order (GET_CASE_FLOWS,
 // GET_FLOW_NODES). FALSE when a request failed (the failure is logged where it happened).
 BOOL CollectCaseRun(const std::wstring& caseId, SCaseRun* run);

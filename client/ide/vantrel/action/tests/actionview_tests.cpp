@@ -22,6 +22,7 @@
 #include "client/ide/vantrel/action/actionview.h"
 #include "client/ide/vantrel/action/scripttemplate.h"
 #include "client/ide/vantrel/action/steprecord.h"
+#include "client/ide/vantrel/app/vantrelapp.h"
 #include "client/ide/vantrel/codeedit/scriptdlg.h"
 #include "client/ide/vantrel/codeedit/stepclipboard.h"
 #include "client/ide/vantrel/controls/objectview.h"
@@ -551,6 +552,36 @@ TEST_F(ActionView, TheMainFrameOpensOneTabPerModuleAndShowsTheScreenPaneForActio
   EXPECT_TRUE(main->GetActiveScreenPane()->IsShownOnScreen());
   EXPECT_FALSE(main->GetActiveScreenPane()->GetView()->HasImage());
   EXPECT_TRUE(UiTestScreenshot(main, UiTestScreenshotPath("action_tabs_en")));
+  main->Close(true);
+  UiTestPump(100);
+}
+
+TEST_F(ActionView, RunOnAnOpenActionPlaysItAsAThrowAwayCaseThatGoesAgain) {
+  CTestLog log;
+  CVantrelApp::SetSession(L"1", L"demo", L"1");
+  auto* main = new CMainFrame;
+  ASSERT_TRUE(main->LoadFrame());
+  main->Show();
+  wxCommandEvent run(wxEVT_MENU, 18204);
+  ASSERT_NE(nullptr, main->OpenActionDocument(NewModule("empty"), L"Empty"));
+  main->ProcessWindowEvent(run);
+  ASSERT_EQ(1u, boxes_.size());
+  EXPECT_EQ(L"Current module without recorded procedures, can't run！", boxes_[0]);
+  EXPECT_EQ(0, log.Count("ADD_CASE"));
+
+  boxes_.clear();
+  ASSERT_NE(nullptr, main->OpenActionDocument(ModuleWithSteps(2), L"Log in"));
+  main->ProcessWindowEvent(run);
+  // The request names the throw-away case, which is gone again once the run call returned.
+  ASSERT_EQ(1u, boxes_.size());
+  EXPECT_EQ(AfxLoadString(120), boxes_[0]);  // no plug-in in this program
+  EXPECT_EQ(1, log.Count("\"testnodes\""));
+  std::wstring reply;
+  ASSERT_TRUE(CInterfManager::GetInstance()->PostData(
+      MakeServerRequest("GET_CASES", CJsonObjectText().Add("project_id", "1").Add("parent_id", "0")), reply));
+  CServerReply cases;
+  ASSERT_TRUE(cases.Judge(reply));
+  for (const Json::Value& item : cases.GetBody()) EXPECT_NE("temp_case", item["name"].asString());
   main->Close(true);
   UiTestPump(100);
 }
