@@ -224,12 +224,12 @@ void CTabWindows::Publish(Tab* tab) {
     const Json::Value& bounds = answer["result"]["bounds"];
     t->windowId = answer["result"]["windowId"].asInt();
     std::unique_ptr<Frame>& frame = frames_[t->windowId];
-    if (!frame) {
+    const bool fresh = !frame;
+    if (fresh) {
       frame = std::make_unique<Frame>();
       frame->windowId = t->windowId;
       frame->rect = Rect(bounds["left"].asInt(), bounds["top"].asInt(), bounds["width"].asInt(), bounds["height"].asInt());
       frame->hwnd = Register(L"IEFrame", Utf8ToWide(t->title), frame->rect, nullptr, WS_OVERLAPPEDWINDOW, FrameProc);
-      if (Layout() != "view") PublishTabRow(frame.get());
     }
     frame->activeTarget = targetId;
     RECT whole = Rect(0, 0, frame->rect.right - frame->rect.left, frame->rect.bottom - frame->rect.top);
@@ -239,6 +239,8 @@ void CTabWindows::Publish(Tab* tab) {
     if (layout != "view") parent = t->tabWindow = Register(L"TabWindowClass", L"", whole, parent, WS_CHILD, ContentProc);
     t->view = Register(L"Shell DocObject View", L"", whole, parent, WS_CHILD, ContentProc);
     t->server = Register(L"Internet Explorer_Server", L"", whole, t->view, WS_CHILD, ContentProc);
+    // After the first tab's windows: the frame's first child stays that tab's.
+    if (fresh && layout != "view") PublishTabRow(frame.get());
     UpdateFrame(frame.get());
     PlaceContent(targetId);
     RefreshTitle(targetId);
