@@ -27,6 +27,15 @@ struct IAccessible : IDispatch {
 };
 VL_DEFINE_IID(IAccessible, "{618736E0-3C3D-11CF-810C-00AA00389B71}")
 
+// The child argument CHILDID_SELF (VT_I4): the object itself.
+inline VARIANT AccSelf() {
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  return self;
+}
+
 // The object at `pt`, and CHILDID_SELF in *child (VT_I4). E_FAIL when no window is there.
 HRESULT AccessibleObjectFromPoint(POINT pt, IAccessible** object, VARIANT* child);
 // The client object of a window (`objectId` OBJID_CLIENT): what its program tells, else the

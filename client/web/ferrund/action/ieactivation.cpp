@@ -33,14 +33,6 @@ std::vector<CComPtr<IAccessible>> AccessibleChildObjects(IAccessible* parent, bo
   return objects;
 }
 
-VARIANT Self() {
-  VARIANT self;
-  VariantInit(&self);
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
-  return self;
-}
-
 HWND FindChild(HWND parent, LPCWSTR className, const wchar_t* found) {
   HWND child = parent ? FindWindowEx(parent, nullptr, className, nullptr) : nullptr;
   if (child) VL_LOG_INFO(found);
@@ -117,13 +109,13 @@ int CActionCommon::SetTabActive(HWND frame, const std::wstring& url) {
   if (!ok) return -1;
   for (const CComPtr<IAccessible>& list : lists) {
     CComVariant role;
-    if (FAILED(list->get_accRole(Self(), &role)) || role.vt != VT_I4 || role.lVal != ROLE_SYSTEM_PAGETABLIST) continue;
+    if (FAILED(list->get_accRole(AccSelf(), &role)) || role.vt != VT_I4 || role.lVal != ROLE_SYSTEM_PAGETABLIST) continue;
     const std::vector<CComPtr<IAccessible>> tabs = AccessibleChildObjects(list, &ok);
     if (!ok) continue;
     VL_LOG_INFO(L"Find Tab Count : " + std::to_wstring(tabs.size()));
     for (const CComPtr<IAccessible>& tab : tabs) {
       CComBSTR description;
-      if (tab->get_accDescription(Self(), &description) != S_OK || !description) {
+      if (tab->get_accDescription(AccSelf(), &description) != S_OK || !description) {
         VL_LOG_WARN(L"get tab despcription failed.");
         continue;
       }
@@ -138,7 +130,7 @@ int CActionCommon::SetTabActive(HWND frame, const std::wstring& url) {
       }
       if (tabUrl != url) continue;
       VL_LOG_INFO(L"succeed to find the tab by url.");
-      if (FAILED(tab->accDoDefaultAction(Self()))) VL_LOG_WARN(L"the tab could not be selected.");
+      if (FAILED(tab->accDoDefaultAction(AccSelf()))) VL_LOG_WARN(L"the tab could not be selected.");
       return 0;
     }
   }

@@ -1,7 +1,6 @@
 // Tabs of a headed stand-in: the frame's accessible tab row lists the tabs in opening
 // order, described by title and address, and bringing an element's browser forward
 // selects the tab that shows it.
-#include <functional>
 
 #include "client/web/ferrund/action/actioncommon.h"
 #include "client/web/webcommon/ie/iebrowsercommon.h"
@@ -12,27 +11,11 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int seconds = 20) {
-  for (int i = 0; i < seconds * 10; ++i) {
-    if (done()) return true;
-    Sleep(100);
-  }
-  return false;
-}
-
 HWND TabRowOf(HWND frame) {
   HWND h = frame;
   for (const wchar_t* name : {L"WorkerW", L"ReBarWindow32", L"TabBandClass", L"DirectUIHWND"})
     h = h ? FindWindowEx(h, nullptr, name, nullptr) : nullptr;
   return h;
-}
-
-VARIANT Self() {
-  VARIANT self;
-  VariantInit(&self);
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
-  return self;
 }
 
 // Descriptions of the tabs in the row's page tab list.
@@ -47,17 +30,17 @@ std::vector<std::wstring> TabDescriptions(HWND row) {
   for (LONG i = 0; i < obtained; ++i) {
     CComQIPtr<IAccessible> list(children[i].pdispVal);
     CComVariant role;
-    list->get_accRole(Self(), &role);
+    list->get_accRole(AccSelf(), &role);
     if (role.lVal == ROLE_SYSTEM_PAGETABLIST) {
       LONG tabs = 0;
       list->get_accChildCount(&tabs);
       for (LONG t = 1; t <= tabs; ++t) {
-        VARIANT which = Self();
+        VARIANT which = AccSelf();
         which.lVal = t;
         CComPtr<IDispatch> tab;
         list->get_accChild(which, &tab);
         CComBSTR description;
-        CComQIPtr<IAccessible>(tab)->get_accDescription(Self(), &description);
+        CComQIPtr<IAccessible>(tab)->get_accDescription(AccSelf(), &description);
         descriptions.push_back(description ? description.m_str : L"");
       }
     }

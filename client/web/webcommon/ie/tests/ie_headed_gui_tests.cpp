@@ -19,14 +19,6 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int seconds = 20) {
-  for (int i = 0; i < seconds * 10; ++i) {
-    if (done()) return true;
-    Sleep(100);
-  }
-  return false;
-}
-
 // The X window that carries _VL_WINDOW_HANDLE = `frame`, or 0.
 Window MarkedWindow(Display* d, HWND frame) {
   Atom handle = XInternAtom(d, "_VL_WINDOW_HANDLE", False);
