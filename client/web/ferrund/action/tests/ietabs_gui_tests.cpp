@@ -5,7 +5,7 @@
 #include "client/web/ferrund/action/actioncommon.h"
 #include "client/web/webcommon/ie/iebrowsercommon.h"
 #include "platform/base/systime.h"
-#include "platform/input/testing/private_display.h"
+#include "platform/input/testing/private_display_suite.h"
 #include "platform/mshtml/tests/mshtml_fixture.h"
 #include "platform/user/oleacc.h"
 
@@ -49,14 +49,10 @@ std::vector<std::wstring> TabDescriptions(HWND row) {
   return descriptions;
 }
 
-class IETabs : public ::testing::Test {
+class IETabs : public PrivateDisplaySuite {
  protected:
-  static void SetUpTestSuite() { private_ = new CPrivateDisplay; }
-  static void TearDownTestSuite() { delete private_; }
-  static CPrivateDisplay* private_;
-
   void SetUp() override {
-    ASSERT_TRUE(private_->ok()) << "Xvfb could not be started";
+    ASSERT_TRUE(DisplayReady()) << "Xvfb could not be started";
     ASSERT_TRUE(MshtmlTestRuntime().ok());
     site_.Page("first.html", "<html><head><title>first</title></head><body>"
                              "<a id='open' href='/second.html' target='_blank'>open</a></body></html>");
@@ -107,8 +103,6 @@ class IETabs : public ::testing::Test {
   std::unique_ptr<CLauncherProcess> launcher_;
   CComPtr<IHTMLDocument2> first_, second_;
 };
-
-CPrivateDisplay* IETabs::private_ = nullptr;
 
 TEST_F(IETabs, RowDescribesTabsInOpeningOrder) {
   HWND row = TabRowOf(FindWindow(L"IEFrame", nullptr));
