@@ -7,6 +7,9 @@
 #include "platform/mshtml/browser_interfaces.h"
 #include "platform/mshtml/dom_interfaces.h"
 
+// The major version of the HTML engine the stand-in answers as.
+inline constexpr int kMshtmlMajorVersion = 11;
+
 // Resolves what a content window ("Internet Explorer_Server") answered to the registered
 // message "WM_HTML_GETOBJECT": the document of its tab, as `riid`. E_INVALIDARG for a
 // result that names no tab of a live launcher; RPC_E_SERVER_UNAVAILABLE when the tab or

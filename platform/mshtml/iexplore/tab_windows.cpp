@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 
 #include <json/writer.h>
@@ -13,6 +14,8 @@
 #include "platform/mshtml/iexplore/launcher_log.h"
 #include "platform/mshtml/iexplore/relay.h"
 #include "platform/mshtml/iexplore/x_marker.h"
+#include "platform/user/acctree.h"
+#include "platform/user/oleacc_roles.h"
 #include "platform/user/vl_winsys.h"
 
 namespace {
@@ -71,6 +74,7 @@ RECT Rect(int left, int top, int width, int height) { return RECT{left, top, lef
 struct CTabWindows::Tab {
   std::string targetId, sessionId, title, url;
   int windowId = 0;
+  LONG serial = 0;  // opening order; the tab row's key of the tab
   LONG_PTR token = NewToken();
   bool published = false;
   HWND frameTab = nullptr, tabWindow = nullptr, view = nullptr, server = nullptr;
@@ -84,6 +88,7 @@ struct CTabWindows::Frame {
   RECT rect{0, 0, 0, 0};
   std::string activeTarget;
   std::string state = "normal";
+  HWND navigationBar = nullptr, rebar = nullptr, band = nullptr, tabRow = nullptr;
 };
 
 CTabWindows::CTabWindows(CRelay* relay, std::string descriptorPath, std::string socketPath, pid_t chromium)
@@ -132,6 +137,13 @@ CTabWindows::Tab* CTabWindows::TabOfWindow(HWND hwnd) {
   return nullptr;
 }
 
+CTabWindows::Frame* CTabWindows::FrameOfTabRow(HWND hwnd) {
+  for (auto& entry : frames_) {
+    if (hwnd && entry.second->tabRow == hwnd) return entry.second.get();
+  }
+  return nullptr;
+}
+
 CTabWindows::Frame* CTabWindows::FrameOfWindow(HWND hwnd) {
   for (auto& entry : frames_) {
     if (entry.second->hwnd == hwnd) return entry.second.get();
@@ -150,6 +162,7 @@ void CTabWindows::OnEvent(const Json::Value& event) {
     if (!tab) {
       auto fresh = std::make_unique<Tab>();
       fresh->targetId = targetId;
+      fresh->serial = nextSerial_++;
       tab = fresh.get();
       tabs_[targetId] = std::move(fresh);
       hadTab_ = true;
@@ -211,7 +224,8 @@ void CTabWindows::Publish(Tab* tab) {
     const Json::Value& bounds = answer["result"]["bounds"];
     t->windowId = answer["result"]["windowId"].asInt();
     std::unique_ptr<Frame>& frame = frames_[t->windowId];
-    if (!frame) {
+    const bool fresh = !frame;
+    if (fresh) {
       frame = std::make_unique<Frame>();
       frame->windowId = t->windowId;
       frame->rect = Rect(bounds["left"].asInt(), bounds["top"].asInt(), bounds["width"].asInt(), bounds["height"].asInt());
@@ -225,6 +239,8 @@ void CTabWindows::Publish(Tab* tab) {
     if (layout != "view") parent = t->tabWindow = Register(L"TabWindowClass", L"", whole, parent, WS_CHILD, ContentProc);
     t->view = Register(L"Shell DocObject View", L"", whole, parent, WS_CHILD, ContentProc);
     t->server = Register(L"Internet Explorer_Server", L"", whole, t->view, WS_CHILD, ContentProc);
+    // After the first tab's windows: the frame's first child stays that tab's.
+    if (fresh && layout != "view") PublishTabRow(frame.get());
     UpdateFrame(frame.get());
     PlaceContent(targetId);
     RefreshTitle(targetId);
@@ -247,6 +263,8 @@ void CTabWindows::PlaceContent(const std::string& targetId) {
     int border = outerW > innerW ? (outerW - innerW) / 2 : 0;
     int top = outerH > innerH + border ? outerH - innerH - border : 0;
     t->content = Rect(border, top, innerW, innerH);
+    auto frame = frames_.find(t->windowId);
+    if (frame != frames_.end()) PlaceTabRow(frame->second.get(), top);
     HWND viewParent = t->tabWindow ? t->tabWindow : (t->frameTab ? t->frameTab : GetParent(t->view));
     Update(t->view, L"Shell DocObject View", L"", t->content, viewParent, WS_CHILD);
     Update(t->server, L"Internet Explorer_Server", L"", Rect(0, 0, innerW, innerH), t->view, WS_CHILD);
@@ -266,12 +284,74 @@ void CTabWindows::Unpublish(Tab* tab) {
     if (entry.second.get() != tab && entry.second->published && entry.second->windowId == tab->windowId) next = entry.first;
   }
   if (next.empty()) {
+    RemoveTabRow(frame->second.get());
     VlRemoveForeignWindow(frame->second->hwnd);
     frames_.erase(frame);
   } else {
     frame->second->activeTarget = next;
     UpdateFrame(frame->second.get());
   }
+}
+
+// The tab row lies above the page, across the frame: never over the page itself.
+void CTabWindows::PublishTabRow(Frame* frame) {
+  const RECT none = Rect(0, 0, 0, 0);
+  frame->navigationBar = Register(L"WorkerW", L"", none, frame->hwnd, WS_CHILD, DefWindowProc);
+  frame->rebar = Register(L"ReBarWindow32", L"", none, frame->navigationBar, WS_CHILD, DefWindowProc);
+  frame->band = Register(L"TabBandClass", L"", none, frame->rebar, WS_CHILD, DefWindowProc);
+  frame->tabRow = Register(L"DirectUIHWND", L"", none, frame->band, WS_CHILD, TabRowProc);
+}
+
+void CTabWindows::PlaceTabRow(Frame* frame, int height) {
+  const RECT row = Rect(0, 0, frame->rect.right - frame->rect.left, height);
+  Update(frame->navigationBar, L"WorkerW", L"", row, frame->hwnd, WS_CHILD);
+  Update(frame->rebar, L"ReBarWindow32", L"", row, frame->navigationBar, WS_CHILD);
+  Update(frame->band, L"TabBandClass", L"", row, frame->rebar, WS_CHILD);
+  Update(frame->tabRow, L"DirectUIHWND", L"", row, frame->band, WS_CHILD);
+}
+
+void CTabWindows::RemoveTabRow(Frame* frame) {
+  for (HWND h : {frame->tabRow, frame->band, frame->rebar, frame->navigationBar}) {
+    if (h) VlRemoveForeignWindow(h);
+  }
+  frame->tabRow = frame->band = frame->rebar = frame->navigationBar = nullptr;
+}
+
+std::vector<CTabWindows::Tab*> CTabWindows::TabsOf(const Frame* frame) {
+  std::vector<Tab*> tabs;
+  for (auto& entry : tabs_) {
+    if (entry.second->server && entry.second->windowId == frame->windowId) tabs.push_back(entry.second.get());
+  }
+  std::sort(tabs.begin(), tabs.end(), [](const Tab* a, const Tab* b) { return a->serial < b->serial; });
+  return tabs;
+}
+
+// The row's client object holds the tab list and the new-tab button; each tab is named
+// by its title and described as title, line break, address.
+LRESULT CTabWindows::TabRowTree(const Frame* frame, std::wstring* text) {
+  std::vector<VlAccNode> nodes;
+  nodes.push_back(VlAccNode{-1, ROLE_SYSTEM_CLIENT, 0, L"", L""});
+  nodes.push_back(VlAccNode{0, ROLE_SYSTEM_PAGETABLIST, 0, L"Tab Row", L""});
+  for (const Tab* tab : TabsOf(frame)) {
+    const std::wstring title = Utf8ToWide(tab->title);
+    nodes.push_back(VlAccNode{1, ROLE_SYSTEM_PAGETAB, tab->serial, title, title + L"\n" + Utf8ToWide(tab->url)});
+  }
+  nodes.push_back(VlAccNode{0, ROLE_SYSTEM_PUSHBUTTON, 0, L"New Tab", L""});
+  *text = VlFormatAccTree(nodes);
+  return LRESULT(nodes.size());
+}
+
+bool CTabWindows::SelectTab(Frame* frame, LONG serial) {
+  for (Tab* tab : TabsOf(frame)) {
+    if (tab->serial != serial) continue;
+    Json::Value params;
+    params["targetId"] = tab->targetId;
+    relay_->Call("Target.activateTarget", params, "", nullptr);
+    frame->activeTarget = tab->targetId;
+    UpdateFrame(frame);
+    return true;
+  }
+  return false;
 }
 
 void CTabWindows::UpdateFrame(Frame* frame) {
@@ -420,6 +500,15 @@ LRESULT CTabWindows::ContentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     g_windows->relay_->Call("Target.closeTarget", params, "", nullptr);
     return 0;
   }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT CTabWindows::TabRowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Frame* frame = g_windows ? g_windows->FrameOfTabRow(hwnd) : nullptr;
+  if (frame && msg == VLM_ACCTREE && lParam) {
+    return g_windows->TabRowTree(frame, reinterpret_cast<std::wstring*>(lParam));
+  }
+  if (frame && msg == VLM_ACCDODEFAULT) return g_windows->SelectTab(frame, LONG(wParam)) ? 1 : 0;
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 

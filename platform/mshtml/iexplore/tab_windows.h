@@ -1,7 +1,9 @@
 #pragma once
 // The windows a launcher publishes for Chromium's: one "IEFrame" per browser window and,
 // per tab, "Frame Tab" > "TabWindowClass" > "Shell DocObject View" >
-// "Internet Explorer_Server" over the page; a JavaScript dialog as a "#32770" owned by an
+// "Internet Explorer_Server" over the page, and one tab row per browser window ("WorkerW" >
+// "ReBarWindow32" > "TabBandClass" > "DirectUIHWND") whose accessible tab list selects a
+// tab (acctree.h); a JavaScript dialog as a "#32770" owned by an
 // "Alternate Modal Top Most" window. Calls on these windows act on Chromium's, and the
 // descriptor in the runtime folder tells clients which tab a content window's token names.
 #include <sys/types.h>
@@ -9,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <json/value.h>
 
@@ -36,6 +39,7 @@ class CTabWindows {
   static LRESULT FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   static LRESULT ContentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   static LRESULT DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  static LRESULT TabRowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
  private:
   struct Tab;
@@ -44,6 +48,7 @@ class CTabWindows {
   Tab* TabOfSession(const std::string& sessionId);
   Tab* TabOfWindow(HWND hwnd);
   Frame* FrameOfWindow(HWND hwnd);
+  Frame* FrameOfTabRow(HWND hwnd);
   void Attach(const std::string& targetId);
   void Publish(Tab* tab);
   void Unpublish(Tab* tab);
@@ -52,6 +57,14 @@ class CTabWindows {
   void OpenDialog(Tab* tab, const Json::Value& params);
   void CloseDialog(Tab* tab);
   void UpdateFrame(Frame* frame);
+  void PublishTabRow(Frame* frame);
+  void PlaceTabRow(Frame* frame, int height);
+  void RemoveTabRow(Frame* frame);
+  // The frame's tabs in the order they were opened.
+  std::vector<Tab*> TabsOf(const Frame* frame);
+  // The row's accessible objects (VLM_ACCTREE); their number.
+  LRESULT TabRowTree(const Frame* frame, std::wstring* text);
+  bool SelectTab(Frame* frame, LONG serial);
   void WriteDescriptor();
 
   CRelay* relay_;
@@ -59,6 +72,7 @@ class CTabWindows {
   std::map<std::string, std::unique_ptr<Tab>> tabs_;
   std::map<int, std::unique_ptr<Frame>> frames_;
   bool hadTab_ = false;
+  LONG nextSerial_ = 1;
   pid_t chromium_;
   std::unique_ptr<CXMarker> marker_;
   UINT getObjectMessage_;

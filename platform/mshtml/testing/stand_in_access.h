@@ -1,11 +1,22 @@
 #pragma once
 // How tests and benchmarks reach stand-in pages: the first content window, a tab's
-// document from its content window, an element by id.
+// document from its content window, an element by id; waiting for what the browser does.
+#include <functional>
 #include <string>
 
 #include "platform/com/smartptr.h"
 #include "platform/mshtml/mshtml.h"
+#include "platform/base/systime.h"
 #include "platform/user/winuser.h"
+
+// Asks `done` every 100 ms until it holds, for `seconds` at most.
+inline bool WaitFor(const std::function<bool()>& done, int seconds = 30) {
+  for (int i = 0; i < seconds * 10; ++i) {
+    if (done()) return true;
+    Sleep(100);
+  }
+  return false;
+}
 
 // The first "Internet Explorer_Server" of the first "IEFrame".
 inline HWND FirstContentWindow() {

@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "platform/base/wide.h"
+#include "platform/user/acctree.h"
 #include "platform/user/common/wire.h"
 
 namespace vl_user {
@@ -57,6 +58,7 @@ bool IsControlMessage(UINT msg) {
     case DTM_GETSYSTEMTIME:
     case VLM_GETITEMTEXT:
     case VLM_ACCCHAIN:
+    case VLM_ACCTREE:
       return true;
     default:
       return false;
@@ -124,6 +126,7 @@ bool DecodeControlRequest(CarriedData& c, WPARAM* wParam, LPARAM* lParam) {
       return true;
     case VLM_GETITEMTEXT:
     case VLM_ACCCHAIN:
+    case VLM_ACCTREE:
       *lParam = reinterpret_cast<LPARAM>(&it.whole);
       return true;
     default:
@@ -154,6 +157,7 @@ std::string EncodeControlAnswer(const CarriedData& c, LRESULT result) {
       break;
     case VLM_GETITEMTEXT:
     case VLM_ACCCHAIN:
+    case VLM_ACCTREE:
       w.Str(WideToUtf8(it.whole));
       break;
     default:
@@ -210,7 +214,8 @@ LRESULT DeliverControlAnswer(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT res
       return result;
     }
     case VLM_GETITEMTEXT:
-    case VLM_ACCCHAIN: {
+    case VLM_ACCCHAIN:
+    case VLM_ACCTREE: {
       std::string_view text = r.Str();
       if (!r.Ok()) return LB_ERR;
       *reinterpret_cast<std::wstring*>(lParam) = result < 0 ? std::wstring() : Utf8ToWide(text);

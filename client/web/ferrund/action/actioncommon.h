@@ -93,8 +93,18 @@ class CActionCommon {
 
   // --- Browser and window activation (ieactivation.cpp) ---
   static HRESULT GetEleIBrowser(IUnknown* element, IWebBrowser2** browser);
-  // Top-level window of `window` maximised and brought forward.
+  // Top-level window of `window` maximised and brought forward, and the tab that shows the
+  // browser's page selected. S_OK, 0x80009012 for no browser, E_FAIL when the page's
+  // address cannot be read; a window or tab that cannot be brought forward is logged.
   static HRESULT ActiveWebBrowser(IWebBrowser2* browser, HWND window);
+  // The address of the browser's document.
+  static HRESULT GetWebBrowserURL(IWebBrowser2* browser, std::wstring& url);
+  // Selects the tab of frame window `frame` whose address is `url` through the accessible
+  // tab row: 0 when selected or nothing to select (no tabs, no tab of that address), -1
+  // when the tab row or its accessible objects cannot be reached.
+  static int SetTabActive(HWND frame, const std::wstring& url);
+  // Major version of the HTML engine.
+  static int GetIEVersion();
 
   // --- Geometry across frames (ieactioncore.cpp) ---
   // The element's rectangle in the client area of the top document's content window;

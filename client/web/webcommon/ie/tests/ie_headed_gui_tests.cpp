@@ -10,7 +10,7 @@
 #include "platform/base/wide.h"
 #include "platform/imaging/codec.h"
 #include "platform/input/input.h"
-#include "platform/input/testing/private_display.h"
+#include "platform/input/testing/private_display_suite.h"
 #include "platform/mshtml/tests/mshtml_fixture.h"
 
 // Xlib's macros after GoogleTest's headers, which use some of the same names.
@@ -18,14 +18,6 @@
 #include <X11/Xlib.h>
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& done, int seconds = 20) {
-  for (int i = 0; i < seconds * 10; ++i) {
-    if (done()) return true;
-    Sleep(100);
-  }
-  return false;
-}
 
 // The X window that carries _VL_WINDOW_HANDLE = `frame`, or 0.
 Window MarkedWindow(Display* d, HWND frame) {
@@ -58,16 +50,12 @@ void Click(int x, int y) {
   SendInput(2, inputs, sizeof(INPUT));
 }
 
-class IEHeaded : public ::testing::Test {
+// Clicks land where they are aimed only when no other test's window can cover the page:
+// the suite has a display of its own.
+class IEHeaded : public PrivateDisplaySuite {
  protected:
-  // Clicks land where they are aimed only when no other test's window can cover the page:
-  // the suite has a display of its own.
-  static void SetUpTestSuite() { private_ = new CPrivateDisplay; }
-  static void TearDownTestSuite() { delete private_; }
-  static CPrivateDisplay* private_;
-
   void SetUp() override {
-    ASSERT_TRUE(private_->ok()) << "Xvfb could not be started";
+    ASSERT_TRUE(DisplayReady()) << "Xvfb could not be started";
     MshtmlTestRuntime();
     display_ = XOpenDisplay(nullptr);
     ASSERT_TRUE(display_) << "needs a display (xvfb-run)";
@@ -110,8 +98,6 @@ class IEHeaded : public ::testing::Test {
   std::unique_ptr<CLauncherProcess> launcher_;
   HWND frame_ = nullptr;
 };
-
-CPrivateDisplay* IEHeaded::private_ = nullptr;
 
 }  // namespace
 

@@ -35,14 +35,6 @@ std::vector<std::wstring> ListedTitles() {
   return titles;
 }
 
-bool WaitFor(const std::function<bool()>& done, int seconds = 30) {
-  for (int i = 0; i < seconds * 10; ++i) {
-    if (done()) return true;
-    Sleep(100);
-  }
-  return false;
-}
-
 // Processes this test program started (the launchers Open started) that have not ended.
 std::vector<pid_t> RunningChildren() {
   DIR* proc = opendir("/proc");
