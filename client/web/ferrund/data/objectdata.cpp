@@ -19,23 +19,33 @@ bool IsContainer(const std::wstring& className) {
   return false;
 }
 
-// A node's module, and a module's step for an object name, stay as they are while a run
-// script plays, and every line of the script asks for them again: each is asked of the
-// service once per process. Only answers are kept; a failed question is asked again.
-struct StepIds {
+// A node's module, a module's step for an object name and a step's identification stay as
+// they are while a run script plays, and every line of the script asks for them again: each
+// is asked of the service once per run context. Only answers are kept; a failed question is
+// asked again. A new context (ids, library) may meet another service or database reusing
+// the same ids, so setting one forgets them (CObjectData::ForgetStepAnswers).
+struct StepAnswers {
   std::map<std::wstring, std::wstring> moduleOfNode;
   std::map<std::pair<std::wstring, std::wstring>, std::wstring> stepOfObject;  // (module, object name)
+  std::map<std::pair<std::wstring, std::wstring>, IdentifInfo> identifOfStep;  // (node, step)
 };
 
-StepIds& KnownStepIds() {
-  static StepIds known;
+StepAnswers& KnownAnswers() {
+  static StepAnswers known;
   return known;
 }
 
 }  // namespace
 
+void CObjectData::ForgetStepAnswers() {
+  StepAnswers& known = KnownAnswers();
+  known.moduleOfNode.clear();
+  known.stepOfObject.clear();
+  known.identifOfStep.clear();
+}
+
 void CObjectData::BindStep(const std::wstring& name) {
-  StepIds& known = KnownStepIds();
+  StepAnswers& known = KnownAnswers();
   m_nodeId = FerrundApp().GetNodeID();
   std::wstring moduleId;
   auto module = known.moduleOfNode.find(m_nodeId);
@@ -93,8 +103,16 @@ void CObjectData::Init(const std::shared_ptr<CObjectData>& parent, const std::ws
 // A step identified by text gets a description of its own, rewritten for that; the
 // library stays as it is.
 void CObjectData::UseIdentificationByText() {
-  IdentifInfo info;
-  if (!GetIdentifInfo(m_nodeId, m_stepId, &info) || info.source <= 0) return;
+  auto& identifOfStep = KnownAnswers().identifOfStep;
+  auto key = std::make_pair(m_nodeId, m_stepId);
+  auto known = identifOfStep.find(key);
+  if (known == identifOfStep.end()) {
+    IdentifInfo info;
+    if (!GetIdentifInfo(m_nodeId, m_stepId, &info)) return;
+    known = identifOfStep.emplace(std::move(key), std::move(info)).first;
+  }
+  const IdentifInfo& info = known->second;
+  if (info.source <= 0) return;
   std::wstring rewritten;
   XmlDocument document;
   if (!UpdateXmlForIdentFind(m_node.Xml(), info.value, rewritten) ||

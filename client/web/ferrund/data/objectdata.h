@@ -45,6 +45,10 @@ class CObjectData {
   const std::wstring& GetBgImage() const { return m_bgImage; }
   bool IsBound() const { return !m_node.IsNull(); }
 
+  // Forgets what was kept of the service's answers (node modules, object steps, step
+  // identification): called whenever the run context (project, user, node, library) is set.
+  static void ForgetStepAnswers();
+
   // Service look-ups; FALSE (logged) when the service did not answer with code 0, the
   // outputs then unchanged.
   static BOOL GetModuleID(const std::wstring& nodeId, std::wstring& moduleId);

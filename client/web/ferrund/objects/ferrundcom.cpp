@@ -6,6 +6,7 @@
 #include "client/web/ferrund/action/resultcommon.h"
 #include "client/web/ferrund/app/ferrundapp.h"
 #include "client/web/ferrund/data/flowdata.h"
+#include "client/web/ferrund/data/objectdata.h"
 #include "client/web/ferrund/data/objectlib.h"
 #include "client/web/ferrund/objects/browser.h"
 #include "client/web/ferrund/objects/scriptblock.h"
@@ -52,6 +53,7 @@ HRESULT CFerrundCom::Script(BSTR, IDispatch** pVal) {
 
 HRESULT CFerrundCom::LoadObjectLib(BSTR bstrPathName) {
   Enter(L"LoadObjectLib");
+  CObjectData::ForgetStepAnswers();
   const std::wstring path = ArgText(bstrPathName);
   VL_LOG_INFO(path);
   if (!CFileUtil::IsFileExist(path)) return Fail(E_FAIL, L"资源文件不存在: " + path);
@@ -74,12 +76,14 @@ HRESULT CFerrundCom::SetCallBackWnd(LONG lCallBackWnd) {
 
 HRESULT CFerrundCom::SetProjectID(BSTR bstrProjectID) {
   Enter(L"SetProjectID");
+  CObjectData::ForgetStepAnswers();
   CRunConfig::GetInstance()->Load(ArgText(bstrProjectID));
   return S_OK;
 }
 
 HRESULT CFerrundCom::SetUserID(BSTR bstrUserID) {
   Enter(L"SetUserID");
+  CObjectData::ForgetStepAnswers();
   CRunConfig::GetInstance()->SetUserId(ArgText(bstrUserID));
   return S_OK;
 }
@@ -92,6 +96,7 @@ HRESULT CFerrundCom::SetModuleID(BSTR bstrModuleID) {
 
 HRESULT CFerrundCom::SetNodeID(BSTR bstrNodeID) {
   Enter(L"SetNodeID");
+  CObjectData::ForgetStepAnswers();
   FerrundApp().SetNodeID(ArgText(bstrNodeID));
   return S_OK;
 }

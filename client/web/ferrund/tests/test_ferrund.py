@@ -5,6 +5,7 @@ the package starts once per process from the Config.xml beside it."""
 import json
 import os
 import shutil
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -370,6 +371,49 @@ class FerrundTest(WithService):
             self.assertNotEqual(done.returncode, 0)
             for text in expected:
                 self.assertIn(text, done.stderr)
+
+    def test_step_answers_kept_for_a_run_context_are_asked_again_in_a_new_one(self):
+        # The step of "username" changes on the service while the process runs: the lines of
+        # one context keep what they were told, a context set anew (same node id, as when a
+        # process meets a fresh service) asks again.
+        db = self.temp.name + "/service.db"
+        try:
+            self.run_ok("""
+                import sqlite3
+                chain = lambda: root.Browser("Demo").Page("Login").WebEdit("username")
+                chain().Set("before")
+                with sqlite3.connect(%r) as db:
+                    db.execute("UPDATE steps SET name = 'renamed' WHERE id = 2")
+                db.close()
+                chain().Set("same context")
+                root.SetNodeID("1")
+                chain().Set("new context")
+                """ % db)
+        finally:
+            with sqlite3.connect(db) as connection:
+                connection.execute("UPDATE steps SET name = 'username' WHERE id = 2")
+            connection.close()
+        self.assertEqual([(c["args"][0], c["step"]) for c in self.package.calls() if c["call"] == "Set"],
+                         [("before", "2"), ("same context", "2"), ("new context", "")])
+
+        # The same for the step's identification by text.
+        try:
+            self.run_ok("""
+                import json, urllib.request
+                chain = lambda: root.Browser("Demo").Page("Login").WebEdit("username")
+                chain().Set("before")
+                body = {"node_id": "1", "step_id": "2", "identif_from": "1", "identif_smart": "0"}
+                request = json.dumps({"head": {"application": "UPDATE_STEP_IDENT_CONFIG"}, "body": body})
+                urllib.request.urlopen(%r + "/interf", data=request.encode()).close()
+                chain().Set("same context")
+                root.SetNodeID("1")
+                chain().Set("new context")
+                """ % self.service.url)
+        finally:
+            post(self.service.url, "UPDATE_STEP_IDENT_CONFIG",
+                 {"node_id": "1", "step_id": "2", "identif_from": "-1", "identif_smart": "0"})
+        self.assertEqual([(c["args"][0], 'identtype="1"' in c["xml"]) for c in self.package.calls() if c["call"] == "Set"],
+                         [("before", False), ("same context", False), ("new context", True)])
 
     def test_identification_by_text_rewrites_the_description(self):
         post(self.service.url, "UPDATE_STEP_IDENT_CONFIG",
