@@ -191,15 +191,22 @@ void CXTPFlowGraphControl::OnPaint(wxPaintEvent&) {
   const wxRect area(CalcUnscrolledPosition(wxPoint(0, 0)),
                     wxSize(std::max(client.x, virt.x), std::max(client.y, virt.y)));
   paintManager_->DrawGraphBackground(dc, area, !nodes_.empty());
-  for (const auto& connection : connections_)
-    paintManager_->DrawConnection(dc, connection->from->Rect(), connection->to->Rect(), IsSelected(connection.get()));
+  // Only what the update reaches is drawn: a long row is mostly outside the window.
+  wxRect visible = GetUpdateRegion().GetBox();
+  visible.SetPosition(CalcUnscrolledPosition(visible.GetPosition()));
+  visible.Inflate(2);  // a border or an arrow head reaching just into it
+  for (const auto& connection : connections_) {
+    const wxRect from = connection->from->Rect(), to = connection->to->Rect();
+    if (!visible.Intersects(from.Union(to))) continue;
+    paintManager_->DrawConnection(dc, from, to, IsSelected(connection.get()));
+  }
   for (const auto& node : nodes_) {
     SFlowNodePaint paint;
     paint.rect = node->Rect();
     paint.caption = node->caption;
     if (node->colour >= 0) paint.colour = FromColorRef(node->colour);
     paint.selected = IsSelected(node.get());
-    paintManager_->DrawNode(dc, paint, area);
+    paintManager_->DrawNode(dc, paint, visible);
   }
   if (mouseAction_ == MouseAction::RubberBand) {
     dc.SetPen(wxPen(paintManager_->SelectionColour(), 1, wxPENSTYLE_DOT));

@@ -2,7 +2,6 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/menu.h>
-#include <wx/textdlg.h>
 #include <wx/utils.h>
 #include <wx/wupdlock.h>
 
@@ -144,27 +143,25 @@ bool CCaseView::AddTestFlow(const std::wstring& name) {
   return added;
 }
 
-bool CCaseView::AskFlowName(const std::wstring& title, std::wstring* name) {
-  wxTextEntryDialog dialog(this, title, title);
-  if (dialog.ShowModal() != wxID_OK) return false;
-  *name = dialog.GetValue().ToStdWstring();
-  return true;
-}
-
+// The new-item dialog with only its test-flow choice; it refuses a name a flow of this view
+// already has.
 void CCaseView::OnNewTestFlow() {
-  std::wstring name;
-  if (!AskFlowName(AfxLoadString(kNewTestFlow), &name) || name.empty()) return;
-  if (FlowNameExists(name)) {
-    AfxMessageBox(AfxLoadString(kNameTakenText), MB_OK);
-    return;
-  }
-  AddTestFlow(name);
+  CNewTestDlg dialog(this, this);
+  dialog.SetCaseEnabled(0);
+  dialog.SetFlowEnabled(1);
+  if (dialog.DoModal() != IDOK) return;
+  AddTestFlow(dialog.GetNewName());
 }
 
+// The paste asks for the name in the new-item dialog too; a taken name is refused by PasteFlow.
 void CCaseView::OnPasteFlow() {
   if (!GetFlowClipboard()->HasContent()) return;
-  std::wstring name;
-  if (AskFlowName(L"请输入待粘贴的测试流名称", &name)) PasteFlow(name);
+  CNewTestDlg dialog;
+  dialog.SetCaseEnabled(0);
+  dialog.SetFlowEnabled(1);
+  dialog.SetTitle(L"请输入待粘贴的测试流名称");
+  if (dialog.DoModal() != IDOK) return;
+  PasteFlow(dialog.GetNewName());
 }
 
 bool CCaseView::PasteFlow(const std::wstring& name) {

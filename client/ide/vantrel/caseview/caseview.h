@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/ide/vantrel/caseview/flowrecords.h"
+#include "client/ide/vantrel/dialogs/newitemdlgs.h"
 #include "platform/ui/mdi.h"
 
 class CCaseView;
@@ -26,7 +27,7 @@ class CCaseDoc : public CDocument {
   std::wstring m_caseId;
 };
 
-class CCaseView : public wxScrolledWindow {
+class CCaseView : public wxScrolledWindow, public IFlowNameOwner {
  public:
   enum : int { kNewTestFlow = 33110, kPasteFlow = 33133, kSelectAll = 33135, kMenuId = 333, kNameTakenText = 434 };
   CCaseView(wxWindow* parent, CCaseDoc* document);
@@ -43,7 +44,7 @@ class CCaseView : public wxScrolledWindow {
   std::wstring BuildRunJson(const std::wstring& projectId, const std::wstring& userId) const;
   // Stores a new flow with the columns A to Z and shows it; false when the service refused.
   bool AddTestFlow(const std::wstring& name);
-  bool FlowNameExists(const std::wstring& name) const;
+  bool FlowNameExists(const std::wstring& name) const override;
   int GetFlowCount() const { return static_cast<int>(m_panes.size()); }
   // ADD_CASE_FLOW and its columns; the new id, or empty after a box saying why.
   std::wstring AddCaseFlow(const std::wstring& name, int position, const std::vector<KeyValueItem>& table);
@@ -71,8 +72,6 @@ class CCaseView : public wxScrolledWindow {
   int NextPosition() const;
   // Puts panes and entries in the service's order again.
   void ReadOrder();
-  // The name for a new or pasted flow; false on Cancel.
-  bool AskFlowName(const std::wstring& title, std::wstring* name);
   void OnPaint(wxPaintEvent& event);
   void OnRightUp(wxMouseEvent& event);
   void OnMenu(wxCommandEvent& event);

@@ -29,6 +29,7 @@ namespace {
 enum : int {
   kNewCase = 18201, kNewModule = 18202, kRecord = 18203, kRun = 18204, kSettings = 18212, kReports = 32951,
   kExit = 57665, kHelp = 18218, kCloseDocument = 57602, kCloseAll = 33153, kCloseOthers = 33154,
+  kSave = 10923, kSaveAll = 10924,
 };
 
 // The chosen browser's executable exists; the log line or the box (`missingText`) otherwise.
@@ -62,6 +63,11 @@ void CMainFrame::OnCommand(wxCommandEvent& event) {
       break;
     case kCloseAll: OnCloseAllDocuments(); break;
     case kCloseOthers: OnCloseOtherDocuments(); break;
+    case kSave: SaveIfModified(m_mdi->GetActiveDocument()); break;
+    case kSaveAll:
+      for (CDocTemplate* docTemplate : m_mdi->GetTemplates())
+        for (CDocument* document : docTemplate->GetDocuments()) SaveIfModified(document);
+      break;
     default:
       if (!RouteToCaseFlow(event.GetId())) event.Skip();
       break;
@@ -164,6 +170,12 @@ void CMainFrame::OnReports() {
 // Templates are registered cases first, then actions: documents close in that order.
 void CMainFrame::OnCloseAllDocuments() {
   for (CDocTemplate* docTemplate : m_mdi->GetTemplates()) docTemplate->CloseAllDocuments();
+}
+
+// Every change of an action or case is stored when it is made: a save only acts on a document
+// something marked modified.
+void CMainFrame::SaveIfModified(CDocument* document) {
+  if (document && document->IsModified()) document->OnSaveDocument();
 }
 
 void CMainFrame::OnCloseOtherDocuments() {

@@ -77,6 +77,7 @@ class CMainFrame : public wxFrame {
   void OnReports();
   void OnHelp();
   void OnCloseAllDocuments();
+  void SaveIfModified(CDocument* document);
   void OnCloseOtherDocuments();
 
   // Open test cases (framecases.cpp): the case's tab, made and loaded on first opening.

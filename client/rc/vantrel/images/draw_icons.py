@@ -131,6 +131,63 @@ def render(names, size, colour, margin):
     return width, size, rows
 
 
+def rounded(x0, y0, x1, y1, r):
+    def d(x, y):
+        dx = max(x0 + r - x, x - (x1 - r))
+        dy = max(y0 + r - y, y - (y1 - r))
+        return math.hypot(max(dx, 0.0), max(dy, 0.0)) + min(max(dx, dy), 0.0) - r
+    return d
+
+
+def puzzle(x, y, s):
+    """A puzzle piece (an extension) of size s with its top-left corner at (x, y)."""
+    return union(box(x, y + 0.25 * s, x + 0.75 * s, y + s), circle(x + 0.375 * s, y + 0.2 * s, 0.16 * s),
+                 circle(x + 0.8 * s, y + 0.62 * s, 0.16 * s))
+
+
+def switch(x, y, w, h, on):
+    """A toggle switch: its track, and its knob at the right when on."""
+    knob = x + w - h / 2 if on else x + h / 2
+    track = (26, 115, 232) if on else (190, 190, 190)
+    return [(circle(knob, y + h / 2, h / 2 - 1.5), (255, 255, 255)), (rounded(x, y, x + w, y + h, h / 2), track)]
+
+
+# The hint beside the settings' Start Chrome button: the browser's extensions page with its
+# developer mode switched on, the button that loads an unpacked folder, and our extension's
+# card switched on. Pixel coordinates; later entries lie underneath earlier ones.
+EXTENSION_PAGE = (
+    [(outline(box(0.5, 0.5, 209.5, 63.5), 1), (150, 150, 150))]
+    + switch(176, 4, 24, 11, True)
+    + [(puzzle(6, 4, 11), (90, 90, 90)), (box(22, 8, 70, 11), (120, 120, 120))]
+    + [(union(box(12, 25, 24, 34), box(12, 23, 18, 26)), (240, 190, 70)),
+       (box(28, 28, 56, 30), (26, 115, 232)),
+       (outline(rounded(6, 20, 62, 37, 3), 1), (26, 115, 232))]
+    + switch(176, 48, 24, 11, True)
+    + [(puzzle(82, 45, 13), (0, 128, 238)), (box(100, 47, 160, 50), (90, 90, 90)),
+       (box(100, 54, 140, 56), (160, 160, 160)), (outline(rounded(76, 41, 205, 61, 3), 1), (200, 200, 200))]
+    + [(box(0, 0, 210, 17), (241, 243, 244)), (box(0, 0, 210, 64), (255, 255, 255))]
+)
+
+
+def render_scene(scene, width, height):
+    rows = []
+    for py in range(height):
+        row = bytearray()
+        for px in range(width):
+            acc = [0.0, 0.0, 0.0]
+            for sy in range(SS):
+                for sx in range(SS):
+                    x, y = px + (sx + 0.5) / SS, py + (sy + 0.5) / SS
+                    for shape, fill in scene:
+                        if shape(x, y) <= 0:
+                            acc[0] += fill[0]; acc[1] += fill[1]; acc[2] += fill[2]
+                            break
+            n = SS * SS
+            row += bytes([int(acc[0] / n), int(acc[1] / n), int(acc[2] / n), 255])
+        rows.append(bytes(row))
+    return width, height, rows
+
+
 def write_png(path, width, height, rows):
     raw = b"".join(b"\0" + r for r in rows)
 
@@ -154,6 +211,7 @@ def main():
     write_png(f"{out}/status.png", *render(STATUS, 16, (30, 160, 60), 1))
     write_png(f"{out}/tree.png", *render(TREE, 16, (60, 60, 60), 1))
     write_png(f"{out}/choice.png", *render(CHOICE, 16, (0, 96, 190), 1))
+    write_png(f"{out}/extension.png", *render_scene(EXTENSION_PAGE, 210, 64))
 
 
 if __name__ == "__main__":

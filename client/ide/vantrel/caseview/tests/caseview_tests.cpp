@@ -23,12 +23,14 @@
 #include "client/ide/vantrel/caseview/caseviewhost.h"
 #include "client/ide/vantrel/caseview/checkbtn.h"
 #include "client/ide/vantrel/caseview/flowrequests.h"
+#include "client/ide/vantrel/frame/mainframe.h"
 #include "client/ide/vantrel/stepdialogs/paramnamedlg.h"
 #include "platform/base/wide.h"
 #include "platform/input/testing/private_display.h"
 #include "platform/ui/app.h"
 #include "platform/ui/controlclass.h"
 #include "platform/ui/gridctrl.h"
+#include "platform/ui/mdi.h"
 #include "platform/ui/module.h"
 #include "platform/ui/reslib.h"
 #include "platform/ui/tests/uitest.h"
@@ -485,6 +487,75 @@ TEST_F(CaseViewTest, FlowCopyPasteRenameMoveAndDelete) {
   flows = Ask("GET_CASE_FLOWS", Body("case_id", caseId));
   EXPECT_EQ(3u, flows.size());
   for (const Json::Value& flow : flows) EXPECT_NE(firstId, flow["id"].asString());
+}
+
+// New and pasted flows are named in the new-item dialog with only its flow choice: a name a
+// flow of the case has is refused there (new) or by the paste (string 434), nothing is sent.
+TEST_F(CaseViewTest, NewAndPastedFlowsAreNamedInTheNewItemDialog) {
+  const std::string caseId = NewCase("named");
+  Json::Value column;
+  column["flow_id"] = NewFlow(caseId, "taken", "0");
+  column["key"] = "K";
+  column["value"] = "v";
+  column["pos"] = "0";
+  Ask("ADD_FLOW_DATATABLE", column);  // something to copy
+  CCaseView* view = Open(caseId);
+  ASSERT_EQ(1, view->GetFlowCount());
+  constexpr int kNameEdit = 33700, kCaseButton = 1002;
+  bool caseEnabled = true;
+  UiTestWhenShown(L"新建", [&](wxTopLevelWindow* top) {
+    auto* dialog = dynamic_cast<CDialog*>(top);
+    caseEnabled = dialog->GetDlgItem(kCaseButton)->IsEnabled();
+    for (const wchar_t* name : {L"taken", L"  新 flow  "}) {
+      dialog->SetDlgItemText(kNameEdit, name);
+      UiTestPress(top, IDOK);
+    }
+  });
+  view->OnNewTestFlow();
+  EXPECT_FALSE(caseEnabled);
+  ASSERT_EQ(2, view->GetFlowCount());
+  EXPECT_EQ(L"新 flow", Pane(view, 1)->GetFlow()->name);
+  ASSERT_EQ(1u, m_boxes.size());
+  EXPECT_EQ(AfxLoadString(434), m_boxes[0]);
+
+  Pane(view, 0)->CopyFlow();
+  for (const wchar_t* name : {L"taken", L"pasted"}) {
+    UiTestWhenShown(L"请输入待粘贴的测试流名称", [name](wxTopLevelWindow* top) {
+      dynamic_cast<CDialog*>(top)->SetDlgItemText(kNameEdit, name);
+      UiTestPress(top, IDOK);
+    });
+    view->OnPasteFlow();
+  }
+  UiTestWhenShown(L"请输入待粘贴的测试流名称", [](wxTopLevelWindow* top) { UiTestPress(top, IDCANCEL); });
+  view->OnPasteFlow();
+  ASSERT_EQ(3, view->GetFlowCount());
+  EXPECT_EQ(L"pasted", Pane(view, 2)->GetFlow()->name);
+  EXPECT_EQ(2u, m_boxes.size());
+  Json::Value flows = Ask("GET_CASE_FLOWS", Body("case_id", caseId));
+  ASSERT_EQ(3u, flows.size());
+  EXPECT_EQ("新 flow", flows[1]["name"].asString());
+}
+
+// Save (10923, Ctrl+S in the frame's shortcut table) on an open case: a document something
+// marked modified is saved and no longer modified; the one of Save All (10924) too.
+TEST_F(CaseViewTest, SaveAndSaveAllClearTheModifiedMarkOfAnOpenCase) {
+  const std::string caseId = NewCase("saved");
+  auto* main = new CMainFrame;
+  ASSERT_TRUE(main->LoadFrame());
+  main->Show();
+  UiTestPump(200);
+  CCaseView* view = main->OpenCaseDocument(Utf8ToWide(caseId), L"saved");
+  ASSERT_NE(nullptr, view);
+  CDocument* document = view->GetDocument();
+  for (int command : {10923, 10924}) {
+    document->SetModifiedFlag(TRUE);
+    wxCommandEvent save(wxEVT_MENU, command);
+    main->ProcessWindowEvent(save);
+    EXPECT_FALSE(document->IsModified()) << command;
+  }
+  EXPECT_TRUE(m_boxes.empty());
+  main->Close(true);
+  UiTestPump(100);
 }
 
 TEST_F(CaseViewTest, RunRequestsFromANode) {

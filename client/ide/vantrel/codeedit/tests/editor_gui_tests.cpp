@@ -346,12 +346,13 @@ TEST_F(Editor, CompletionListsWhenSwitchedOn) {
       << tipRect.y << " " << list.y;
   EXPECT_EQ(tip->GetTitle(), " beta ");
   EXPECT_EQ(tip->GetText(), "second");
+  // The tip first: a screenshot of the dialog raises it, over the lower part of the tip.
+  EXPECT_TRUE(ShowsColour(tip, "editor-completion-tip", 0xFAFAFA));
   UiTestScreenshot(dlg.get(), UiTestScreenshotPath("editor-completion"));
   entry.position = 2;
   EXPECT_FALSE(c.ShowCandidateTip(entry));  // no such entry
   stc->AutoCompCancel();
   UiTestPump(300);
-  EXPECT_TRUE(ShowsColour(tip, "editor-completion-tip", 0xFAFAFA));
   SciNotification cancelled;
   cancelled.code = SCN_AUTOCCANCELLED;
   c.HandleNotification(cancelled);

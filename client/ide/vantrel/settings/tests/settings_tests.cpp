@@ -6,6 +6,7 @@
 #include <map>
 #include <sys/stat.h>
 
+#include <wx/generic/statbmpg.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/listbook.h>
@@ -294,6 +295,12 @@ TEST_F(SettingsSheet, BrowserPageHoldsThePickedPathAndChecksPrograms) {
               EXPECT_TRUE(page->GetDlgItem(1283)->IsShown());
               EXPECT_EQ(context_.programFolder + L"/vl_chrome_extention", page->GetDlgItemText(1284));
               EXPECT_EQ(Utf8ToWide(browser_), page->GetDlgItemText(1278));
+              // The hint beside Start Chrome shows its picture (bitmap 428).
+              auto* hint = dynamic_cast<wxGenericStaticBitmap*>(page->GetDlgItem(1287));
+              ASSERT_NE(nullptr, hint);
+              EXPECT_TRUE(hint->IsShown());
+              EXPECT_TRUE(hint->GetBitmap().IsOk());
+              EXPECT_EQ(wxSize(210, 64), hint->GetBitmap().GetSize());
               UiTestScreenshot(sheet.GetSheetDialog(), UiTestScreenshotPath("settings-browser-chrome"));
               // A stale path shows the hint; a picked file that is no program is refused.
               browsers->SetStringSelection("iexplore.exe");
