@@ -40,7 +40,7 @@ HRESULT CChromeElementAction::CheckProperty(CObjectData* data, const std::wstrin
   VL_LOG_TRACE(L"Entering CChromeElementAction::CheckProperty");
   std::wstring expected = constant;
   if (checkType != 0 && !CActionCommon::GetCheckValue(checkType, checkTo, expected))
-    return ReportCheckResult(data, false);
+    return ReportCheckResult(data, false, property);
   expected = CTextUtil::Trim(expected);
   VL_LOG_INFO(L"Property:" + property);
   VL_LOG_INFO(L"ExpectValue:" + expected);
@@ -49,9 +49,9 @@ HRESULT CChromeElementAction::CheckProperty(CObjectData* data, const std::wstrin
   if (CChromeFindCommon::FindForChecker(data, layers) != 0) {
     VL_LOG_INFO(L"faild to find object for checkexist.");
     CActionCommon::SetCheckActureValue(data->GetNodeID(), data->GetStepID(), userId, kCheckNotFoundValue);
-    return ReportCheckResult(data, false);
+    return ReportCheckResult(data, false, property);
   }
-  return CheckReadProperty(data, expected, matchType,
+  return CheckReadProperty(data, property, expected, matchType,
                            [&](std::wstring* value) { return ReadProperty(layers, property, value); });
 }
 

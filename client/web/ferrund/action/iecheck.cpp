@@ -38,16 +38,16 @@ HRESULT CIEElementAction::CheckProperty(CObjectData* data, const std::wstring& p
   VL_LOG_TRACE(L"Entering CIEElementAction::CheckProperty");
   std::wstring expected = constant;
   if (checkType != 0 && !CActionCommon::GetCheckValue(checkType, checkTo, expected))
-    return ReportCheckResult(data, false);
+    return ReportCheckResult(data, false, property);
   expected = CTextUtil::Trim(expected);
   const std::wstring userId = CRunConfig::GetInstance()->GetUserId();
   CComPtr<IDispatch> element;
   CFindCommon::FindForChecker(data, &element);
   if (!element) {
     CActionCommon::SetCheckActureValue(data->GetNodeID(), data->GetStepID(), userId, kCheckNotFoundValue);
-    return ReportCheckResult(data, false);
+    return ReportCheckResult(data, false, property);
   }
-  return CheckReadProperty(data, expected, matchType, [&](std::wstring* value) {
+  return CheckReadProperty(data, property, expected, matchType, [&](std::wstring* value) {
     if (!GetWebElementAttr(element, property, value)) return FALSE;
     *value = CTextUtil::Trim(*value);
     VL_LOG_INFO(L"CCheckerCommon::CheckProperty:GetWebElementAttr: " + property + L"-" + *value);

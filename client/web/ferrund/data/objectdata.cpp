@@ -7,7 +7,7 @@
 #include "client/common/text/textutil.h"
 #include "client/web/ferrund/action/actioncommon.h"
 #include "client/web/ferrund/action/resultcommon.h"
-#include "client/web/ferrund/app/ferrundapp.h"
+#include "client/web/ferrund/app/edition.h"
 #include "client/web/ferrund/data/objectlib.h"
 
 namespace {
@@ -35,6 +35,7 @@ StepIds& KnownStepIds() {
 }  // namespace
 
 void CObjectData::BindStep(const std::wstring& name) {
+  if (!CurrentEdition().serviceRequests) return;
   StepIds& known = KnownStepIds();
   m_nodeId = FerrundApp().GetNodeID();
   std::wstring moduleId;

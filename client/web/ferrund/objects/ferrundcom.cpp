@@ -1,8 +1,6 @@
 #include "client/web/ferrund/objects/ferrundcom.h"
 
 #include "client/common/config/runconfig.h"
-#include "client/common/file/fileutil.h"
-#include "client/common/file/pathutil.h"
 #include "client/web/ferrund/action/resultcommon.h"
 #include "client/web/ferrund/app/ferrundapp.h"
 #include "client/web/ferrund/data/flowdata.h"
@@ -52,15 +50,7 @@ HRESULT CFerrundCom::Script(BSTR, IDispatch** pVal) {
 
 HRESULT CFerrundCom::LoadObjectLib(BSTR bstrPathName) {
   Enter(L"LoadObjectLib");
-  const std::wstring path = ArgText(bstrPathName);
-  VL_LOG_INFO(path);
-  if (!CFileUtil::IsFileExist(path)) return Fail(E_FAIL, L"资源文件不存在: " + path);
-  const std::wstring library = ReplaceExtension(path, L".xml");  // the library beside the script
-  if (!CFileUtil::IsFileExist(library)) return Fail(E_FAIL, L"资源文件不存在: " + library);
-  VL_LOG_INFO(library);
-  HRESULT hr = CObjectLibManager::GetInstance()->LoadXmlFile(WideToUtf8(library));
-  if (FAILED(hr)) return SetComError(hr, kSource, L"the object library cannot be read: " + library);
-  return S_OK;
+  return CObjectLibManager::GetInstance()->LoadScriptLibrary(ArgText(bstrPathName), kSource);
 }
 
 HRESULT CFerrundCom::SetCallBackWnd(LONG lCallBackWnd) {
