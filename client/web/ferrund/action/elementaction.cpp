@@ -19,7 +19,12 @@ template <typename Chrome, typename IE>
 HRESULT Dispatch(const wchar_t* operation, CObjectData* data, Chrome chrome, IE ie) {
   VL_LOG_TRACE(std::wstring(L"Entering CElementAction::") + operation);
   switch (CurrentBrowserType()) {
-    case BROWSER_CHROME: return chrome();
+    case BROWSER_CHROME: {
+      std::wstring why;
+      if (!ChromeUnavailable(&why)) return chrome();
+      CResultCommon::SetObjectResult(data, STEP_FAILED);
+      return SetComError(E_FAIL, L"ElementAction", why);
+    }
     case BROWSER_IE: return ie();
     default: {
       const std::wstring why = L"the browser type of the package is not supported.";

@@ -16,3 +16,9 @@ const PackageEdition& CurrentEdition() { return Edition(); }
 BrowserType CurrentBrowserType() {
   return Edition().browserType ? Edition().browserType() : FerrundApp().GetBrowserType();
 }
+
+BOOL ChromeUnavailable(std::wstring* why) {
+  if (!Edition().chromeUnavailable) return FALSE;
+  *why = Edition().chromeUnavailable();
+  return why->empty() ? FALSE : TRUE;
+}

@@ -1,6 +1,8 @@
 #pragma once
 // What the editions of the web package differ in. The package's start-up sets it once,
 // before any test object exists; the objects, finders and actions only read it.
+#include <string>
+
 #include "client/web/ferrund/app/ferrundapp.h"
 
 struct PackageEdition {
@@ -13,8 +15,12 @@ struct PackageEdition {
   bool literalValues = false;
   // The browser the objects act in; null: the web package's application decides.
   BrowserType (*browserType)() = nullptr;
+  // Why Chrome cannot be driven (the bridge failed at start-up); empty or null: it can.
+  std::wstring (*chromeUnavailable)() = nullptr;
 };
 
 void SetPackageEdition(const PackageEdition& edition);
 const PackageEdition& CurrentEdition();
 BrowserType CurrentBrowserType();
+// TRUE with the cause when the edition knows Chrome cannot be driven.
+BOOL ChromeUnavailable(std::wstring* why);

@@ -135,6 +135,7 @@ HRESULT CBrowser::Open(BSTR bstrInput1, BSTR bstrInput2) {
       return Finish(S_OK);
     }
     case BROWSER_CHROME: {
+      if (ChromeUnavailable(&why)) return Finish(E_FAIL, why);
       pid_t chrome = 0;
       if (!OpenChrome(path, url, GetPackageFolder(), ChromeStartOptions(), &chrome))
         return Finish(E_FAIL, L"the browser cannot be started: " + path);

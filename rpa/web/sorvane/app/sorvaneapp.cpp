@@ -20,6 +20,7 @@ namespace {
 
 BrowserType ConfiguredBrowser() { return SorvaneApp().GetBrowserType(); }
 DWORD SearchTime() { return kSorvaneSearchMs; }
+std::wstring BridgeFailure() { return SorvaneApp().BridgeFailure(); }
 
 std::wstring HrText(HRESULT hr) {
   wchar_t text[16];
@@ -34,6 +35,7 @@ void SetEdition() {
   edition.serviceRequests = false;
   edition.literalValues = true;
   edition.browserType = &ConfiguredBrowser;
+  edition.chromeUnavailable = &BridgeFailure;
   SetPackageEdition(edition);
   IEFindSettings find;
   find.timeoutMs = &SearchTime;

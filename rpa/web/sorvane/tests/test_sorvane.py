@@ -121,6 +121,19 @@ class SorvaneTest(unittest.TestCase):
                 # No Internet Explorer is open: the search of the IE road ends after 5 s.
                 self.assertEqual(out["set"][0], str(NOT_SUPPORTED if browser == "FIREFOX.EXE" else OBJECT_NOT_FOUND))
 
+    def test_chrome_without_its_bridge_fails_each_call(self):
+        package = self.package(browser="chrome.exe", browser_path="/usr/bin/chromium")  # no Calvor.so beside it
+        done = package.run('''
+            root.LoadObjectLib(FOLDER + "/shop.tsl")
+            b = root.Browser("Shop")
+            call("open", lambda: b.Open("http://127.0.0.1:9/"))
+            call("set", lambda: b.Page("Main").WebEdit("name").Set("x"))
+            ''')
+        self.assertEqual(done.returncode, 0, done.stderr)
+        out = results(done.stdout)
+        for name in ("open", "set"):
+            self.assertEqual(out[name], (str(E_FAIL), "the Chrome bridge (Calvor.so beside the package) cannot be loaded."))
+
     def test_registered_beside_the_web_package(self):
         package = self.package()
         ferrund = os.path.join(STAGE, "Ferrund.so")

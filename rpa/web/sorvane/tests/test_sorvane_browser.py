@@ -6,6 +6,7 @@ group before it becomes Chromium: Open closes that one, never another program's.
 import functools
 import http.server
 import os
+import socket
 import subprocess
 import sys
 import tempfile
@@ -134,6 +135,25 @@ class SorvaneBrowserTest(unittest.TestCase):
                     except OSError:
                         pass
                 server.stop()
+
+    def test_bridge_port_taken(self):
+        with tempfile.TemporaryDirectory() as temp, socket.socket() as taken:
+            taken.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+            taken.bind(("127.0.0.1", 30755))
+            taken.listen()
+            package = Package(temp + "/pkg", browser="chrome.exe", browser_path="/usr/bin/chromium")
+            os.symlink(os.path.join(STAGE, "Calvor.so"), os.path.join(package.folder, "Calvor.so"))
+            done = package.run('''
+                root.LoadObjectLib(FOLDER + "/shop.tsl")
+                b = root.Browser("Shop")
+                call("open", lambda: b.Open("http://127.0.0.1:9/"))
+                call("set", lambda: b.Page("Main").WebEdit("name").Set("x"))
+                ''', timeout=60)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            out = results(done.stdout)
+            for name in ("open", "set"):
+                self.assertEqual(out[name][0], str(E_FAIL), done.stdout)
+                self.assertIn("the Chrome bridge's server did not start", out[name][1])
 
 
 if __name__ == "__main__":
