@@ -71,7 +71,7 @@ HRESULT CheckReadProperty(CObjectData* data, const std::wstring& property, const
 }
 
 HRESULT OutputReadProperty(CObjectData* data, const std::wstring& property, LONG outputType, LONG outputTo,
-                           const PropertyReader& read) {
+                           bool secret, const PropertyReader& read) {
   const DWORD start = GetTickCount();
   std::wstring value;
   bool readable = false;
@@ -85,7 +85,7 @@ HRESULT OutputReadProperty(CObjectData* data, const std::wstring& property, LONG
     CResultCommon::SetObjectResult(data, STEP_FAILED);
     return S_OK;
   }
-  VL_LOG_INFO(L"the value of element property(" + property + L") is " + value + L".");
+  VL_LOG_INFO(L"the value of element property(" + property + L") is " + (secret ? L"******" : value) + L".");
   if (outputTo > 0 && !CActionCommon::SetOutputValue(static_cast<int>(outputType), static_cast<int>(outputTo), value)) {
     CResultCommon::SetObjectResult(data, STEP_FAILED);
     return S_OK;

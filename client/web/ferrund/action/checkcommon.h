@@ -29,5 +29,6 @@ HRESULT CheckReadProperty(CObjectData* data, const std::wstring& property, const
 // A found element's property (an empty value waited for, 30 s at most, every 100 ms) stored
 // in its data-table item when `outputTo` is above 0; the step reported done, or failed
 // when it could not be read or stored.
+// The value is logged masked when `secret` (a password field's).
 HRESULT OutputReadProperty(CObjectData* data, const std::wstring& property, LONG outputType, LONG outputTo,
-                           const PropertyReader& read);
+                           bool secret, const PropertyReader& read);

@@ -4,6 +4,7 @@
 #include "client/common/config/runconfig.h"
 #include "client/common/log/log.h"
 #include "client/common/text/stringutil.h"
+#include "client/common/text/textutil.h"
 #include "client/web/ferrund/action/actioncommon.h"
 #include "client/web/ferrund/action/checkcommon.h"
 #include "client/web/ferrund/action/chromeelementaction.h"
@@ -60,6 +61,8 @@ HRESULT CChromeElementAction::Output(CObjectData* data, const std::wstring& prop
   std::wstring layers;
   HRESULT hr = CChromeFindCommon::FindObject(data, layers, 1);
   if (layers.empty()) return ChromeObjectNotFound(data, hr);
-  return OutputReadProperty(data, property, outputType, outputTo,
+  std::wstring type;
+  const bool secret = ReadProperty(layers, L"type", &type) && EqualsIgnoringCase(type, L"password");
+  return OutputReadProperty(data, property, outputType, outputTo, secret,
                             [&](std::wstring* value) { return ReadProperty(layers, property, value); });
 }

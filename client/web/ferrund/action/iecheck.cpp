@@ -4,6 +4,7 @@
 #include "client/common/config/runconfig.h"
 #include "client/common/log/log.h"
 #include "client/common/text/stringutil.h"
+#include "client/common/text/textutil.h"
 #include "client/web/ferrund/action/actioncommon.h"
 #include "client/web/ferrund/action/checkcommon.h"
 #include "client/web/ferrund/action/ieelementaction.h"
@@ -61,7 +62,9 @@ HRESULT CIEElementAction::Output(CObjectData* data, const std::wstring& property
   HWND window = nullptr;
   HRESULT hr = CFindCommon::FindObject(data, &element, &window);
   if (!element) return SetComError(SUCCEEDED(hr) ? VlHr(0x800090F8u) : hr, L"IEElementAction", L"ObjectNotFound");
-  return OutputReadProperty(data, property, outputType, outputTo, [&](std::wstring* value) {
+  std::wstring type;
+  const bool secret = GetWebElementAttr(element, L"type", &type) && EqualsIgnoringCase(CTextUtil::Trim(type), L"password");
+  return OutputReadProperty(data, property, outputType, outputTo, secret, [&](std::wstring* value) {
     if (!GetWebElementAttr(element, property, value)) return FALSE;
     *value = CTextUtil::Trim(*value);
     return TRUE;

@@ -39,6 +39,7 @@ LIBRARY = ('<?xml version="1.0" encoding="UTF-8"?><Root version="6.0">'
            + element("WebEdit", "name", "//input[@id='name']")
            + element("WebButton", "go", "//button[@id='go']")
            + element("WebElement", "echo", "//span[@id='echo']")
+           + element("WebEdit", "pin", "//input[@id='pin']")
            + element("WebButton", "late", "//button[@id='late']")
            + element("WebButton", "missing", "//button[@id='nothing-here']")
            + '</Object></Object></Root>')

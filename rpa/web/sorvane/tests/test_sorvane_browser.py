@@ -95,6 +95,7 @@ class SorvaneBrowserTest(unittest.TestCase):
                     call("empty", lambda: edit.Set(""))
                     page.WebButton("go").JsClick()
                     call("cleared", lambda: echo.CheckProperty("outertext", 0, "[]", 0, 0))
+                    call("output", lambda: page.WebEdit("pin").Output("value", 0, 0))
                     call("late", lambda: page.WebButton("late").JsClick())
                     call("exists", lambda: page.WebButton("late").CheckExist(1))
                     start = time.monotonic()
@@ -105,7 +106,7 @@ class SorvaneBrowserTest(unittest.TestCase):
                     ''' % (server.url + "/shop.html"), timeout=200)
                 self.assertEqual(done.returncode, 0, done.stderr)
                 out = results(done.stdout)
-                for name in ("open", "set", "click", "same", "empty", "cleared", "late"):
+                for name in ("open", "set", "click", "same", "empty", "cleared", "output", "late"):
                     self.assertEqual(out[name][0], "ok", (name, done.stdout))
                 self.assertEqual(out["differs"], (str(E_FAIL), "CheckFailed"))
                 self.assertEqual(out["absentcheck"], (str(E_FAIL), "CheckFailed"))
@@ -116,6 +117,9 @@ class SorvaneBrowserTest(unittest.TestCase):
                 self.assertGreaterEqual(float(out["searched"][0]), 4.9)
                 self.assertLess(float(out["searched"][0]), 8)
                 self.assertEqual(server.posts, [])
+                log = package.log()
+                self.assertIn("the value of element property(value) is ******.", log)
+                self.assertNotIn("s3cret-pin", log)
                 with open(temp + "/inner-notice.txt") as f:
                     self.assertIn("CLOSED", f.read())
                 outer.stdin.close()
