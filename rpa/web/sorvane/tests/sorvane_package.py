@@ -28,6 +28,7 @@ CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
 
 
 def element(kind, name, xpath):
+    """An element of the library, found by its path."""
     return ('<Object type="Web" class="%s" name="%s" identtype="0"><Properties>'
             '<item name="html tag" value="" match="1" pattern="0"/>'
             '<item name="xpath" value="&quot;%s&quot;" match="0" pattern="0"/></Properties></Object>' % (kind, name, xpath))
@@ -42,7 +43,8 @@ LIBRARY = ('<?xml version="1.0" encoding="UTF-8"?><Root version="6.0">'
            + element("WebEdit", "pin", "//input[@id='pin']")
            + element("WebButton", "late", "//button[@id='late']")
            + element("WebButton", "missing", "//button[@id='nothing-here']")
-           + '</Object></Object></Root>')
+           + '</Object></Object>'
+           '<Object type="Web" class="Browser" name=\'Say "hi" &apos;now&apos; 中文\'><Properties/></Object></Root>')
 
 
 class Package:

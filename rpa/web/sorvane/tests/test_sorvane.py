@@ -58,8 +58,8 @@ class SorvaneTest(unittest.TestCase):
             call("folder", lambda: root.LoadObjectLib(FOLDER + "/old.lib"))
             call("nolib", lambda: root.LoadObjectLib(FOLDER + "/bare.tsl"))
             call("damaged", lambda: root.LoadObjectLib(FOLDER + "/damaged.tsl"))
-            print("mark")
             root.Browser("Shop")
+            root.Browser('Say "hi" ' + "'now' 中文")
             call("dotted", lambda: root.LoadObjectLib(FOLDER + "/old.lib/shop"))
             root.Browser("Old")
             ''')
@@ -70,7 +70,7 @@ class SorvaneTest(unittest.TestCase):
         for name in ("missing", "folder", "nolib", "damaged"):
             self.assertEqual(out[name][0], str(E_FAIL), name)
         self.assertTrue(out["nolib"][1].endswith("/bare.xml"), out["nolib"])
-        # The damaged library left the one before in place: both names bound.
+        # The damaged library left the one before in place: every name bound, quotes and all.
         self.assertEqual(package.log().count("Browser Failed Get Xml Node."), 0)
 
     def test_bad_config_fails_every_creation(self):
