@@ -71,15 +71,23 @@ int CFerrundApp::ExitInstance() {
   return 0;
 }
 
-void CFerrundApp::SetBrowserType(const std::wstring& executableName) {
-  VL_LOG_TRACE(L"Entering CFerrundApp::SetBrowserType");
+BOOL BrowserTypeOf(const std::wstring& executableName, BrowserType* type) {
   static const struct {
     const wchar_t* name;
     BrowserType type;
   } kBrowsers[] = {{L"iexplore.exe", BROWSER_IE}, {L"chrome.exe", BROWSER_CHROME}, {L"firefox.exe", BROWSER_FIREFOX}};
   for (const auto& entry : kBrowsers) {
-    if (EqualsIgnoringCase(executableName, entry.name)) m_browserType = entry.type;
+    if (EqualsIgnoringCase(executableName, entry.name)) {
+      *type = entry.type;
+      return TRUE;
+    }
   }
+  return FALSE;
+}
+
+void CFerrundApp::SetBrowserType(const std::wstring& executableName) {
+  VL_LOG_TRACE(L"Entering CFerrundApp::SetBrowserType");
+  BrowserTypeOf(executableName, &m_browserType);
 }
 
 BOOL CFerrundApp::StartChromeServer() {

@@ -12,6 +12,10 @@
 
 enum BrowserType { BROWSER_IE = 0, BROWSER_CHROME = 1, BROWSER_FIREFOX = 2 };
 
+// The browser of an executable name: "iexplore.exe", "chrome.exe" or "firefox.exe" in any
+// letter case; FALSE for any other name.
+BOOL BrowserTypeOf(const std::wstring& executableName, BrowserType* type);
+
 class CFerrundApp {
  public:
   // Start-up; FALSE with the logged cause in `failure`.

@@ -5,9 +5,8 @@
 #include "client/web/ferrund/app/ferrundapp.h"
 #include "client/web/ferrund/data/flowdata.h"
 #include "client/web/ferrund/data/objectlib.h"
-#include "client/web/ferrund/objects/browser.h"
-#include "client/web/ferrund/objects/scriptblock.h"
-#include "client/web/ferrund/objects/webdialog.h"
+#include "client/web/ferrund/objects/rootobjects.h"
+#include "client/web/ferrund/objects/testobject.h"
 #include "platform/base/wide.h"
 #include "platform/user/winuser.h"
 
@@ -28,24 +27,17 @@ HRESULT Fail(HRESULT hr, const std::wstring& why) {
 
 HRESULT CFerrundCom::Browser(BSTR name, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, IDispatch** pVal) {
   Enter(L"Browser");
-  return CreateTestObject<CBrowser, IBrowser>(name, kSource, pVal,
-                                              [&](CBrowser* browser) { browser->Init(ArgText(name)); });
+  return NewRootBrowser(name, kSource, pVal);
 }
 
 HRESULT CFerrundCom::WebDialog(BSTR bstrName, IDispatch** pVal) {
   Enter(L"WebDialog");
-  return CreateTestObject<CWebDialog, IWebDialog>(bstrName, kSource, pVal,
-                                                  [&](CWebDialog* dialog) { dialog->Init(ArgText(bstrName)); });
+  return NewRootWebDialog(bstrName, kSource, pVal);
 }
 
 HRESULT CFerrundCom::Script(BSTR, IDispatch** pVal) {
   Enter(L"Script");
-  if (!pVal) return E_POINTER;
-  CComPtr<IScriptBlock> block;
-  HRESULT hr = CreateComObject<CScriptBlock>(&block);
-  if (FAILED(hr)) return SetComError(hr, kSource, L"the script block cannot be created.");
-  *pVal = block.Detach();
-  return S_OK;
+  return NewScriptBlock(kSource, pVal);
 }
 
 HRESULT CFerrundCom::LoadObjectLib(BSTR bstrPathName) {

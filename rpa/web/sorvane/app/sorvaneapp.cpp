@@ -5,7 +5,6 @@
 #include "client/common/config/config.h"
 #include "client/common/file/filecreator.h"
 #include "client/common/log/log.h"
-#include "client/common/text/textutil.h"
 #include "client/hook/hookmanager.h"
 #include "client/web/calvor/icalvorcom.h"
 #include "client/web/ferrund/action/hooksection.h"
@@ -91,13 +90,7 @@ int CSorvaneApp::ExitInstance() {
 
 void CSorvaneApp::SetBrowserType(const std::wstring& executableName) {
   VL_LOG_TRACE(L"Entering CSorvaneApp::SetBrowserType");
-  static const struct {
-    const wchar_t* name;
-    BrowserType type;
-  } kBrowsers[] = {{L"iexplore.exe", BROWSER_IE}, {L"chrome.exe", BROWSER_CHROME}, {L"firefox.exe", BROWSER_FIREFOX}};
-  for (const auto& entry : kBrowsers) {
-    if (EqualsIgnoringCase(executableName, entry.name)) m_browserType = entry.type;
-  }
+  BrowserTypeOf(executableName, &m_browserType);
 }
 
 // Without a bridge start-up goes on: the package still serves Internet Explorer objects,

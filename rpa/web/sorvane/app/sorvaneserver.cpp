@@ -3,10 +3,9 @@
 // the requesting thread; a failed start is kept and refuses every later creation with its
 // cause. The web objects' classes are the web package's, registered under this package's
 // own class ids.
-#include <mutex>
-
 #include "client/common/comerror/comerror.h"
 #include "client/common/log/log.h"
+#include "client/web/ferrund/app/packagestart.h"
 #include "client/web/ferrund/objects/browser.h"
 #include "client/web/ferrund/objects/containers.h"
 #include "client/web/ferrund/objects/elements.h"
@@ -63,34 +62,17 @@ constexpr CoClassEntry kClasses[] = {
     As<CWebTableVl>(kWebTableVl),      As<CWebDialog>(kWebDialog)};
 constexpr size_t kClassCount = sizeof(kClasses) / sizeof(kClasses[0]);
 
-enum class StartState { NotStarted, Running, Failed, Stopped };
-
-std::mutex g_startLock;
-StartState g_state = StartState::NotStarted;
-std::wstring g_failure;
-
-HRESULT EnsureStarted() {
-  std::lock_guard<std::mutex> lock(g_startLock);
-  if (g_state == StartState::NotStarted) {
-    if (SorvaneApp().InitInstance(&g_failure)) {
-      g_state = StartState::Running;
-    } else {
-      SorvaneApp().ExitInstance();
-      g_state = StartState::Failed;
-    }
-  } else if (g_state == StartState::Stopped) {
-    g_failure = L"the package has been shut down.";
-    return E_FAIL;
-  }
-  return g_state == StartState::Running ? S_OK : E_FAIL;
-}
+BOOL Init(std::wstring* failure) { return SorvaneApp().InitInstance(failure); }
+int Exit() { return SorvaneApp().ExitInstance(); }
+CPackageStart g_start(&Init, &Exit);
 
 }  // namespace
 
 extern "C" VL_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** ppv) {
-  if (FAILED(EnsureStarted())) {
+  std::wstring failure;
+  if (FAILED(g_start.Ensure(&failure))) {
     if (ppv) *ppv = nullptr;
-    return SetComError(E_FAIL, L"Sorvane", g_failure);
+    return SetComError(E_FAIL, L"Sorvane", failure);
   }
   return ServerGetClassObject(kClasses, kClassCount, clsid, iid, ppv);
 }
@@ -107,8 +89,4 @@ extern "C" VL_EXPORT HRESULT DllInstall(BOOL install, LPCWSTR) {
 
 // Called by the last CoUninitialize of the process: the hook thread is joined and the
 // bridge's server stopped here, outside the library's unload, where joining cannot deadlock.
-extern "C" VL_EXPORT void VlServerShutdown() {
-  std::lock_guard<std::mutex> lock(g_startLock);
-  if (g_state == StartState::Running) SorvaneApp().ExitInstance();
-  if (g_state != StartState::Failed) g_state = StartState::Stopped;
-}
+extern "C" VL_EXPORT void VlServerShutdown() { g_start.Shutdown(); }

@@ -2,9 +2,8 @@
 
 #include "client/common/log/log.h"
 #include "client/web/ferrund/data/objectlib.h"
-#include "client/web/ferrund/objects/browser.h"
-#include "client/web/ferrund/objects/scriptblock.h"
-#include "client/web/ferrund/objects/webdialog.h"
+#include "client/web/ferrund/objects/rootobjects.h"
+#include "client/web/ferrund/objects/testobject.h"
 
 namespace {
 
@@ -18,24 +17,17 @@ void Enter(const wchar_t* method) {
 
 HRESULT CSorvaneCom::Browser(BSTR name, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, IDispatch** pVal) {
   Enter(L"Browser");
-  return CreateTestObject<CBrowser, IBrowser>(name, kSource, pVal,
-                                              [&](CBrowser* browser) { browser->Init(ArgText(name)); });
+  return NewRootBrowser(name, kSource, pVal);
 }
 
 HRESULT CSorvaneCom::WebDialog(BSTR bstrName, IDispatch** pVal) {
   Enter(L"WebDialog");
-  return CreateTestObject<CWebDialog, IWebDialog>(bstrName, kSource, pVal,
-                                                  [&](CWebDialog* dialog) { dialog->Init(ArgText(bstrName)); });
+  return NewRootWebDialog(bstrName, kSource, pVal);
 }
 
 HRESULT CSorvaneCom::Script(BSTR, IDispatch** pVal) {
   Enter(L"Script");
-  if (!pVal) return E_POINTER;
-  CComPtr<IScriptBlock> block;
-  HRESULT hr = CreateComObject<CScriptBlock>(&block);
-  if (FAILED(hr)) return SetComError(hr, kSource, L"the script block cannot be created.");
-  *pVal = block.Detach();
-  return S_OK;
+  return NewScriptBlock(kSource, pVal);
 }
 
 HRESULT CSorvaneCom::LoadObjectLib(BSTR bstrPathName) {
