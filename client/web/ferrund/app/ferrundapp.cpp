@@ -57,18 +57,21 @@ int CFerrundApp::ExitInstance() {
   VL_LOG_TRACE(L"Entering CFerrundApp::ExitInstance");
   AfxFreeLanguageLibrary();
   StopRunHook();
+  StopPackageServices(m_bridgeStarted);
+  m_bridgeStarted = false;
+  CRunConfig::FreeInstance();
+  return 0;
+}
+
+void StopPackageServices(bool bridgeStarted) {
   CHookManager* hooks = CHookManager::GetInstance();
   hooks->StopHook();
   delete hooks;
-  if (m_bridgeStarted) {
-    // The bridge's server thread must end before the process does.
+  if (bridgeStarted) {
     if (ICalvorCom* bridge = CCalvorManager::GetInstance()->GetBridgeObject()) bridge->StopServer();
-    m_bridgeStarted = false;
   }
-  CConfig::FreeInstance();
-  CRunConfig::FreeInstance();
   CFileCreator::FreeInstance();
-  return 0;
+  CConfig::FreeInstance();
 }
 
 BOOL BrowserTypeOf(const std::wstring& executableName, BrowserType* type) {

@@ -3,9 +3,7 @@
 #include <cwchar>
 
 #include "client/common/config/config.h"
-#include "client/common/file/filecreator.h"
 #include "client/common/log/log.h"
-#include "client/hook/hookmanager.h"
 #include "client/web/calvor/icalvorcom.h"
 #include "client/web/ferrund/action/hooksection.h"
 #include "client/web/ferrund/app/edition.h"
@@ -75,16 +73,8 @@ BOOL CSorvaneApp::InitInstance(std::wstring* failure) {
 int CSorvaneApp::ExitInstance() {
   VL_LOG_TRACE(L"Entering CSorvaneApp::ExitInstance");
   StopRunHook();
-  CHookManager* hooks = CHookManager::GetInstance();
-  hooks->StopHook();
-  delete hooks;
-  if (m_bridgeStarted) {
-    // The bridge's server thread must end before the process does.
-    if (ICalvorCom* bridge = CCalvorManager::GetInstance()->GetBridgeObject()) bridge->StopServer();
-    m_bridgeStarted = false;
-  }
-  CFileCreator::FreeInstance();
-  CConfig::FreeInstance();
+  StopPackageServices(m_bridgeStarted);
+  m_bridgeStarted = false;
   return 0;
 }
 
