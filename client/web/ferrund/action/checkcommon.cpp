@@ -9,12 +9,18 @@
 #include "client/web/ferrund/action/actioncommon.h"
 #include "client/web/ferrund/action/elementaction.h"
 #include "client/web/ferrund/action/resultcommon.h"
+#include "client/web/ferrund/app/edition.h"
 #include "client/web/ferrund/data/objectdata.h"
 #include "platform/base/systime.h"
 
 const wchar_t kCheckNotFoundValue[] = L"对象未找到";
 
-HRESULT ReportCheckResult(CObjectData* data, bool passed) {
+HRESULT ReportCheckResult(CObjectData* data, bool passed, const std::wstring& property) {
+  if (!CurrentEdition().reportSteps) {
+    if (passed) return S_OK;
+    VL_LOG_ERROR(L"the check failed: " + property);
+    return SetComError(E_FAIL, property.empty() ? std::wstring(L"Check") : property, L"CheckFailed");
+  }
   CResultCommon::SetCheckPointResult(data, passed ? STEP_CHECK_PASSED : STEP_FAILED);
   std::wstring jump;
   const BOOL known = passed ? CObjectData::GetCheckSuccessJumpInfo(data->GetNodeID(), data->GetStepID(), jump)
@@ -40,7 +46,8 @@ bool CheckValueMatches(const std::wstring& actual, const std::wstring& expected,
   return match == VARIANT_TRUE;
 }
 
-HRESULT CheckReadProperty(CObjectData* data, const std::wstring& expected, LONG matchType, const PropertyReader& read) {
+HRESULT CheckReadProperty(CObjectData* data, const std::wstring& property, const std::wstring& expected, LONG matchType,
+                          const PropertyReader& read) {
   const DWORD start = GetTickCount();
   std::wstring actual;
   bool readable = false;
@@ -60,11 +67,11 @@ HRESULT CheckReadProperty(CObjectData* data, const std::wstring& expected, LONG 
     CActionCommon::SetCheckActureValue(data->GetNodeID(), data->GetStepID(), CRunConfig::GetInstance()->GetUserId(),
                                        actual);
   VL_LOG_INFO(matched ? L"match success" : L"match faild.");
-  return ReportCheckResult(data, matched);
+  return ReportCheckResult(data, matched, property);
 }
 
 HRESULT OutputReadProperty(CObjectData* data, const std::wstring& property, LONG outputType, LONG outputTo,
-                           const PropertyReader& read) {
+                           bool secret, const PropertyReader& read) {
   const DWORD start = GetTickCount();
   std::wstring value;
   bool readable = false;
@@ -78,7 +85,7 @@ HRESULT OutputReadProperty(CObjectData* data, const std::wstring& property, LONG
     CResultCommon::SetObjectResult(data, STEP_FAILED);
     return S_OK;
   }
-  VL_LOG_INFO(L"the value of element property(" + property + L") is " + value + L".");
+  VL_LOG_INFO(L"the value of element property(" + property + L") is " + (secret ? L"******" : value) + L".");
   if (outputTo > 0 && !CActionCommon::SetOutputValue(static_cast<int>(outputType), static_cast<int>(outputTo), value)) {
     CResultCommon::SetObjectResult(data, STEP_FAILED);
     return S_OK;

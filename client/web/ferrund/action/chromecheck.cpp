@@ -4,6 +4,7 @@
 #include "client/common/config/runconfig.h"
 #include "client/common/log/log.h"
 #include "client/common/text/stringutil.h"
+#include "client/common/text/textutil.h"
 #include "client/web/ferrund/action/actioncommon.h"
 #include "client/web/ferrund/action/checkcommon.h"
 #include "client/web/ferrund/action/chromeelementaction.h"
@@ -40,7 +41,7 @@ HRESULT CChromeElementAction::CheckProperty(CObjectData* data, const std::wstrin
   VL_LOG_TRACE(L"Entering CChromeElementAction::CheckProperty");
   std::wstring expected = constant;
   if (checkType != 0 && !CActionCommon::GetCheckValue(checkType, checkTo, expected))
-    return ReportCheckResult(data, false);
+    return ReportCheckResult(data, false, property);
   expected = CTextUtil::Trim(expected);
   VL_LOG_INFO(L"Property:" + property);
   VL_LOG_INFO(L"ExpectValue:" + expected);
@@ -49,9 +50,9 @@ HRESULT CChromeElementAction::CheckProperty(CObjectData* data, const std::wstrin
   if (CChromeFindCommon::FindForChecker(data, layers) != 0) {
     VL_LOG_INFO(L"faild to find object for checkexist.");
     CActionCommon::SetCheckActureValue(data->GetNodeID(), data->GetStepID(), userId, kCheckNotFoundValue);
-    return ReportCheckResult(data, false);
+    return ReportCheckResult(data, false, property);
   }
-  return CheckReadProperty(data, expected, matchType,
+  return CheckReadProperty(data, property, expected, matchType,
                            [&](std::wstring* value) { return ReadProperty(layers, property, value); });
 }
 
@@ -60,6 +61,8 @@ HRESULT CChromeElementAction::Output(CObjectData* data, const std::wstring& prop
   std::wstring layers;
   HRESULT hr = CChromeFindCommon::FindObject(data, layers, 1);
   if (layers.empty()) return ChromeObjectNotFound(data, hr);
-  return OutputReadProperty(data, property, outputType, outputTo,
+  std::wstring type;
+  const bool secret = ReadProperty(layers, L"type", &type) && EqualsIgnoringCase(type, L"password");
+  return OutputReadProperty(data, property, outputType, outputTo, secret,
                             [&](std::wstring* value) { return ReadProperty(layers, property, value); });
 }

@@ -10,6 +10,7 @@
 #include "client/web/ferrund/action/elementaction.h"
 #include "client/web/ferrund/action/keyboard.h"
 #include "client/web/ferrund/action/resultcommon.h"
+#include "client/web/ferrund/app/edition.h"
 #include "client/web/ferrund/action/sendinput.h"
 #include "client/web/ferrund/action/steppicture.h"
 #include "client/web/ferrund/action/valueinput.h"
@@ -102,7 +103,8 @@ BOOL TypeAndReadBack(CCalvorManager* loader, HWND render, const std::wstring& la
 }  // namespace
 
 HRESULT ChromeObjectNotFound(CObjectData* data, HRESULT findResult) {
-  if (CConfig::GetInstance()->GetErrorHandling() == 1) {
+  // Going on past a missing element needs a report that says so; without one it fails.
+  if (CurrentEdition().reportSteps && CConfig::GetInstance()->GetErrorHandling() == 1) {
     CResultCommon::SetObjectResult(data, STEP_FAILED);
     return S_OK;
   }

@@ -8,7 +8,7 @@
 #include "client/web/ferrund/action/chromeelementaction.h"
 #include "client/web/ferrund/action/ieelementaction.h"
 #include "client/web/ferrund/action/resultcommon.h"
-#include "client/web/ferrund/app/ferrundapp.h"
+#include "client/web/ferrund/app/edition.h"
 
 namespace {
 
@@ -18,8 +18,13 @@ namespace {
 template <typename Chrome, typename IE>
 HRESULT Dispatch(const wchar_t* operation, CObjectData* data, Chrome chrome, IE ie) {
   VL_LOG_TRACE(std::wstring(L"Entering CElementAction::") + operation);
-  switch (FerrundApp().GetBrowserType()) {
-    case BROWSER_CHROME: return chrome();
+  switch (CurrentBrowserType()) {
+    case BROWSER_CHROME: {
+      std::wstring why;
+      if (!ChromeUnavailable(&why)) return chrome();
+      CResultCommon::SetObjectResult(data, STEP_FAILED);
+      return SetComError(E_FAIL, L"ElementAction", why);
+    }
     case BROWSER_IE: return ie();
     default: {
       const std::wstring why = L"the browser type of the package is not supported.";
@@ -68,9 +73,15 @@ HRESULT CElementAction::MoveMouse(CObjectData* data, LONG, LONG) {
       [&] { return CIEElementAction::MoveMouse(data); });
 }
 HRESULT CElementAction::CheckExist(CObjectData* data, LONG, LONG* result) {
-  return Dispatch(
-      L"CheckExist", data, [&] { return CChromeElementAction::CheckExist(data, result); },
-      [&] { return CIEElementAction::CheckExist(data, result); });
+  const LONG kUnanswered = 1;
+  LONG found = kUnanswered;
+  HRESULT hr = Dispatch(
+      L"CheckExist", data, [&] { return CChromeElementAction::CheckExist(data, &found); },
+      [&] { return CIEElementAction::CheckExist(data, &found); });
+  if (found == kUnanswered) return hr;
+  *result = found;
+  // Without a step report the result is the answer: a missing element is no failure.
+  return CurrentEdition().reportSteps ? hr : S_OK;
 }
 HRESULT CElementAction::Output(CObjectData* data, const std::wstring& property, LONG outputType, LONG outputTo) {
   return Dispatch(
@@ -79,6 +90,12 @@ HRESULT CElementAction::Output(CObjectData* data, const std::wstring& property, 
 }
 HRESULT CElementAction::CheckProperty(CObjectData* data, const std::wstring& property, LONG checkType,
                                       const std::wstring& constant, LONG checkTo, LONG matchType) {
+  if (checkType != 0 && !CurrentEdition().serviceRequests) {
+    const std::wstring why = L"the expected value of check type " + std::to_wstring(checkType) +
+                             L" comes from the service, which this package does not ask.";
+    VL_LOG_ERROR(why);
+    return SetComError(E_INVALIDARG, L"ElementAction", why);
+  }
   return Dispatch(
       L"CheckProperty", data,
       [&] { return CChromeElementAction::CheckProperty(data, property, checkType, constant, checkTo, matchType); },

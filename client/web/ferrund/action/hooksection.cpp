@@ -15,7 +15,8 @@
 namespace {
 
 constexpr size_t kPageSize = 4096;
-const char kSectionFile[] = "ferrund-hook-section";
+// The section's file in the runtime folder: one per package, named before first use.
+const char* g_sectionFile = "ferrund-hook-section";
 
 struct Section {
   int32_t counter;
@@ -29,7 +30,7 @@ Section* MapShared() {
     VL_LOG_INFO(L"The hook section has no runtime folder: " + Utf8ToWide(reason));
     return nullptr;
   }
-  const std::string path = dir + "/" + kSectionFile;
+  const std::string path = dir + "/" + g_sectionFile;
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     VL_LOG_INFO(L"The hook section cannot be opened: " + Utf8ToWide(path));
@@ -66,6 +67,7 @@ Section& Shared() {
 
 namespace hook_section {
 
+void UseSectionFile(const char* name) { g_sectionFile = name; }
 LONG EventCount() { return __atomic_load_n(&Shared().counter, __ATOMIC_SEQ_CST); }
 void AddEvents(LONG n) { __atomic_fetch_add(&Shared().counter, static_cast<int32_t>(n), __ATOMIC_SEQ_CST); }
 void ResetEvents() { __atomic_store_n(&Shared().counter, 0, __ATOMIC_SEQ_CST); }

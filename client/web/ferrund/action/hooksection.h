@@ -9,6 +9,10 @@ namespace hook_section {
 
 constexpr LONG kDataBufferSize = 0x8000;
 
+// The file name of the section (a literal), for a package other than the web package; set
+// at start-up, before the section is first used.
+void UseSectionFile(const char* name);
+
 LONG EventCount();
 void AddEvents(LONG n);
 void ResetEvents();

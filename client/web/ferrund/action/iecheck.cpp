@@ -4,6 +4,7 @@
 #include "client/common/config/runconfig.h"
 #include "client/common/log/log.h"
 #include "client/common/text/stringutil.h"
+#include "client/common/text/textutil.h"
 #include "client/web/ferrund/action/actioncommon.h"
 #include "client/web/ferrund/action/checkcommon.h"
 #include "client/web/ferrund/action/ieelementaction.h"
@@ -38,16 +39,16 @@ HRESULT CIEElementAction::CheckProperty(CObjectData* data, const std::wstring& p
   VL_LOG_TRACE(L"Entering CIEElementAction::CheckProperty");
   std::wstring expected = constant;
   if (checkType != 0 && !CActionCommon::GetCheckValue(checkType, checkTo, expected))
-    return ReportCheckResult(data, false);
+    return ReportCheckResult(data, false, property);
   expected = CTextUtil::Trim(expected);
   const std::wstring userId = CRunConfig::GetInstance()->GetUserId();
   CComPtr<IDispatch> element;
   CFindCommon::FindForChecker(data, &element);
   if (!element) {
     CActionCommon::SetCheckActureValue(data->GetNodeID(), data->GetStepID(), userId, kCheckNotFoundValue);
-    return ReportCheckResult(data, false);
+    return ReportCheckResult(data, false, property);
   }
-  return CheckReadProperty(data, expected, matchType, [&](std::wstring* value) {
+  return CheckReadProperty(data, property, expected, matchType, [&](std::wstring* value) {
     if (!GetWebElementAttr(element, property, value)) return FALSE;
     *value = CTextUtil::Trim(*value);
     VL_LOG_INFO(L"CCheckerCommon::CheckProperty:GetWebElementAttr: " + property + L"-" + *value);
@@ -61,7 +62,9 @@ HRESULT CIEElementAction::Output(CObjectData* data, const std::wstring& property
   HWND window = nullptr;
   HRESULT hr = CFindCommon::FindObject(data, &element, &window);
   if (!element) return SetComError(SUCCEEDED(hr) ? VlHr(0x800090F8u) : hr, L"IEElementAction", L"ObjectNotFound");
-  return OutputReadProperty(data, property, outputType, outputTo, [&](std::wstring* value) {
+  std::wstring type;
+  const bool secret = GetWebElementAttr(element, L"type", &type) && EqualsIgnoringCase(CTextUtil::Trim(type), L"password");
+  return OutputReadProperty(data, property, outputType, outputTo, secret, [&](std::wstring* value) {
     if (!GetWebElementAttr(element, property, value)) return FALSE;
     *value = CTextUtil::Trim(*value);
     return TRUE;

@@ -3,6 +3,7 @@
 #include "client/common/log/log.h"
 #include "client/web/ferrund/action/actioncommon.h"
 #include "client/web/ferrund/action/steppicture.h"
+#include "client/web/ferrund/app/edition.h"
 #include "client/web/ferrund/data/objectdata.h"
 
 namespace {
@@ -11,7 +12,7 @@ enum class Picture { None, Desktop };
 
 // Reports a status of 0 to 3 with the picture the caller's table gives it; others nothing.
 void Report(const std::wstring& stepId, int status, Picture picture) {
-  if (status < STEP_STARTED || status > STEP_FAILED) return;
+  if (status < STEP_STARTED || status > STEP_FAILED || !CurrentEdition().reportSteps) return;
   std::wstring path;
   if (picture == Picture::Desktop) CActionCommon::CaptureEnvImage(path);
   CActionCommon::ReportStepStatus(stepId, status, path);
@@ -36,5 +37,6 @@ void CResultCommon::SetCheckPointResult(CObjectData* data, int status) {
 }
 
 void CResultCommon::SetStepResult(const std::wstring& stepId, int status, const std::wstring& imageFile) {
+  if (!CurrentEdition().reportSteps) return;
   CActionCommon::ReportStepStatus(stepId, status, imageFile);
 }

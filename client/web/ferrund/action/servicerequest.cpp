@@ -2,9 +2,16 @@
 
 #include "client/common/interfmanager/interfmanager.h"
 #include "client/common/log/log.h"
+#include "client/web/ferrund/app/edition.h"
 #include "platform/base/wide.h"
 
 BOOL AskService(const char* code, const CJsonObjectText& body, Json::Value* replyBody, std::wstring* error) {
+  if (!CurrentEdition().serviceRequests) {
+    // Nothing to report: this edition works without the service.
+    VL_LOG_TRACE(L"no service in this package: " + Utf8ToWide(code) + L" is not asked.");
+    if (error) *error = L"this package sends no requests to the service.";
+    return FALSE;
+  }
   std::wstring reply;
   std::wstring failure;
   CServerReply parsed;

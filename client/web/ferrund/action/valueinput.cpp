@@ -7,6 +7,7 @@
 #include "client/common/log/log.h"
 #include "client/web/ferrund/action/actioncommon.h"
 #include "client/web/ferrund/action/resultcommon.h"
+#include "client/web/ferrund/app/edition.h"
 
 namespace {
 
@@ -26,6 +27,10 @@ bool ReadSelector(const std::wstring& text, int* number) {
 BOOL ResolveInputValue(const std::wstring& input1, const std::wstring& input2, bool askWhenEmpty, std::wstring* value) {
   int type = -1;
   int source = -1;
+  if (CurrentEdition().literalValues) {
+    *value = input1;
+    return TRUE;
+  }
   if (input2.empty()) {
     *value = input1;
     if (!value->empty() || !askWhenEmpty) return TRUE;

@@ -57,29 +57,40 @@ int CFerrundApp::ExitInstance() {
   VL_LOG_TRACE(L"Entering CFerrundApp::ExitInstance");
   AfxFreeLanguageLibrary();
   StopRunHook();
-  CHookManager* hooks = CHookManager::GetInstance();
-  hooks->StopHook();
-  delete hooks;
-  if (m_bridgeStarted) {
-    // The bridge's server thread must end before the process does.
-    if (ICalvorCom* bridge = CCalvorManager::GetInstance()->GetBridgeObject()) bridge->StopServer();
-    m_bridgeStarted = false;
-  }
-  CConfig::FreeInstance();
+  StopPackageServices(m_bridgeStarted);
+  m_bridgeStarted = false;
   CRunConfig::FreeInstance();
-  CFileCreator::FreeInstance();
   return 0;
 }
 
-void CFerrundApp::SetBrowserType(const std::wstring& executableName) {
-  VL_LOG_TRACE(L"Entering CFerrundApp::SetBrowserType");
+void StopPackageServices(bool bridgeStarted) {
+  CHookManager* hooks = CHookManager::GetInstance();
+  hooks->StopHook();
+  delete hooks;
+  if (bridgeStarted) {
+    if (ICalvorCom* bridge = CCalvorManager::GetInstance()->GetBridgeObject()) bridge->StopServer();
+  }
+  CFileCreator::FreeInstance();
+  CConfig::FreeInstance();
+}
+
+BOOL BrowserTypeOf(const std::wstring& executableName, BrowserType* type) {
   static const struct {
     const wchar_t* name;
     BrowserType type;
   } kBrowsers[] = {{L"iexplore.exe", BROWSER_IE}, {L"chrome.exe", BROWSER_CHROME}, {L"firefox.exe", BROWSER_FIREFOX}};
   for (const auto& entry : kBrowsers) {
-    if (EqualsIgnoringCase(executableName, entry.name)) m_browserType = entry.type;
+    if (EqualsIgnoringCase(executableName, entry.name)) {
+      *type = entry.type;
+      return TRUE;
+    }
   }
+  return FALSE;
+}
+
+void CFerrundApp::SetBrowserType(const std::wstring& executableName) {
+  VL_LOG_TRACE(L"Entering CFerrundApp::SetBrowserType");
+  BrowserTypeOf(executableName, &m_browserType);
 }
 
 BOOL CFerrundApp::StartChromeServer() {

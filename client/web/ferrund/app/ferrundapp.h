@@ -12,6 +12,15 @@
 
 enum BrowserType { BROWSER_IE = 0, BROWSER_CHROME = 1, BROWSER_FIREFOX = 2 };
 
+// The browser of an executable name: "iexplore.exe", "chrome.exe" or "firefox.exe" in any
+// letter case; FALSE for any other name.
+BOOL BrowserTypeOf(const std::wstring& executableName, BrowserType* type);
+
+// What the shut-down of either web package frees once its run hook has stopped: the hook
+// manager, the bridge's server when it was started (its thread must end before the
+// process does), the file creator and the configuration store.
+void StopPackageServices(bool bridgeStarted);
+
 class CFerrundApp {
  public:
   // Start-up; FALSE with the logged cause in `failure`.

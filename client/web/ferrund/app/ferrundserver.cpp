@@ -1,11 +1,10 @@
 // The exports of the web package's server library: class objects, unloading, registration
 // and shut-down. The package starts its services at the first request for a class object,
 // on the requesting thread; a failed start is kept and refuses every later creation.
-#include <mutex>
-
 #include "client/common/comerror/comerror.h"
 #include "client/common/log/log.h"
 #include "client/web/ferrund/app/ferrundapp.h"
+#include "client/web/ferrund/app/packagestart.h"
 #include "client/web/ferrund/objects/browser.h"
 #include "client/web/ferrund/objects/containers.h"
 #include "client/web/ferrund/objects/elements.h"
@@ -23,34 +22,17 @@ using FerrundClasses =
                  CWebButtonVl, CWebEditVl, CImageVl, CLinkVl, CWebAreaVl, CWebCheckBoxVl, CWebElementVl, CWebFileVl,
                  CWebListVl, CWebRadioVl, CWebTableVl, CWebDialog>;
 
-enum class StartState { NotStarted, Running, Failed, Stopped };
-
-std::mutex g_startLock;
-StartState g_state = StartState::NotStarted;
-std::wstring g_failure;
-
-HRESULT EnsureStarted() {
-  std::lock_guard<std::mutex> lock(g_startLock);
-  if (g_state == StartState::NotStarted) {
-    if (FerrundApp().InitInstance(&g_failure)) {
-      g_state = StartState::Running;
-    } else {
-      FerrundApp().ExitInstance();
-      g_state = StartState::Failed;
-    }
-  } else if (g_state == StartState::Stopped) {
-    g_failure = L"the package has been shut down.";
-    return E_FAIL;
-  }
-  return g_state == StartState::Running ? S_OK : E_FAIL;
-}
+BOOL Init(std::wstring* failure) { return FerrundApp().InitInstance(failure); }
+int Exit() { return FerrundApp().ExitInstance(); }
+CPackageStart g_start(&Init, &Exit);
 
 }  // namespace
 
 extern "C" VL_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** ppv) {
-  if (FAILED(EnsureStarted())) {
+  std::wstring failure;
+  if (FAILED(g_start.Ensure(&failure))) {
     if (ppv) *ppv = nullptr;
-    return SetComError(E_FAIL, L"Ferrund", g_failure);
+    return SetComError(E_FAIL, L"Ferrund", failure);
   }
   return ServerGetClassObject(FerrundClasses::entries, FerrundClasses::count, clsid, iid, ppv);
 }
@@ -71,8 +53,4 @@ extern "C" VL_EXPORT HRESULT DllInstall(BOOL install, LPCWSTR) {
 
 // Called by the last CoUninitialize of the process (vlcom calls it when the interpreter exits):
 // shuts the package's services down, so that none of its threads outlives it.
-extern "C" VL_EXPORT void VlServerShutdown() {
-  std::lock_guard<std::mutex> lock(g_startLock);
-  if (g_state == StartState::Running) FerrundApp().ExitInstance();
-  if (g_state != StartState::Failed) g_state = StartState::Stopped;
-}
+extern "C" VL_EXPORT void VlServerShutdown() { g_start.Shutdown(); }

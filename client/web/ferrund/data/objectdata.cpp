@@ -7,7 +7,7 @@
 #include "client/common/text/textutil.h"
 #include "client/web/ferrund/action/actioncommon.h"
 #include "client/web/ferrund/action/resultcommon.h"
-#include "client/web/ferrund/app/ferrundapp.h"
+#include "client/web/ferrund/app/edition.h"
 #include "client/web/ferrund/data/objectlib.h"
 
 namespace {
@@ -45,7 +45,12 @@ void CObjectData::ForgetStepAnswers() {
 }
 
 void CObjectData::BindStep(const std::wstring& name) {
+<<<<<<< HEAD
   StepAnswers& known = KnownAnswers();
+=======
+  if (!CurrentEdition().serviceRequests) return;
+  StepIds& known = KnownStepIds();
+>>>>>>> wt-sorvane
   m_nodeId = FerrundApp().GetNodeID();
   std::wstring moduleId;
   auto module = known.moduleOfNode.find(m_nodeId);

@@ -2,6 +2,9 @@
 
 #include <functional>
 
+#include "client/common/comerror/comerror.h"
+#include "client/common/file/fileutil.h"
+#include "client/common/file/pathutil.h"
 #include "client/common/log/log.h"
 #include "platform/base/wide.h"
 
@@ -98,6 +101,22 @@ HRESULT CObjectLibManager::LoadXmlFile(const std::string& path) {
   }
   m_library = std::make_shared<CObjectIndex>(document);
   m_isRoot = document.DocumentElement().NodeName() == L"Root";
+  return S_OK;
+}
+
+HRESULT CObjectLibManager::LoadScriptLibrary(const std::wstring& scriptPath, const wchar_t* source) {
+  VL_LOG_INFO(scriptPath);
+  auto missing = [source](const std::wstring& path) {
+    const std::wstring why = L"资源文件不存在: " + path;
+    VL_LOG_ERROR(why);
+    return SetComError(E_FAIL, source, why);
+  };
+  if (!CFileUtil::IsFileExist(scriptPath)) return missing(scriptPath);
+  const std::wstring library = ReplaceExtension(scriptPath, L".xml");
+  if (!CFileUtil::IsFileExist(library)) return missing(library);
+  VL_LOG_INFO(library);
+  if (FAILED(LoadXmlFile(WideToUtf8(library))))
+    return SetComError(E_FAIL, source, L"the object library cannot be read: " + library);
   return S_OK;
 }
 

@@ -76,6 +76,12 @@ class CObjectLibManager {
   // S_OK with the first `Object` child of `Root` of that class and name (compared
   // exactly); S_FALSE with a null place when there is none; E_FAIL when no library is loaded.
   HRESULT GetObjectNode(const std::wstring& className, const std::wstring& name, CObjectRef* object);
+  // The root objects' LoadObjectLib: `scriptPath` must name a file, and the library is the
+  // file beside it whose name has the extension ".xml" in place of the script's own (only the
+  // file name's extension goes: "/old.lib/shop" gives "/old.lib/shop.xml"). E_FAIL with error
+  // information from `source` when either file is missing or the library cannot be read; the
+  // library loaded before then stays.
+  HRESULT LoadScriptLibrary(const std::wstring& scriptPath, const wchar_t* source);
 
  private:
   std::shared_ptr<CObjectIndex> m_library;

@@ -1,11 +1,11 @@
 #include "client/web/ferrund/find/chromefind.h"
 
-#include "client/common/config/runconfig.h"
 #include "client/common/log/log.h"
 #include "client/common/text/textutil.h"
 #include "client/web/ferrund/action/elementaction.h"
 #include "client/web/ferrund/data/objectdata.h"
 #include "client/web/ferrund/find/analysexml.h"
+#include "client/web/ferrund/find/findcommon.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
 #include "platform/base/systime.h"
@@ -20,10 +20,6 @@ const wchar_t kXPath[] = L"xpath";
 // step before navigated, and is ready well within a second: short tries find it sooner.
 const DWORD kRetryMs = 200;
 
-DWORD SyncTimeOutMs() {
-  int seconds = CRunConfig::GetInstance()->GetSyncTimeOut();
-  return seconds > 0 ? static_cast<DWORD>(seconds) * 1000 : 0;
-}
 
 bool Expired(DWORD start, DWORD timeoutMs) { return GetTickCount() - start >= timeoutMs; }
 
@@ -117,7 +113,7 @@ HRESULT CChromeFindCommon::FindObject(CObjectData* data, std::wstring& layers, i
   }
   VL_LOG_INFO(L"the parent class name is : " + parent->GetClassName() + L" ");
   const DWORD start = GetTickCount();
-  const DWORD timeoutMs = SyncTimeOutMs();
+  const DWORD timeoutMs = CFindCommon::SearchTimeOutMs();
   if (EqualsIgnoringCase(parent->GetClassName(), L"Frame")) {
     // The element's own layers already hold the frame's path: the frame's are not kept.
     std::wstring frameLayers;

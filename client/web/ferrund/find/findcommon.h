@@ -36,6 +36,9 @@ struct IEFindSettings {
 class CFindCommon {
  public:
   static void Configure(const IEFindSettings& settings);
+  // How long the finders of both browsers search for an element: the edition's time-out
+  // source, else the run configuration's synchronisation time-out.
+  static DWORD SearchTimeOutMs();
 
   // Every item of the first "//Object/Properties", in document order, duplicates kept.
   static HRESULT AnalyseXml(const std::wstring& xml, CHashMap* items);

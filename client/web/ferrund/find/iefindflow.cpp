@@ -24,11 +24,7 @@ IEFindSettings& Settings() {
   return settings;
 }
 
-DWORD TimeOutMs() {
-  if (Settings().timeoutMs) return Settings().timeoutMs();
-  const int seconds = CRunConfig::GetInstance()->GetSyncTimeOut();
-  return seconds > 0 ? static_cast<DWORD>(seconds) * 1000 : 0;
-}
+DWORD TimeOutMs() { return CFindCommon::SearchTimeOutMs(); }
 
 DWORD Elapsed(DWORD start) { return GetTickCount() - start; }
 
@@ -159,6 +155,12 @@ BOOL WaitDocumentComplete(IHTMLDocument2* document, DWORD timeoutMs) {
 }
 
 void CFindCommon::Configure(const IEFindSettings& settings) { Settings() = settings; }
+
+DWORD CFindCommon::SearchTimeOutMs() {
+  if (Settings().timeoutMs) return Settings().timeoutMs();
+  const int seconds = CRunConfig::GetInstance()->GetSyncTimeOut();
+  return seconds > 0 ? static_cast<DWORD>(seconds) * 1000 : 0;
+}
 
 void CFindCommon::EnvPrepare() {
   VL_LOG_TRACE(L"Entering CFindCommon::EnvPrepare");

@@ -1,5 +1,7 @@
 #include "client/web/ferrund/objects/browser.h"
 
+#include <unistd.h>
+
 #include <climits>
 #include <cwchar>
 #include <vector>
@@ -11,7 +13,7 @@
 #include "client/web/ferrund/action/actioncommon.h"
 #include "client/web/ferrund/action/keyboard.h"
 #include "client/web/ferrund/action/resultcommon.h"
-#include "client/web/ferrund/app/ferrundapp.h"
+#include "client/web/ferrund/app/edition.h"
 #include "client/web/ferrund/objects/containers.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
@@ -53,11 +55,36 @@ BOOL SelectBrowser(std::wstring* path, std::wstring* why) {
 
 // The value of an input given either as itself or as a run-time input (type and source).
 std::wstring InputValue(BSTR input1, BSTR input2) {
-  if (!input2) return ArgText(input1);
+  if (!input2 || CurrentEdition().literalValues) return ArgText(input1);
   std::wstring value;
   CActionCommon::GetInputValue(static_cast<int>(ReadDecimal(ArgText(input1))),
                                static_cast<int>(ReadDecimal(ArgText(input2))), value);
   return value;
+}
+
+// The notice asking to turn off extensions in developer mode, of the Chromium we started
+// only (its process group): a window of that title in any other program stays open.
+void CloseDeveloperModeNotice(pid_t chromeGroup) {
+  struct Search {
+    pid_t group;
+    HWND notice;
+  } search{chromeGroup, nullptr};
+  EnumWindows(
+      [](HWND wnd, LPARAM param) -> BOOL {
+        auto* search = reinterpret_cast<Search*>(param);
+        wchar_t className[64] = {}, title[64] = {};
+        GetClassName(wnd, className, 64);
+        GetWindowText(wnd, title, 64);
+        if (std::wcscmp(className, L"Chrome_WidgetWin_1") != 0 || std::wcscmp(title, L"请停用以开发者模式运行的扩展程序") != 0)
+          return TRUE;
+        DWORD pid = 0;
+        GetWindowThreadProcessId(wnd, &pid);
+        if (pid == 0 || getpgid(static_cast<pid_t>(pid)) != search->group) return TRUE;
+        search->notice = wnd;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  if (search.notice) PostMessage(search.notice, WM_CLOSE, 0, 0);
 }
 
 // A new Chromium's extension connects to the bridge a moment after the start: wait for it,
@@ -98,7 +125,7 @@ HRESULT CBrowser::Open(BSTR bstrInput1, BSTR bstrInput2) {
   const std::wstring url = InputValue(bstrInput1, bstrInput2);
   std::wstring path, why;
   if (!SelectBrowser(&path, &why)) return SetComError(E_FAIL, kSource, why);
-  switch (FerrundApp().GetBrowserType()) {
+  switch (CurrentBrowserType()) {
     case BROWSER_IE: {
       CIEBrowserCommon common;
       CComPtr<IWebBrowser2> browser;
@@ -108,10 +135,12 @@ HRESULT CBrowser::Open(BSTR bstrInput1, BSTR bstrInput2) {
       return Finish(S_OK);
     }
     case BROWSER_CHROME: {
-      if (!OpenChrome(path, url, GetPackageFolder())) return Finish(E_FAIL, L"the browser cannot be started: " + path);
+      if (ChromeUnavailable(&why)) return Finish(E_FAIL, why);
+      pid_t chrome = 0;
+      if (!OpenChrome(path, url, GetPackageFolder(), ChromeStartOptions(), &chrome))
+        return Finish(E_FAIL, L"the browser cannot be started: " + path);
       WaitChromeReady(30000);
-      if (HWND notice = FindWindow(L"Chrome_WidgetWin_1", L"请停用以开发者模式运行的扩展程序"))
-        PostMessage(notice, WM_CLOSE, 0, 0);
+      CloseDeveloperModeNotice(chrome);
       return Finish(S_OK);
     }
     default: return Finish(E_BROWSER_NOT_SUPPORTED, kFirefoxMissing);
@@ -131,7 +160,7 @@ HRESULT CBrowser::Close(BSTR bstrProperty, LONG lCloseType, BSTR bstrConstant, L
   VL_LOG_INFO(L"Property:" + property + L" Expect Value :" + expected);
   std::wstring path, why;
   if (!SelectBrowser(&path, &why)) return SetComError(E_FAIL, kSource, why);
-  switch (FerrundApp().GetBrowserType()) {
+  switch (CurrentBrowserType()) {
     case BROWSER_IE: CIEBrowserCommon().Close(property, expected, lMatchType); return Finish(S_OK);
     case BROWSER_CHROME:
       CChromeCommon::CloseTab(CCalvorManager::GetInstance(), property, expected, lMatchType);

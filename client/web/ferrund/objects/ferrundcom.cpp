@@ -1,16 +1,13 @@
 #include "client/web/ferrund/objects/ferrundcom.h"
 
 #include "client/common/config/runconfig.h"
-#include "client/common/file/fileutil.h"
-#include "client/common/file/pathutil.h"
 #include "client/web/ferrund/action/resultcommon.h"
 #include "client/web/ferrund/app/ferrundapp.h"
 #include "client/web/ferrund/data/flowdata.h"
 #include "client/web/ferrund/data/objectdata.h"
 #include "client/web/ferrund/data/objectlib.h"
-#include "client/web/ferrund/objects/browser.h"
-#include "client/web/ferrund/objects/scriptblock.h"
-#include "client/web/ferrund/objects/webdialog.h"
+#include "client/web/ferrund/objects/rootobjects.h"
+#include "client/web/ferrund/objects/testobject.h"
 #include "platform/base/wide.h"
 #include "platform/user/winuser.h"
 
@@ -31,38 +28,23 @@ HRESULT Fail(HRESULT hr, const std::wstring& why) {
 
 HRESULT CFerrundCom::Browser(BSTR name, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, IDispatch** pVal) {
   Enter(L"Browser");
-  return CreateTestObject<CBrowser, IBrowser>(name, kSource, pVal,
-                                              [&](CBrowser* browser) { browser->Init(ArgText(name)); });
+  return NewRootBrowser(name, kSource, pVal);
 }
 
 HRESULT CFerrundCom::WebDialog(BSTR bstrName, IDispatch** pVal) {
   Enter(L"WebDialog");
-  return CreateTestObject<CWebDialog, IWebDialog>(bstrName, kSource, pVal,
-                                                  [&](CWebDialog* dialog) { dialog->Init(ArgText(bstrName)); });
+  return NewRootWebDialog(bstrName, kSource, pVal);
 }
 
 HRESULT CFerrundCom::Script(BSTR, IDispatch** pVal) {
   Enter(L"Script");
-  if (!pVal) return E_POINTER;
-  CComPtr<IScriptBlock> block;
-  HRESULT hr = CreateComObject<CScriptBlock>(&block);
-  if (FAILED(hr)) return SetComError(hr, kSource, L"the script block cannot be created.");
-  *pVal = block.Detach();
-  return S_OK;
+  return NewScriptBlock(kSource, pVal);
 }
 
 HRESULT CFerrundCom::LoadObjectLib(BSTR bstrPathName) {
   Enter(L"LoadObjectLib");
   CObjectData::ForgetStepAnswers();
-  const std::wstring path = ArgText(bstrPathName);
-  VL_LOG_INFO(path);
-  if (!CFileUtil::IsFileExist(path)) return Fail(E_FAIL, L"资源文件不存在: " + path);
-  const std::wstring library = ReplaceExtension(path, L".xml");  // the library beside the script
-  if (!CFileUtil::IsFileExist(library)) return Fail(E_FAIL, L"资源文件不存在: " + library);
-  VL_LOG_INFO(library);
-  HRESULT hr = CObjectLibManager::GetInstance()->LoadXmlFile(WideToUtf8(library));
-  if (FAILED(hr)) return SetComError(hr, kSource, L"the object library cannot be read: " + library);
-  return S_OK;
+  return CObjectLibManager::GetInstance()->LoadScriptLibrary(ArgText(bstrPathName), kSource);
 }
 
 HRESULT CFerrundCom::SetCallBackWnd(LONG lCallBackWnd) {

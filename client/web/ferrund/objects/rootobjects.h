@@ -1,0 +1,12 @@
+#pragma once
+// What the roots of both web packages hand out: a Browser or a WebDialog bound to its name
+// in the object library, and a script block. An empty name fails with "input params error.";
+// a failed creation returns its HRESULT with error information from `source`.
+#include "platform/base/hresult.h"
+#include "platform/com/bstr.h"
+
+struct IDispatch;
+
+HRESULT NewRootBrowser(BSTR name, const wchar_t* source, IDispatch** out);
+HRESULT NewRootWebDialog(BSTR name, const wchar_t* source, IDispatch** out);
+HRESULT NewScriptBlock(const wchar_t* source, IDispatch** out);
