@@ -45,12 +45,8 @@ void CObjectData::ForgetStepAnswers() {
 }
 
 void CObjectData::BindStep(const std::wstring& name) {
-<<<<<<< HEAD
-  StepAnswers& known = KnownAnswers();
-=======
   if (!CurrentEdition().serviceRequests) return;
-  StepIds& known = KnownStepIds();
->>>>>>> wt-sorvane
+  StepAnswers& known = KnownAnswers();
   m_nodeId = FerrundApp().GetNodeID();
   std::wstring moduleId;
   auto module = known.moduleOfNode.find(m_nodeId);
