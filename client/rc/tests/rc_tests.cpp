@@ -110,6 +110,7 @@ TEST(LanguageLibraries, SampleDialogInEveryLanguage) {
 }
 
 TEST(LanguageLibraries, PluginLibrariesCarryMenusToolbarsScriptsAndVersion) {
+  ASSERT_TRUE(UiEnsureApp());  // the picture decoders
   std::string appid;
   for (const char* language : {"en", "jp", "ch"}) {
     HINSTANCE library = LoadLanguageLibrary(kStage, "Lumbrel", language);
