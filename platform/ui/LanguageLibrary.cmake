@@ -3,7 +3,8 @@
 #
 #   vl_language_library(FerrundEn ferrund/FerrundEn.vrc)            -> rc/FerrundEn.so
 #   vl_language_library(Sample tests/sample.vrc OUTPUT_DIR <dir> NO_INSTALL)
-#   vl_language_contract(Ferrund a.vrc b.vrc c.vrc)  (build fails when their ids differ)
+#   vl_language_contract(Ferrund a.vrc b.vrc c.vrc [REQUIRE required.ids])
+#     (the build fails when their ids differ, or when one lacks what the list requires)
 
 function(vl_language_library name script)
   cmake_parse_arguments(L "NO_INSTALL" "OUTPUT_DIR" "" ${ARGN})
@@ -27,17 +28,23 @@ function(vl_language_library name script)
 endfunction()
 
 function(vl_language_contract deliverable)
+  cmake_parse_arguments(C "" "REQUIRE" "" ${ARGN})
   set(scripts "")
-  foreach(s IN LISTS ARGN)
+  set(require "")
+  if(C_REQUIRE)
+    get_filename_component(C_REQUIRE ${C_REQUIRE} ABSOLUTE)
+    set(require --require ${C_REQUIRE})
+  endif()
+  foreach(s IN LISTS C_UNPARSED_ARGUMENTS)
     get_filename_component(s ${s} ABSOLUTE)
     list(APPEND scripts ${s})
   endforeach()
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${deliverable}.contract)
   add_custom_command(
     OUTPUT ${stamp}
-    COMMAND vlrc check ${scripts}
+    COMMAND vlrc check ${require} ${scripts}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS vlrc ${scripts}
+    DEPENDS vlrc ${scripts} ${C_REQUIRE}
     COMMENT "Checking that the ${deliverable} language libraries carry the same ids")
   add_custom_target(${deliverable}_language_contract ALL DEPENDS ${stamp})
 endfunction()

@@ -411,6 +411,7 @@ const char* ResourceKindName(WORD kind) {
     case RT_PNG: return "png";
     case RT_TEXTFILE: return "textfile";
     case RT_REGISTRY: return "registry";
+    case RT_VERSION: return "version";
   }
   return "unknown";
 }
@@ -493,6 +494,62 @@ BOOL ParseToolbarTemplate(const std::string& block, ToolbarTemplate* out, std::s
   return TRUE;
 }
 
+namespace {
+
+// "1.0.0.1": four parts of 0 to 65535.
+BOOL ToVersion(const Token& t, WORD out[4]) {
+  if (t.quoted) return FALSE;
+  std::istringstream in(t.text);
+  std::string part;
+  int n = 0;
+  while (std::getline(in, part, '.')) {
+    int v = 0;
+    if (n == 4 || !ToInt(Token{part, false}, &v) || v < 0 || v > 65535) return FALSE;
+    out[n++] = static_cast<WORD>(v);
+  }
+  return n == 4;
+}
+
+}  // namespace
+
+std::wstring VersionTemplate::Value(const char* name) const {
+  for (const auto& v : values)
+    if (v.first == name) return v.second;
+  return std::wstring();
+}
+
+BOOL ParseVersionTemplate(const std::string& block, VersionTemplate* out, std::string* error) {
+  VersionTemplate v;
+  if (!WithBlock(block, "version", error, [&](const Line& h, const std::vector<const Line*>& body) {
+        if (h.tokens.size() != 2 || !ToId(h.tokens[1], &v.id)) {
+          *error = At(h, "version <id> expected");
+          return FALSE;
+        }
+        for (const Line* line : body) {
+          const auto& t = line->tokens;
+          const std::string& word = t[0].quoted ? std::string() : t[0].text;
+          if ((word == "fileversion" || word == "productversion") && t.size() == 2 &&
+              ToVersion(t[1], word == "fileversion" ? v.fileVersion : v.productVersion))
+            continue;
+          if (word == "value" && t.size() == 3 && t[1].quoted && !t[1].text.empty() && t[2].quoted) {
+            for (const auto& existing : v.values)
+              if (existing.first == t[1].text) {
+                *error = At(*line, "value \"" + t[1].text + "\" given twice");
+                return FALSE;
+              }
+            v.values.emplace_back(t[1].text, Utf8ToWide(t[2].text));
+            continue;
+          }
+          *error = At(*line, "fileversion a.b.c.d, productversion a.b.c.d or value \"name\" \"text\" expected");
+          return FALSE;
+        }
+        return TRUE;
+      }))
+    return FALSE;
+  *out = std::move(v);
+  return TRUE;
+}
+
 BOOL ParseResourceScript(const std::string& text, const std::string& baseFolder, ResourceScript* out,
                          std::string* error) {
   std::vector<Line> lines;
@@ -528,7 +585,8 @@ BOOL ParseResourceScript(const std::string& text, const std::string& baseFolder,
         e.payload = s->tokens[1].text;
         if (!add(std::move(e), *s)) return FALSE;
       }
-    } else if (word == "dialog" || word == "menu" || word == "accelerators" || word == "toolbar") {
+    } else if (word == "dialog" || word == "menu" || word == "accelerators" || word == "toolbar" ||
+               word == "version") {
       size_t start = i;
       std::vector<const Line*> body;
       if (!TakeBlock(lines, &i, word == "menu", &body, error)) return FALSE;
@@ -549,10 +607,14 @@ BOOL ParseResourceScript(const std::string& text, const std::string& baseFolder,
         AcceleratorTemplate a;
         ok = ParseAcceleratorTemplate(e.payload, &a, &why);
         e.kind = RT_ACCELERATOR, e.id = a.id;
-      } else {
+      } else if (word == "toolbar") {
         ToolbarTemplate tb;
         ok = ParseToolbarTemplate(e.payload, &tb, &why);
         e.kind = RT_TOOLBAR, e.id = tb.id;
+      } else {
+        VersionTemplate v;
+        ok = ParseVersionTemplate(e.payload, &v, &why);
+        e.kind = RT_VERSION, e.id = v.id;
       }
       if (!ok) {
         // Block parsers count lines from the block's header; report script lines.
@@ -631,6 +693,14 @@ std::string ContractOf(const ResourceScriptEntry& e) {
       for (int b : tb.buttons) shape += std::to_string(b) + ",";
       break;
     }
+    case RT_VERSION: {
+      VersionTemplate v;
+      ParseVersionTemplate(e.payload, &v, &error);
+      for (WORD w : v.fileVersion) shape += std::to_string(w) + ".";
+      for (WORD w : v.productVersion) shape += std::to_string(w) + ".";
+      for (const auto& value : v.values) shape += value.first + ",";
+      break;
+    }
     default:
       break;
   }
@@ -651,7 +721,7 @@ BOOL CompareResourceContracts(const ResourceScript& a, const std::string& nameA,
       out += describe(e) + " is in " + nameA + " but not in " + nameB + "\n";
     } else if (ContractOf(e) != ContractOf(*other)) {
       out += describe(e) + " differs between " + nameA + " and " + nameB +
-             " (control ids, kinds, commands or buttons)\n";
+             " (control ids, kinds, commands, buttons or versions)\n";
     }
   }
   for (const auto& e : b.entries)

@@ -17,6 +17,7 @@
 //   accelerators 115 / Ctrl+F5 10916 / end
 //   toolbar 1001 32 32 / 32772 0 32783 / end
 //   strings / 321 "No available Chrome browser is found" / end
+//   version 1 / fileversion 1.0.0.1 / productversion 1.0.0.1 / value "InternalName" "Lumbrel.so" / end
 //   bitmap 188 "images/capture.png"      (also icon, cursor, gif, png, html, textfile, registry)
 //
 // Texts are UTF-8 in double quotes with the escapes \" \\ \n \r \t.
@@ -24,6 +25,20 @@
 #include <vector>
 
 #include "platform/ui/restypes.h"
+
+// Version blocks, numbered as the system numbers them.
+constexpr WORD RT_VERSION = 16;
+
+// A version block: the file and product versions and the named texts (InternalName,
+// OriginalFilename, ProductName ...), in script order.
+struct VersionTemplate {
+  UINT id = 0;
+  WORD fileVersion[4] = {0, 0, 0, 0};
+  WORD productVersion[4] = {0, 0, 0, 0};
+  std::vector<std::pair<std::string, std::wstring>> values;
+
+  std::wstring Value(const char* name) const;
+};
 
 struct ResourceScriptEntry {
   WORD kind = 0;
@@ -46,10 +61,12 @@ BOOL ParseDialogTemplate(const std::string& block, DialogTemplate* out, std::str
 BOOL ParseMenuTemplate(const std::string& block, MenuTemplate* out, std::string* error);
 BOOL ParseAcceleratorTemplate(const std::string& block, AcceleratorTemplate* out, std::string* error);
 BOOL ParseToolbarTemplate(const std::string& block, ToolbarTemplate* out, std::string* error);
+BOOL ParseVersionTemplate(const std::string& block, VersionTemplate* out, std::string* error);
 
 // The contract between the libraries of one deliverable: the same ids of the same kinds,
 // dialogs with the same control ids and kinds in the same order, menus with the same
-// command ids, accelerator tables with the same commands, toolbars with the same buttons.
+// command ids, accelerator tables with the same commands, toolbars with the same buttons,
+// version blocks with the same versions and value names.
 // Returns FALSE and lists every difference, one per line.
 BOOL CompareResourceContracts(const ResourceScript& a, const std::string& nameA, const ResourceScript& b,
                               const std::string& nameB, std::string* differences);

@@ -118,6 +118,10 @@ BOOL LoadToolbarTemplate(HINSTANCE h, UINT id, ToolbarTemplate* out) {
   return LoadBlock(h, RT_TOOLBAR, id, out, ParseToolbarTemplate);
 }
 
+BOOL LoadVersionTemplate(HINSTANCE h, UINT id, VersionTemplate* out) {
+  return LoadBlock(h, RT_VERSION, id, out, ParseVersionTemplate);
+}
+
 BOOL LoadResourceBytes(HINSTANCE h, WORD kind, UINT id, std::string* bytes) {
   const ResourceSectionEntry* e = Find(h, kind, id);
   if (!e) return FALSE;

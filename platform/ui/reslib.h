@@ -6,6 +6,8 @@
 
 #include "platform/ui/restypes.h"
 
+struct VersionTemplate;  // rcscript.h
+
 // Loads a compiled language library. Null when the file cannot be loaded or carries no
 // resource section; GetLastError() then holds ERROR_MOD_NOT_FOUND or ERROR_INVALID_DATA
 // and ResourceLibraryErrorText() the loader's own message.
@@ -25,6 +27,7 @@ BOOL LoadDialogTemplate(HINSTANCE library, UINT id, DialogTemplate* out);
 BOOL LoadMenuTemplate(HINSTANCE library, UINT id, MenuTemplate* out);
 BOOL LoadAcceleratorTemplate(HINSTANCE library, UINT id, AcceleratorTemplate* out);
 BOOL LoadToolbarTemplate(HINSTANCE library, UINT id, ToolbarTemplate* out);
+BOOL LoadVersionTemplate(HINSTANCE library, UINT id, VersionTemplate* out);
 // The bytes of a picture or text resource (bitmap, icon, cursor, GIF, PNG, HTML, text, registrar script).
 BOOL LoadResourceBytes(HINSTANCE library, WORD kind, UINT id, std::string* bytes);
 

@@ -2,12 +2,17 @@
 // carries, and checks that the libraries of one deliverable keep the same contract.
 //
 //   vlrc compile <script.vrc> <section.res> <section.c> <depfile>
-//   vlrc check <script.vrc> <script.vrc>...
+//   vlrc check [--require <required.ids>] <script.vrc> <script.vrc>...
+//
+// With --require, every library must also carry what the list names (rcrequire.h);
+// each gap is printed as "<library>: <kind> <id> ...".
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "platform/ui/rcrequire.h"
 #include "platform/ui/rcscript.h"
 #include "platform/ui/rcsection.h"
 
@@ -81,18 +86,43 @@ int Compile(const std::string& scriptPath, const std::string& resPath, const std
   return WriteFile(resPath, section) && WriteFile(cPath, SectionSource(resPath)) && WriteFile(depPath, deps) ? 0 : 1;
 }
 
-int Check(int count, char** paths) {
-  ResourceScript first;
-  if (!Load(paths[0], &first)) return 1;
+// "client/rc/lumbrel/LumbrelJp.vrc" -> "LumbrelJp"
+std::string LibraryName(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+int Check(const std::string& requiredPath, const std::vector<std::string>& paths) {
+  std::vector<ResourceScript> scripts(paths.size());
+  for (size_t i = 0; i < paths.size(); ++i)
+    if (!Load(paths[i], &scripts[i])) return 1;
   int status = 0;
-  for (int i = 1; i < count; ++i) {
-    ResourceScript other;
-    if (!Load(paths[i], &other)) return 1;
+  for (size_t i = 1; i < paths.size(); ++i) {
     std::string differences;
-    if (!CompareResourceContracts(first, paths[0], other, paths[i], &differences)) {
+    if (!CompareResourceContracts(scripts[0], paths[0], scripts[i], paths[i], &differences)) {
       std::fprintf(stderr, "%s", differences.c_str());
       status = 1;
     }
+  }
+  if (requiredPath.empty()) return status;
+  std::ifstream in(requiredPath, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "vlrc: cannot read %s\n", requiredPath.c_str());
+    return 1;
+  }
+  std::string required((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<RequiredLibrary> libraries;
+  for (size_t i = 0; i < paths.size(); ++i) libraries.push_back({LibraryName(paths[i]), &scripts[i]});
+  std::string gaps, error;
+  if (!CheckRequiredResources(required, libraries, &gaps, &error)) {
+    std::fprintf(stderr, "%s: %s\n", requiredPath.c_str(), error.c_str());
+    return 1;
+  }
+  if (!gaps.empty()) {
+    std::fprintf(stderr, "%s", gaps.c_str());
+    status = 1;
   }
   return status;
 }
@@ -102,9 +132,17 @@ int Check(int count, char** paths) {
 int main(int argc, char** argv) {
   std::string command = argc > 1 ? argv[1] : "";
   if (command == "compile" && argc == 6) return Compile(argv[2], argv[3], argv[4], argv[5]);
-  if (command == "check" && argc >= 3) return Check(argc - 2, argv + 2);
+  if (command == "check") {
+    std::string required;
+    std::vector<std::string> scripts;
+    for (int i = 2; i < argc; ++i) {
+      if (std::string(argv[i]) == "--require" && i + 1 < argc && required.empty()) required = argv[++i];
+      else scripts.emplace_back(argv[i]);
+    }
+    if (!scripts.empty()) return Check(required, scripts);
+  }
   std::fprintf(stderr,
                "usage: vlrc compile <script.vrc> <section.res> <section.c> <depfile>\n"
-               "       vlrc check <script.vrc> <script.vrc>...\n");
+               "       vlrc check [--require <required.ids>] <script.vrc> <script.vrc>...\n");
   return 2;
 }

@@ -109,6 +109,9 @@ TEST(ResourceScript, ReportsFaultsWithTheirLine) {
       {"toolbar 3 16 16\n 1 x\nend\n", "line 2: command id or 0 expected"},
       {"bitmap 4\n", "line 1: bitmap <id> \"file\" expected"},
       {"sound 4 \"a.wav\"\n", "line 1: unknown resource kind \"sound\""},
+      {"version 1\n fileversion 1.0.1\nend\n", "line 2: fileversion a.b.c.d"},
+      {"version 1\n productversion 1.0.0.70000\nend\n", "line 2: fileversion a.b.c.d"},
+      {"version 1\n value \"A\" \"x\"\n value \"A\" \"y\"\nend\n", "line 3: value \"A\" given twice"},
   };
   for (const auto& c : cases) {
     ResourceScript script;
@@ -123,7 +126,8 @@ TEST(ResourceScript, ContractComparesIdsKindsAndOrderButNotTexts) {
       "dialog 5 100 50\n caption \"A\"\n font \"X\" 8\n edit 10 \"\" 0 0 10 10\n button 1 \"Ok\" 0 20 10 10\nend\n"
       "menu 6\n popup \"P\"\n  item 11 \"x\"\n end\nend\n"
       "toolbar 7 16 16\n 11 0 12\nend\n"
-      "strings\n 8 \"s\"\nend\n";
+      "strings\n 8 \"s\"\nend\n"
+      "version 1\n fileversion 1.0.0.1\n value \"InternalName\" \"A.so\"\nend\n";
   struct Case {
     std::string from, to;
     bool same;
@@ -138,6 +142,9 @@ TEST(ResourceScript, ContractComparesIdsKindsAndOrderButNotTexts) {
       {"item 11 \"x\"", "item 11 \"x\"\n  separator", false},
       {" 11 0 12", " 11 12", false},
       {" 8 \"s\"", " 9 \"s\"", false},
+      {"\"A.so\"", "\"Other text.so\"", true},
+      {"1.0.0.1", "1.0.0.2", false},
+      {"\"InternalName\"", "\"OriginalFilename\"", false},
   };
   ResourceScript a = ParseOrDie(base);
   for (const auto& c : cases) {
@@ -239,4 +246,90 @@ TEST(ResourceCompiler, CheckFailsWhenLanguagesDiffer) {
   std::string vlrc = VL_BINARY_DIR "/tools/vlrc";
   EXPECT_EQ(std::system((vlrc + " check " + a + " " + a + " 2>/dev/null").c_str()), 0);
   EXPECT_NE(std::system((vlrc + " check " + a + " " + b + " 2>/dev/null").c_str()), 0);
+}
+
+TEST(ResourceScript, VersionBlockKeepsVersionsAndValuesInOrder) {
+  ResourceScript script = ParseOrDie(
+      "version 1\n fileversion 1.0.0.1\n productversion 2.3.4.65535\n"
+      " value \"InternalName\" \"Lumbrel.so\"\n value \"FileDescription\" \"日本語\"\nend\n");
+  VersionTemplate v;
+  std::string error;
+  ASSERT_TRUE(ParseVersionTemplate(script.Find(RT_VERSION, 1)->payload, &v, &error)) << error;
+  EXPECT_EQ(std::vector<WORD>(v.fileVersion, v.fileVersion + 4), (std::vector<WORD>{1, 0, 0, 1}));
+  EXPECT_EQ(std::vector<WORD>(v.productVersion, v.productVersion + 4), (std::vector<WORD>{2, 3, 4, 65535}));
+  ASSERT_EQ(v.values.size(), 2u);
+  EXPECT_EQ(v.values[0].first, "InternalName");
+  EXPECT_EQ(v.Value("FileDescription"), L"日本語");
+  EXPECT_EQ(v.Value("ProductName"), L"");
+}
+
+namespace {
+
+// Runs `vlrc check --require` on scripts written into the test folder; their stderr.
+int RunRequire(const std::string& required, const std::vector<std::pair<std::string, std::string>>& scripts,
+               std::string* messages) {
+  std::string list = kTests + "/required-fixture.ids", log = kTests + "/required-fixture.log";
+  std::ofstream(list) << required;
+  std::string command = VL_BINARY_DIR "/tools/vlrc check --require " + list;
+  for (const auto& s : scripts) {
+    std::string path = kTests + "/" + s.first + ".vrc";
+    std::ofstream(path) << s.second;
+    command += " " + path;
+  }
+  int status = std::system((command + " 2>" + log).c_str());
+  *messages = ReadText(log);
+  return status;
+}
+
+}  // namespace
+
+TEST(ResourceCompiler, RequireNamesLibraryKindAndIdOfEveryGap) {
+  const std::string marker = kData + "/marker.png";  // 32 x 32
+  const std::string full =
+      "dialog 5 100 50\n edit 10 \"\" 0 0 10 10\n button 1 \"Ok\" 0 20 10 10\nend\n"
+      "toolbar 7 16 16\n 11 12\nend\n"
+      "strings\n 8 \"a\"\n 9 \"b\"\nend\n"
+      "bitmap 4 \"" + marker + "\"\n"
+      "registry 3 \"" + kData + "/SampleEn.vrc\"\n"
+      "version 1\n fileversion 1.0.0.1\nend\n";
+  const std::string required =
+      "# comment\ndialog 5 10 1\ntoolbar 7 16x16 11 12\nstring 8-9\nbitmap 4 32x32\nregistry 3\nversion 1\n";
+  std::string messages;
+  EXPECT_EQ(RunRequire(required, {{"FixEn", full}, {"FixJp", full}}, &messages), 0) << messages;
+  EXPECT_EQ(messages, "");
+
+  struct Case {
+    std::string requiredLine;  // appended to the list
+    std::string from, to;      // changed in FixJp only, or in both when `both`
+    bool both;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"dialog 5 12", "", "", false, {"FixEn: dialog 5 lacks control 12", "FixJp: dialog 5 lacks control 12"}},
+      {"string 30", "", "", false, {"FixEn: string 30 is missing", "FixJp: string 30 is missing"}},
+      {"", " 9 \"b\"\n", "", true, {"FixEn: string 9 is missing", "FixJp: string 9 is missing"}},
+      {"", "version 1", "version 2", false, {"FixJp: version 1 is missing"}},
+      {"bitmap 4 16x32", "", "", false, {"FixEn: bitmap 4 is 32x32, 16x32 required"}},
+      {"bitmap 4 32x32 100", "", "", false, {"FixEn: bitmap 4 has ", " bytes, 100 required"}},
+      {"", "SampleEn.vrc", "SampleJp.vrc", false, {"FixJp: registry 3 differs from FixEn's"}},
+      {"", "registry 3 \"" + kData + "/SampleEn.vrc", "bitmap 30 \"" + kData + "/SampleEn.vrc", true,
+       {"FixEn: registry 3 is missing"}},
+      {"toolbar 7 32x32", "", "", false, {"FixEn: toolbar 7 has 16x16 buttons, 32x32 required"}},
+      {"", " 11 12", " 12 11", true, {"FixEn: toolbar 7 lacks the required buttons"}},
+  };
+  for (const auto& c : cases) {
+    std::string en = full, jp = full;
+    if (!c.from.empty()) {
+      jp.replace(jp.find(c.from), c.from.size(), c.to);
+      if (c.both) en = jp;
+    }
+    EXPECT_NE(RunRequire(required + c.requiredLine + "\n", {{"FixEn", en}, {"FixJp", jp}}, &messages), 0)
+        << c.requiredLine << c.from;
+    for (const auto& e : c.expected) EXPECT_NE(messages.find(e), std::string::npos) << e << " not in:\n" << messages;
+  }
+
+  // A malformed list fails with its line, whatever the libraries hold.
+  for (const char* bad : {"dialog\n", "bitmap 4\n", "string 9-8\n", "dialog 5-6\n", "sound 1\n", "menu 3 4\n"}) {
+    EXPECT_NE(RunRequire(std::string("# ok\n") + bad, {{"FixEn", full}}, &messages), 0) << bad;
+    EXPECT_NE(messages.find("required-fixture.ids: line 2: "), std::string::npos) << bad << messages;
+  }
 }

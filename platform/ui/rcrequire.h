@@ -1,0 +1,26 @@
+#pragma once
+// The resources a deliverable's code asks for, checked against every library of the
+// deliverable at build time (client/rc/<deliverable>/required.ids). One line each:
+//
+//   dialog 1003 1024                 a template and the control ids it must carry
+//   toolbar 1001 32x32 32772 32783   a toolbar, its button size and exactly these buttons
+//   menu 182                         a block of that kind (also accelerators, version)
+//   string 321-347                   a string, or every string of a range
+//   bitmap 191 992x16                a picture of this size in pixels (also gif, png, icon,
+//   gif 1023 80x75 24054             cursor), optionally of this many bytes
+//   registry 1007                    a registrar script, the same bytes in every library
+#include <string>
+#include <vector>
+
+#include "platform/ui/rcscript.h"
+
+struct RequiredLibrary {
+  std::string name;  // "LumbrelJp"
+  const ResourceScript* script = nullptr;
+};
+
+// FALSE with `error` ("line N: ...") when the list itself is malformed. Otherwise TRUE,
+// with one line per gap in `gaps` ("LumbrelJp: dialog 1003 lacks control 1024"); no gaps
+// leaves it empty.
+BOOL CheckRequiredResources(const std::string& requiredText, const std::vector<RequiredLibrary>& libraries,
+                            std::string* gaps, std::string* error);
