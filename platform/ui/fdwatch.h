@@ -6,7 +6,7 @@ typedef void (*UiFdReadyProc)(void* context);
 
 // Calls `ready(context)` on the GUI thread, from its main loop, whenever `fd` polls
 // readable; `ready` must take what is there, or it is called again at the next turn.
-// The loop does not call it again while it runs (a modal loop entered from it does not
-// serve the descriptor). The watch lasts as long as the process. Call on the GUI thread;
-// false when the toolkit's main loop cannot be reached.
+// A loop nested inside `ready` (a modal dialog it opens) calls it too. The watch lasts
+// as long as the process. Call on the GUI thread; false when the toolkit's main loop
+// cannot be reached.
 bool UiWatchReadableFd(int fd, UiFdReadyProc ready, void* context);

@@ -29,8 +29,7 @@ struct Attached {
 std::mutex g_lock;
 std::map<HWND, Attached> g_attached;
 bool g_pumping = false;
-std::atomic<bool> g_watching{false};     // the main loop watches the thread's wait descriptor
-std::atomic<bool> g_inWatchPump{false};  // the GUI thread is inside the watch's pump
+std::atomic<bool> g_watching{false};  // the main loop watches the thread's wait descriptor
 
 void PumpMessages() {
   MSG msg;
@@ -40,21 +39,15 @@ void PumpMessages() {
   }
 }
 
-// The main loop's watch on the thread's wait descriptor: work is served in the loop's
+// The main loop's watch on the thread's wait descriptor serves the work in the loop's
 // next turn. A pump reads the descriptor's events, so it does not stay readable.
-void PumpFromWatch(void*) {
-  g_inWatchPump = true;
-  PumpMessages();
-  g_inWatchPump = false;
-}
+void PumpFromWatch(void*) { PumpMessages(); }
 
-// Called by the message layer from another thread when the GUI thread has work. The
-// watch serves it, except while a modal loop runs inside the watch's own pump (the loop
-// does not enter a watch that is running): then, and without a watch, the pump runs at
-// the wx loop's next idle pass, which costs a pass over every window.
+// Called by the message layer from another thread when the GUI thread has work. Without
+// the watch, the pump runs at the wx loop's next idle pass, which costs a pass over every
+// window. (The hook stays with the watch too: it keeps the thread from looking hung.)
 void Wake(void*) {
-  if (g_watching && !g_inWatchPump) return;
-  if (wxTheApp) wxTheApp->CallAfter(&PumpMessages);
+  if (!g_watching && wxTheApp) wxTheApp->CallAfter(&PumpMessages);
 }
 
 LRESULT AttachedWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
