@@ -4,6 +4,7 @@
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -11,6 +12,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/controlclass.h"
 #include "platform/ui/controlwindows.h"
+#include "platform/ui/fdwatch.h"
 #include "platform/ui/uilog.h"
 #include "platform/ui/windowmap.h"
 #include "platform/user/vl_winsys.h"
@@ -27,6 +29,7 @@ struct Attached {
 std::mutex g_lock;
 std::map<HWND, Attached> g_attached;
 bool g_pumping = false;
+std::atomic<bool> g_watching{false};  // the main loop watches the thread's wait descriptor
 
 void PumpMessages() {
   MSG msg;
@@ -36,10 +39,15 @@ void PumpMessages() {
   }
 }
 
-// Called by the message layer from another thread when the GUI thread has work: the
-// pump runs on the GUI thread at the wx loop's next turn.
+// The main loop's watch on the thread's wait descriptor serves the work in the loop's
+// next turn. A pump reads the descriptor's events, so it does not stay readable.
+void PumpFromWatch(void*) { PumpMessages(); }
+
+// Called by the message layer from another thread when the GUI thread has work. Without
+// the watch, the pump runs at the wx loop's next idle pass, which costs a pass over every
+// window. (The hook stays with the watch too: it keeps the thread from looking hung.)
 void Wake(void*) {
-  if (wxTheApp) wxTheApp->CallAfter(&PumpMessages);
+  if (!g_watching && wxTheApp) wxTheApp->CallAfter(&PumpMessages);
 }
 
 LRESULT AttachedWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -99,6 +107,7 @@ BOOL UiStartMessagePump() {
   if (g_pumping) return TRUE;
   if (!VlSetThreadWakeCallback(&Wake, nullptr)) return FALSE;
   g_pumping = true;
+  g_watching = UiWatchReadableFd(VlGetThreadWaitFd(), &PumpFromWatch, nullptr);
   wxTheApp->CallAfter(&PumpMessages);  // whatever arrived before the hook
   UiTrackControlWindows();
   return TRUE;

@@ -16,6 +16,7 @@
 #include "platform/ui/dialogwx.h"
 #include "platform/ui/folderpicker.h"
 #include "platform/ui/module.h"
+#include "platform/ui/msgwindow.h"
 #include "platform/ui/reslib.h"
 #include "platform/ui/resourcewx.h"
 #include "platform/ui/tests/uitest.h"
@@ -266,6 +267,37 @@ TEST_F(Gui, MessagesFromAnotherProcessReachAModalDialog) {
   EXPECT_EQ(sent, 0);
   EXPECT_EQ(posted, 0);
   EXPECT_EQ(sum, 11u);
+}
+
+TEST_F(Gui, AModalDialogOpenedByAMessageStillGetsMessages) {
+  // The dialog's loop runs inside the pump that handles the opening message: what
+  // another process sends and posts to the dialog meanwhile must still be served.
+  auto* opener = new wxFrame(nullptr, wxID_ANY, "Opener");
+  const std::string peer = VL_BINARY_DIR "/tests/ui_peer";
+  int result = 0, sent = -1, posted = -1;
+  WPARAM sum = 0;
+  HWND hwnd = UiAttachWindowHandle(opener, L"VlTestOpener", [&](UINT message, WPARAM, LPARAM, LRESULT*) -> BOOL {
+    if (message != WM_USER + 8) return FALSE;
+    CDialog dlg(AfxGetResourceHandle(), 100);
+    dlg.OnMessage(WM_USER + 7, [&sum](WPARAM w, LPARAM l) -> LRESULT {
+      sum = w + static_cast<WPARAM>(l);
+      return 42;
+    });
+    UiTestWhenShown("Sample", [&](wxTopLevelWindow*) {
+      sent = UiTestRunProcess({peer, "send", "Sample", std::to_string(WM_USER + 7), "5", "6", "42"});
+      posted = UiTestRunProcess({peer, "post", "Sample", std::to_string(WM_COMMAND), std::to_string(IDOK), "0"});
+    });
+    result = dlg.DoModal();
+    return TRUE;
+  });
+  ASSERT_NE(hwnd, nullptr);
+  ASSERT_TRUE(PostMessage(hwnd, WM_USER + 8, 0, 0));
+  for (int i = 0; i < 300 && result == 0; ++i) UiTestPump(100);
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(sent, 0);
+  EXPECT_EQ(posted, 0);
+  EXPECT_EQ(sum, 11u);
+  opener->Destroy();
 }
 
 TEST_F(Gui, AnotherProcessPressesAMessageBoxButton) {
