@@ -418,10 +418,13 @@ void CTindralCom::RecordChromePress(POINT cursor) {
   FlushChromeRecorders(record.watched, &record);
 
   int32_t kind = GetObjectTypeByTag(record.tag, record.type);
-  if (kind == OBJECT_TYPE_WEBEDIT) {
+  // A file input's press opens the browser's file chooser, which a run cannot answer: the
+  // chosen file becomes "Set(<path>)" on its WebFile object instead.
+  const bool file_input = EqualsIgnoringCase(record.tag, L"input") && EqualsIgnoringCase(record.type, L"file");
+  if (kind == OBJECT_TYPE_WEBEDIT || file_input) {
     m_chromeEdit.Init(record);
     WatchElement(loader, record.layers);
-    if (!m_clickRecord) return;
+    if (file_input || !m_clickRecord) return;
   }
   std::wstring object_image, background_image;
   if (!SavePressImages(record, &object_image, &background_image)) return;
