@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "client/web/tindral/nativebutton.h"
-#include "client/win/osprel/istandardwindows.h"
+#include "client/win/wincommon/testing/nativewindows.h"
 #include "platform/base/wide.h"
-#include "platform/com/cocreate.h"
 #include "platform/com/smartptr.h"
 #include "platform/user/commctrl.h"
 #include "platform/user/winuser.h"
@@ -18,23 +17,11 @@ namespace {
 
 const std::vector<std::wstring> kThisProgram{L"/proc/self/exe"};
 
-// The native classes the windows here are made of, answering as the default procedure does.
-void RegisterNativeClasses() {
-  for (const wchar_t* name : {L"#32770", L"Button", L"Static", L"Edit", L"VlOtherDialog"}) {
-    WNDCLASS wc = {};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = name;
-    RegisterClass(&wc);
-  }
-}
-
 class NativeButton : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterNativeClasses();
-    ASSERT_EQ(CoCreateInstanceFromLibrary(OSPREL_SO, CLSID_StandardWindows, nullptr, IID_OF(IStandardWindows),
-                                          reinterpret_cast<void**>(&windows_)),
-              S_OK);
+    wincommon_testing::RegisterPlainClasses({L"#32770", L"Button", L"Static", L"Edit", L"VlOtherDialog"});
+    ASSERT_EQ(wincommon_testing::MakeStandardWindows(OSPREL_SO, &windows_), S_OK);
   }
   void TearDown() override {
     if (dialog_) DestroyWindow(dialog_);

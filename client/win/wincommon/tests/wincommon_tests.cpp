@@ -6,25 +6,14 @@
 #include <vector>
 
 #include "client/common/cxml/xml.h"
-#include "client/win/osprel/istandardwindows.h"
+#include "client/win/wincommon/testing/nativewindows.h"
 #include "client/win/wincommon/wincommon.h"
 #include "platform/base/wide.h"
-#include "platform/com/cocreate.h"
 #include "platform/com/smartptr.h"
 #include "platform/user/commctrl.h"
 #include "platform/user/winuser.h"
 
 namespace {
-
-// The native classes the windows here are made of, answering as the default procedure does.
-void RegisterNativeClasses() {
-  for (const wchar_t* name : {L"#32770", L"Button", L"Static", L"Edit"}) {
-    WNDCLASS wc = {};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = name;
-    RegisterClass(&wc);
-  }
-}
 
 // The classes of the nested objects under "Root", outermost first; {"?"} when the text
 // is no tree.
@@ -44,10 +33,8 @@ std::vector<std::wstring> Classes(const std::wstring& xml) {
 class WinTree : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterNativeClasses();
-    ASSERT_EQ(CoCreateInstanceFromLibrary(OSPREL_SO, CLSID_StandardWindows, nullptr, IID_OF(IStandardWindows),
-                                          reinterpret_cast<void**>(&windows_)),
-              S_OK);
+    wincommon_testing::RegisterPlainClasses({L"#32770", L"Button", L"Static", L"Edit"});
+    ASSERT_EQ(wincommon_testing::MakeStandardWindows(OSPREL_SO, &windows_), S_OK);
     dialog_ = CreateWindowEx(0, L"#32770", L"Choose a file", WS_POPUP | WS_CAPTION, 10, 10, 400, 300, nullptr,
                              nullptr, nullptr, nullptr);
     group_ = CreateWindowEx(0, L"Button", L"Group", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 10, 10, 300, 200, dialog_,
