@@ -8,11 +8,14 @@
 #include "client/common/config/config.h"
 #include "client/common/config/recordrunoptions.h"
 #include "client/common/log/log.h"
+#include "client/common/text/hashmap.h"
 #include "client/common/text/textutil.h"
 #include "client/hook/hookmanager.h"
 #include "client/web/calvor/icalvorcom.h"
 #include "client/web/tindral/chromedialogsink.h"
 #include "client/web/tindral/eventhandle.h"
+#include "client/web/tindral/nativebutton.h"
+#include "client/web/tindral/osprelmanager.h"
 #include "client/web/tindral/tindralmessages.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
@@ -392,6 +395,17 @@ void CTindralCom::OnMyMouseLButtonDown() {
               L",Get window class from current cursor position is : " + class_name);
   // The press has reached its window by itself: the hooks only observe.
   if (class_name == L"Chrome_RenderWidgetHostHWND") RecordChromePress(cursor);
+  else if (class_name == L"Button") RecordNativePress(window);
+}
+
+void CTindralCom::RecordNativePress(HWND button) {
+  // The browser's own dialogs: the configured browser's process, or the IE launcher's.
+  std::wstring runtime;
+  CHashMap browsers;
+  CConfig::GetInstance()->GetBrowsers(runtime, browsers);
+  const std::vector<std::wstring> programs{m_browserPath, browsers.GetValue(L"iexplore.exe")};
+  for (const NativeStep& step : NativeButtonSteps(COsprelManager::GetInstance()->GetObject(), button, programs))
+    CEventHandle::GetInstance()->SendStep(step.xml, step.text);
 }
 
 void CTindralCom::RecordChromePress(POINT cursor) {
@@ -404,10 +418,13 @@ void CTindralCom::RecordChromePress(POINT cursor) {
   FlushChromeRecorders(record.watched, &record);
 
   int32_t kind = GetObjectTypeByTag(record.tag, record.type);
-  if (kind == OBJECT_TYPE_WEBEDIT) {
+  // A file input's press opens the browser's file chooser, which a run cannot answer: the
+  // chosen file becomes "Set(<path>)" on its WebFile object instead.
+  const bool file_input = EqualsIgnoringCase(record.tag, L"input") && EqualsIgnoringCase(record.type, L"file");
+  if (kind == OBJECT_TYPE_WEBEDIT || file_input) {
     m_chromeEdit.Init(record);
     WatchElement(loader, record.layers);
-    if (!m_clickRecord) return;
+    if (file_input || !m_clickRecord) return;
   }
   std::wstring object_image, background_image;
   if (!SavePressImages(record, &object_image, &background_image)) return;

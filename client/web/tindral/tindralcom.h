@@ -64,6 +64,7 @@ class CTindralCom : public CComObjectRoot, public CDispatchImpl<ITindralCom> {
   // Compares the pending field and list with what the page reported.
   void FlushChromeRecorders(const std::optional<WatchedValue>& watched, const ChromePressRecord* latest);
   void RecordChromePress(POINT cursor);
+  void RecordNativePress(HWND button);
 
   HWND m_hwnd = nullptr;
   BrowserType m_browserType = BrowserType::None;

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <thread>
 
 #include "client/web/calvor/tests/browser_environment.h"
@@ -91,6 +95,7 @@ TEST(Extension, IsElementExists) {
   for (const char* bad : {R"(["//button[@id="])", "[]", R"([1])"}) {
     Json::Value reply = Exchange(Command("IsElementExists", bad));
     EXPECT_NE(reply["code"].asInt(), 0) << bad;
+    std::cerr << "REPLY " << reply["message"].asString() << "\n";
     EXPECT_FALSE(reply["message"].asString().empty()) << bad;
   }
 }
@@ -129,6 +134,23 @@ TEST(Extension, ActionsChangeThePage) {
   // A file input takes its file through the browser.
   Resp(Command("SetText", R"(["//input[@id='upload']"])", R"(,"text":")" VL_SOURCE_DIR R"(/client/web/calvor/tests/fixtures/second.html")"));
   EXPECT_EQ(Resp(Info(R"(["//input[@id='upload']"])", R"(["value"])"))["value"].asString(), "C:\\fakepath\\second.html");
+  // A path that names no readable file is refused; a missing file leaves the input empty,
+  // as an empty text does.
+  for (const char* bad : {"relative.html", "/nonexistent/none.html"}) {
+    Json::Value reply = Exchange(Command("SetText", R"(["//input[@id='upload']"])", std::string(R"(,"text":")") + bad + "\""));
+    EXPECT_NE(reply["code"].asInt(), 0) << bad;
+    EXPECT_NE(reply["message"].asString().find(bad), std::string::npos) << reply["message"].asString();
+  }
+  EXPECT_EQ(Resp(Info(R"(["//input[@id='upload']"])", R"(["value"])"))["value"].asString(), "");
+  Resp(Command("SetText", R"(["//input[@id='upload']"])", R"(,"text":")" VL_SOURCE_DIR R"(/client/web/calvor/tests/fixtures/second.html")"));
+  Resp(Command("SetText", R"(["//input[@id='upload']"])", R"(,"text":"")"));
+  EXPECT_EQ(Resp(Info(R"(["//input[@id='upload']"])", R"(["value"])"))["value"].asString(), "");
+  // An empty file is a file all the same.
+  const std::string empty = "/tmp/vl-empty-upload-" + std::to_string(getpid()) + ".txt";
+  std::ofstream(empty).close();
+  Resp(Command("SetText", R"(["//input[@id='upload']"])", R"(,"text":")" + empty + "\""));
+  EXPECT_NE(Resp(Info(R"(["//input[@id='upload']"])", R"(["value"])"))["value"].asString().find("vl-empty-upload"), std::string::npos);
+  std::remove(empty.c_str());
 
   EXPECT_NE(Exchange(Command("Click", R"(["//button[@id='missing']"])"))["code"].asInt(), 0);
 }

@@ -148,7 +148,10 @@ class RecorderBrowserTest : public ::testing::Test {
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><LOG logLevel=\"TRACE\"/>"
            "<BROWSER runtime=\"chrome.exe\"><item name=\"chrome.exe\" path=\"/usr/bin/chromium\"/></BROWSER></root>";
     fs::copy_file(VL_SOURCE_DIR "/client/web/tindral/Event.xml", folder_ / "Config" / "Event.xml");
-    profile_ = (folder_ / "profile").string();
+    // A profile of each test's own: the last test's browser may still be going, and a
+    // start on its profile would hand the address over to it.
+    profile_ = (folder_ / ("profile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
+                   .string();
     setenv("VL_CHROME_USER_DATA_DIR", profile_.c_str(), 1);
     unsetenv("VL_CHROME_HEADLESS");
   }
@@ -235,7 +238,8 @@ class RecorderBrowserTest : public ::testing::Test {
     POINT at = ScreenCentre(layers);
     ClickAt(at.x, at.y);
     ASSERT_TRUE(PumpUntil([&] { return g_received.steps.size() >= count; }, seconds(10)))
-        << WideToUtf8(layers) << " gave " << g_received.steps.size() << " steps";
+        << WideToUtf8(layers) << " gave " << g_received.steps.size() << " steps, the last "
+        << WideToUtf8(g_received.steps.back().text);
   }
 
   void KillBrowser() { calvor_testkit::KillChromiumOfProfile(profile_); }
@@ -362,6 +366,36 @@ TEST_F(RecorderBrowserTest, PressesTypingChoicesAndDialogsBecomeSteps) {
   EXPECT_FALSE(IsWindow(record_window_));
   record_window_ = nullptr;
   EXPECT_EQ(g_received.failed, 0);
+}
+
+TEST_F(RecorderBrowserTest, AChosenFileBecomesSetWithItsFullPath) {
+  const std::string url = http_->Url("/record.html");
+  WriteRecordOptions(0, url);
+  Begin();
+  ASSERT_TRUE(PumpUntil([] { return g_received.ready > 0 || g_received.failed > 0; }, seconds(60)));
+  ASSERT_EQ(g_received.failed, 0);
+  ASSERT_TRUE(WaitForTitle(L"recording fixture"));
+  MeasureViewport();
+
+  const std::wstring count = L"\"//button[@id='count']\"";
+  ASSERT_NO_FATAL_FAILURE(PressAndWait(count, 2));
+
+  // The press on the file input records no click: a run could not answer the chooser.
+  const std::wstring upload = L"\"//input[@id='upload']\"";
+  POINT at = ScreenCentre(upload);
+  ClickAt(at.x, at.y);
+  Pump(milliseconds(1500));
+  ASSERT_EQ(g_received.steps.size(), 2u) << WideToUtf8(g_received.steps.back().text);
+
+  // The browser takes the file as the chooser would give it; the path comes at the next press.
+  const fs::path file = folder_ / "chosen file 报告.txt";
+  std::ofstream(file) << "report";
+  ASSERT_TRUE(CChromeCommon::SetText(Bridge(), upload, Utf8ToWide(file.string())));
+  Pump(milliseconds(500));
+  ASSERT_NO_FATAL_FAILURE(PressAndWait(count, 4));
+  EXPECT_EQ(g_received.steps[2].text, L"Set(" + Utf8ToWide(file.string()) + L")");
+  EXPECT_EQ(ObjectClasses(g_received.steps[2].xml).back(), L"WebFile");
+  EXPECT_EQ(g_received.steps[3].text, L"SimuClick()");
 }
 
 TEST_F(RecorderBrowserTest, OnTheOpenPageWithoutTheExtensionNothingOpensAndTheRecordingFails) {

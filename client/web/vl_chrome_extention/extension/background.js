@@ -343,14 +343,65 @@ function findMarked(node, marker) {
   return null;
 }
 
+// The marked file input as a page object with its node id. Its objects form a group of
+// the marker's own, so that one use releasing them leaves another's alone.
+async function markedFileInput(tabId, marker) {
+  const { root } = await debuggerCommand(tabId, 'DOM.getDocument', { depth: -1, pierce: true });
+  const nodeId = findMarked(root, marker);
+  if (!nodeId) throw new CommandError('file input not found');
+  const { object } = await debuggerCommand(tabId, 'DOM.resolveNode', { nodeId, objectGroup: 'vl-file-' + marker });
+  return { nodeId, objectId: object.objectId };
+}
+
+function releaseFileObjects(tabId, marker) {
+  return debuggerCommand(tabId, 'Runtime.releaseObjectGroup', { objectGroup: 'vl-file-' + marker }).catch(() => {});
+}
+
+// The browser takes any path and makes an empty entry of a missing one: the chosen file
+// is read (its first byte; all of an empty one, which fails when it is missing), and a
+// file that cannot be read leaves the input empty and fails.
+const READ_FIRST_FILE = `async function () {
+  const file = this.files && this.files[0];
+  if (!file) return 'no file';
+  try { await (file.size > 0 ? file.slice(0, 1) : file).arrayBuffer(); } catch (e) { return e.name; }
+  return '';
+}`;
+const EMPTY_INPUT = 'function () { this.value = ""; }';
+
 async function setFiles(where, marker, path) {
+  const tabId = where.tab.id;
   try {
-    const { root } = await debuggerCommand(where.tab.id, 'DOM.getDocument', { depth: -1, pierce: true });
-    const nodeId = findMarked(root, marker);
-    if (!nodeId) throw new CommandError('file input not found');
-    await debuggerCommand(where.tab.id, 'DOM.setFileInputFiles', { nodeId, files: [path] });
+    if (path !== '' && !path.startsWith('/')) throw new CommandError('not a full file path: ' + path);
+    const { nodeId, objectId } = await markedFileInput(tabId, marker);
+    // An empty text empties the input.
+    if (path) await debuggerCommand(tabId, 'DOM.setFileInputFiles', { nodeId, files: [path] });
+    const { result } = await debuggerCommand(tabId, 'Runtime.callFunctionOn', {
+      objectId, functionDeclaration: path ? READ_FIRST_FILE : EMPTY_INPUT, awaitPromise: true, returnByValue: true,
+    });
+    const problem = path && result ? String(result.value) : '';
+    if (problem) {
+      await debuggerCommand(tabId, 'Runtime.callFunctionOn', { objectId, functionDeclaration: EMPTY_INPUT });
+      throw new CommandError('the file cannot be read (' + problem + '): ' + path);
+    }
   } finally {
-    await frameCall(where.tab.id, where.frameId, { op: 'unmark', marker });
+    await releaseFileObjects(tabId, marker);
+    await frameCall(tabId, where.frameId, { op: 'unmark', marker });
+  }
+}
+
+// The full path of the file the user chose in a marked file input ('' for none).
+async function chosenFilePath(tabId, frameId, marker) {
+  try {
+    const { objectId } = await markedFileInput(tabId, marker);
+    const { result } = await debuggerCommand(tabId, 'Runtime.callFunctionOn', {
+      objectId, functionDeclaration: 'function () { return (this.files && this.files[0]) || null; }',
+    });
+    if (!result || !result.objectId) return '';
+    const { path } = await debuggerCommand(tabId, 'DOM.getFileInfo', { objectId: result.objectId });
+    return String(path || '');
+  } finally {
+    await releaseFileObjects(tabId, marker);
+    await frameCall(tabId, frameId, { op: 'unmark', marker, quiet: true }).catch(() => {});
   }
 }
 
@@ -403,7 +454,11 @@ function sameLayers(a, b) {
 function notePress(tab, record) {
   const now = Date.now();
   if (watchedElement && watchedElement.tabId === tab.id) {
-    record.watched = { layers: watchedElement.layers, value: watchedElement.value, text: watchedElement.text };
+    const watched = watchedElement;
+    const snapshot = { layers: watched.layers, value: watched.value, text: watched.text };
+    record.watched = snapshot;
+    // A chosen file's path may still be on its way: the record waits for it.
+    if (watched.pending) record.pending = watched.pending.then(() => { snapshot.value = watched.value; });
   }
   pressRecords = pressRecords.filter((kept) => now - kept.time <= PRESS_KEEP_MS).slice(-PRESS_RECORDS_KEPT);
   for (const [id, shot] of pressShots) if (now - shot.time > PRESS_SHOT_KEEP_MS) pressShots.delete(id);
@@ -419,16 +474,31 @@ function notePress(tab, record) {
   waiters.forEach((wake) => wake());
 }
 
-function noteWatched(tab, report) {
-  if (!watchedElement || watchedElement.tabId !== tab.id || !sameLayers(watchedElement.layers, report.layers)) return;
-  watchedElement.value = String(report.value ?? '');
-  watchedElement.text = String(report.text ?? '');
+function noteWatched(sender, report) {
+  const watched = watchedElement;
+  if (!watched || watched.tabId !== sender.tab.id || !sameLayers(watched.layers, report.layers)) return;
+  watched.text = String(report.text ?? '');
+  if (typeof report.fileMarker !== 'string') {
+    watched.value = String(report.value ?? '');
+    return;
+  }
+  // A file input's value hides the path; the browser tells the chosen file's.
+  const previous = watched.pending || Promise.resolve();
+  watched.pending = previous
+    .then(() => chosenFilePath(sender.tab.id, sender.frameId, report.fileMarker))
+    .then((path) => { watched.value = path; }, () => { watched.value = ''; });
+}
+
+// Waits for the chosen file's path that a record or the watch still waits for.
+function settled(pending) {
+  if (!pending) return Promise.resolve();
+  return Promise.race([pending, new Promise((wake) => setTimeout(wake, PRESS_WAIT_MS))]);
 }
 
 chrome.runtime.onMessage.addListener((message, sender) => {
   if (!message || !sender.tab) return;
   if (message.vlPress && typeof message.vlPress === 'object') notePress(sender.tab, message.vlPress);
-  if (message.vlWatched && typeof message.vlWatched === 'object') noteWatched(sender.tab, message.vlWatched);
+  if (message.vlWatched && typeof message.vlWatched === 'object') noteWatched(sender, message.vlWatched);
 });
 
 function takePress(x, y) {
@@ -590,7 +660,9 @@ const COMMANDS = {
   async GetPressInfo(args) {
     const kept = await waitForPress(Number(args.posX), Number(args.posY));
     if (!kept) return { found: false };
-    return Object.assign({ found: true }, kept.record);
+    const { pending, ...record } = kept.record;
+    await settled(pending);
+    return Object.assign({ found: true }, record);
   },
 
   // The screenshot taken at a press, by the record's "shot".
@@ -612,7 +684,9 @@ const COMMANDS = {
   async GetWatchedValue() {
     const watched = watchedElement;
     watchedElement = null;
-    return watched ? { layers: watched.layers, value: watched.value, text: watched.text } : {};
+    if (!watched) return {};
+    await settled(watched.pending);
+    return { layers: watched.layers, value: watched.value, text: watched.text };
   },
 
   // Where the top viewport lies on the screen, for real pointer input: the window's

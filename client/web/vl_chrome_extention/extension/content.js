@@ -469,6 +469,11 @@
     if (!event.isTrusted || !watched || event.target !== watched.element) return;
     const element = watched.element;
     const report = { layers: watched.layers, value: FACTS.value(element), text: FACTS.text(element) };
+    if (isTag(element, 'input') && element.type === 'file') {
+      // The worker reads the chosen file's path through the browser, once it is chosen.
+      if (event.type !== 'change') return;
+      report.fileMarker = markFileInput(element);
+    }
     try {
       chrome.runtime.sendMessage({ vlWatched: report }).catch(() => {});
     } catch (e) {
@@ -521,7 +526,7 @@
       const element = document.querySelector(`[data-vl-file="${m.marker}"]`);
       if (element) {
         element.removeAttribute('data-vl-file');
-        fire(element, 'input', 'change');
+        if (!m.quiet) fire(element, 'input', 'change');
       }
       return {};
     },
