@@ -10,18 +10,11 @@
 #include <memory>
 #include <string>
 
+#include "client/common/controls/colorref.h"
 #include "platform/base/types.h"
 
 class wxWindow;
 class wxFont;
-
-#ifndef VL_COLORREF_DEFINED
-#define VL_COLORREF_DEFINED
-typedef DWORD COLORREF;  // red in the low byte
-#define RGB(r, g, b) \
-  (static_cast<COLORREF>((static_cast<BYTE>(r)) | (static_cast<DWORD>(static_cast<BYTE>(g)) << 8) | \
-                         (static_cast<DWORD>(static_cast<BYTE>(b)) << 16)))
-#endif
 
 class CColorStatic {
  public:

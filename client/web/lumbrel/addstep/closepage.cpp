@@ -21,6 +21,7 @@
 #include "client/web/webcommon/webcommon.h"
 #include "platform/base/wide.h"
 #include "platform/com/dispatch.h"
+#include "platform/input/xwindows.h"
 #include "platform/mshtml/mshtml.h"
 #include "platform/ui/module.h"
 #include "platform/ui/pointergrab.h"
@@ -116,6 +117,7 @@ void COperationClosePage::StartCapture() {
     VL_LOG_ERROR(L"the pointer cannot be taken for the capture");
     return;
   }
+  VlTrackXWindows();  // the browsers' windows, for the pointer's moves and release
   m_capturing = true;
   EnsureBridgeServing(CCalvorManager::GetInstance());
   auto* button = dynamic_cast<wxButton*>(GetDlgItem(IDC_CAPTURE));

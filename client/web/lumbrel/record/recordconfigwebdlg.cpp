@@ -36,6 +36,16 @@ BOOL CRecordConfigWebDlg::OnInitDialog() {
   OnCommand(IDC_RECORD_OPEN_URL, [this] { OnOpenUrlFirst(); });
   OnCommand(IDC_RECORD_OK, [this] { OnOK(); });
   OnCommand(IDC_RECORD_CANCEL, [this] { OnCancel(); });
+  // Grey with black text, blue with white text under the pointer.
+  for (CButtonST* button : {&m_ok, &m_cancel}) {
+    button->SubclassDlgItem(button == &m_ok ? IDC_RECORD_OK : IDC_RECORD_CANCEL, this);
+    for (int out : {CButtonST::kBackgroundOut, CButtonST::kBackgroundFocus}) {
+      button->SetColor(out, RGB(240, 240, 240), FALSE);
+      button->SetColor(out + 1, RGB(0, 0, 0), FALSE);
+    }
+    button->SetColor(CButtonST::kBackgroundOver, RGB(0, 123, 238), FALSE);
+    button->SetColor(CButtonST::kTextOver, RGB(255, 255, 255));
+  }
 
   const int browser = LumbrelApp().GetBrowserType();
   if (m_browserNote.SubclassWindow(GetDlgItem(IDC_RECORD_BROWSER_NOTE))) {

@@ -2,6 +2,7 @@
 // CRecordConfigWebDlg: asks before a web recording where to record (the page already open,
 // or a start address opened first) and keeps the answer and the address history in
 // Record.xml through CRecordRunOptions.
+#include "client/common/controls/buttonst.h"
 #include "client/common/controls/colorstatic.h"
 #include "platform/ui/dialogwx.h"
 
@@ -31,4 +32,5 @@ class CRecordConfigWebDlg : public CDialog {
   void OnOpenUrlFirst();
 
   CColorStatic m_browserNote;
+  CButtonST m_ok, m_cancel;
 };

@@ -13,6 +13,7 @@
 #include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
 #include "platform/base/wide.h"
+#include "platform/input/xwindows.h"
 #include "platform/ui/module.h"
 #include "platform/ui/pointergrab.h"
 #include "platform/ui/resourcewx.h"
@@ -99,6 +100,9 @@ void CSpyPage::StartSpy() {
     VL_LOG_ERROR(L"the pointer cannot be taken for spying");
     return;
   }
+  // Browser windows are other programs' X windows: the release looks them up in the window
+  // table, which holds them once they are tracked.
+  VlTrackXWindows();
   m_spying = true;
   ++m_generation;
   m_element.Release();

@@ -73,7 +73,6 @@ class SpyInChrome : public ::testing::Test {
     options.user_data_dir = profile_.string();
     options.die_with_starter = true;
     options.reap = false;
-    options.output_file = "/tmp/rec2/chromium.log";
     options.extra_switches = {"--window-position=0,0", "--window-size=1280,1024"};
     ASSERT_TRUE(OpenChrome(L"/usr/bin/chromium", Utf8ToWide(http_->Url("/form.html")), Utf8ToWide(VL_STAGE_DIR),
                            options, &chromium_));
@@ -142,9 +141,9 @@ calvor_testkit::FixtureHttpServer* SpyInChrome::http_ = nullptr;
 fs::path SpyInChrome::profile_;
 pid_t SpyInChrome::chromium_ = -1;
 
-// Not passing yet: on the private display the release over the page finds no Chromium
-// window at the point, so the spy answers "not an HTML object" (being looked into).
-TEST_F(SpyInChrome, DISABLED_AClickCapturesTheEditBoxWithoutReachingThePage) {
+// The release over the page finds Chromium's window at the point only while the spy
+// tracks the display's windows: without it the answer was "not an HTML object".
+TEST_F(SpyInChrome, AClickCapturesTheEditBoxWithoutReachingThePage) {
   std::wstring xml, step, presses = L"unread";
   UiTestWhenShown("Select Operation Type", [&](wxTopLevelWindow* top) {
     auto* frame = dynamic_cast<CStepFrame*>(top);
@@ -186,7 +185,7 @@ TEST_F(SpyInChrome, DISABLED_AClickCapturesTheEditBoxWithoutReachingThePage) {
   EXPECT_TRUE(presses.empty() || presses == L"unread") << WideToUtf8(presses);  // no press reached the page
 }
 
-TEST_F(SpyInChrome, DISABLED_ThePageClosePageDescribesTheTab) {
+TEST_F(SpyInChrome, ThePageClosePageDescribesTheTab) {
   std::wstring xml, step;
   UiTestWhenShown("Select Operation Type", [&](wxTopLevelWindow* top) {
     auto* frame = dynamic_cast<CStepFrame*>(top);
