@@ -6,7 +6,9 @@
 #include <limits.h>
 #include <stdlib.h>
 
+#include <wx/app.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/webview.h>
 
@@ -44,6 +46,13 @@ std::string Arguments(std::initializer_list<std::string> utf8) {
   return Json::writeString(writer, list);
 }
 
+// Never shown; holds views whose scripts have not answered yet, and keeps no program alive.
+class CParkingFrame : public wxFrame {
+ public:
+  CParkingFrame() : wxFrame(nullptr, wxID_ANY, wxEmptyString) {}
+  bool ShouldPreventAppExit() const override { return false; }
+};
+
 }  // namespace
 
 bool PathInsideFolder(const std::string& path, const std::string& folder) {
@@ -64,6 +73,15 @@ CWebPageWindow::CWebPageWindow(wxWindow* parent, const wxRect& rect)
   if (!view_->AddScriptMessageHandler(kHandlerName) ||
       !view_->AddUserScript(kWebBridgeScript, wxWEBVIEW_INJECT_AT_DOCUMENT_START))
     UI_LOG(LOG_LEVEL_ERROR, L"the page bridge cannot be installed");
+  // The engine answers a script run asynchronously through the view: the view lives until
+  // the last answer came back, even when this window goes first.
+  view_->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, [scripts = scripts_](wxWebViewEvent& event) {
+    event.Skip();
+    if (--scripts->pending > 0 || !scripts->parked) return;
+    wxWebView* view = scripts->parked;
+    scripts->parked = nullptr;
+    wxTheApp->CallAfter([view] { view->Destroy(); });
+  });
   view_->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &CWebPageWindow::OnScriptMessage, this);
   view_->Bind(wxEVT_WEBVIEW_NAVIGATING, &CWebPageWindow::OnNavigating, this);
   view_->Bind(wxEVT_WEBVIEW_NEWWINDOW, [](wxWebViewEvent& e) {
@@ -72,6 +90,17 @@ CWebPageWindow::CWebPageWindow(wxWindow* parent, const wxRect& rect)
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(view_, 1, wxEXPAND);
   SetSizer(sizer);
+}
+
+CWebPageWindow::~CWebPageWindow() {
+  if (!view_ || scripts_->pending == 0) return;
+  // Scripts are still running: the view waits for their answers in a hidden window of its own.
+  static wxFrame* parking = new CParkingFrame;
+  view_->Unbind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &CWebPageWindow::OnScriptMessage, this);
+  view_->Unbind(wxEVT_WEBVIEW_NAVIGATING, &CWebPageWindow::OnNavigating, this);
+  view_->Reparent(parking);
+  view_->Hide();
+  scripts_->parked = view_;
 }
 
 BOOL CWebPageWindow::LoadFile(const std::string& path, const std::string& pageFolder) {
@@ -102,6 +131,7 @@ void CWebPageWindow::CallBridge(const char* function, const std::string& jsonArg
                              ".apply(null," + jsonArguments +
                              ");};if(window.__vlBridge&&document.readyState!=='loading')c();"
                              "else document.addEventListener('DOMContentLoaded',c);})();";
+  ++scripts_->pending;
   view_->RunScriptAsync(wxString::FromUTF8(script));
 }
 

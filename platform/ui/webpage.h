@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/base/types.h"
@@ -43,6 +44,7 @@ struct SPageEvent {
 class CWebPageWindow : public wxPanel {
  public:
   CWebPageWindow(wxWindow* parent, const wxRect& rect);
+  ~CWebPageWindow() override;
 
   // Shows the file when its resolved path lies inside `pageFolder` (also resolved); FALSE for a
   // file that is missing or lies elsewhere, leaving the window empty.
@@ -68,7 +70,12 @@ class CWebPageWindow : public wxPanel {
   void OnScriptMessage(wxWebViewEvent& event);
   void OnNavigating(wxWebViewEvent& event);
 
+  struct SScripts {
+    int pending = 0;              // scripts run whose answer has not come back
+    wxWebView* parked = nullptr;  // the view, once this window has gone without it
+  };
   wxWebView* view_ = nullptr;
+  std::shared_ptr<SScripts> scripts_ = std::make_shared<SScripts>();
   std::string allowedUrl_;  // the one page this window may show
   bool loaded_ = false;
   std::map<std::wstring, std::wstring> values_;

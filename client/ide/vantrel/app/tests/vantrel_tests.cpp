@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -29,6 +30,8 @@
 #include "platform/imaging/codec.h"
 #include "platform/imaging/bitmap.h"
 #include "platform/input/capture.h"
+#include "platform/input/input.h"
+#include "platform/input/vkcodes.h"
 #include "platform/user/winuser.h"
 
 extern char** environ;
@@ -489,6 +492,125 @@ TEST_F(Vantrel, CloudModeWithAnAccountTheServiceDoesNotKnowEndsStartUpWithoutLog
   const std::string log = LogText();
   EXPECT_NE(std::string::npos, log.find("user: load project failed.")) << log;
   EXPECT_EQ(std::string::npos, log.find("13912345678")) << log;
+}
+
+// A shown dialog window of that process other than `other`, or null after `seconds`.
+HWND AwaitDialog(pid_t pid, HWND other, int seconds = 60) {
+  for (int i = 0; i < seconds * 10; ++i) {
+    for (HWND w = FindWindowEx(nullptr, nullptr, L"#32770", nullptr); w; w = FindWindowEx(nullptr, w, L"#32770", nullptr)) {
+      DWORD owner = 0;
+      GetWindowThreadProcessId(w, &owner);
+      if (w != other && static_cast<pid_t>(owner) == pid && IsWindowVisible(w)) return w;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return nullptr;
+}
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// A key pressed and released on the keyboard, with Shift held when asked.
+void PressKey(BYTE key, bool shift = false) {
+  if (shift) keybd_event(VK_SHIFT, 0, 0, 0);
+  keybd_event(key, 0, 0, 0);
+  keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
+  if (shift) keybd_event(VK_SHIFT, 0, KEYEVENTF_KEYUP, 0);
+  Pause(40);
+}
+
+void TypeKeys(const std::wstring& text) {
+  for (wchar_t ch : text) {
+    const SHORT key = VkKeyScanW(ch);
+    PressKey(static_cast<BYTE>(key & 0xFF), (key >> 8) & 1);
+  }
+}
+
+// Clicks at a point of the window: the page's first text field sits 98 pixels below its top.
+void ClickInWindow(HWND window, int x, int y) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  SetCursorPos(rect.left + x, rect.top + y);
+  Pause(150);
+  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  Pause(150);
+}
+
+// The first cloud-mode start: the sign-in window (account typed, code asked for and typed
+// from the service's log), then the new-project window, then the main frame; the account is
+// stored, so the second start asks nothing.
+TEST_F(Vantrel, TheFirstCloudStartSignsInMakesAProjectAndTheSecondAsksNothing) {
+  std::string path = Folder() + "/Config/Config.xml", config = ReadWholeFile(path);
+  config.replace(config.find("intranet=\"1\""), 12, "intranet=\"0\"");
+  ASSERT_NE(std::string::npos, config.find("<LOGIN mobile=\"\"/>"));
+  WriteWholeFile(path, config);
+  const std::map<std::string, std::string> web = {{"VL_CLIENT_KEY_FILE", service_.KeyFile()},
+                                                  {"WEBKIT_DISABLE_COMPOSITING_MODE", "1"},
+                                                  {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                                                  {"NO_AT_BRIDGE", "1"},
+                                                  {"GTK_A11Y", "none"}};
+  const std::wstring account = L"13800000077";
+  auto sentCode = [&] {
+    std::smatch match;
+    const std::string log = service_.LogText();
+    return std::regex_search(log, match, std::regex("verification code for " + WideToUtf8(account) + ": ([0-9A-Za-z]+)"))
+               ? match[1].str() : std::string();
+  };
+  SVantrel ide;
+  Start(&ide, {}, web);
+  HWND signIn = AwaitDialog(ide.pid, nullptr);
+  ASSERT_TRUE(signIn) << ide.Err();
+  // Until its page has loaded, typing goes nowhere: typed again until the service sent a code.
+  std::string code;
+  for (int attempt = 0; attempt < 10 && code.empty(); ++attempt) {
+    Pause(1000);
+    ClickInWindow(signIn, 250, 98);
+    for (int i = 0; i < 20; ++i) PressKey(VK_BACK);  // what an earlier attempt typed
+    TypeKeys(account);
+    PressKey(VK_TAB);  // the code field
+    PressKey(VK_TAB);  // "verifyBtn"
+    PressKey(VK_SPACE);
+    for (int i = 0; i < 30 && code.empty(); ++i, Pause(100)) code = sentCode();
+  }
+  ASSERT_FALSE(code.empty()) << service_.LogText();
+  Screenshot("vantrel_first_start_signin");
+  PressKey(VK_TAB, true);  // back to the code field
+  TypeKeys(Utf8ToWide(code));
+  PressKey(VK_TAB);
+  PressKey(VK_TAB);  // "regBtn"
+  PressKey(VK_SPACE);
+
+  HWND newProject = AwaitDialog(ide.pid, signIn, 30);
+  ASSERT_TRUE(newProject) << ide.Err();
+  for (int i = 0; i < 30 && IsWindow(signIn); ++i) Pause(100);
+  EXPECT_FALSE(IsWindow(signIn));
+  Pause(2000);  // its page loaded
+  ClickInWindow(newProject, 250, 98);
+  TypeKeys(L"First Project");
+  PressKey(VK_TAB);  // "ok"
+  Screenshot("vantrel_first_start_newproject");
+  PressKey(VK_SPACE);
+  HWND frame = AwaitFrame(ide.pid, 60);
+  ASSERT_TRUE(frame) << ide.Err() << LogText();
+  EXPECT_NE(std::string::npos, ReadWholeFile(path).find("<LOGIN mobile=\"" + WideToUtf8(account) + "\"/>"))
+      << ReadWholeFile(path);
+  PostMessage(frame, WM_CLOSE, 0, 0);
+  EXPECT_EQ(0, ide.Wait(30)) << ide.Err();
+
+  SVantrel second;
+  Start(&second, {}, web);
+  HWND secondFrame = AwaitFrame(second.pid, 60);
+  ASSERT_TRUE(secondFrame) << second.Err() << LogText();
+  EXPECT_FALSE(AwaitDialog(second.pid, nullptr, 1));
+  auto count = [](const std::string& text, const std::string& needle) {
+    int n = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(1, count(LogText(), "Entering CRegisterDlg::OnCreate")) << LogText();
+  EXPECT_EQ(1, count(LogText(), "Entering CNewProjectLayoutWnd::CreateProject")) << LogText();
+  PostMessage(secondFrame, WM_CLOSE, 0, 0);
+  EXPECT_EQ(0, second.Wait(30)) << second.Err();
 }
 
 TEST_F(Vantrel, ASecondStartIsRefusedAndAStartAfterAKilledOneWorks) {
