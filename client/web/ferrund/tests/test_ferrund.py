@@ -144,9 +144,13 @@ class Package:
             f.write("import sys, vlcom\n" + textwrap.dedent(code))
         if os.path.exists(self.folder + "/calls.jsonl"):
             os.remove(self.folder + "/calls.jsonl")
-        done = subprocess.run([sys.executable, "-B", path, *args], env=self.env, capture_output=True, text=True,
-                              timeout=120)
-        return done
+        try:
+            return subprocess.run([sys.executable, "-B", path, *args], env=self.env, capture_output=True, text=True,
+                                  timeout=120)
+        except subprocess.TimeoutExpired as e:
+            # A hung child: what it printed and the package's last log lines say where it stopped.
+            raise AssertionError("the script hung; output: %r %r\nlog: %s" %
+                                 (e.stdout, e.stderr, self.log()[-4000:])) from None
 
     def calls(self):
         try:
