@@ -1,7 +1,6 @@
 // The exports of the web package's server library: class objects, unloading, registration
 // and shut-down. The package starts its services at the first request for a class object,
 // on the requesting thread; a failed start is kept and refuses every later creation.
-#include "client/common/comerror/comerror.h"
 #include "client/common/log/log.h"
 #include "client/web/ferrund/app/ferrundapp.h"
 #include "client/web/ferrund/app/packagestart.h"
@@ -29,12 +28,7 @@ CPackageStart g_start(&Init, &Exit);
 }  // namespace
 
 extern "C" VL_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** ppv) {
-  std::wstring failure;
-  if (FAILED(g_start.Ensure(&failure))) {
-    if (ppv) *ppv = nullptr;
-    return SetComError(E_FAIL, L"Ferrund", failure);
-  }
-  return ServerGetClassObject(FerrundClasses::entries, FerrundClasses::count, clsid, iid, ppv);
+  return g_start.GetClassObject(L"Ferrund", FerrundClasses::entries, FerrundClasses::count, clsid, iid, ppv);
 }
 
 extern "C" VL_EXPORT HRESULT DllCanUnloadNow() { return ModuleLockCount() <= 0 ? S_OK : S_FALSE; }

@@ -1,5 +1,7 @@
 #include "client/web/ferrund/app/packagestart.h"
 
+#include "client/common/comerror/comerror.h"
+
 HRESULT CPackageStart::Ensure(std::wstring* failure) {
   std::lock_guard<std::mutex> lock(m_lock);
   if (m_state == State::NotStarted) {
@@ -21,4 +23,14 @@ void CPackageStart::Shutdown() {
   std::lock_guard<std::mutex> lock(m_lock);
   if (m_state == State::Running) m_exit();
   if (m_state != State::Failed) m_state = State::Stopped;
+}
+
+HRESULT CPackageStart::GetClassObject(const wchar_t* source, const CoClassEntry* entries, size_t count,
+                                      REFCLSID clsid, REFIID iid, void** ppv) {
+  std::wstring failure;
+  if (FAILED(Ensure(&failure))) {
+    if (ppv) *ppv = nullptr;
+    return SetComError(E_FAIL, source, failure);
+  }
+  return ServerGetClassObject(entries, count, clsid, iid, ppv);
 }

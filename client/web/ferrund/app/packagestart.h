@@ -8,6 +8,7 @@
 
 #include "platform/base/hresult.h"
 #include "platform/base/types.h"
+#include "platform/com/server.h"
 
 class CPackageStart {
  public:
@@ -18,6 +19,10 @@ class CPackageStart {
   // S_OK once the services run; E_FAIL with the cause in `failure` otherwise.
   HRESULT Ensure(std::wstring* failure);
   void Shutdown();
+  // DllGetClassObject of the package: the class object once the services run; otherwise a
+  // null out and E_FAIL with the start's cause as error information from `source`.
+  HRESULT GetClassObject(const wchar_t* source, const CoClassEntry* entries, size_t count, REFCLSID clsid,
+                         REFIID iid, void** ppv);
 
  private:
   enum class State { NotStarted, Running, Failed, Stopped };

@@ -3,7 +3,6 @@
 // the requesting thread; a failed start is kept and refuses every later creation with its
 // cause. The web objects' classes are the web package's, registered under this package's
 // own class ids.
-#include "client/common/comerror/comerror.h"
 #include "client/common/log/log.h"
 #include "client/web/ferrund/app/packagestart.h"
 #include "client/web/ferrund/objects/browser.h"
@@ -69,12 +68,7 @@ CPackageStart g_start(&Init, &Exit);
 }  // namespace
 
 extern "C" VL_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** ppv) {
-  std::wstring failure;
-  if (FAILED(g_start.Ensure(&failure))) {
-    if (ppv) *ppv = nullptr;
-    return SetComError(E_FAIL, L"Sorvane", failure);
-  }
-  return ServerGetClassObject(kClasses, kClassCount, clsid, iid, ppv);
+  return g_start.GetClassObject(L"Sorvane", kClasses, kClassCount, clsid, iid, ppv);
 }
 
 extern "C" VL_EXPORT HRESULT DllCanUnloadNow() { return ModuleLockCount() <= 0 ? S_OK : S_FALSE; }
