@@ -6,6 +6,7 @@
 
 #include "client/ide/vantrel/controls/objectview.h"
 #include "client/ide/vantrel/panes/panes.h"
+#include "platform/input/testing/private_display.h"
 #include "platform/ui/app.h"
 #include "platform/ui/tests/uitest.h"
 
@@ -30,6 +31,8 @@ std::string ColourOnScreen(wxWindow* window, int x, int y, const std::string& ex
 }
 
 TEST(ActiveScreenPane, ShowsTheCaptureScaledOnWhiteAndAMissingFileClearsIt) {
+  static CPrivateDisplay display;  // reads screen pixels: no other test's window may cover them
+  ASSERT_TRUE(display.ok());
   ASSERT_TRUE(UiEnsureApp());
   auto* frame = new wxFrame(nullptr, wxID_ANY, "active screen", wxPoint(20, 20), wxDefaultSize, wxBORDER_NONE);
   frame->SetClientSize(300, 200);
