@@ -58,6 +58,9 @@ BOOL SpawnHost(StartedHost* host, std::string* reason) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+  // The host may outlive this process: it keeps none of its output, which a caller may read to the end.
+  for (int standard = 0; standard <= 2; ++standard)
+    posix_spawn_file_actions_addopen(&actions, standard, "/dev/null", standard ? O_WRONLY : O_RDONLY, 0);
   // Started by its absolute path beside this module, never through the search path.
   char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
   pid_t pid = -1;

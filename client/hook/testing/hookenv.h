@@ -55,7 +55,7 @@ class CHookTestEnvironment {
 
  private:
   CPrivateDisplay display_;
-  // The broker holds the test's output open until it ends: it ends soon after us.
+  // The broker ends soon after us.
   CPrivateRuntimeDir runtime_dir_{"vl-hooktest", 500};
   std::unique_ptr<CRecordingWindow> ide_;
 };

@@ -13,6 +13,8 @@ bool ResolveRuntimeDir(std::string* dir, std::string* reason);
 inline std::string BrokerSocketPath(const std::string& dir) { return dir + "/winsysd.sock"; }
 inline std::string BrokerLockPath(const std::string& dir) { return dir + "/winsysd.lock"; }
 inline std::string BrokerStatePath(const std::string& dir) { return dir + "/winsysd.state"; }
+// What the broker has to say goes here, never to its starter's output, which it would hold open.
+inline std::string BrokerLogPath(const std::string& dir) { return dir + "/winsysd.log"; }
 // A thread's message endpoint, and a process's thread status page.
 std::string EndpointPath(const std::string& dir, uint32_t pid, uint32_t tid);
 std::string StatusPath(const std::string& dir, uint32_t pid);

@@ -83,11 +83,16 @@ bool CBrokerLink::SpawnBroker() {
   if (child == 0) {
     setsid();
     if (fork() != 0) _exit(0);
+    // The starter's output may be a pipe its caller reads to the end: the broker, which
+    // outlives the starter, keeps none of it.
     int null = open("/dev/null", O_RDWR);
     if (null >= 0) {
       dup2(null, 0);
       dup2(null, 1);
+      dup2(null, 2);
     }
+    int log = open(BrokerLogPath(dir_).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (log >= 0) dup2(log, 2);
     closefrom(3);
     char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
     execv(program.c_str(), argv);

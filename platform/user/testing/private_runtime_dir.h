@@ -11,8 +11,8 @@
 class CPrivateRuntimeDir {
  public:
   // `prefix` names the folder in /tmp; `brokerIdleMs` is how long the broker lives on
-  // once its last client is gone (VL_WINSYSD_IDLE_MS): it holds the caller's output
-  // open until it ends. A negative `brokerIdleMs` leaves the environment alone: the
+  // once its last client is gone (VL_WINSYSD_IDLE_MS). A negative `brokerIdleMs`
+  // leaves the environment alone: the
   // folder is then for a broker the caller starts itself.
   CPrivateRuntimeDir(const std::string& prefix, int brokerIdleMs) {
     std::string pattern = "/tmp/" + prefix + "-XXXXXX";

@@ -396,6 +396,54 @@ TEST(CrossProcess, BrokerRestartKeepsWindowsNumbersAndHandles) {
   DestroyWindow(mine);
 }
 
+// A script host reads a child's output to its end: a broker the child started must not
+// keep that output open while it idles on.
+TEST(CrossProcess, ABrokerStartedByAChildLeavesTheChildsOutput) {
+  CPrivateRuntimeDir dir("vl-e2e-output", -1);
+  ASSERT_TRUE(dir.ok());
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(out[1], 1);
+    dup2(out[1], 2);
+    close(out[0]);
+    close(out[1]);
+    setenv("VL_RUNTIME_DIR", dir.path().c_str(), 1);
+    setenv("VL_WINSYSD_IDLE_MS", "20000", 1);
+    execl(WINSYS_PEER, WINSYS_PEER, "serve", "E2E Output", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  std::string printed;
+  char buffer[256];
+  while (printed.find("READY\n") == std::string::npos) {
+    ssize_t n = read(out[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    printed.append(buffer, size_t(n));
+  }
+  ASSERT_NE(printed.find("READY\n"), std::string::npos) << printed;
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+
+  pollfd end{out[0], POLLIN, 0};
+  bool closed = false;
+  for (ULONGLONG start = GetTickCount64(); !closed && GetTickCount64() - start < 5000;) {
+    if (poll(&end, 1, 100) > 0) closed = read(out[0], buffer, sizeof buffer) <= 0;
+  }
+  close(out[0]);
+  EXPECT_TRUE(closed) << "the broker still holds the child's output";
+  struct stat log{};
+  EXPECT_EQ(stat(vl_wire::BrokerLogPath(dir.path()).c_str(), &log), 0) << "the broker's own log";
+
+  // That broker idles on: it goes now, before its folder does.
+  int fd = ConnectBroker(dir.path());
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  if (fd >= 0 && getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.pid > 0) kill(peer.pid, SIGKILL);
+  if (fd >= 0) close(fd);
+}
+
 TEST(CrossProcess, BadInputGetsAClearErrorAndTheBrokerServesOn) {
   Peer peer({"serve", "E2E Bad Input"});
   DWORD broker = VlGetBrokerProcessId();
