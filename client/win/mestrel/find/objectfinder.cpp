@@ -8,6 +8,7 @@
 #include "client/win/mestrel/find/standardwindowsclient.h"
 #include "client/win/mestrel/report/errorcodes.h"
 #include "platform/com/bstr.h"
+#include "platform/user/vl_winsys.h"
 #include "platform/user/winuser.h"
 #include "platform/xml/xml_dom.h"
 
@@ -212,6 +213,9 @@ HRESULT FindLevel(const CTestObjectData* data, const std::vector<HWND>& candidat
 HRESULT CObjectFinder::GetOsprel(const CTestObjectData* data, HWND* wnd) {
   VL_LOG_TRACE(L"Entering CObjectFinder::GetOsprel");
   if (!data) return VLE_RUNTIME;
+  // One find is one short read: each window another process owns is looked up once for all
+  // the properties asked of it. The next find looks afresh.
+  CVlWindowReadScope oneLook;
   VL_LOG_WARN(data->GetType());
   const CTestObjectData* parent = data->GetParent().get();
   if (!parent) {
