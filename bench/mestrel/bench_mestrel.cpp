@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "client/common/text/hashmap.h"
 #include "client/win/mestrel/data/testobjectdata.h"
 #include "client/win/mestrel/find/objectfinder.h"
 #include "client/win/mestrel/report/errorcodes.h"
+#include "client/win/mestrel/testing/described_data.h"
 #include "platform/input/testing/private_display.h"
 #include "platform/ui/testing/desktop_fixture_process.h"
 #include "platform/user/testing/private_runtime_dir.h"
@@ -55,15 +55,6 @@ BOOL BareVisit(HWND wnd, LPARAM param) {
   return FALSE;
 }
 
-std::shared_ptr<CTestObjectData> Described(const MestrelKind& kind, const std::shared_ptr<CTestObjectData>& parent,
-                                           std::initializer_list<const wchar_t*> strings) {
-  CHashMap pairs;
-  for (const wchar_t* s : strings) AddDescriptionItem(s, &pairs);
-  auto data = std::make_shared<CTestObjectData>(kind);
-  data->InitByProperties(parent, pairs);
-  return data;
-}
-
 }  // namespace
 
 int main() {
@@ -84,8 +75,8 @@ int main() {
   }
   HWND frame = nullptr;
   for (int i = 0; i < 100 && !frame; ++i, usleep(50 * 1000)) frame = FindWindow(nullptr, L"Bench buttons");
-  auto window = Described(kWindow, nullptr, {L"regexpwndtitle:=Bench buttons"});
-  auto button = Described(kButton, window, {L"nativeclass:=Button", L"text:=Item 437"});
+  auto window = DescribedData(kWindow, nullptr, {L"regexpwndtitle:=Bench buttons"});
+  auto button = DescribedData(kButton, window, {L"nativeclass:=Button", L"text:=Item 437"});
 
   HWND viaFinder = nullptr;
   BareSearch bare;

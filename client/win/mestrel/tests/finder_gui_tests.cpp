@@ -3,28 +3,19 @@
 // next find.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <map>
 #include <memory>
+#include <utility>
 
-#include "client/common/text/hashmap.h"
 #include "client/win/mestrel/data/testobjectdata.h"
 #include "client/win/mestrel/find/objectfinder.h"
 #include "client/win/mestrel/find/standardwindowsclient.h"
 #include "client/win/mestrel/objects/testobject.h"
+#include "client/win/mestrel/testing/described_data.h"
 #include "platform/ui/testing/desktop_fixture_process.h"
 #include "platform/user/winuser.h"
 
 namespace {
-
-std::shared_ptr<CTestObjectData> Described(const MestrelKind& kind, const std::shared_ptr<CTestObjectData>& parent,
-                                           std::initializer_list<const wchar_t*> strings) {
-  CHashMap pairs;
-  for (const wchar_t* s : strings) AddDescriptionItem(s, &pairs);
-  auto data = std::make_shared<CTestObjectData>(kind);
-  data->InitByProperties(parent, pairs);
-  return data;
-}
 
 // S_OK and the window, or the failure's code and null.
 std::pair<HRESULT, HWND> Find(const std::shared_ptr<CTestObjectData>& data) {
@@ -34,11 +25,11 @@ std::pair<HRESULT, HWND> Find(const std::shared_ptr<CTestObjectData>& data) {
 }
 
 TEST(Finder, EachFindSeesRenamedClosedAndNewWindows) {
-  auto dialog = Described(kDialogKind, nullptr, {L"regexpwndtitle:=Fixture dialog"});
-  auto retitled = Described(kDialogKind, nullptr, {L"regexpwndtitle:=Retitled"});
-  auto first = Described(kWinButtonKind, dialog, {L"nativeclass:=Button", L"window id:=1003"});
-  auto firstRetitled = Described(kWinButtonKind, retitled, {L"nativeclass:=Button", L"window id:=1003"});
-  auto renamed = Described(kWinButtonKind, dialog, {L"nativeclass:=Button", L"text:=Renamed"});
+  auto dialog = DescribedData(kDialogKind, nullptr, {L"regexpwndtitle:=Fixture dialog"});
+  auto retitled = DescribedData(kDialogKind, nullptr, {L"regexpwndtitle:=Retitled"});
+  auto first = DescribedData(kWinButtonKind, dialog, {L"nativeclass:=Button", L"window id:=1003"});
+  auto firstRetitled = DescribedData(kWinButtonKind, retitled, {L"nativeclass:=Button", L"window id:=1003"});
+  auto renamed = DescribedData(kWinButtonKind, dialog, {L"nativeclass:=Button", L"text:=Renamed"});
   using Result = std::pair<HRESULT, HWND>;
   {
     CFixture fixture(VL_DESKTOP_FIXTURE);

@@ -50,8 +50,14 @@ class Osprel : public ::testing::Test {
     return text;
   }
 
-  // Clicks and screen captures need the fixture alone on its display.
-  CPrivateDisplay display_;
+  // Clicks and screen captures need the fixture alone on its display. One display serves
+  // every test: the input layer keeps its connection to the display it first used.
+  static void SetUpTestSuite() { display_ = new CPrivateDisplay(); }
+  static void TearDownTestSuite() {
+    delete display_;
+    display_ = nullptr;
+  }
+  static CPrivateDisplay* display_;
   // The open pop-up menu once GTK has placed it, or null.
   HWND OpenMenuWindow() {
     for (int i = 0; i < 100; ++i, Sleep(50)) {
@@ -77,6 +83,8 @@ class Osprel : public ::testing::Test {
   HMODULE module_ = nullptr;
   IStandardWindows* windows_ = nullptr;
 };
+
+CPrivateDisplay* Osprel::display_ = nullptr;
 
 }  // namespace
 
