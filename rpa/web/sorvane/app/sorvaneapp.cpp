@@ -18,6 +18,7 @@ void SetEdition() {
   edition.reportSteps = false;
   edition.serviceRequests = false;
   edition.literalValues = true;
+  edition.directForms = true;
   edition.browserType = &ConfiguredBrowser;
   edition.chromeUnavailable = &BridgeFailure;
   SetPackageEdition(edition);
