@@ -8,30 +8,21 @@
 #include "platform/com/dispimpl.h"
 
 template <class I, class Direct = I>
-class CEditionDispatchImpl : public Direct {
+class CEditionDispatchImpl : public CDispatchImpl<Direct> {
   static_assert(std::is_base_of_v<I, Direct>, "a form extends the interface it answers for");
+  using Base = CDispatchImpl<Direct>;
 
  public:
-  STDMETHODIMP GetTypeInfoCount(UINT* count) override {
-    if (!count) return E_POINTER;
-    *count = 0;
-    return S_OK;
+  STDMETHODIMP GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override {
+    if (UseDirect()) return Base::GetIDsOfNames(riid, names, count, lcid, ids);
+    return DispInfoOf<I>().GetIDsOfNames(names, count, ids);
   }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-    if (info) *info = nullptr;
-    return E_NOTIMPL;
-  }
-  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
-    return UseDirect() ? DispInfoOf<Direct>().GetIDsOfNames(names, count, ids)
-                       : DispInfoOf<I>().GetIDsOfNames(names, count, ids);
-  }
-  STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+  STDMETHODIMP Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
                       EXCEPINFO* excepInfo, UINT* argErr) override {
-    if (UseDirect())
-      return DispInfoOf<Direct>().Invoke(static_cast<Direct*>(this), id, flags, params, result, excepInfo, argErr);
+    if (UseDirect()) return Base::Invoke(id, riid, lcid, flags, params, result, excepInfo, argErr);
     return DispInfoOf<I>().Invoke(static_cast<I*>(this), id, flags, params, result, excepInfo, argErr);
   }
 
  private:
-  static bool UseDirect() { return !std::is_same_v<I, Direct> && CurrentEdition().directForms; }
+  static bool UseDirect() { return std::is_same_v<I, Direct> || CurrentEdition().directForms; }
 };
