@@ -13,6 +13,9 @@ struct PackageEdition {
   bool serviceRequests = true;
   // Set, KeyInput, Select, Open and Sleep take their text as it stands, an empty one too.
   bool literalValues = false;
+  // Scripts call the forms of Open, Sleep, Set, Select and KeyInput that take the value
+  // itself, KeyInput with a flag and a count (objects/idirectforms.h).
+  bool directForms = false;
   // The browser the objects act in; null: the web package's application decides.
   BrowserType (*browserType)() = nullptr;
   // Why Chrome cannot be driven (the bridge failed at start-up); empty or null: it can.

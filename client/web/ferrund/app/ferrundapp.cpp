@@ -2,17 +2,22 @@
 
 #include "client/common/config/config.h"
 #include "client/common/config/runconfig.h"
-#include "client/common/file/filecreator.h"
 #include "client/common/log/log.h"
 #include "client/common/text/textutil.h"
-#include "client/hook/hookmanager.h"
-#include "client/web/calvor/icalvorcom.h"
-#include "client/web/webcommon/chrome/calvormanager.h"
-#include "client/web/webcommon/selenium/hookwindow.h"
+#include "client/web/ferrund/app/packageservices.h"
 #include "platform/base/module.h"
 #include "platform/base/wide.h"
 #include "platform/ui/module.h"
 #include "platform/ui/reslib.h"
+
+namespace {
+
+CPackageServices& Services() {
+  static CPackageServices services(L"CFerrundApp");
+  return services;
+}
+
+}  // namespace
 
 CFerrundApp& FerrundApp() {
   static CFerrundApp app;
@@ -38,40 +43,15 @@ BOOL CFerrundApp::InitInstance(std::wstring* failure) {
     *failure = L"LoadLibrary " + Utf8ToWide(path) + L" Failed. " + Utf8ToWide(ResourceLibraryErrorText());
     return FALSE;
   }
-  std::wstring level = config->GetLogLevel();
-  CLog::PublishLevel(level);
-  VL_LOG_INFO(L"LOG-LEVEL：" + level);
-  std::wstring browser, browserPath;
-  if (!config->GetRuntimeBrowser(browser, browserPath)) {
-    *failure = L"failed to get webbrowser file";
-    VL_LOG_ERROR(*failure);
-    return FALSE;
-  }
-  SetBrowserType(browser);
-  if (m_browserType == BROWSER_CHROME) StartChromeServer();
-  StartRunHook();
-  return TRUE;
+  return Services().Start(failure);
 }
 
 int CFerrundApp::ExitInstance() {
   VL_LOG_TRACE(L"Entering CFerrundApp::ExitInstance");
   AfxFreeLanguageLibrary();
-  StopRunHook();
-  StopPackageServices(m_bridgeStarted);
-  m_bridgeStarted = false;
+  Services().Stop();
   CRunConfig::FreeInstance();
   return 0;
-}
-
-void StopPackageServices(bool bridgeStarted) {
-  CHookManager* hooks = CHookManager::GetInstance();
-  hooks->StopHook();
-  delete hooks;
-  if (bridgeStarted) {
-    if (ICalvorCom* bridge = CCalvorManager::GetInstance()->GetBridgeObject()) bridge->StopServer();
-  }
-  CFileCreator::FreeInstance();
-  CConfig::FreeInstance();
 }
 
 BOOL BrowserTypeOf(const std::wstring& executableName, BrowserType* type) {
@@ -88,26 +68,10 @@ BOOL BrowserTypeOf(const std::wstring& executableName, BrowserType* type) {
   return FALSE;
 }
 
-void CFerrundApp::SetBrowserType(const std::wstring& executableName) {
-  VL_LOG_TRACE(L"Entering CFerrundApp::SetBrowserType");
-  BrowserTypeOf(executableName, &m_browserType);
-}
+void CFerrundApp::SetBrowserType(const std::wstring& executableName) { Services().SetBrowserType(executableName); }
 
-BOOL CFerrundApp::StartChromeServer() {
-  VL_LOG_TRACE(L"Entering CFerrundApp::StartChromeServer");
-  if (ICalvorCom* bridge = CCalvorManager::GetInstance()->GetBridgeObject()) {
-    bridge->StartServer(9001);
-    m_bridgeStarted = true;
-  }
-  return TRUE;
-}
+BrowserType CFerrundApp::GetBrowserType() const { return Services().GetBrowserType(); }
 
-BOOL CFerrundApp::StartRunHook() {
-  VL_LOG_TRACE(L"Entering CFerrundApp::StartRunHook");
-  return CHookWindow::GetInstance()->CreateHookWin();
-}
+void CFerrundApp::StartRunHook() { Services().StartRunHook(); }
 
-void CFerrundApp::StopRunHook() {
-  VL_LOG_TRACE(L"Entering CFerrundApp::StopRunHook");
-  CHookWindow::FreeInstance();
-}
+void CFerrundApp::StopRunHook() { Services().StopRunHook(); }

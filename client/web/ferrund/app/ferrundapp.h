@@ -16,11 +16,6 @@ enum BrowserType { BROWSER_IE = 0, BROWSER_CHROME = 1, BROWSER_FIREFOX = 2 };
 // letter case; FALSE for any other name.
 BOOL BrowserTypeOf(const std::wstring& executableName, BrowserType* type);
 
-// What the shut-down of either web package frees once its run hook has stopped: the hook
-// manager, the bridge's server when it was started (its thread must end before the
-// process does), the file creator and the configuration store.
-void StopPackageServices(bool bridgeStarted);
-
 class CFerrundApp {
  public:
   // Start-up; FALSE with the logged cause in `failure`.
@@ -30,9 +25,8 @@ class CFerrundApp {
 
   // "iexplore.exe", "chrome.exe" or "firefox.exe" (any letter case); others change nothing.
   void SetBrowserType(const std::wstring& executableName);
-  BrowserType GetBrowserType() const { return m_browserType; }
-  BOOL StartChromeServer();
-  BOOL StartRunHook();
+  BrowserType GetBrowserType() const;
+  void StartRunHook();
   void StopRunHook();
 
   void SetCallBackWnd(HWND wnd) { m_callBackWnd = wnd; }
@@ -42,11 +36,9 @@ class CFerrundApp {
   void SetModuleID(const std::wstring& id) { m_moduleId = id; }
 
  private:
-  BrowserType m_browserType = BROWSER_IE;
   HWND m_callBackWnd = nullptr;
   std::wstring m_nodeId;
   std::wstring m_moduleId;
-  bool m_bridgeStarted = false;
 };
 
 CFerrundApp& FerrundApp();

@@ -2,11 +2,14 @@
 // The Browser test object: opens and closes browser windows of the configured kind, pauses
 // the script, sends keys, and hands out the Page objects beneath it.
 #include "client/web/ferrund/app/ferrundids.h"
-#include "client/web/ferrund/objects/iferrund.h"
+#include "client/web/ferrund/objects/editiondispatch.h"
+#include "client/web/ferrund/objects/idirectforms.h"
 #include "client/web/ferrund/objects/testobject.h"
 #include "platform/com/server.h"
 
-class CBrowser : public CComObjectRoot, public CDispatchImpl<IBrowser>, public CSupportErrorInfoImpl<IBrowser>,
+class CBrowser : public CComObjectRoot,
+                 public CEditionDispatchImpl<IBrowser, IBrowserDirect>,
+                 public CSupportErrorInfoImpl<IBrowser>,
                  public CTestObject {
  public:
   static constexpr CoClassInfo kClassInfo = {CLSID_Browser, L"Ferrund.Browser", 1, L"Browser Class", L"Apartment",
@@ -19,6 +22,9 @@ class CBrowser : public CComObjectRoot, public CDispatchImpl<IBrowser>, public C
   STDMETHODIMP CloseAll() override;
   STDMETHODIMP Sleep(BSTR bstrInput1, BSTR bstrInput2) override;
   STDMETHODIMP Key(BSTR bstrKeyName, BSTR bstrKeyValue) override;
+  // The direct forms: the URL and the time as they stand.
+  STDMETHODIMP Open(BSTR bstrURL) override { return Open(bstrURL, nullptr); }
+  STDMETHODIMP Sleep(BSTR bstrTime) override { return Sleep(bstrTime, nullptr); }
   STDMETHODIMP Page(BSTR name, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, IDispatch** pVal) override;
 
   // Members that do nothing: S_OK, outs null or 0.

@@ -3,14 +3,17 @@
 // arguments to CElementAction and returns what the action returns.
 #include "client/web/ferrund/action/elementaction.h"
 #include "client/web/ferrund/app/ferrundids.h"
+#include "client/web/ferrund/objects/editiondispatch.h"
+#include "client/web/ferrund/objects/idirectforms.h"
 #include "client/web/ferrund/objects/ielements.h"
 #include "client/web/ferrund/objects/testobject.h"
 #include "platform/com/server.h"
 
-// One element class: `Name` is its log name ("CWebEditVl"), `ClassText` its data kind.
-template <class I, const wchar_t* Name, const wchar_t* ClassText>
+// One element class: `Name` is its log name ("CWebEditVl"), `ClassText` its data kind,
+// `Direct` the form a script host calls (I when the kind has one form).
+template <class I, const wchar_t* Name, const wchar_t* ClassText, class Direct = I>
 class CElementVl : public CComObjectRoot,
-                   public CDispatchImpl<I>,
+                   public CEditionDispatchImpl<I, Direct>,
                    public CSupportErrorInfoImpl<I>,
                    public CTestObject {
  public:
@@ -65,6 +68,13 @@ class CElementVl : public CComObjectRoot,
   static void Enter(const wchar_t* method) {
     if (LOG_LEVEL_TRACE <= CLog::GetLevel()) VL_LOG_TRACE(std::wstring(L"Entering ") + Name + L"::" + method);
   }
+  // KeyInput of the direct form: the key text is typed as it stands; the flag and the count
+  // are taken and logged, and the text is typed once.
+  HRESULT KeyInputDirect(BSTR key, LONG flag, LONG count) {
+    Enter(L"KeyInput");
+    VL_LOG_INFO(L"KeyInput flag " + std::to_wstring(flag) + L", count " + std::to_wstring(count) + L".");
+    return CElementAction::KeyInput(m_data.get(), ArgText(key), std::wstring());
+  }
 };
 
 #define VL_ELEMENT_CLASS_INFO(Coclass) \
@@ -88,6 +98,7 @@ VL_ELEMENT_TEXTS(CWebRadioVl, "WebRadio")
 VL_ELEMENT_TEXTS(CWebTableVl, "WebTable")
 
 #define VL_ELEMENT_BASE(Class, I) CElementVl<I, k##Class##Name, k##Class##Text>
+#define VL_ELEMENT_BASE_FORMS(Class, I) CElementVl<I, k##Class##Name, k##Class##Text, I##Direct>
 
 class CImageVl : public VL_ELEMENT_BASE(CImageVl, IImageVl) {
  public:
@@ -105,9 +116,10 @@ class CWebButtonVl : public VL_ELEMENT_BASE(CWebButtonVl, IWebButtonVl) {
  public:
   VL_ELEMENT_CLASS_INFO(WebButtonVl);
 };
-class CWebElementVl : public VL_ELEMENT_BASE(CWebElementVl, IWebElementVl) {
+class CWebElementVl : public VL_ELEMENT_BASE_FORMS(CWebElementVl, IWebElementVl) {
  public:
   VL_ELEMENT_CLASS_INFO(WebElementVl);
+  STDMETHODIMP KeyInput(BSTR key, LONG flag, LONG count) override { return KeyInputDirect(key, flag, count); }
 };
 class CWebTableVl : public VL_ELEMENT_BASE(CWebTableVl, IWebTableVl) {
  public:
@@ -124,7 +136,7 @@ class CWebCheckBoxVl : public VL_ELEMENT_BASE(CWebCheckBoxVl, IWebCheckBoxVl) {
   }
 };
 
-class CWebEditVl : public VL_ELEMENT_BASE(CWebEditVl, IWebEditVl) {
+class CWebEditVl : public VL_ELEMENT_BASE_FORMS(CWebEditVl, IWebEditVl) {
  public:
   VL_ELEMENT_CLASS_INFO(WebEditVl);
   STDMETHODIMP Set(BSTR input1, BSTR input2) override {
@@ -135,24 +147,28 @@ class CWebEditVl : public VL_ELEMENT_BASE(CWebEditVl, IWebEditVl) {
     Enter(L"KeyInput");
     return CElementAction::KeyInput(m_data.get(), ArgText(input1), ArgText(input2));
   }
+  STDMETHODIMP Set(BSTR input) override { return Set(input, nullptr); }
+  STDMETHODIMP KeyInput(BSTR key, LONG flag, LONG count) override { return KeyInputDirect(key, flag, count); }
 };
 
-class CWebFileVl : public VL_ELEMENT_BASE(CWebFileVl, IWebFileVl) {
+class CWebFileVl : public VL_ELEMENT_BASE_FORMS(CWebFileVl, IWebFileVl) {
  public:
   VL_ELEMENT_CLASS_INFO(WebFileVl);
   STDMETHODIMP Set(BSTR input1, BSTR input2) override {
     Enter(L"Set");
     return CElementAction::Set(m_data.get(), ArgText(input1), ArgText(input2));
   }
+  STDMETHODIMP Set(BSTR input) override { return Set(input, nullptr); }
 };
 
-class CWebListVl : public VL_ELEMENT_BASE(CWebListVl, IWebListVl) {
+class CWebListVl : public VL_ELEMENT_BASE_FORMS(CWebListVl, IWebListVl) {
  public:
   VL_ELEMENT_CLASS_INFO(WebListVl);
   STDMETHODIMP Select(BSTR input1, BSTR input2) override {
     Enter(L"Select");
     return CElementAction::Select(m_data.get(), ArgText(input1), ArgText(input2));
   }
+  STDMETHODIMP Select(BSTR input) override { return Select(input, nullptr); }
 };
 
 class CWebRadioVl : public VL_ELEMENT_BASE(CWebRadioVl, IWebRadioVl) {

@@ -98,45 +98,49 @@ struct IBrowser : IDispatch {
 };
 VL_DEFINE_IID(IBrowser, "{A32AB936-6A21-4E3F-BFD4-69E6DD2A778A}")
 
-VL_BEGIN_DISP_MAP(IBrowser)
-  VL_DISP_METHOD(L"Back", 0x1, &IBrowser::Back)
-  VL_DISP_METHOD(L"CaptureBitmap", 0x2, &IBrowser::CaptureBitmap, L"[optional] bstrFullPathName",
-                 L"[optional] bOverrideCheckExisting", L"pVal")
-  VL_DISP_METHOD(L"CaptureClient", 0x21, &IBrowser::CaptureClient, L"[optional] bstrFullPathName",
-                 L"[optional] bOverrideCheckExisting", L"pVal")
-  VL_DISP_METHOD(L"CheckProperty", 0x3, &IBrowser::CheckProperty, L"[optional] bstrProperty", L"lCheckType",
-                 L"bstrConstant", L"lCheckTo", L"lMatchType")
-  VL_DISP_METHOD(L"Check", 0x1b, &IBrowser::Check, L"bstrCheckPointName")
-  VL_DISP_METHOD(L"Output", 0x1c, &IBrowser::Output, L"bstrProperty", L"nOutputType", L"nOutputPropertyTo")
-  VL_DISP_METHOD(L"ChildObjects", 0x4, &IBrowser::ChildObjects, VL_FERRUND_NAMES, L"pVal")
-  VL_DISP_METHOD(L"Close", 0x5, &IBrowser::Close, L"bstrProperty", L"lCloseType", L"bstrConstant", L"lCloseFrom",
-                 L"lMatchType")
-  VL_DISP_METHOD(L"CloseAll", 0x6, &IBrowser::CloseAll)
-  VL_DISP_METHOD(L"Forward", 0x7, &IBrowser::Forward)
-  VL_DISP_METHOD(L"FullScreen", 0x8, &IBrowser::FullScreen)
-  VL_DISP_METHOD(L"GetROProperty", 0x9, &IBrowser::GetROProperty, L"bstrProperty", L"pVar")
-  VL_DISP_METHOD(L"GetROProperties", 0x22, &IBrowser::GetROProperties, L"[optional] bstrInput1", L"pVal")
-  VL_DISP_METHOD(L"GetTOProperties", 0xa, &IBrowser::GetTOProperties, L"pVal")
-  VL_DISP_METHOD(L"GetTOProperty", 0xb, &IBrowser::GetTOProperty, L"bstrProperty", L"pVar")
-  VL_DISP_METHOD(L"Home", 0xc, &IBrowser::Home)
-  VL_DISP_METHOD(L"IsSiblingTab", 0xd, &IBrowser::IsSiblingTab, L"pDisp", L"bSibling")
-  VL_DISP_METHOD(L"Navigate", 0xe, &IBrowser::Navigate, L"bstrLocation", L"[optional] bstrTargetFrame",
-                 L"[optional] bstrPostData", L"[optional] bstrHeaders")
-  VL_DISP_METHOD(L"Open", 0xf, &IBrowser::Open, L"[optional] bstrInput1", L"[optional] bstrInput2")
-  VL_DISP_METHOD(L"Refresh", 0x11, &IBrowser::Refresh)
-  VL_DISP_METHOD(L"RefreshObject", 0x12, &IBrowser::RefreshObject)
-  VL_DISP_METHOD(L"SetTOProperty", 0x13, &IBrowser::SetTOProperty, L"bstrProperty", L"bstrInput")
-  VL_DISP_METHOD(L"Stop", 0x14, &IBrowser::Stop)
-  VL_DISP_METHOD(L"Sync", 0x15, &IBrowser::Sync, L"[optional] lTimeOut")
-  VL_DISP_METHOD(L"ToString", 0x16, &IBrowser::ToString, L"pBstrString")
-  VL_DISP_METHOD(L"WaitProperty", 0x17, &IBrowser::WaitProperty, L"bstrProperty", L"bstrInput",
-                 L"[optional] lTimeOut", L"pSucceed")
-  VL_DISP_METHOD(L"Max", 0x18, &IBrowser::Max)
-  VL_DISP_METHOD(L"Min", 0x19, &IBrowser::Min)
-  VL_DISP_METHOD(L"Restore", 0x1a, &IBrowser::Restore)
-  VL_DISP_METHOD(L"Page", 0x1e, &IBrowser::Page, VL_FERRUND_NAMES, L"pVal")
-  VL_DISP_METHOD(L"CheckExist", 0x1f, &IBrowser::CheckExist, L"[optional] lTimeOut", L"pVal")
-  VL_DISP_METHOD(L"Object", 0x20, &IBrowser::Object, L"pVal")
-  VL_DISP_METHOD(L"Sleep", 0x23, &IBrowser::Sleep, L"[optional] bstrInput1", L"[optional] bstrInput2")
+// The members both forms of IBrowser share, with their ids.
+#define VL_BROWSER_MEMBERS                                                                                         \
+  VL_DISP_METHOD(L"Back", 0x1, &IBrowser::Back)                                                                    \
+  VL_DISP_METHOD(L"CaptureBitmap", 0x2, &IBrowser::CaptureBitmap, L"[optional] bstrFullPathName",                  \
+                 L"[optional] bOverrideCheckExisting", L"pVal")                                                    \
+  VL_DISP_METHOD(L"CaptureClient", 0x21, &IBrowser::CaptureClient, L"[optional] bstrFullPathName",                 \
+                 L"[optional] bOverrideCheckExisting", L"pVal")                                                    \
+  VL_DISP_METHOD(L"CheckProperty", 0x3, &IBrowser::CheckProperty, L"[optional] bstrProperty", L"lCheckType",       \
+                 L"bstrConstant", L"lCheckTo", L"lMatchType")                                                      \
+  VL_DISP_METHOD(L"Check", 0x1b, &IBrowser::Check, L"bstrCheckPointName")                                          \
+  VL_DISP_METHOD(L"Output", 0x1c, &IBrowser::Output, L"bstrProperty", L"nOutputType", L"nOutputPropertyTo")        \
+  VL_DISP_METHOD(L"ChildObjects", 0x4, &IBrowser::ChildObjects, VL_FERRUND_NAMES, L"pVal")                         \
+  VL_DISP_METHOD(L"Close", 0x5, &IBrowser::Close, L"bstrProperty", L"lCloseType", L"bstrConstant", L"lCloseFrom",  \
+                 L"lMatchType")                                                                                    \
+  VL_DISP_METHOD(L"CloseAll", 0x6, &IBrowser::CloseAll)                                                            \
+  VL_DISP_METHOD(L"Forward", 0x7, &IBrowser::Forward)                                                              \
+  VL_DISP_METHOD(L"FullScreen", 0x8, &IBrowser::FullScreen)                                                        \
+  VL_DISP_METHOD(L"GetROProperty", 0x9, &IBrowser::GetROProperty, L"bstrProperty", L"pVar")                        \
+  VL_DISP_METHOD(L"GetROProperties", 0x22, &IBrowser::GetROProperties, L"[optional] bstrInput1", L"pVal")          \
+  VL_DISP_METHOD(L"GetTOProperties", 0xa, &IBrowser::GetTOProperties, L"pVal")                                     \
+  VL_DISP_METHOD(L"GetTOProperty", 0xb, &IBrowser::GetTOProperty, L"bstrProperty", L"pVar")                        \
+  VL_DISP_METHOD(L"Home", 0xc, &IBrowser::Home)                                                                    \
+  VL_DISP_METHOD(L"IsSiblingTab", 0xd, &IBrowser::IsSiblingTab, L"pDisp", L"bSibling")                             \
+  VL_DISP_METHOD(L"Navigate", 0xe, &IBrowser::Navigate, L"bstrLocation", L"[optional] bstrTargetFrame",            \
+                 L"[optional] bstrPostData", L"[optional] bstrHeaders")                                            \
+  VL_DISP_METHOD(L"Refresh", 0x11, &IBrowser::Refresh)                                                             \
+  VL_DISP_METHOD(L"RefreshObject", 0x12, &IBrowser::RefreshObject)                                                 \
+  VL_DISP_METHOD(L"SetTOProperty", 0x13, &IBrowser::SetTOProperty, L"bstrProperty", L"bstrInput")                  \
+  VL_DISP_METHOD(L"Stop", 0x14, &IBrowser::Stop)                                                                   \
+  VL_DISP_METHOD(L"Sync", 0x15, &IBrowser::Sync, L"[optional] lTimeOut")                                           \
+  VL_DISP_METHOD(L"ToString", 0x16, &IBrowser::ToString, L"pBstrString")                                           \
+  VL_DISP_METHOD(L"WaitProperty", 0x17, &IBrowser::WaitProperty, L"bstrProperty", L"bstrInput",                    \
+                 L"[optional] lTimeOut", L"pSucceed")                                                              \
+  VL_DISP_METHOD(L"Max", 0x18, &IBrowser::Max)                                                                     \
+  VL_DISP_METHOD(L"Min", 0x19, &IBrowser::Min)                                                                     \
+  VL_DISP_METHOD(L"Restore", 0x1a, &IBrowser::Restore)                                                             \
+  VL_DISP_METHOD(L"Page", 0x1e, &IBrowser::Page, VL_FERRUND_NAMES, L"pVal")                                        \
+  VL_DISP_METHOD(L"CheckExist", 0x1f, &IBrowser::CheckExist, L"[optional] lTimeOut", L"pVal")                      \
+  VL_DISP_METHOD(L"Object", 0x20, &IBrowser::Object, L"pVal")                                                      \
   VL_DISP_METHOD(L"Key", 0x24, &IBrowser::Key, L"bstrKeyName", L"bstrKeyValue")
+
+VL_BEGIN_DISP_MAP(IBrowser)
+  VL_BROWSER_MEMBERS
+  VL_DISP_METHOD(L"Open", 0xf, &IBrowser::Open, L"[optional] bstrInput1", L"[optional] bstrInput2")
+  VL_DISP_METHOD(L"Sleep", 0x23, &IBrowser::Sleep, L"[optional] bstrInput1", L"[optional] bstrInput2")
 VL_END_DISP_MAP()

@@ -3,12 +3,10 @@
 // stdin closes. With "--ide" it also shows the IDE's main window, which the hook host
 // watches while it runs.
 #include <stdio.h>
-#include <unistd.h>
 
 #include <string>
-#include <thread>
 
-#include "platform/user/winuser.h"
+#include "client/web/ferrund/tests/testwindow.h"
 
 namespace {
 
@@ -32,28 +30,12 @@ LRESULT ReceiverProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  WNDCLASS wc{};
-  wc.lpfnWndProc = ReceiverProc;
-  wc.lpszClassName = L"VlRunReceiver";
-  RegisterClass(&wc);
-  HWND h =
-      CreateWindowEx(0, L"VlRunReceiver", L"receiver", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  HWND h = CreateTestWindow(L"VlRunReceiver", L"receiver", ReceiverProc);
   if (!h) return 2;
-  if (argc > 1 && std::string(argv[1]) == "--ide") {
-    wc.lpszClassName = L"XTPMainFrame";
-    RegisterClass(&wc);
-    CreateWindowEx(0, L"XTPMainFrame", L"Vantrel", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  }
-  printf("HWND %d\n", HandleToLong(h));
-  fflush(stdout);
+  if (argc > 1 && std::string(argv[1]) == "--ide") CreateTestWindow(L"XTPMainFrame", L"Vantrel", ReceiverProc);
   // The test ends the receiver by closing its stdin.
-  std::thread([h] {
-    char c;
-    while (read(0, &c, 1) > 0) {
-    }
+  return RunTestWindow(h, [h] {
+    WaitForStdinToClose();
     PostMessage(h, WM_CLOSE, 0, 0);
-  }).detach();
-  MSG m;
-  while (GetMessage(&m, nullptr, 0, 0) > 0) DispatchMessage(&m);
-  return 0;
+  });
 }

@@ -8,14 +8,11 @@ import subprocess
 import sys
 import tempfile
 import time
-import functools
-import http.server
-import threading
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from test_ferrund import E_FAIL, GOTO_NODE, OBJECT_NOT_FOUND, STAGE, Package, Receiver, Service, post  # noqa: E402
-from test_ferrund_browser import chromium_pids  # noqa: E402
+from webtestkit import PageServer, chromium_pids, kill_all  # noqa: E402
 
 HEADER = ("#!/usr/bin/env python\r\n##### coding:utf8\r\nimport sys\r\n"
           "sys.path.append(sys.argv[1].split(',')[0])\r\nfrom run import *\r\n")
@@ -65,22 +62,11 @@ FIXTURE_LIBRARY = ('<?xml version="1.0" encoding="UTF-8"?><Root version="6.0">'
                    '</Root>')
 
 
-class FixtureServer:
+class FixtureServer(PageServer):
     """The fixture pages over HTTP on loopback."""
 
     def __init__(self):
-        class Quiet(http.server.SimpleHTTPRequestHandler):
-            def log_message(self, *args):
-                pass
-
-        handler = functools.partial(Quiet, directory=os.path.join(os.path.dirname(os.path.abspath(__file__)), "pages"))
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.url = "http://127.0.0.1:%d" % self.server.server_address[1]
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
-
-    def stop(self):
-        self.server.shutdown()
-        self.server.server_close()
+        super().__init__(os.path.join(os.path.dirname(os.path.abspath(__file__)), "pages"))
 
 
 class Run:
@@ -121,11 +107,7 @@ def play_script(test, package, url, receiver, temp, library, lines, run):
 def end_run(run, pids, service, receiver, package):
     """Kills what the run left running, stops the service and keeps the receiver's messages
     and the package's log in `run`."""
-    for pid in pids:
-        try:
-            os.kill(pid, 9)
-        except OSError:
-            pass
+    kill_all(pids)
     service.stop()
     run.messages = receiver.messages()
     run.log = package.log()
@@ -151,8 +133,7 @@ def play(test, library, lines, error_handling=0, chromium_flags=(), setup=None, 
                 os.chmod(browser, 0o755)
             package = Package(temp + "/pkg", service.url, browser="CHROME.EXE", browser_path=browser,
                               server=os.path.join(STAGE, "Ferrund.so"))
-            for name in ("Calvor.so", "vl_chrome_extention", "Brannick64"):
-                os.symlink(os.path.join(STAGE, name), os.path.join(package.folder, name))
+            package.link_stage("Calvor.so", "vl_chrome_extention", "Brannick64")
             config = package.folder + "/Config/Config.xml"
             with open(config) as f:
                 text = f.read().replace('error_handling="0"', 'error_handling="%d"' % error_handling)

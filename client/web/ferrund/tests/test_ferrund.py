@@ -16,8 +16,11 @@ import urllib.parse
 import urllib.request
 from xml.etree import ElementTree
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+# REGSVR is taken from here by the desktop package's tests.
+from webtestkit import REGSVR, PackageFolder, WindowProcess  # noqa: E402,F401
+
 STAGE = os.environ["VL_STAGE_DIR"]
-REGSVR = os.environ["VL_REGSVR"]
 SERVER = os.environ["VL_FERRUND_TEST"]
 SERVICE = os.environ["VL_SERVICE"]
 RECEIVER = os.environ["VL_RECEIVER"]
@@ -94,40 +97,30 @@ class Service:
         self.process.stdout.close()
 
 
-class Receiver:
+class Receiver(WindowProcess):
     """The runner's window in a process of its own."""
 
     def __init__(self, *args):
-        self.process = subprocess.Popen([RECEIVER, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        self.hwnd = int(self.process.stdout.readline().split()[1])
+        super().__init__(RECEIVER, *args)
 
     def messages(self):
-        self.process.stdin.close()
-        out = self.process.stdout.read()
-        self.process.wait()
-        self.process.stdout.close()
-        return [tuple(int(x) for x in line.split()[1:]) for line in out.splitlines() if line.startswith("MSG")]
+        return [tuple(int(x) for x in line.split()[1:]) for line in self.finish().splitlines()
+                if line.startswith("MSG")]
 
 
-class Package:
+class Package(PackageFolder):
     """FerrundTest.so in a folder of its own with its Config.xml and language libraries,
     registered in a private registry store."""
 
     def __init__(self, folder, url, language="en", browser="firefox.exe", browser_path="/bin/true", rc=True,
                  server=SERVER):
-        self.folder = folder
-        os.makedirs(folder + "/Config")
-        os.makedirs(folder + "/log")
-        shutil.copy(server, folder + "/FerrundTest.so")
+        os.makedirs(folder)
         if rc:
             os.symlink(STAGE + "/rc", folder + "/rc")
-        with open(folder + "/Config/Config.xml", "w") as f:
-            f.write(CONFIG.format(url=url, language=language, browser=browser, browser_path=browser_path))
-        self.env = dict(os.environ, VL_REGISTRY_FILE=folder + "/registry.json",
-                        VL_FERRUND_STANDIN_LOG=folder + "/calls.jsonl", VL_FERRUND_STANDIN_SCRIPT=folder + "/script.json")
-        done = subprocess.run([REGSVR, folder + "/FerrundTest.so"], env=self.env, capture_output=True, text=True)
-        if done.returncode != 0:
-            raise RuntimeError(done.stderr)
+        super().__init__(folder, server, "FerrundTest.so",
+                         CONFIG.format(url=url, language=language, browser=browser, browser_path=browser_path),
+                         env=dict(VL_FERRUND_STANDIN_LOG=folder + "/calls.jsonl",
+                                  VL_FERRUND_STANDIN_SCRIPT=folder + "/script.json"))
         with open(folder + "/steps.xml", "w") as f:
             f.write(LIBRARY)
         with open(folder + "/steps.py", "w") as f:
@@ -139,18 +132,9 @@ class Package:
 
     def run(self, code, args=()):
         """Runs `code` in a child interpreter; `root` is ready unless the code makes its own."""
-        path = self.folder + "/child.py"
-        with open(path, "w") as f:
-            f.write("import sys, vlcom\n" + textwrap.dedent(code))
         if os.path.exists(self.folder + "/calls.jsonl"):
             os.remove(self.folder + "/calls.jsonl")
-        try:
-            return subprocess.run([sys.executable, "-B", path, *args], env=self.env, capture_output=True, text=True,
-                                  timeout=120)
-        except subprocess.TimeoutExpired as e:
-            # A hung child: what it printed and the package's last log lines say where it stopped.
-            raise AssertionError("the script hung; output: %r %r\nlog: %s" %
-                                 (e.stdout, e.stderr, self.log()[-4000:])) from None
+        return self.run_script("import sys, vlcom\n" + textwrap.dedent(code), args)
 
     def calls(self):
         try:
@@ -158,13 +142,6 @@ class Package:
                 return [json.loads(line) for line in f]
         except FileNotFoundError:
             return []
-
-    def log(self):
-        text = ""
-        for name in sorted(os.listdir(self.folder + "/log")):
-            with open(self.folder + "/log/" + name, encoding="utf-8", errors="replace") as f:
-                text += f.read()
-        return text
 
 
 ROOT = """
@@ -215,7 +192,7 @@ class FerrundTest(WithService):
         self.assertNotIn("Version", classes["{6AAF512C-591D-4390-AD7C-F780CCA7D801}"])
         with tempfile.TemporaryDirectory() as other:
             package = Package(other + "/pkg", self.service.url)
-            subprocess.run([REGSVR, "-u", package.folder + "/FerrundTest.so"], env=package.env, check=True)
+            package.regsvr("-u", package.folder + "/FerrundTest.so")
             with open(package.folder + "/registry.json") as f:
                 text = f.read()
             self.assertNotIn("Ferrund", text)
@@ -301,8 +278,9 @@ class FerrundTest(WithService):
             page.WebElement("e").CheckProperty("outertext", 0, "Welcome", 0, 1)
             page.WebElement("e").Output("outertext", 1, 2)
             print(root.WebDialog("confirm").JsClick())
+            print(hasattr(page.WebElement("e"), "KeyInput"))  # the script host's form only
             """)
-        self.assertEqual(done.stdout.split(), ["-1", "None"])
+        self.assertEqual(done.stdout.split(), ["-1", "None", "False"])
         calls = [(c["call"], c["args"]) for c in self.package.calls() if c["call"] != "SetObjectResult"]
         self.assertEqual(calls, [
             ("CheckExist", [10]), ("Set", ["", ""]), ("KeyInput", ["1", "2"]),

@@ -8,21 +8,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from test_ferrund import STAGE, Package, Service  # noqa: E402
-
-
-def chromium_pids(profile):
-    pids = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open("/proc/%s/cmdline" % entry, "rb") as f:
-                if profile.encode() in f.read():
-                    pids.append(int(entry))
-        except OSError:
-            pass
-    return pids
+from test_ferrund import Package, Service  # noqa: E402
+from webtestkit import chromium_pids, kill_all  # noqa: E402
 
 
 class ChromiumBrowserTest(unittest.TestCase):
@@ -32,8 +19,7 @@ class ChromiumBrowserTest(unittest.TestCase):
             profile = temp + "/profile"
             try:
                 package = Package(temp + "/pkg", service.url, browser="CHROME.EXE", browser_path="/usr/bin/chromium")
-                for name in ("Calvor.so", "vl_chrome_extention"):
-                    os.symlink(os.path.join(STAGE, name), os.path.join(package.folder, name))
+                package.link_stage("Calvor.so", "vl_chrome_extention")
                 package.env.update(VL_CHROME_HEADLESS="1", VL_CHROME_USER_DATA_DIR=profile)
                 done = package.run("""
                     import time
@@ -60,11 +46,7 @@ class ChromiumBrowserTest(unittest.TestCase):
                     time.sleep(0.2)
                 self.assertEqual(chromium_pids(profile), [])
             finally:
-                for pid in chromium_pids(profile):
-                    try:
-                        os.kill(pid, 9)
-                    except OSError:
-                        pass
+                kill_all(chromium_pids(profile))
                 service.stop()
 
 

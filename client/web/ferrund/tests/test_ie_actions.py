@@ -10,6 +10,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from test_ferrund import OBJECT_NOT_FOUND, STAGE, Package, Receiver, Service  # noqa: E402
 from test_chrome_actions import LIBRARY, FixtureServer, Run, element, end_run, play_script  # noqa: E402
+from webtestkit import started_with  # noqa: E402
 
 FIXTURE_LIBRARY = ('<?xml version="1.0" encoding="UTF-8"?><Root version="6.0">'
                    '<Object type="Web" class="Browser" name="Demo"><Properties/>'
@@ -26,20 +27,6 @@ FIXTURE_LIBRARY = ('<?xml version="1.0" encoding="UTF-8"?><Root version="6.0">'
                    + '</Object></Object></Root>')
 
 
-def started_with(marker):
-    """Our processes whose environment holds `marker` (the launchers the package started
-    and their Chromium)."""
-    pids = []
-    for entry in os.listdir("/proc"):
-        try:
-            with open("/proc/%s/environ" % entry, "rb") as f:
-                if entry.isdigit() and int(entry) != os.getpid() and marker.encode() in f.read():
-                    pids.append(int(entry))
-        except OSError:
-            pass
-    return pids
-
-
 def play(test, library, lines):
     """Plays `lines` as a run script with Ferrund.so and the IE stand-in, headed, against a
     fresh service seeded with the demo project, node 1."""
@@ -50,8 +37,7 @@ def play(test, library, lines):
         try:
             package = Package(temp + "/pkg", service.url, browser="IEXPLORE.EXE", browser_path=STAGE + "/iexplore",
                               server=os.path.join(STAGE, "Ferrund.so"))
-            for name in ("Varnok.so", "Brannick64"):
-                os.symlink(os.path.join(STAGE, name), os.path.join(package.folder, name))
+            package.link_stage("Varnok.so", "Brannick64")
             package.env.pop("VL_IE_HEADLESS", None)
             # A missing element of a debug run would ask the tester; nobody sits here.
             package.env.update(TMPDIR=temp, VL_UNATTENDED="1")

@@ -1,14 +1,15 @@
 #pragma once
-// CSorvaneApp: the process-automation package's application. Its start-up reads Config.xml
-// beside the package, publishes the log level, sets the browser type, starts the Chrome
-// bridge's server and the run hook, and makes the web objects' edition settings: a fixed
-// search time, no not-found handling, no step reports, no service, values taken as given.
+// CSorvaneApp: the process-automation package's application. Its start-up makes the web
+// objects' edition settings (a fixed search time, no not-found handling, no step reports,
+// no service, values taken as given, the script host's forms) and then starts the services
+// as the web package does: the log level from Config.xml beside the package, the browser
+// type, the Chrome bridge's server and the run hook.
 //
 // Start-up and shut-down are serialised by the package's exports (sorvaneserver.cpp); the
 // browser type is written once there and only read afterwards.
 #include <string>
 
-#include "client/web/ferrund/app/ferrundapp.h"
+#include "client/web/ferrund/app/packageservices.h"
 #include "platform/base/types.h"
 
 class CSorvaneApp {
@@ -19,19 +20,13 @@ class CSorvaneApp {
   int ExitInstance();
 
   // "iexplore.exe", "chrome.exe" or "firefox.exe" (any letter case); others change nothing.
-  void SetBrowserType(const std::wstring& executableName);
-  BrowserType GetBrowserType() const { return m_browserType; }
+  void SetBrowserType(const std::wstring& executableName) { m_services.SetBrowserType(executableName); }
+  BrowserType GetBrowserType() const { return m_services.GetBrowserType(); }
   // Why the Chrome bridge is missing; empty while it is there (or not needed).
-  const std::wstring& BridgeFailure() const { return m_bridgeFailure; }
+  const std::wstring& BridgeFailure() const { return m_services.BridgeFailure(); }
 
  private:
-  void StartChromeServer();
-  void StartRunHook();
-  void StopRunHook();
-
-  BrowserType m_browserType = BROWSER_IE;
-  bool m_bridgeStarted = false;
-  std::wstring m_bridgeFailure;
+  CPackageServices m_services{L"CSorvaneApp"};
 };
 
 CSorvaneApp& SorvaneApp();

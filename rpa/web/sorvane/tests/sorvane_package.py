@@ -2,19 +2,19 @@
 store, and a child interpreter that drives it through vlcom (the package starts once per
 process, from the Config.xml beside it)."""
 import os
-import shutil
-import subprocess
-import sys
 import textwrap
 
+from webtestkit import PackageFolder
+
 STAGE = os.environ["VL_STAGE_DIR"]
-REGSVR = os.environ["VL_REGSVR"]
 SERVER = os.environ["VL_SORVANE"]
 
 E_FAIL = -2147467259
 E_INVALIDARG = -2147024809
 OBJECT_NOT_FOUND = -2147446536  # 0x800090F8
 NOT_SUPPORTED = -2147446766  # 0x80009012
+DISP_E_BADPARAMCOUNT = -2147352562  # 0x8002000E
+DISP_E_TYPEMISMATCH = -2147352571  # 0x80020005
 
 CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
 <root>
@@ -47,48 +47,21 @@ LIBRARY = ('<?xml version="1.0" encoding="UTF-8"?><Root version="6.0">'
            '<Object type="Web" class="Browser" name=\'Say "hi" &apos;now&apos; 中文\'><Properties/></Object></Root>')
 
 
-class Package:
+class Package(PackageFolder):
     def __init__(self, folder, url="http://127.0.0.1:9", browser="firefox.exe", browser_path="/bin/true",
                  config=None):
-        self.folder = folder
-        os.makedirs(folder + "/Config")
-        os.makedirs(folder + "/log")
-        shutil.copy(SERVER, folder + "/Sorvane.so")
-        with open(folder + "/Config/Config.xml", "w") as f:
-            f.write(config if config is not None else
-                    CONFIG.format(url=url, browser=browser, browser_path=browser_path))
+        super().__init__(folder, SERVER, "Sorvane.so", config if config is not None else
+                         CONFIG.format(url=url, browser=browser, browser_path=browser_path))
         with open(folder + "/shop.xml", "w") as f:
             f.write(LIBRARY)
         with open(folder + "/shop.tsl", "w") as f:
             f.write("")
-        self.env = dict(os.environ, VL_REGISTRY_FILE=folder + "/registry.json")
-        self.regsvr(folder + "/Sorvane.so")
-
-    def regsvr(self, *args):
-        done = subprocess.run([REGSVR, *args], env=self.env, capture_output=True, text=True)
-        if done.returncode != 0:
-            raise RuntimeError(done.stderr)
 
     def run(self, code, root=True, timeout=120):
         """Runs `code` in a child interpreter with `vlcom` imported, FOLDER set, `call` defined
         and, unless told otherwise, the root object in `root`."""
-        path = self.folder + "/child.py"
-        with open(path, "w") as f:
-            f.write("import sys, time, vlcom\nFOLDER = %r\n" % self.folder + CALL
-                    + (ROOT if root else "") + textwrap.dedent(code))
-        return subprocess.run([sys.executable, "-B", path], env=self.env, capture_output=True, text=True,
-                              timeout=timeout)
-
-    def registry(self):
-        with open(self.folder + "/registry.json") as f:
-            return f.read()
-
-    def log(self):
-        text = ""
-        for name in sorted(os.listdir(self.folder + "/log")):
-            with open(self.folder + "/log/" + name, encoding="utf-8", errors="replace") as f:
-                text += f.read()
-        return text
+        return self.run_script("import sys, time, vlcom\nFOLDER = %r\n" % self.folder + CALL + (ROOT if root else "")
+                               + textwrap.dedent(code), timeout=timeout)
 
 
 # Prints "name hresult description" for a failing call, "name ok <result>" otherwise.
@@ -102,6 +75,14 @@ def call(name, f):
 
 
 ROOT = 'root = vlcom.Dispatch("Sorvane.SorvaneCom")\n'
+
+# Opens a page and sets a field: what a script does first.
+OPEN_AND_SET = '''
+root.LoadObjectLib(FOLDER + "/shop.tsl")
+b = root.Browser("Shop")
+call("open", lambda: b.Open("http://127.0.0.1:9/"))
+call("set", lambda: b.Page("Main").WebEdit("name").Set("x"))
+'''
 
 
 def results(stdout):

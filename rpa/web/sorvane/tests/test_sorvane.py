@@ -6,7 +6,8 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from sorvane_package import E_FAIL, NOT_SUPPORTED, OBJECT_NOT_FOUND, STAGE, Package, results  # noqa: E402
+from sorvane_package import (DISP_E_BADPARAMCOUNT, DISP_E_TYPEMISMATCH, E_FAIL, NOT_SUPPORTED,  # noqa: E402
+                             OBJECT_NOT_FOUND, OPEN_AND_SET, STAGE, Package, results)
 
 class SorvaneTest(unittest.TestCase):
     def setUp(self):
@@ -121,14 +122,39 @@ class SorvaneTest(unittest.TestCase):
                 # No Internet Explorer is open: the search of the IE road ends after 5 s.
                 self.assertEqual(out["set"][0], str(NOT_SUPPORTED if browser == "FIREFOX.EXE" else OBJECT_NOT_FOUND))
 
-    def test_chrome_without_its_bridge_fails_each_call(self):
-        package = self.package(browser="chrome.exe", browser_path="/usr/bin/chromium")  # no Calvor.so beside it
+    def test_script_host_forms(self):
+        # The values are the arguments themselves: Set, Select and Open take one text, Sleep
+        # needs its time, and KeyInput (WebElement's too) takes a flag and a count. Firefox
+        # is not driven, so an accepted call ends in NOT_SUPPORTED at once.
+        package = self.package(browser="firefox.exe")
         done = package.run('''
             root.LoadObjectLib(FOLDER + "/shop.tsl")
             b = root.Browser("Shop")
-            call("open", lambda: b.Open("http://127.0.0.1:9/"))
-            call("set", lambda: b.Page("Main").WebEdit("name").Set("x"))
+            page = b.Page("Main")
+            edit = page.WebEdit("name")
+            call("keys", lambda: edit.KeyInput("ab", 1, 3))
+            call("keysdefault", lambda: edit.KeyInput("ab"))
+            call("elementkeys", lambda: page.WebElement("echo").KeyInput("ab", 0, 1))
+            call("set", lambda: edit.Set())
+            call("settwo", lambda: edit.Set("1", "2"))
+            call("keystext", lambda: edit.KeyInput("ab", "x"))
+            call("opentwo", lambda: b.Open("http://127.0.0.1:9/", "1"))
+            call("sleepnone", lambda: b.Sleep())
+            call("sleep", lambda: b.Sleep("0"))
             ''')
+        self.assertEqual(done.returncode, 0, done.stderr)
+        out = results(done.stdout)
+        for name in ("keys", "keysdefault", "elementkeys", "set"):
+            self.assertEqual(out[name][0], str(NOT_SUPPORTED), (name, done.stdout))
+        for name in ("settwo", "opentwo", "sleepnone"):
+            self.assertEqual(out[name][0], str(DISP_E_BADPARAMCOUNT), (name, done.stdout))
+        self.assertEqual(out["keystext"][0], str(DISP_E_TYPEMISMATCH), done.stdout)
+        self.assertEqual(out["sleep"][0], "ok")
+        self.assertIn("KeyInput flag 1, count 3.", package.log())
+
+    def test_chrome_without_its_bridge_fails_each_call(self):
+        package = self.package(browser="chrome.exe", browser_path="/usr/bin/chromium")  # no Calvor.so beside it
+        done = package.run(OPEN_AND_SET)
         self.assertEqual(done.returncode, 0, done.stderr)
         out = results(done.stdout)
         for name in ("open", "set"):

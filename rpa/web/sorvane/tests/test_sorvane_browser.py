@@ -1,60 +1,21 @@
-"""Sorvane.so in headless Chromium with our extension, as a script host drives it: the
-object library beside the script, Open, Set and click read back through checks, an element
-that appears late, a missing one, and not one request to the service. The browser path is a
+"""Sorvane.so in Chromium with our extension, as a script host drives it: the object library
+beside the script, Open, Set and click read back through checks, an element that appears
+late, a missing one, and not one request to the service (headless); KeyInput with real keys
+(headed). The browser path is a
 wrapper that starts a window like Chromium's developer-mode notice in Chromium's process
 group before it becomes Chromium: Open closes that one, never another program's."""
-import functools
-import http.server
 import os
 import socket
-import subprocess
 import sys
 import tempfile
-import threading
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from sorvane_package import (E_FAIL, E_INVALIDARG, OBJECT_NOT_FOUND, STAGE, Package,  # noqa: E402
+from sorvane_package import (E_FAIL, E_INVALIDARG, OBJECT_NOT_FOUND, OPEN_AND_SET, Package,  # noqa: E402
                              results)
+from webtestkit import PageServer, WindowProcess, chromium_pids, kill_all  # noqa: E402
 
-
-class Server:
-    """Static pages on loopback that also count what is posted to them."""
-
-    def __init__(self, folder):
-        posts = self.posts = []
-
-        class Handler(http.server.SimpleHTTPRequestHandler):
-            def log_message(self, *args):
-                pass
-
-            def do_POST(self):
-                posts.append(self.path)
-                self.send_response(200)
-                self.end_headers()
-
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=folder))
-        self.url = "http://127.0.0.1:%d" % self.server.server_address[1]
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
-
-    def stop(self):
-        self.server.shutdown()
-        self.server.server_close()
-
-
-def chromium_pids(profile):
-    pids = []
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open("/proc/%s/cmdline" % entry, "rb") as f:
-                    if profile.encode() in f.read():
-                        pids.append(int(entry))
-            except OSError:
-                pass
-    return pids
-
-
+PAGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pages")
 NOTICE = os.environ["VL_NOTICE"]
 WRAPPER = """#!/bin/sh
 "{notice}" --detached > "{folder}/inner-notice.txt" 2>&1 < /dev/null &
@@ -65,20 +26,17 @@ exec /usr/bin/chromium "$@"
 
 class SorvaneBrowserTest(unittest.TestCase):
     def test_steps_in_chromium(self):
-        pages = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pages")
-        server = Server(pages)
+        server = PageServer(PAGES)
         with tempfile.TemporaryDirectory() as temp:
             profile = temp + "/profile"
             wrapper = temp + "/chromium"
             with open(wrapper, "w") as f:
                 f.write(WRAPPER.format(notice=NOTICE, folder=temp))
             os.chmod(wrapper, 0o755)
-            outer = subprocess.Popen([NOTICE], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-            outer.stdout.readline()
+            outer = WindowProcess(NOTICE)
             try:
                 package = Package(temp + "/pkg", url=server.url, browser="chrome.exe", browser_path=wrapper)
-                for name in ("Calvor.so", "vl_chrome_extention"):
-                    os.symlink(os.path.join(STAGE, name), os.path.join(package.folder, name))
+                package.link_stage("Calvor.so", "vl_chrome_extention")
                 package.env.update(VL_CHROME_HEADLESS="1", VL_CHROME_USER_DATA_DIR=profile)
                 done = package.run('''
                     root.LoadObjectLib(FOLDER + "/shop.tsl")
@@ -122,22 +80,45 @@ class SorvaneBrowserTest(unittest.TestCase):
                 self.assertNotIn("s3cret-pin", log)
                 with open(temp + "/inner-notice.txt") as f:
                     self.assertIn("CLOSED", f.read())
-                outer.stdin.close()
-                self.assertNotIn("CLOSED", outer.stdout.read())
+                self.assertNotIn("CLOSED", outer.finish())
             finally:
-                if outer.poll() is None:
-                    outer.kill()
-                outer.wait()
+                outer.kill()
                 try:
                     with open(temp + "/inner-notice.pid") as f:
                         os.kill(int(f.read()), 9)
                 except (OSError, ValueError):
                     pass
-                for pid in chromium_pids(profile):
-                    try:
-                        os.kill(pid, 9)
-                    except OSError:
-                        pass
+                kill_all(chromium_pids(profile))
+                server.stop()
+
+    def test_key_input_in_headed_chromium(self):
+        # KeyInput types through real keys, so Chromium is headed on the test's display; the
+        # flag and the count are taken and logged.
+        server = PageServer(PAGES)
+        with tempfile.TemporaryDirectory() as temp:
+            profile = temp + "/profile"
+            try:
+                package = Package(temp + "/pkg", url=server.url, browser="chrome.exe",
+                                  browser_path="/usr/bin/chromium")
+                package.link_stage("Calvor.so", "vl_chrome_extention")
+                package.env.pop("VL_CHROME_HEADLESS", None)
+                package.env.update(VL_CHROME_USER_DATA_DIR=profile)
+                done = package.run('''
+                    root.LoadObjectLib(FOLDER + "/shop.tsl")
+                    b = root.Browser("Shop")
+                    call("open", lambda: b.Open(%r))
+                    page = b.Page("Main")
+                    call("keys", lambda: page.WebEdit("name").KeyInput("typed 12", 1, 2))
+                    page.WebButton("go").JsClick()
+                    call("typed", lambda: page.WebElement("echo").CheckProperty("outertext", 0, "[typed 12]", 0, 0))
+                    ''' % (server.url + "/shop.html"), timeout=200)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                out = results(done.stdout)
+                for name in ("open", "keys", "typed"):
+                    self.assertEqual(out[name][0], "ok", (name, done.stdout, package.log()[-3000:]))
+                self.assertIn("KeyInput flag 1, count 2.", package.log())
+            finally:
+                kill_all(chromium_pids(profile))
                 server.stop()
 
     def test_bridge_port_taken(self):
@@ -146,13 +127,8 @@ class SorvaneBrowserTest(unittest.TestCase):
             taken.bind(("127.0.0.1", 30755))
             taken.listen()
             package = Package(temp + "/pkg", browser="chrome.exe", browser_path="/usr/bin/chromium")
-            os.symlink(os.path.join(STAGE, "Calvor.so"), os.path.join(package.folder, "Calvor.so"))
-            done = package.run('''
-                root.LoadObjectLib(FOLDER + "/shop.tsl")
-                b = root.Browser("Shop")
-                call("open", lambda: b.Open("http://127.0.0.1:9/"))
-                call("set", lambda: b.Page("Main").WebEdit("name").Set("x"))
-                ''', timeout=60)
+            package.link_stage("Calvor.so")
+            done = package.run(OPEN_AND_SET, timeout=60)
             self.assertEqual(done.returncode, 0, done.stderr)
             out = results(done.stdout)
             for name in ("open", "set"):

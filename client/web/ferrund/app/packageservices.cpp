@@ -1,0 +1,87 @@
+#include "client/web/ferrund/app/packageservices.h"
+
+#include <cwchar>
+
+#include "client/common/config/config.h"
+#include "client/common/file/filecreator.h"
+#include "client/common/log/log.h"
+#include "client/hook/hookmanager.h"
+#include "client/web/calvor/icalvorcom.h"
+#include "client/web/webcommon/chrome/calvormanager.h"
+#include "client/web/webcommon/selenium/hookwindow.h"
+#include "platform/base/hresult.h"
+
+namespace {
+
+std::wstring HrText(HRESULT hr) {
+  wchar_t text[16];
+  std::swprintf(text, 16, L"0x%08X", static_cast<unsigned>(hr));
+  return text;
+}
+
+}  // namespace
+
+void CPackageServices::Enter(const wchar_t* method) const {
+  VL_LOG_TRACE(std::wstring(L"Entering ") + m_appName + L"::" + method);
+}
+
+BOOL CPackageServices::Start(std::wstring* failure) {
+  CConfig* config = CConfig::GetInstance();
+  // Published before any thread of ours starts: every later line is judged by it.
+  const std::wstring level = config->GetLogLevel();
+  CLog::PublishLevel(level);
+  VL_LOG_INFO(L"LOG-LEVEL：" + level);
+  std::wstring browser, browserPath;
+  if (!config->GetRuntimeBrowser(browser, browserPath)) {
+    *failure = L"failed to get webbrowser file";
+    VL_LOG_ERROR(*failure);
+    return FALSE;
+  }
+  SetBrowserType(browser);
+  if (m_browserType == BROWSER_CHROME) StartChromeServer();
+  StartRunHook();
+  return TRUE;
+}
+
+void CPackageServices::Stop() {
+  StopRunHook();
+  CHookManager* hooks = CHookManager::GetInstance();
+  hooks->StopHook();
+  delete hooks;
+  // The bridge's server thread must end before the process does.
+  if (m_bridgeStarted) {
+    if (ICalvorCom* bridge = CCalvorManager::GetInstance()->GetBridgeObject()) bridge->StopServer();
+    m_bridgeStarted = false;
+  }
+  CFileCreator::FreeInstance();
+  CConfig::FreeInstance();
+}
+
+void CPackageServices::SetBrowserType(const std::wstring& executableName) {
+  Enter(L"SetBrowserType");
+  BrowserTypeOf(executableName, &m_browserType);
+}
+
+void CPackageServices::StartChromeServer() {
+  Enter(L"StartChromeServer");
+  ICalvorCom* bridge = CCalvorManager::GetInstance()->GetBridgeObject();
+  if (!bridge) {
+    m_bridgeFailure = L"the Chrome bridge (Calvor.so beside the package) cannot be loaded.";
+  } else if (HRESULT hr = bridge->StartServer(9001); FAILED(hr)) {
+    m_bridgeFailure = L"the Chrome bridge's server did not start: " + HrText(hr);
+  } else {
+    m_bridgeStarted = true;
+    return;
+  }
+  VL_LOG_ERROR(m_bridgeFailure);
+}
+
+void CPackageServices::StartRunHook() {
+  Enter(L"StartRunHook");
+  CHookWindow::GetInstance()->CreateHookWin();
+}
+
+void CPackageServices::StopRunHook() {
+  Enter(L"StopRunHook");
+  CHookWindow::FreeInstance();
+}
