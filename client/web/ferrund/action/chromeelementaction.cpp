@@ -55,7 +55,7 @@ BOOL MovePointerToCentre(CCalvorManager* loader, const RECT& css, ChromeViewport
   POINT point = ViewportToScreen(*viewport, x, y);
   if (!CSendInput::PointerMoveTo(point.x, point.y)) return FALSE;
   if (viewport->fromPointer) return TRUE;
-  Sleep(100);
+  Sleep(kPointerSettleMs);
   ChromeViewportInfo measured;
   if (!CChromeCommon::GetViewportInfo(loader, &measured) || !measured.fromPointer) return TRUE;
   *viewport = measured;
