@@ -3,18 +3,16 @@
 // same step done bare in the same run: the bridge commands the step sent, replayed as ready
 // texts through ICalvorCom::SendJson, plus its service calls (picture upload and
 // UPDATE_NODE_STEP_STATUS) through CInterfManager. Rounds alternate, so the machine's load
-// falls on both alike. From the step's time the pointer's settle pause is taken off when
-// the step made it. Prints the medians and one RATIO line.
+// falls on both alike. The step's pointer makes no fixed pause (it waits only, and at most
+// 100 ms, for the page to see a move when the viewport's origin was estimated, which after
+// the first round it no longer is): nothing is taken off. Prints the medians and one RATIO line.
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,7 +27,6 @@
 #include "client/web/calvor/icalvorcom.h"
 #include "client/web/calvor/testkit/testkit.h"
 #include "client/web/ferrund/action/actioncommon.h"
-#include "client/web/ferrund/action/chromeelementaction.h"
 #include "client/web/ferrund/action/elementaction.h"
 #include "client/web/ferrund/action/steppicture.h"
 #include "client/web/ferrund/app/ferrundapp.h"
@@ -38,7 +35,6 @@
 #include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
 #include "client/web/webcommon/chrome/chromejson.h"
-#include "client/web/webcommon/chrome/chromestarter.h"
 #include "platform/base/wide.h"
 
 namespace {
@@ -69,39 +65,6 @@ std::string CallOf(const std::string& request) {
 double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
-
-// Headed Chromium with the extension in a profile of its own, ended with its group.
-class HeadedChromium {
- public:
-  explicit HeadedChromium(const std::string& url) {
-    char folder[] = "/tmp/vl-bench-chromium-XXXXXX";
-    if (!::mkdtemp(folder)) return;
-    profile_ = folder;
-    ChromeStartOptions options;
-    options.user_data_dir = profile_;
-    options.headless = false;
-    options.reap = false;
-    options.die_with_starter = true;
-    options.output_file = profile_ + "/chromium.log";
-    options.extra_switches = {"--window-size=1280,1024"};
-    OpenChrome(L"/usr/bin/chromium", Utf8ToWide(url), Utf8ToWide(VL_STAGE_DIR), options, &pid_);
-  }
-  ~HeadedChromium() {
-    if (pid_ > 0) {
-      ::kill(-pid_, SIGTERM);
-      calvor_testkit::WaitUntil([this] { return ::waitpid(pid_, nullptr, WNOHANG) == pid_; }, std::chrono::seconds(5));
-      ::kill(-pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, WNOHANG);
-    }
-    std::error_code ignored;
-    if (!profile_.empty()) std::filesystem::remove_all(profile_, ignored);
-  }
-  bool started() const { return pid_ > 0; }
-
- private:
-  std::string profile_;
-  pid_t pid_ = -1;
-};
 
 // The WebEdit's data object beneath its browser and page, bound to the step of the node
 // whose module holds an object of that name.
@@ -150,7 +113,7 @@ int main() {
     std::fprintf(stderr, "bench_chrome_step: the bridge cannot serve its port\n");
     return 1;
   }
-  HeadedChromium chromium(service.BaseUrl() + "/demo/login.html");
+  calvor_testkit::Chromium chromium(VL_STAGE_DIR, service.BaseUrl() + "/demo/login.html", {}, false);
   if (!chromium.started() ||
       !calvor_testkit::WaitUntil([&] { return CChromeCommon::WaitConnected(loader) != FALSE; }, std::chrono::seconds(30)) ||
       !CChromeCommon::WaitDocReady(loader, 20000)) {
@@ -194,7 +157,6 @@ int main() {
   loader->SetExchangeObserver([&sent](const std::string& request, const std::string&) { sent.push_back(request); });
   std::vector<double> stepTimes, bareTimes, serviceTimes;
   std::map<std::string, std::vector<double>> commandTimes;  // of the bare replay, by call
-  double pausesTaken = 0;
   size_t commands = 0;
   int skipped = 0;
   for (int round = 0; round < kWarmUp + kRounds + skipped && skipped <= kRounds / 3; ++round) {
@@ -203,10 +165,6 @@ int main() {
     Clock::time_point start = Clock::now();
     HRESULT hr = CElementAction::Set(objects.edit.get(), text, L"");
     const double step = MillisecondsSince(start);
-    int viewportAsks = 0;
-    for (const std::string& request : sent) viewportAsks += CallOf(request) == "GetViewportInfo";
-    // A second viewport question follows the settle pause of an estimated origin.
-    const double pause = viewportAsks > 1 ? kPointerSettleMs : 0;
     std::wstring value;
     if (FAILED(hr) || !CChromeCommon::QueryElementAttr(loader, L"\"//input[@id='username']\"", L"value", &value) ||
         value != text) {
@@ -239,11 +197,10 @@ int main() {
       continue;
     }
     if (round < kWarmUp) continue;
-    stepTimes.push_back(step - pause);
+    stepTimes.push_back(step);
     bareTimes.push_back(bare);
     serviceTimes.push_back(service);
     for (size_t i = 0; i < replay.size(); ++i) commandTimes[CallOf(replay[i])].push_back(each[i]);
-    pausesTaken += pause;
     commands = replay.size();
   }
   loader->SetExchangeObserver(nullptr);
@@ -258,8 +215,7 @@ int main() {
   std::printf("bare replay, median of each call (ms):");
   for (const auto& [call, times] : commandTimes) std::printf(" %s %.1f", call.c_str(), Median(times));
   std::printf("; upload + status %.1f\n", Median(serviceTimes));
-  std::printf("Set step through CElementAction:            %8.1f ms (median of %zu; %.0f ms of settle pauses taken off in all)\n",
-              step, stepTimes.size(), pausesTaken);
+  std::printf("Set step through CElementAction:            %8.1f ms (median of %zu)\n", step, stepTimes.size());
   std::printf("its %zu commands replayed + 2 service calls: %8.1f ms (median of %zu)\n", commands, bare, bareTimes.size());
   std::printf("RATIO chrome_step %.2f goal 1.5\n", step / bare);
   return 0;
