@@ -27,10 +27,6 @@ enum ChromeActionCode {
   ACTION_SET_CHECKED = 14,
 };
 
-// After a pointer move over a viewport whose origin was only estimated, the time the page
-// is given to see the move before its origin is asked again.
-constexpr DWORD kPointerSettleMs = 100;
-
 class CChromeElementAction {
  public:
   static HRESULT JsClick(CObjectData* data);
