@@ -439,29 +439,24 @@ const CAPTURE_SPACING_MS = 520;
 let captureQueue = Promise.resolve();
 let lastCaptureStart = 0;
 
-function captureVisibleTab(windowId, format) {
+function captureVisibleTab(windowId) {
   const capture = captureQueue.then(async () => {
     const wait = lastCaptureStart + CAPTURE_SPACING_MS - Date.now();
     if (wait > 0) await new Promise((wake) => setTimeout(wake, wait));
     lastCaptureStart = Date.now();
-    return chrome.tabs.captureVisibleTab(windowId, format);
+    return chrome.tabs.captureVisibleTab(windowId, { format: 'png' });
   });
   captureQueue = capture.catch(() => {});
   return capture;
 }
 
-// The pictures of a run's steps: each is framed and kept as JPEG, and JPEG is much quicker
-// to make than PNG.
-const STEP_PICTURE = { format: 'jpeg', quality: 92 };
-const PNG_PICTURE = { format: 'png' };
-
-// The visible tab as it is now (Base64, in `format`): through the debugger, which takes a
-// picture whenever asked (each step of a run takes one); by the window's capture, at most
-// two a second, when the debugger cannot, and while a JavaScript dialog holds the page,
-// which the debugger's picture would wait for.
-function screenshotNow(tab, format = PNG_PICTURE) {
-  const byWindow = () => captureVisibleTab(tab.windowId, format).then((url) => url.slice(url.indexOf(',') + 1));
-  const byDebugger = () => debuggerCommand(tab.id, 'Page.captureScreenshot', format).then((answer) => answer.data);
+// The visible tab as it is now (Base64 PNG): through the debugger, which takes a picture
+// whenever asked (each step of a run takes one); by the window's capture, at most two a
+// second, when the debugger cannot, and while a JavaScript dialog holds the page, which the
+// debugger's picture would wait for.
+function screenshotNow(tab) {
+  const byWindow = () => captureVisibleTab(tab.windowId).then((url) => url.slice(url.indexOf(',') + 1));
+  const byDebugger = () => debuggerCommand(tab.id, 'Page.captureScreenshot', { format: 'png' }).then((answer) => answer.data);
   const picture = openDialogs.has(tab.id) ? byWindow().catch(byDebugger) : byDebugger().catch(byWindow);
   return picture.catch(() => '');
 }
@@ -634,7 +629,7 @@ const COMMANDS = {
   async CreateScreenshot() {
     const started = Date.now();
     const tab = await currentTab();
-    const img = await screenshotNow(tab, STEP_PICTURE);
+    const img = await screenshotNow(tab);
     if (!img) throw new CommandError('the visible tab cannot be captured');
     return { img, cost: Date.now() - started };
   },
