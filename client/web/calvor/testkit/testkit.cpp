@@ -199,13 +199,14 @@ LogCapture::~LogCapture() {
 
 std::string LogCapture::Text() const { return ReadFolderFiles(folder_); }
 
-Chromium::Chromium(const std::string& extension_parent, const std::string& url, std::vector<std::string> extra) {
+Chromium::Chromium(const std::string& extension_parent, const std::string& url, std::vector<std::string> extra,
+                   bool headless) {
   char folder[] = "/tmp/vl-chromium-XXXXXX";
   if (!::mkdtemp(folder)) return;
   profile_ = folder;
   ChromeStartOptions options;
   options.user_data_dir = profile_;
-  options.headless = true;
+  options.headless = headless;
   options.reap = false;
   options.die_with_starter = true;
   options.output_file = profile_ + "/chromium.log";

@@ -72,10 +72,11 @@ class LogCapture {
   bool had_level_ = false;
 };
 
-// Headless Chromium with the extension from `extension_parent`, in a fresh profile.
+// Chromium (headless unless told) with the extension from `extension_parent`, in a fresh profile.
 class Chromium {
  public:
-  Chromium(const std::string& extension_parent, const std::string& url, std::vector<std::string> extra_switches = {});
+  Chromium(const std::string& extension_parent, const std::string& url, std::vector<std::string> extra_switches = {},
+           bool headless = true);
   ~Chromium();
   bool started() const { return pid_ > 0; }
   pid_t pid() const { return pid_; }

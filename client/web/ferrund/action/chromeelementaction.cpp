@@ -27,6 +27,10 @@ namespace {
 
 const wchar_t kSource[] = L"ChromeElementAction";
 const ULONG_PTR kOwnClickMark = 911;
+// After a pointer move over a viewport whose origin was only estimated, the page's origin
+// is asked again every kPointerPollMs until the page saw the move, for kPointerSettleMs at most.
+const DWORD kPointerSettleMs = 100;
+const DWORD kPointerPollMs = 10;
 
 bool NeedsPointer(ChromeActionCode code) {
   return code == ACTION_REAL_CLICK || code == ACTION_MOVE || code == ACTION_KEY_INPUT;
@@ -48,16 +52,21 @@ RECT DeviceRect(const RECT& css, const ChromeViewportInfo& viewport) {
 }
 
 // Puts the pointer on the element's centre. When the viewport's origin was only estimated,
-// the move itself lets the page see where it lies: ask again and correct.
+// the move itself lets the page see where it lies: ask again until the page saw it
+// (kPointerSettleMs at most) and correct.
 BOOL MovePointerToCentre(CCalvorManager* loader, const RECT& css, ChromeViewportInfo* viewport) {
   const double x = css.left + (css.right - css.left) / 2.0;
   const double y = css.top + (css.bottom - css.top) / 2.0;
   POINT point = ViewportToScreen(*viewport, x, y);
   if (!CSendInput::PointerMoveTo(point.x, point.y)) return FALSE;
   if (viewport->fromPointer) return TRUE;
-  Sleep(100);
+  const DWORD moved = GetTickCount();
   ChromeViewportInfo measured;
-  if (!CChromeCommon::GetViewportInfo(loader, &measured) || !measured.fromPointer) return TRUE;
+  do {
+    Sleep(kPointerPollMs);
+    if (!CChromeCommon::GetViewportInfo(loader, &measured)) return TRUE;
+  } while (!measured.fromPointer && GetTickCount() - moved < kPointerSettleMs);
+  if (!measured.fromPointer) return TRUE;
   *viewport = measured;
   POINT corrected = ViewportToScreen(measured, x, y);
   if (corrected.x == point.x && corrected.y == point.y) return TRUE;

@@ -8,10 +8,19 @@ const BRIDGE_URL = 'ws://127.0.0.1:30755';  // kBridgePort of the bridge's proto
 // bridge takes a connection only from the peer that presents it.
 const SECRET_FILE = 'bridge.secret';
 const RECONNECT_MS = 500;
+// A run starts a bridge of its own for each interpreter it starts, right after the last
+// one went: for a while after a connection ends, the next bridge is looked for sooner.
+const RECONNECT_SOON_MS = 50;
+const SOON_AFTER_CLOSE_MS = 10000;
 const KEEPALIVE_MS = 20000;
 
 let socket = null;
 let connecting = false;
+let lastClose = 0;  // when the last open connection ended
+
+function connectLater() {
+  setTimeout(connect, Date.now() - lastClose < SOON_AFTER_CLOSE_MS ? RECONNECT_SOON_MS : RECONNECT_MS);
+}
 
 // ---- connection ----------------------------------------------------------------------
 
@@ -32,16 +41,19 @@ async function connect() {
   try {
     ws = new WebSocket(BRIDGE_URL + '/?secret=' + encodeURIComponent(await bridgeSecret()));
   } catch (e) {
-    setTimeout(connect, RECONNECT_MS);
+    connectLater();
     return;
   } finally {
     connecting = false;
   }
   socket = ws;
+  let opened = false;
+  ws.onopen = () => { opened = true; };
   ws.onmessage = (event) => { handleRequest(ws, event.data); };
   ws.onclose = () => {
     if (socket === ws) socket = null;
-    setTimeout(connect, RECONNECT_MS);
+    if (opened) lastClose = Date.now();
+    connectLater();
   };
   ws.onerror = () => {};  // a close follows
 }
@@ -438,13 +450,15 @@ function captureVisibleTab(windowId) {
   return capture;
 }
 
-// The visible tab as it is now; through the debugger when the window cannot be captured
-// (a headless browser).
+// The visible tab as it is now (Base64 PNG): through the debugger, which takes a picture
+// whenever asked (each step of a run takes one); by the window's capture, at most two a
+// second, when the debugger cannot, and while a JavaScript dialog holds the page, which the
+// debugger's picture would wait for.
 function screenshotNow(tab) {
-  return captureVisibleTab(tab.windowId)
-    .then((url) => url.slice(url.indexOf(',') + 1))
-    .catch(() => debuggerCommand(tab.id, 'Page.captureScreenshot', { format: 'png' }).then((answer) => answer.data))
-    .catch(() => '');
+  const byWindow = () => captureVisibleTab(tab.windowId).then((url) => url.slice(url.indexOf(',') + 1));
+  const byDebugger = () => debuggerCommand(tab.id, 'Page.captureScreenshot', { format: 'png' }).then((answer) => answer.data);
+  const picture = openDialogs.has(tab.id) ? byWindow().catch(byDebugger) : byDebugger().catch(byWindow);
+  return picture.catch(() => '');
 }
 
 function sameLayers(a, b) {

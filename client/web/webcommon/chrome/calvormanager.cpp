@@ -67,5 +67,6 @@ bool CCalvorManager::Exchange(const std::string& request, std::string* reply) {
   CComBSTR answer;
   HRESULT hr = bridge_->SendJson(text, &answer);
   *reply = answer.ToUtf8();
+  if (observer_) observer_(request, *reply);
   return SUCCEEDED(hr) && !reply->empty();
 }

@@ -2,7 +2,9 @@
 // The loader of the Chrome bridge: loads Calvor.so from the folder of the module that
 // holds this code, creates the bridge object through the library's DllGetClassObject
 // and keeps it. Every Chrome command of a deliverable goes through its loader.
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "client/web/webcommon/chrome/bridgechannel.h"
 #include "platform/base/types.h"
@@ -28,8 +30,15 @@ class CCalvorManager : public IBridgeChannel {
   // came (the bridge logged why).
   bool Exchange(const std::string& request, std::string* reply) override;
 
+  // Sees each request text and its reply after every Exchange, on the exchanging thread
+  // (a benchmark records a step's commands to send them again). Set or cleared (an empty
+  // function) while no exchange is under way.
+  using ExchangeObserver = std::function<void(const std::string& request, const std::string& reply)>;
+  void SetExchangeObserver(ExchangeObserver observer) { observer_ = std::move(observer); }
+
  private:
   HMODULE module_ = nullptr;
   IClassFactory* factory_ = nullptr;
   ICalvorCom* bridge_ = nullptr;
+  ExchangeObserver observer_;
 };
