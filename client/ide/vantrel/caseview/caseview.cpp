@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "client/common/log/log.h"
 #include "client/ide/vantrel/caseview/caseflow.h"
+#include "client/ide/vantrel/caseview/flowprefetch.h"
 #include "client/ide/vantrel/caseview/flowrequests.h"
 #include "platform/base/wide.h"
 #include "platform/ui/module.h"
@@ -62,15 +64,20 @@ void CCaseView::LoadCase() {
     return;
   }
   {
+    // The contents are read while the panes' windows are built.
+    std::vector<std::wstring> ids;
+    for (const TestFlowInfo& flow : flows) ids.push_back(flow.id);
+    CFlowPrefetch prefetch(std::move(ids));
     wxWindowUpdateLocker frozen(this);  // one paint for the whole stack
-    for (const TestFlowInfo& flow : flows) AppendFlow(std::make_unique<TestFlowInfo>(flow));
+    for (size_t i = 0; i < flows.size(); ++i)
+      AppendFlow(std::make_unique<TestFlowInfo>(flows[i]), [&prefetch, i] { return prefetch.Take(i); });
     LayoutPanes();
   }
   if (flows.empty()) AddTestFlow(L"测试流1");
 }
 
-CCaseFlow* CCaseView::AppendFlow(std::unique_ptr<TestFlowInfo> flow) {
-  auto* pane = new CCaseFlow(this, flow.get());
+CCaseFlow* CCaseView::AppendFlow(std::unique_ptr<TestFlowInfo> flow, const std::function<SFlowContents()>& read) {
+  auto* pane = new CCaseFlow(this, flow.get(), read);
   if (!pane->IsCreated()) {
     VL_LOG_ERROR(L"the pane of test flow " + flow->id + L" could not be made");
     pane->Destroy();

@@ -5,6 +5,7 @@
 // and tells Run which flows are ticked.
 #include <wx/scrolwin.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 
 class CCaseView;
 class CCaseFlow;
+struct SFlowContents;
 
 class CCaseDoc : public CDocument {
  public:
@@ -67,7 +69,8 @@ class CCaseView : public wxScrolledWindow, public IFlowNameOwner {
 
  private:
   // Pane for the entry, appended; null (entry dropped) when it could not be made whole.
-  CCaseFlow* AppendFlow(std::unique_ptr<TestFlowInfo> flow);
+  // `read` gives its contents when they were fetched ahead.
+  CCaseFlow* AppendFlow(std::unique_ptr<TestFlowInfo> flow, const std::function<SFlowContents()>& read = nullptr);
   void LayoutPanes();
   int NextPosition() const;
   // Puts panes and entries in the service's order again.
