@@ -30,9 +30,11 @@ SCaseViewHost& CaseViewHost() {
 }
 
 CCaseFlow::CCaseFlow(CCaseView* view, TestFlowInfo* flow, const std::function<SFlowContents()>& read)
-    : wxWindow(view, wxID_ANY, wxPoint(0, 0), wxSize(100, 100), wxBORDER_SIMPLE | wxCLIP_CHILDREN, L"CaseFlow1"),
-      m_view(view),
-      m_flow(flow) {
+    : m_view(view), m_flow(flow) {
+  // Made hidden: the view shows a pane once it scrolls into sight, so the windows of flows
+  // far down a long case are not realised and laid out on opening.
+  Hide();
+  Create(view, wxID_ANY, wxPoint(0, 0), wxSize(100, 100), wxBORDER_SIMPLE | wxCLIP_CHILDREN, L"CaseFlow1");
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   SetBackgroundColour(*wxWHITE);
   m_created = CreateChildren(read);

@@ -37,7 +37,8 @@ class CCaseFlow : public wxWindow, public IColumnNameOwner {
   static constexpr int kPaneHeight = 160;
   static constexpr int kPaneWidth = 6000;
 
-  // Made whole (check box, grid, graph, loaded) or not at all: check IsCreated. The windows
+  // Made whole (check box, grid, graph, loaded) or not at all: check IsCreated. Made hidden;
+  // the view shows it. The windows
   // are built first, then filled from `read` (by default the flow's contents read now).
   CCaseFlow(CCaseView* view, TestFlowInfo* flow, const std::function<SFlowContents()>& read = nullptr);
   ~CCaseFlow() override;

@@ -40,6 +40,7 @@ CCaseView::CCaseView(wxWindow* parent, CCaseDoc* document)
   SetScrollRate(10, 10);
   LayoutPanes();
   Bind(wxEVT_PAINT, &CCaseView::OnPaint, this);
+  Bind(wxEVT_SIZE, &CCaseView::OnSize, this);
   Bind(wxEVT_RIGHT_UP, &CCaseView::OnRightUp, this);
   Bind(wxEVT_MENU, &CCaseView::OnMenu, this);
 }
@@ -96,7 +97,30 @@ void CCaseView::LayoutPanes() {
     m_panes[i]->Refresh();
   }
   SetVirtualSize(CCaseFlow::kPaneWidth, CCaseFlow::kPaneHeight * n + kExtraHeight);
+  ShowVisiblePanes();
   Refresh(false);
+}
+
+void CCaseView::ShowVisiblePanes() {
+  const int top = CalcUnscrolledPosition(wxPoint(0, 0)).y;
+  const int bottom = top + GetClientSize().y;
+  for (size_t i = 0; i < m_panes.size(); ++i) {
+    const int paneTop = CCaseFlow::kPaneHeight * static_cast<int>(i);
+    if (paneTop < bottom && paneTop + CCaseFlow::kPaneHeight > top && !m_panes[i]->IsShown()) m_panes[i]->Show();
+  }
+}
+
+// Once the view scrolls every pane is shown, before the move: the toolkit cannot move a
+// hidden child with the others.
+void CCaseView::ScrollWindow(int dx, int dy, const wxRect* rect) {
+  for (CCaseFlow* pane : m_panes)
+    if (!pane->IsShown()) pane->Show();
+  wxScrolledWindow::ScrollWindow(dx, dy, rect);
+}
+
+void CCaseView::OnSize(wxSizeEvent& event) {
+  event.Skip();
+  ShowVisiblePanes();
 }
 
 int CCaseView::NextPosition() const {

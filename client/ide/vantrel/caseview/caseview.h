@@ -72,6 +72,11 @@ class CCaseView : public wxScrolledWindow, public IFlowNameOwner {
   // `read` gives its contents when they were fetched ahead.
   CCaseFlow* AppendFlow(std::unique_ptr<TestFlowInfo> flow, const std::function<SFlowContents()>& read = nullptr);
   void LayoutPanes();
+  // Panes are made hidden. This shows those that reach into the visible part of the view;
+  // a shown pane stays shown.
+  void ShowVisiblePanes();
+  void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
+  void OnSize(wxSizeEvent& event);
   int NextPosition() const;
   // Puts panes and entries in the service's order again.
   void ReadOrder();
