@@ -15,6 +15,7 @@
 #include <json/value.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/base/types.h"
 
@@ -67,6 +68,8 @@ class CServerReply {
   std::wstring GetMessage() const;
   const Json::Value& GetHead() const { return m_head; }
   const Json::Value& GetBody() const { return m_body; }
+  // The body, moved out (a large list is not copied).
+  Json::Value TakeBody() { return std::move(m_body); }
   // Parse, then TRUE only for code 0. A refusal writes `msg` to the log at ERROR as it stands.
   BOOL Judge(const std::wstring& text);
 

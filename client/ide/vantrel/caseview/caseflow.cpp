@@ -29,13 +29,15 @@ SCaseViewHost& CaseViewHost() {
   return host;
 }
 
-CCaseFlow::CCaseFlow(CCaseView* view, TestFlowInfo* flow)
-    : wxWindow(view, wxID_ANY, wxPoint(0, 0), wxSize(100, 100), wxBORDER_SIMPLE | wxCLIP_CHILDREN, L"CaseFlow1"),
-      m_view(view),
-      m_flow(flow) {
+CCaseFlow::CCaseFlow(CCaseView* view, TestFlowInfo* flow, const std::function<SFlowContents()>& read)
+    : m_view(view), m_flow(flow) {
+  // Made hidden: the view shows a pane once it scrolls into sight, so the windows of flows
+  // far down a long case are not realised and laid out on opening.
+  Hide();
+  Create(view, wxID_ANY, wxPoint(0, 0), wxSize(100, 100), wxBORDER_SIMPLE | wxCLIP_CHILDREN, L"CaseFlow1");
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   SetBackgroundColour(*wxWHITE);
-  m_created = CreateChildren();
+  m_created = CreateChildren(read);
   if (!m_created) return;
   Bind(wxEVT_SIZE, &CCaseFlow::OnSize, this);
   Bind(wxEVT_PAINT, &CCaseFlow::OnPaint, this);
@@ -49,12 +51,17 @@ CCaseFlow::~CCaseFlow() {
   m_graph->RemoveAllNodes();
 }
 
-bool CCaseFlow::CreateChildren() {
+bool CCaseFlow::CreateChildren(const std::function<SFlowContents()>& read) {
   m_check = new CCheckBtn(this, kCheckId, m_flow->name, wxPoint(0, 0), wxSize(kCheckWidth, kCheckHeight));
   SetUpGrid();
   m_graph = new CCaseFlowGraphControl(this, kGraphId);
   m_graph->SetPaintManager(std::make_unique<CXTPFlowGraphModuleTheme>());
-  LoadNodes();
+  const SFlowContents contents = read ? read() : GetFlowContents(m_flow->id);
+  m_grid->BeginBatch();
+  FillDataTable(contents);
+  m_grid->EndBatch();
+  m_grid->ForceRefresh();
+  LoadNodes(contents);
   return m_check && m_grid && m_graph;
 }
 
@@ -70,14 +77,12 @@ CXTPFlowGraphNode* CCaseFlow::MakeNode(const FlowNodeInfo& entry, const wxString
   return node;
 }
 
-void CCaseFlow::LoadNodes() {
-  std::vector<FlowNodeInfo> nodes;
-  SFlowReply reply = GetFlowNodes(m_flow->id, &nodes);
-  if (!reply.ok) {
-    LogFailure("GET_FLOW_NODES", reply);
+void CCaseFlow::LoadNodes(const SFlowContents& contents) {
+  if (!contents.nodesReply.ok) {
+    LogFailure("GET_FLOW_NODES", contents.nodesReply);
     return;
   }
-  for (const FlowNodeInfo& entry : nodes) {
+  for (const FlowNodeInfo& entry : contents.nodes) {
     if (entry.name.empty()) MakeNode(entry, kMissingModule, kMissingModuleColor);
     else MakeNode(entry, entry.name, entry.color);
   }
@@ -147,7 +152,8 @@ void CCaseFlow::ExecuteCommand(int id) {
 void CCaseFlow::Reload() {
   for (const auto& node : m_graph->GetNodes()) delete EntryOf(node.get());
   m_graph->RemoveAllNodes();
-  LoadNodes();
+  const SFlowContents contents = GetFlowContents(m_flow->id);
+  LoadNodes(contents);
   ArrangeNodes();
-  FillDataTable();
+  FillDataTable(contents);
 }

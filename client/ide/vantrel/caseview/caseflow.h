@@ -6,6 +6,7 @@
 // (the data table), flowcommands.cpp (the whole flow) and flowrun.cpp (runs from a node).
 #include <wx/window.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ class CCheckBtn;
 class CCaseFlowGraphControl;
 class CGridCtrl;
 class CXTPFlowGraphNode;
+struct SFlowContents;
 
 class CCaseFlow : public wxWindow, public IColumnNameOwner {
  public:
@@ -35,8 +37,10 @@ class CCaseFlow : public wxWindow, public IColumnNameOwner {
   static constexpr int kPaneHeight = 160;
   static constexpr int kPaneWidth = 6000;
 
-  // Made whole (check box, grid, graph, loaded) or not at all: check IsCreated.
-  CCaseFlow(CCaseView* view, TestFlowInfo* flow);
+  // Made whole (check box, grid, graph, loaded) or not at all: check IsCreated. Made hidden;
+  // the view shows it. The windows
+  // are built first, then filled from `read` (by default the flow's contents read now).
+  CCaseFlow(CCaseView* view, TestFlowInfo* flow, const std::function<SFlowContents()>& read = nullptr);
   ~CCaseFlow() override;
   bool IsCreated() const { return m_created; }
 
@@ -105,10 +109,10 @@ class CCaseFlow : public wxWindow, public IColumnNameOwner {
   void SetContextPoint(const wxPoint& screenPoint) { m_contextPoint = screenPoint; }
 
  private:
-  bool CreateChildren();
-  void LoadNodes();
+  bool CreateChildren(const std::function<SFlowContents()>& read);
+  void LoadNodes(const SFlowContents& contents);
   void SetUpGrid();
-  void FillDataTable();
+  void FillDataTable(const SFlowContents& contents);
   CXTPFlowGraphNode* MakeNode(const FlowNodeInfo& entry, const wxString& caption, long colour);
   void ShowFlowMenu();
   void OnSize(wxSizeEvent& event);

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "client/common/log/log.h"
 #include "client/ide/vantrel/caseview/caseflow.h"
+#include "client/ide/vantrel/caseview/flowprefetch.h"
 #include "client/ide/vantrel/caseview/flowrequests.h"
 #include "platform/base/wide.h"
 #include "platform/ui/module.h"
@@ -38,6 +40,7 @@ CCaseView::CCaseView(wxWindow* parent, CCaseDoc* document)
   SetScrollRate(10, 10);
   LayoutPanes();
   Bind(wxEVT_PAINT, &CCaseView::OnPaint, this);
+  Bind(wxEVT_SIZE, &CCaseView::OnSize, this);
   Bind(wxEVT_RIGHT_UP, &CCaseView::OnRightUp, this);
   Bind(wxEVT_MENU, &CCaseView::OnMenu, this);
 }
@@ -62,15 +65,20 @@ void CCaseView::LoadCase() {
     return;
   }
   {
+    // The contents are read while the panes' windows are built.
+    std::vector<std::wstring> ids;
+    for (const TestFlowInfo& flow : flows) ids.push_back(flow.id);
+    CFlowPrefetch prefetch(std::move(ids));
     wxWindowUpdateLocker frozen(this);  // one paint for the whole stack
-    for (const TestFlowInfo& flow : flows) AppendFlow(std::make_unique<TestFlowInfo>(flow));
+    for (size_t i = 0; i < flows.size(); ++i)
+      AppendFlow(std::make_unique<TestFlowInfo>(flows[i]), [&prefetch, i] { return prefetch.Take(i); });
     LayoutPanes();
   }
   if (flows.empty()) AddTestFlow(L"测试流1");
 }
 
-CCaseFlow* CCaseView::AppendFlow(std::unique_ptr<TestFlowInfo> flow) {
-  auto* pane = new CCaseFlow(this, flow.get());
+CCaseFlow* CCaseView::AppendFlow(std::unique_ptr<TestFlowInfo> flow, const std::function<SFlowContents()>& read) {
+  auto* pane = new CCaseFlow(this, flow.get(), read);
   if (!pane->IsCreated()) {
     VL_LOG_ERROR(L"the pane of test flow " + flow->id + L" could not be made");
     pane->Destroy();
@@ -89,7 +97,30 @@ void CCaseView::LayoutPanes() {
     m_panes[i]->Refresh();
   }
   SetVirtualSize(CCaseFlow::kPaneWidth, CCaseFlow::kPaneHeight * n + kExtraHeight);
+  ShowVisiblePanes();
   Refresh(false);
+}
+
+void CCaseView::ShowVisiblePanes() {
+  const int top = CalcUnscrolledPosition(wxPoint(0, 0)).y;
+  const int bottom = top + GetClientSize().y;
+  for (size_t i = 0; i < m_panes.size(); ++i) {
+    const int paneTop = CCaseFlow::kPaneHeight * static_cast<int>(i);
+    if (paneTop < bottom && paneTop + CCaseFlow::kPaneHeight > top && !m_panes[i]->IsShown()) m_panes[i]->Show();
+  }
+}
+
+// Once the view scrolls every pane is shown, before the move: the toolkit cannot move a
+// hidden child with the others.
+void CCaseView::ScrollWindow(int dx, int dy, const wxRect* rect) {
+  for (CCaseFlow* pane : m_panes)
+    if (!pane->IsShown()) pane->Show();
+  wxScrolledWindow::ScrollWindow(dx, dy, rect);
+}
+
+void CCaseView::OnSize(wxSizeEvent& event) {
+  event.Skip();
+  ShowVisiblePanes();
 }
 
 int CCaseView::NextPosition() const {

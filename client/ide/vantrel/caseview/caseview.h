@@ -5,6 +5,7 @@
 // and tells Run which flows are ticked.
 #include <wx/scrolwin.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 
 class CCaseView;
 class CCaseFlow;
+struct SFlowContents;
 
 class CCaseDoc : public CDocument {
  public:
@@ -67,8 +69,14 @@ class CCaseView : public wxScrolledWindow, public IFlowNameOwner {
 
  private:
   // Pane for the entry, appended; null (entry dropped) when it could not be made whole.
-  CCaseFlow* AppendFlow(std::unique_ptr<TestFlowInfo> flow);
+  // `read` gives its contents when they were fetched ahead.
+  CCaseFlow* AppendFlow(std::unique_ptr<TestFlowInfo> flow, const std::function<SFlowContents()>& read = nullptr);
   void LayoutPanes();
+  // Panes are made hidden. This shows those that reach into the visible part of the view;
+  // a shown pane stays shown.
+  void ShowVisiblePanes();
+  void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
+  void OnSize(wxSizeEvent& event);
   int NextPosition() const;
   // Puts panes and entries in the service's order again.
   void ReadOrder();

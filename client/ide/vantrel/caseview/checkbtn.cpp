@@ -9,6 +9,17 @@ namespace {
 const int kBoxSize = 16;
 const int kGap = 6;
 
+// Made once: a font of a pixel height is found by measuring, slow enough to show when a
+// case opens many flows.
+const wxFont& CaptionFont() {
+  static const wxFont* font = [] {
+    wxFont made = wxFontInfo(wxSize(0, 20)).FaceName(L"微软雅黑");
+    if (!made.IsOk()) made = wxFontInfo(wxSize(0, 20));
+    return new wxFont(made);
+  }();
+  return *font;
+}
+
 // Lines of `text` no wider than `width` in the dc's font.
 class CLineCollector : public wxTextWrapper {
  public:
@@ -24,9 +35,7 @@ CCheckBtn::CCheckBtn(wxWindow* parent, int id, const wxString& caption, const wx
     : wxControl(parent, id, pos, size, wxBORDER_NONE) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   wxControl::SetLabel(caption);
-  wxFont font = wxFontInfo(wxSize(0, 20)).FaceName(L"微软雅黑");
-  if (!font.IsOk()) font = wxFontInfo(wxSize(0, 20));
-  SetFont(font);
+  SetFont(CaptionFont());
   Bind(wxEVT_PAINT, &CCheckBtn::OnPaint, this);
   Bind(wxEVT_LEFT_UP, &CCheckBtn::OnLeftUp, this);
   Bind(wxEVT_RIGHT_UP, &CCheckBtn::OnRightUp, this);

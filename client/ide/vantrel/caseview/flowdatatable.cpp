@@ -34,15 +34,11 @@ void CCaseFlow::SetUpGrid() {
   m_grid->SetDoubleClickHandler([this](int row, int col) {
     if (row == 0) RenameColumn(col);
   });
-  m_grid->BeginBatch();
-  FillDataTable();
-  m_grid->EndBatch();
-  m_grid->ForceRefresh();
 }
 
-void CCaseFlow::FillDataTable() {
-  std::vector<KeyValueItem> table;
-  SFlowReply reply = GetFlowData(m_flow->id, &table);
+void CCaseFlow::FillDataTable(const SFlowContents& contents) {
+  const SFlowReply& reply = contents.tableReply;
+  const std::vector<KeyValueItem>& table = contents.table;
   m_tableLoaded = reply.ok;
   wxFont light = m_grid->GetDefaultCellFont();
   light.SetWeight(wxFONTWEIGHT_LIGHT);

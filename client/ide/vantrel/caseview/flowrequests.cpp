@@ -29,7 +29,7 @@ SFlowReply Post(const char* code, const CJsonObjectText& body) {
   reply.ok = result == 0;
   reply.message = parsed.GetMessage();
   if (!reply.ok && reply.message.empty()) reply.message = L"The service refused the request.";
-  reply.body = parsed.GetBody();
+  reply.body = parsed.TakeBody();
   return reply;
 }
 
@@ -202,4 +202,13 @@ SFlowReply UpdateColumnValue(const std::wstring& flowId, const std::wstring& nam
 
 SFlowReply DeleteColumn(const std::wstring& flowId, const std::wstring& name) {
   return Post("DELETE_DATATABLE_COLUMN", CJsonObjectText().Add("flow_id", flowId).Add("name", name));
+}
+
+SFlowContents GetFlowContents(const std::wstring& flowId) {
+  SFlowContents contents;
+  contents.tableReply = GetFlowData(flowId, &contents.table);
+  contents.tableReply.body = Json::Value();
+  contents.nodesReply = GetFlowNodes(flowId, &contents.nodes);
+  contents.nodesReply.body = Json::Value();
+  return contents;
 }

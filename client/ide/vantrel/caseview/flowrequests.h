@@ -46,3 +46,14 @@ SFlowReply GetFlowData(const std::wstring& flowId, std::vector<KeyValueItem>* ta
 SFlowReply UpdateColumnName(const std::wstring& flowId, const std::wstring& oldName, const std::wstring& newName);
 SFlowReply UpdateColumnValue(const std::wstring& flowId, const std::wstring& name, const std::wstring& value);
 SFlowReply DeleteColumn(const std::wstring& flowId, const std::wstring& name);
+
+// What a pane shows of its flow: the data table and the nodes, each with the reply that
+// brought it (bodies dropped once read).
+struct SFlowContents {
+  SFlowReply tableReply;
+  std::vector<KeyValueItem> table;
+  SFlowReply nodesReply;
+  std::vector<FlowNodeInfo> nodes;
+};
+// GET_FLOW_DATA, then GET_FLOW_NODES. Safe on any thread.
+SFlowContents GetFlowContents(const std::wstring& flowId);

@@ -4,12 +4,19 @@
 
 namespace {
 const int kCaptionHeight = 20;
-}
 
-CXTPFlowGraphModuleTheme::CXTPFlowGraphModuleTheme()
-    : m_captionFont(wxFontInfo(wxSize(0, 16)).FaceName(L"微软雅黑").Light()) {
-  if (!m_captionFont.IsOk()) m_captionFont = wxFontInfo(wxSize(0, 16)).Light();
+// Made once: a font of a pixel height is found by measuring, and every flow graph has a theme.
+const wxFont& CaptionFont() {
+  static const wxFont* font = [] {
+    wxFont made = wxFontInfo(wxSize(0, 16)).FaceName(L"微软雅黑").Light();
+    if (!made.IsOk()) made = wxFontInfo(wxSize(0, 16)).Light();
+    return new wxFont(made);
+  }();
+  return *font;
 }
+}  // namespace
+
+CXTPFlowGraphModuleTheme::CXTPFlowGraphModuleTheme() : m_captionFont(CaptionFont()) {}
 
 void CXTPFlowGraphModuleTheme::DrawNode(wxDC& dc, const SFlowNodePaint& node, const wxRect& visible) const {
   wxRect rect = node.rect;

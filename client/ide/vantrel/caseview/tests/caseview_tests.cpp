@@ -223,6 +223,39 @@ TEST_F(CaseViewTest, FlowsInNumericPositionOrderAndANewOneAfterTheLargest) {
   EXPECT_EQ(5u, checked.size());
 }
 
+// Flows below the visible part are loaded whole but shown only once the view reaches them.
+TEST_F(CaseViewTest, PanesBelowTheViewAreShownWhenScrolledTo) {
+  const std::string caseId = NewCase("long");
+  const std::string module = NewModule("long module");
+  for (int f = 0; f < 8; ++f) {
+    const std::string flowId = NewFlow(caseId, "flow " + std::to_string(f), std::to_string(f));
+    Json::Value column;
+    column["flow_id"] = flowId;
+    column["key"] = "K" + std::to_string(f);
+    column["value"] = "v";
+    column["pos"] = "0";
+    Ask("ADD_FLOW_DATATABLE", column);
+    NewNode(flowId, module, 10);
+  }
+  CCaseView* view = Open(caseId);
+  ASSERT_EQ(8, view->GetFlowCount());
+  const int visibleHeight = view->GetClientSize().y;
+  ASSERT_LT(visibleHeight, 160 * 6);
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(160 * i < visibleHeight, Pane(view, i)->IsShown());
+    EXPECT_EQ("K" + std::to_string(i), Str(Pane(view, i)->GetGrid()->GetItemText(0, 0).ToStdWstring()));
+    EXPECT_EQ(1u, Pane(view, i)->GetGraph()->GetNodes().size());
+  }
+  view->Scroll(0, 160 * 8 / 10);  // scroll units of 10 pixels
+  UiTestPump(20);
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(Pane(view, i)->IsShown());
+    EXPECT_EQ(160 * i, view->CalcUnscrolledPosition(Pane(view, i)->GetPosition()).y);
+  }
+}
+
 TEST_F(CaseViewTest, NodesLaidOutByXThenPageOrderAndEveryChangeStored) {
   const std::string caseId = NewCase("nodes");
   const std::string flowId = NewFlow(caseId, "flow", "1");
