@@ -14,6 +14,7 @@
 #include "client/web/lumbrel/addstep/stepframe.h"
 #include "client/web/lumbrel/addstep/steptext.h"
 #include "client/web/lumbrel/spy/spycapture.h"
+#include "client/web/lumbrel/spy/stylemark.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
 #include "client/web/webcommon/varnokmanager.h"
@@ -57,31 +58,10 @@ CComPtr<IDispatch> BodyOf(IWebBrowser2* browser) {
   return CComPtr<IDispatch>(body.pdispVal);
 }
 
-CComPtr<IDispatch> RuntimeStyleOf(IWebBrowser2* browser) {
-  CComPtr<IDispatch> body = BodyOf(browser);
-  CComVariant style;
-  if (!body || FAILED(InvokeByName(body, L"runtimeStyle", DISPATCH_PROPERTYGET, nullptr, 0, &style)) ||
-      style.vt != VT_DISPATCH)
-    return nullptr;
-  return CComPtr<IDispatch>(style.pdispVal);
-}
-
-bool CssText(IDispatch* style, std::wstring* text) {
-  CComVariant value;
-  if (FAILED(InvokeByName(style, L"cssText", DISPATCH_PROPERTYGET, nullptr, 0, &value)) || value.vt != VT_BSTR)
-    return false;
-  *text = value.bstrVal ? value.bstrVal : L"";
-  return true;
-}
-
-void SetCssText(IDispatch* style, const std::wstring& text) {
-  CComVariant value(text.c_str());
-  InvokeByName(style, L"cssText", DISPATCH_PROPERTYPUT, &value, 1, nullptr);
-}
-
 }  // namespace
 
-COperationClosePage::COperationClosePage() : CChildDialog(AfxGetResourceHandle(), IDD_CLOSE) {}
+COperationClosePage::COperationClosePage()
+    : CChildDialog(AfxGetResourceHandle(), IDD_CLOSE), m_border(new CStyleMark) {}
 
 COperationClosePage::~COperationClosePage() { EndCapture(); }
 
@@ -137,17 +117,11 @@ void COperationClosePage::EndCapture() {
 
 void COperationClosePage::MarkBrowser(IWebBrowser2* browser) {
   if (browser && m_marked && CWebCommon().IsDispatchEqual(browser, m_marked)) return;
-  if (m_markedStyle) SetCssText(m_markedStyle, m_savedStyle);  // the page's own inline style again
+  m_border->Restore();  // the page's own style again
   m_marked.Release();
-  m_markedStyle.Release();
   if (!browser) return;
-  CComPtr<IDispatch> style = RuntimeStyleOf(browser);
-  std::wstring saved;
-  if (!style || !CssText(style, &saved)) return;
-  m_marked = browser;
-  m_markedStyle = style;
-  m_savedStyle = saved;
-  SetCssText(style, kBorder);
+  CComPtr<IDispatch> body = BodyOf(browser);
+  if (body && m_border->Mark(body, kBorder)) m_marked = browser;
 }
 
 void COperationClosePage::OnPointerMove(POINT screen) {
@@ -189,12 +163,20 @@ BOOL COperationClosePage::CaptureIEBrowser(IWebBrowser2* browser) {
   if (!body || !proxy) return FALSE;
   CWebCapture capture;
   std::wstring objectImage, bgImage;
-  capture.GetStaticImage(body, &objectImage, &bgImage);
+  if (!capture.GetStaticImage(body, &objectImage, &bgImage)) {
+    VL_LOG_ERROR(L"get static image failed.");
+    return FALSE;
+  }
   CComBSTR text;
   std::wstring xml;
   if (FAILED(proxy->GetBrowserAttrs(browser, &text)) || !text ||
       !MakeIEBrowserXml(text.m_str, objectImage, bgImage, &xml) || !FillPageAttrs(xml)) {
     VL_LOG_ERROR(L"load xml failed.");
+    // A capture not taken leaves no pictures behind.
+    SpyCapture pictures;
+    pictures.objectImage = objectImage;
+    pictures.bgImage = bgImage;
+    DiscardCapturePictures(pictures);
     return FALSE;
   }
   ShowPicture(objectImage);

@@ -14,6 +14,7 @@
 #include "platform/ui/dialogwx.h"
 
 class CPointerGrab;
+class CStyleMark;
 struct IWebBrowser2;
 
 class COperationClosePage : public CChildDialog {
@@ -45,8 +46,7 @@ class COperationClosePage : public CChildDialog {
   bool m_capturing = false;
   std::unique_ptr<CPointerGrab> m_grab;
   CComPtr<IWebBrowser2> m_marked;
-  CComPtr<IDispatch> m_markedStyle;
-  std::wstring m_savedStyle;
+  std::unique_ptr<CStyleMark> m_border;
   std::wstring m_objectXml;
   std::map<std::wstring, std::wstring> m_attrs;
   ImageStatic m_picture;

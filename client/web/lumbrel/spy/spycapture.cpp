@@ -104,6 +104,7 @@ SpyCapture CaptureIEElement(HWND content, POINT client) {
     VL_LOG_ERROR(L"get ihtmlelement failed.");
     return capture;
   }
+  element.p->AddRef();  // handed over to the type lookup, which releases it
   capture.objectClass = GetObjectTypeName(GetObjectTypeOfElement(element));
   if (!CStepCommon::GetIEEleXML(element, &capture.xml, &capture.objectImage, &capture.bgImage)) return capture;
   capture.element = element;

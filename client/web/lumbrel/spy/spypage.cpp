@@ -10,6 +10,7 @@
 #include "client/web/ferrund/diagnosis/iepick.h"
 #include "client/web/ferrund/diagnosis/pickworker.h"
 #include "client/web/lumbrel/addstep/objectxml.h"
+#include "client/web/lumbrel/spy/iespymark.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
 #include "platform/base/wide.h"
@@ -61,18 +62,19 @@ void CSpyPage::ShowSpyBitmap(UINT id) {
 
 void CSpyPage::StartWorker() {
   m_chrome.reset(new CChromePickSession(CCalvorManager::GetInstance(), std::wstring()));
-  m_ie.reset(new CIEPickSession(std::wstring(), 0, {}));
+  m_ie.reset(new CIESpyMark);
   CChromePickSession* chrome = m_chrome.get();
-  CIEPickSession* ie = m_ie.get();
+  CIESpyMark* ie = m_ie.get();
   m_worker.reset(new CPickWorker(
       [chrome, ie](POINT point) {
         HWND content = nullptr;
         POINT client{};
-        if (IEClientPoint(point, &content, &client)) ie->Highlight(content, client);
+        if (IEClientPoint(point, &content, &client)) ie->Mark(content, client);
         else chrome->Highlight(point);
       },
-      [this](POINT point) {
+      [this, ie](POINT point) {
         const unsigned generation = m_generation;
+        ie->Restore();  // the mark must not be in the pictures
         HWND content = nullptr;
         POINT client{};
         SpyCapture capture = IEClientPoint(point, &content, &client)
@@ -136,10 +138,10 @@ void CSpyPage::EndSpyMode() {
 void CSpyPage::EndPickSessions() {
   if (!m_worker) return;
   CChromePickSession* chrome = m_chrome.get();
-  CIEPickSession* ie = m_ie.get();
+  CIESpyMark* ie = m_ie.get();
   m_worker->Post([chrome, ie] {
     chrome->End();
-    ie->End();
+    ie->Restore();
   });
 }
 

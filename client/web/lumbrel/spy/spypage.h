@@ -20,7 +20,7 @@
 class CPickWorker;
 class CPointerGrab;
 class CChromePickSession;
-class CIEPickSession;
+class CIESpyMark;
 
 #define IDC_SPY_BUTTON 255
 #define IDC_SPY_PICTURE 1013
@@ -82,6 +82,6 @@ class CSpyPage : public CChildDialog {
   std::atomic<unsigned> m_generation{0};  // of the spying session; older results are dropped
   // Used on the worker only.
   std::unique_ptr<CChromePickSession> m_chrome;
-  std::unique_ptr<CIEPickSession> m_ie;
+  std::unique_ptr<CIESpyMark> m_ie;
   std::unique_ptr<CPickWorker> m_worker;
 };

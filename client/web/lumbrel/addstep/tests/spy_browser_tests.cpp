@@ -18,6 +18,7 @@
 #include "client/web/lumbrel/addstep/closepage.h"
 #include "client/web/lumbrel/addstep/objectxml.h"
 #include "client/web/lumbrel/addstep/stepframe.h"
+#include "client/web/lumbrel/addstep/tests/spytesting.h"
 #include "client/web/lumbrel/spy/spycapture.h"
 #include "client/web/lumbrel/spy/spypage.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
@@ -36,19 +37,6 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 namespace {
-
-void MoveTo(int x, int y) {
-  mouse_event(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, DWORD(x * 65535 / 1279), DWORD(y * 65535 / 1023), 0, 0);
-}
-
-bool PumpUntil(const std::function<bool()>& done, milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    UiTestPump(50);
-  }
-  return true;
-}
 
 std::wstring LastObjectAttribute(const std::wstring& xml, const wchar_t* name) {
   CXml doc;

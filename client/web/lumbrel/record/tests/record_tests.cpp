@@ -21,6 +21,7 @@
 #include "client/web/lumbrel/app/lumbrelapp.h"
 #include "client/web/lumbrel/record/recordconfigwebdlg.h"
 #include "client/web/lumbrel/record/recordmanager.h"
+#include "client/web/lumbrel/record/tests/recordinstall.h"
 #include "client/web/lumbrel/record/tindraldlg.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
@@ -111,33 +112,8 @@ class RecordTest : public ::testing::Test {
     delete display_;
   }
 
-  // This program's folder as the installation: the stage's files, a configuration of its own.
-  static void PrepareInstallation() {
-    const fs::path folder = ThisModuleFolder();
-    for (const char* own : {"Config", "cache", "log"}) {
-      fs::remove_all(folder / own);
-      fs::create_directories(folder / own);
-    }
-    for (const fs::directory_entry& entry : fs::directory_iterator(VL_STAGE_DIR)) {
-      const std::string name = entry.path().filename().string();
-      if (name == "Config" || name == "cache" || name == "log") continue;
-      const fs::path here = folder / name;
-      fs::remove_all(here);
-      // The libraries find their folder from their own file: these are copies.
-      if (name == "Tindral.so" || name == "Calvor.so" || name == "ObjectIdentification.xml")
-        fs::copy_file(entry.path(), here);
-      else
-        fs::create_symlink(entry.path(), here);
-    }
-    std::ofstream(folder / "Config" / "Config.xml")
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><LOG logLevel=\"TRACE\"/><RC language=\"en\"/>"
-           "<BROWSER runtime=\"chrome.exe\"><item name=\"chrome.exe\" path=\"/usr/bin/chromium\"/></BROWSER></root>";
-    fs::copy_file(VL_SOURCE_DIR "/client/web/tindral/Event.xml", folder / "Config" / "Event.xml");
-    profile_ = (folder / "profile").string();
-    fs::remove_all(profile_);
-    setenv("VL_CHROME_USER_DATA_DIR", profile_.c_str(), 1);
-    unsetenv("VL_CHROME_HEADLESS");
-  }
+  // This program's folder as the installation.
+  static void PrepareInstallation() { profile_ = PrepareRecordInstallation(ThisModuleFolder(), "TRACE"); }
 
   void SetUp() override {
     g_told = Told();

@@ -14,32 +14,9 @@
 #include "platform/mshtml/tests/mshtml_fixture.h"
 
 // Xlib's macros after GoogleTest's headers, which use some of the same names.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include "platform/mshtml/testing/chromium_window.h"
 
 namespace {
-
-// The X window that carries _VL_WINDOW_HANDLE = `frame`, or 0.
-Window MarkedWindow(Display* d, HWND frame) {
-  Atom handle = XInternAtom(d, "_VL_WINDOW_HANDLE", False);
-  Window root = DefaultRootWindow(d), parent = 0, *children = nullptr, found = 0;
-  unsigned count = 0;
-  XQueryTree(d, root, &root, &parent, &children, &count);
-  for (unsigned i = 0; i < count && !found; ++i) {
-    Atom type;
-    int format;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, children[i], handle, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) ==
-            Success &&
-        data && items == 1 && uint32_t(*reinterpret_cast<unsigned long*>(data)) == uint32_t(HandleToLong(frame))) {
-      found = children[i];
-    }
-    if (data) XFree(data);
-  }
-  if (children) XFree(children);
-  return found;
-}
 
 void Click(int x, int y) {
   SetCursorPos(x, y);
@@ -103,7 +80,7 @@ class IEHeaded : public PrivateDisplaySuite {
 
 TEST_F(IEHeaded, FrameWindowFollowsChromiums) {
   Window chromium = 0;
-  ASSERT_TRUE(WaitFor([&] { return (chromium = MarkedWindow(display_, frame_)) != 0; }));
+  ASSERT_TRUE(WaitFor([&] { return (chromium = ChromiumWindowOfFrame(display_, frame_)) != 0; }));
   XMoveResizeWindow(display_, chromium, 40, 30, 900, 700);
   XFlush(display_);
   RECT rect{};
@@ -241,7 +218,7 @@ TEST_F(IEHeaded, PlacementCommandsMoveChromiumsWindow) {
   CWebCommon().GetIWebBrowserInterface(FirstContentWindow(), &browser);
   ASSERT_TRUE(browser);
   Window chromium = 0;
-  ASSERT_TRUE(WaitFor([&] { return (chromium = MarkedWindow(display_, frame_)) != 0; }));
+  ASSERT_TRUE(WaitFor([&] { return (chromium = ChromiumWindowOfFrame(display_, frame_)) != 0; }));
   auto chromium_width = [&] {
     XWindowAttributes attributes{};
     XGetWindowAttributes(display_, chromium, &attributes);
