@@ -30,12 +30,13 @@ constexpr char kGateScript[] =
     "//# sourceURL=vl-press-gate.js\n";
 
 // In the listener's frame while it is held: the press in the tab's viewport (through
-// same-origin frames; a cross-origin frame's press stays in its own coordinates).
+// same-origin frames; a cross-origin frame's press stays in its own coordinates), and its
+// time stamp, the same in every world of the document.
 constexpr char kPressPoint[] =
     "(() => { let x = event.clientX, y = event.clientY, w = window;"
     " try { while (w.frameElement) { const f = w.frameElement, r = f.getBoundingClientRect();"
     " x += r.left + f.clientLeft; y += r.top + f.clientTop; w = w.parent; } } catch (e) {}"
-    " return [x, y]; })()";
+    " return [x, y, event.timeStamp]; })()";
 
 // Whether the left button is still down on the display (false without a display).
 bool LeftButtonDown() {
@@ -87,6 +88,7 @@ void CPressGate::OnEvent(const Json::Value& event) {
     sessions_.erase(params["sessionId"].asString());
     holds_.erase(params["sessionId"].asString());
     gateScripts_.erase(params["sessionId"].asString());
+    lastPress_.erase(params["sessionId"].asString());
     return;
   }
   const std::string sessionId = event["sessionId"].asString();
@@ -94,6 +96,14 @@ void CPressGate::OnEvent(const Json::Value& event) {
   // The gate's script is known by its source URL when the debugger reports it parsed.
   if (method == "Debugger.scriptParsed") {
     if (params["url"].asString() == kScriptUrl) gateScripts_[sessionId].insert(params["scriptId"].asString());
+    return;
+  }
+  // A document that replaced another across processes may miss the script registered
+  // for new documents: its frame gets the listener now (the world's flag keeps it single).
+  if (method == "Page.frameNavigated") {
+    Json::Value tree;
+    tree["frame"]["id"] = params["frame"]["id"];
+    InstallInFrames(sessionId, tree);
     return;
   }
   if (method != "Debugger.paused") return;
@@ -108,19 +118,32 @@ void CPressGate::OnEvent(const Json::Value& event) {
 }
 
 void CPressGate::Hold(const std::string& sessionId, const Json::Value& callFrameId) {
-  holds_[sessionId] = HeldPress{Clock::now() + kHoldLimit};
-  AnswerWaiters(true, false);
   Json::Value evaluate;
   evaluate["callFrameId"] = callFrameId;
   evaluate["expression"] = kPressPoint;
   evaluate["returnByValue"] = true;
   relay_->Call("Debugger.evaluateOnCallFrame", evaluate, sessionId, [this, sessionId](const Json::Value& answer) {
     const Json::Value& point = answer["result"]["result"]["value"];
-    auto it = holds_.find(sessionId);
-    if (it == holds_.end() || !point.isArray() || point.size() != 2 || !point[0].isNumeric()) return;
-    it->second.x = point[0].asDouble();
-    it->second.y = point[1].asDouble();
-    it->second.placed = true;
+    HeldPress press{Clock::now() + kHoldLimit};
+    if (point.isArray() && point.size() == 3 && point[0].isNumeric() && point[1].isNumeric() && point[2].isNumeric()) {
+      press.placed = true;
+      press.x = point[0].asDouble();
+      press.y = point[1].asDouble();
+      // A listener of another world of the document meets the same press again: the
+      // press was held once already.
+      double& last = lastPress_[sessionId];
+      if (point[2].asDouble() == last) {
+        relay_->Call("Debugger.resume", Json::Value(), sessionId, nullptr);
+        return;
+      }
+      last = point[2].asDouble();
+    }
+    if (armedBy_.empty()) {
+      relay_->Call("Debugger.resume", Json::Value(), sessionId, nullptr);
+      return;
+    }
+    holds_[sessionId] = press;
+    AnswerWaiters(true, false);
   });
 }
 

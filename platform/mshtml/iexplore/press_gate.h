@@ -54,4 +54,5 @@ class CPressGate {
   std::map<std::string, HeldPress> holds_;  // by session
   std::vector<Waiter> waiters_;
   std::map<std::string, std::set<std::string>> gateScripts_;  // session -> the gate's script ids
+  std::map<std::string, double> lastPress_;                   // session -> the last held press's time stamp
 };

@@ -1,6 +1,8 @@
 #include "platform/mshtml/press_gate.h"
 
+#include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 
 #include "platform/mshtml/common/press_gate_wire.h"
@@ -13,6 +15,11 @@ namespace {
 using vl_mshtml::CDevToolsConnection;
 
 constexpr DWORD kCommandBoundMs = 3000;
+
+// A launcher counts the gate armed by a connection for as long as that connection is
+// open: the armed launchers' connections are kept until the gate is disarmed.
+std::mutex g_armedLock;
+std::map<pid_t, std::shared_ptr<CDevToolsConnection>> g_armed;
 
 std::shared_ptr<CDevToolsConnection> LauncherOf(HWND content) {
   for (const vl_mshtml::LauncherTab& tab : vl_mshtml::ListLauncherTabs())
@@ -36,7 +43,14 @@ HRESULT VlIeSetPressGate(bool on) {
     if (FAILED(hr)) {
       MSHTML_LOG("the press gate of launcher " + std::to_string(tab.pid) + " did not answer");
       status = hr;
+    } else if (on) {
+      std::lock_guard<std::mutex> guard(g_armedLock);
+      g_armed[tab.pid] = connection;
     }
+  }
+  if (!on) {
+    std::lock_guard<std::mutex> guard(g_armedLock);
+    g_armed.clear();
   }
   return status;
 }
