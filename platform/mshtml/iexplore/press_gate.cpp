@@ -129,14 +129,14 @@ void CPressGate::Hold(const std::string& sessionId, const Json::Value& callFrame
       press.placed = true;
       press.x = point[0].asDouble();
       press.y = point[1].asDouble();
-      // A listener of another world of the document meets the same press again: the
-      // press was held once already.
-      double& last = lastPress_[sessionId];
-      if (point[2].asDouble() == last) {
-        relay_->Call("Debugger.resume", Json::Value(), sessionId, nullptr);
+      // A listener of another world of the document meets the same press again: it was
+      // held once already, and the release handed on meanwhile met a held page again.
+      auto last = lastPress_.find(sessionId);
+      if (last != lastPress_.end() && last->second.first == point[2].asDouble()) {
+        Resume(sessionId, last->second.second);
         return;
       }
-      last = point[2].asDouble();
+      lastPress_[sessionId] = {point[2].asDouble(), press};
     }
     if (armedBy_.empty()) {
       relay_->Call("Debugger.resume", Json::Value(), sessionId, nullptr);

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <json/value.h>
@@ -54,5 +55,6 @@ class CPressGate {
   std::map<std::string, HeldPress> holds_;  // by session
   std::vector<Waiter> waiters_;
   std::map<std::string, std::set<std::string>> gateScripts_;  // session -> the gate's script ids
-  std::map<std::string, double> lastPress_;                   // session -> the last held press's time stamp
+  // session -> the last held press, by its time stamp
+  std::map<std::string, std::pair<double, HeldPress>> lastPress_;
 };
