@@ -1,5 +1,6 @@
 #include "client/ide/vantrel/frame/mainframe.h"
 
+#include <wx/app.h>
 #include <wx/aui/auibar.h>
 #include <wx/aui/auibook.h>
 #include <wx/aui/framemanager.h>
@@ -229,4 +230,6 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
   UiDetachWindowHandle(this);
   m_hwnd = nullptr;
   Destroy();
+  // The frame goes at the next idle time: make sure one comes even when no other event does.
+  wxWakeUpIdle();
 }

@@ -62,14 +62,16 @@ struct SVantrel {
   std::string Out() const { return ReadWholeFile(outFile); }
   std::string Err() const { return ReadWholeFile(errFile); }
 
-  // Waits for the end (killing it after `seconds`); its exit code, -1 when it had to be killed.
+  // Waits for the end (killing it after `seconds`); its exit code, 128 + the signal for an end by a
+  // signal, -1 when it had to be killed.
   int Wait(int seconds = 60) {
     if (pid <= 0) return status;
     for (int waited = 0; waited < seconds * 10; ++waited) {
       int raw = 0;
       if (waitpid(pid, &raw, WNOHANG) == pid) {
         pid = -1;
-        return status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        // An end by a signal reads as 128 + its number, apart from -1 for a program that would not end.
+        return status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
