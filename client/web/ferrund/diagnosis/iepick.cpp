@@ -12,29 +12,8 @@
 
 namespace {
 
-// The highlight goes onto the element's own style, after what the page set there, and
-// the saved text puts it back exactly.
-const wchar_t kHighlight[] = L";background-color:aqua !important";
-
-CComPtr<IDispatch> StyleOf(IDispatch* element) {
-  CComVariant style;
-  if (FAILED(InvokeByName(element, L"style", DISPATCH_PROPERTYGET, nullptr, 0, &style)) || style.vt != VT_DISPATCH)
-    return nullptr;
-  return CComPtr<IDispatch>(style.pdispVal);
-}
-
-bool ReadCssText(IDispatch* style, std::wstring* text) {
-  CComVariant value;
-  if (FAILED(InvokeByName(style, L"cssText", DISPATCH_PROPERTYGET, nullptr, 0, &value)) || value.vt != VT_BSTR)
-    return false;
-  *text = value.bstrVal ? value.bstrVal : L"";
-  return true;
-}
-
-void WriteCssText(IDispatch* style, const std::wstring& text) {
-  CComVariant value(text.c_str());
-  InvokeByName(style, L"cssText", DISPATCH_PROPERTYPUT, &value, 1, nullptr);
-}
+// Laid over what the page set; taking it off puts the element back exactly.
+const wchar_t kHighlight[] = L"background-color:aqua !important";
 
 }  // namespace
 
@@ -89,18 +68,10 @@ BOOL ReadElementIndex(IDispatch* element, const std::vector<PropertyRecord>& rec
 void CIEPickSession::Highlight(HWND content, POINT client) {
   CComPtr<IHTMLElement> element;
   if (!IEElementAtPoint(content, client, &element)) return;
-  End();
-  Highlighted entry;
-  entry.style = StyleOf(element);
-  if (!entry.style || !ReadCssText(entry.style, &entry.cssText)) return;
-  WriteCssText(entry.style, entry.cssText + kHighlight);
-  m_highlighted.push_back(std::move(entry));
+  m_highlight.Mark(element, kHighlight);
 }
 
-void CIEPickSession::End() {
-  for (const Highlighted& entry : m_highlighted) WriteCssText(entry.style, entry.cssText);
-  m_highlighted.clear();
-}
+void CIEPickSession::End() { m_highlight.Restore(); }
 
 IEPick CIEPickSession::Pick(HWND content, POINT client) {
   IEPick pick;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/web/ferrund/diagnosis/diagnosisxml.h"
+#include "client/web/ferrund/diagnosis/stylemark.h"
 #include "platform/base/types.h"
 #include "platform/com/smartptr.h"
 
@@ -43,11 +44,7 @@ class CIEPickSession {
   void End();
 
  private:
-  struct Highlighted {
-    CComPtr<IDispatch> style;
-    std::wstring cssText;  // as it was before
-  };
-  std::vector<Highlighted> m_highlighted;
+  CStyleMark m_highlight;
   std::wstring m_objectClass;
   int m_identType;
   std::vector<std::wstring> m_propertyNames;

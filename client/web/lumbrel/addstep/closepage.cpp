@@ -14,7 +14,7 @@
 #include "client/web/lumbrel/addstep/stepframe.h"
 #include "client/web/lumbrel/addstep/steptext.h"
 #include "client/web/lumbrel/spy/spycapture.h"
-#include "client/web/lumbrel/spy/stylemark.h"
+#include "client/web/ferrund/diagnosis/stylemark.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
 #include "client/web/webcommon/varnokmanager.h"

@@ -4,7 +4,7 @@
 // when the pointer moves to another element or spying ends. The page and the root element
 // are never marked (the mark stays where it was). Stand-in calls block: the spy runs these
 // on its pick worker.
-#include "client/web/lumbrel/spy/stylemark.h"
+#include "client/web/ferrund/diagnosis/stylemark.h"
 #include "platform/base/types.h"
 
 class CIESpyMark {

@@ -1,4 +1,4 @@
-#include "client/web/lumbrel/spy/stylemark.h"
+#include "client/web/ferrund/diagnosis/stylemark.h"
 
 namespace {
 
