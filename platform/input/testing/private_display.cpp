@@ -9,7 +9,7 @@
 
 #include "platform/base/end_with_parent.h"
 
-CPrivateDisplay::CPrivateDisplay() {
+CPrivateDisplay::CPrivateDisplay(int width, int height) {
   if (const char* d = std::getenv("DISPLAY")) {
     previous_ = d;
     had_previous_ = true;
@@ -17,12 +17,13 @@ CPrivateDisplay::CPrivateDisplay() {
   int fds[2];
   if (pipe(fds) != 0) return;
   const pid_t parent = getpid();
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   pid_t pid = fork();
   if (pid == 0) {
     EndWithParent(parent, SIGTERM);  // even a test that aborts
     close(fds[0]);
     std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
            "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }

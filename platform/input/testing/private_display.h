@@ -7,12 +7,12 @@
 
 class CPrivateDisplay {
  public:
-  // Starts Xvfb (1280x1024x24) on a free display number and points DISPLAY at it;
-  // the previous DISPLAY comes back when the object goes.
-  CPrivateDisplay();
+  // Starts Xvfb (a screen of that size, 24 bits) on a free display number and points DISPLAY
+  // at it; the previous DISPLAY comes back when the object goes.
+  explicit CPrivateDisplay(int width = 1280, int height = 1024);
   ~CPrivateDisplay();
   bool ok() const { return pid_ > 0; }
-  const std::string& name() const { return name_; }
+  const std::string& Name() const { return name_; }
 
  private:
   pid_t pid_ = -1;

@@ -31,6 +31,7 @@
 #include "platform/imaging/bitmap.h"
 #include "platform/input/capture.h"
 #include "platform/input/input.h"
+#include "platform/input/testing/private_display.h"
 #include "platform/input/vkcodes.h"
 #include "platform/user/winuser.h"
 
@@ -254,42 +255,6 @@ TEST_F(Vantrel, StartsShowsItsFrameInEachLanguageAndEndsOnClose) {
   Start(&damaged, {}, {{"VL_UNATTENDED", "1"}});
   EXPECT_EQ(1, damaged.Wait(30));
 }
-
-// A private X server with a screen of that size; stopped with the object.
-class CPrivateDisplay {
- public:
-  CPrivateDisplay(int width, int height) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    std::vector<std::string> args = {"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    char buffer[32] = {};
-    ssize_t n = pid_ > 0 ? read(fds[0], buffer, sizeof buffer - 1) : -1;
-    close(fds[0]);
-    if (n > 0) display_ = ":" + std::to_string(std::atoi(buffer));
-  }
-  ~CPrivateDisplay() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& Name() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
 
 TEST_F(Vantrel, TheFrameFillsScreensOfEachSizeClass) {
   struct {
@@ -542,6 +507,9 @@ void ClickInWindow(HWND window, int x, int y) {
 // from the service's log), then the new-project window, then the main frame; the account is
 // stored, so the second start asks nothing.
 TEST_F(Vantrel, TheFirstCloudStartSignsInMakesAProjectAndTheSecondAsksNothing) {
+  // Typed keys go to the focused window: on a shared display another test's window may take it.
+  CPrivateDisplay display;
+  ASSERT_TRUE(display.ok());
   std::string path = Folder() + "/Config/Config.xml", config = ReadWholeFile(path);
   config.replace(config.find("intranet=\"1\""), 12, "intranet=\"0\"");
   ASSERT_NE(std::string::npos, config.find("<LOGIN mobile=\"\"/>"));
