@@ -1,6 +1,7 @@
 """What the python tests of both web packages share: a package in a folder of its own,
 registered in a private registry store; a window program in a process of its own; static
-pages on loopback; and finding and ending the processes a test started."""
+pages on loopback; a display of its own; and finding and ending the processes a test started."""
+import atexit
 import functools
 import http.server
 import os
@@ -141,3 +142,20 @@ def kill_all(pids):
             os.kill(pid, 9)
         except OSError:
             pass
+
+
+def use_private_display():
+    """Starts an Xvfb of this test's own and points DISPLAY at it, for this process and what
+    it starts: real pointer input and windows that no other test's window can cover. The
+    server ends with this process."""
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                             "-noreset"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = os.read(read_end, 16).decode().strip()
+    os.close(read_end)
+    if not number:
+        xvfb.kill()
+        raise RuntimeError("Xvfb did not start")
+    atexit.register(lambda: (xvfb.terminate(), xvfb.wait()))
+    os.environ["DISPLAY"] = ":" + number

@@ -12,6 +12,7 @@ from xml.etree import ElementTree
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../web/ferrund/tests"))
 from test_ferrund import OBJECT_NOT_FOUND, REGSVR, STAGE, Package, Receiver, Service, post  # noqa: E402
+from webtestkit import use_private_display  # noqa: E402
 
 FIXTURE = os.environ["VL_DESKTOP_FIXTURE"]
 BAD_INPUT = -2147446778  # 0x80009006
@@ -286,4 +287,5 @@ class MestrelRun(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    use_private_display()  # real clicks on the fixture
     unittest.main()

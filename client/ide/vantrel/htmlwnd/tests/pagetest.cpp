@@ -93,9 +93,21 @@ std::string Element(const std::string& attribute, const std::string& key) {
 }
 
 void ClickAt(CHtmlayoutWnd& page, int x, int y) {
+  // A window just shown may not have reached its place yet, and a busy machine may deliver the
+  // move late: the click waits until the page saw the pointer at that point, moving it again
+  // from a neighbouring pixel when it did not.
+  PageEval(page, "window.vlPointerAt = '', window.vlPointerWatched || (window.vlPointerWatched ="
+                 " document.addEventListener('mousemove', function (e) {"
+                 " window.vlPointerAt = e.clientX + ',' + e.clientY; }, true) || 1)");
+  const std::string wanted = std::to_string(x) + "," + std::to_string(y);
   wxUIActionSimulator input;
-  input.MouseMove(page.GetPage()->WebView()->ClientToScreen(wxPoint(x, y)));
-  UiTestPump(50);
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    const wxPoint screen = page.GetPage()->WebView()->ClientToScreen(wxPoint(x, y));
+    input.MouseMove(screen + wxPoint(1, 1));
+    UiTestPump(20);
+    input.MouseMove(screen);
+    if (PumpUntil([&] { return PageEval(page, "window.vlPointerAt") == wanted; }, 1000)) break;
+  }
   input.MouseClick();
   UiTestPump(50);
 }
