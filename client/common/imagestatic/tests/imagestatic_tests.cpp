@@ -7,6 +7,7 @@
 #include "client/common/imagestatic/imagestatic.h"
 #include "platform/imaging/bitmap.h"
 #include "platform/imaging/codec.h"
+#include "platform/input/testing/private_display.h"
 #include "platform/ui/app.h"
 #include "platform/ui/tests/uitest.h"
 
@@ -33,6 +34,8 @@ TEST(ImageStaticPlacement, CentresSmallPicturesAndShrinksLargeOnes) {
 class PictureControl : public ::testing::Test {
  protected:
   void SetUp() override {
+    static CPrivateDisplay display;  // its pixels are read off the screen: no other window may cover them
+    ASSERT_TRUE(display.ok());
     ASSERT_TRUE(UiEnsureApp());
     frame = new wxFrame(nullptr, wxID_ANY, "picture", wxPoint(20, 20), wxDefaultSize, wxBORDER_NONE);
     frame->SetClientSize(240, 240);
