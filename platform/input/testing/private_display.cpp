@@ -32,11 +32,12 @@ CPrivateDisplay::CPrivateDisplay(int width, int height) {
     close(fds[0]);
     return;
   }
-  // Xvfb writes its display number once it accepts connections.
+  // Xvfb writes its display number once it accepts connections. On a machine busy with a
+  // parallel test run its start can take many seconds; only a server that never comes fails.
   std::string number;
   pollfd p{fds[0], POLLIN, 0};
   char c;
-  while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  while (poll(&p, 1, 60000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
   close(fds[0]);
   if (number.empty()) {
     kill(pid, SIGTERM);

@@ -21,6 +21,7 @@
 namespace {
 
 DWORD FiveSeconds() { return 5000; }
+DWORD TenSeconds() { return 10000; }
 DWORD OneSecond() { return 1000; }
 
 const char kIndex[] =
@@ -66,7 +67,7 @@ class IEFinders : public ::testing::Test {
     b_.Page("frameb.html", "<html><body><p id='pb'>B</p></body></html>");
     a_.Page("late.html",
             "<html><body><script>setTimeout(function(){var b = document.createElement('button');"
-            "b.id = 'late'; document.body.appendChild(b);}, 2500);</script></body></html>");
+            "b.id = 'late'; document.body.appendChild(b);}, 4000);</script></body></html>");
     a_.Page("slow.html", "<html><body><p id='p'>x</p><img src='/slow'></body></html>");
   }
   CComPtr<IHTMLDocument2> Open(const std::string& page) { return OpenStandInPage(&launcher_, a_.Url(page)); }
@@ -196,22 +197,24 @@ TEST_F(IEFinders, FrameFinderMatchesFramesOfEveryDepthOnTheirQualifiedPath) {
 }
 
 TEST_F(IEFinders, FindFlowWaitsForALateElementWithinOneDeadline) {
-  ASSERT_TRUE(Open("late.html"));
-  CFindCommon::Configure(IEFindSettings{FiveSeconds, nullptr});
+  CComPtr<IHTMLDocument2> document = Open("late.html");
+  ASSERT_TRUE(document);
+  CFindCommon::Configure(IEFindSettings{TenSeconds, nullptr});
+  // The button comes 4 s after the page's script starts. It must still be missing when the
+  // search starts, so that finding it shows the search waited for it.
+  CComPtr<IHTMLElement> early;
+  CComQIPtr<IHTMLDocument3>(document)->getElementById(CComBSTR(L"late"), &early);
+  ASSERT_FALSE(early) << "the machine took over 4 s to hand the page over";
   CComPtr<IDispatch> element;
   HWND window = nullptr;
-  DWORD start = GetTickCount();
   ASSERT_EQ(CFindCommon::FindInPages(XPathObject(L"\"//BUTTON[@id='late']\""), L"Page", L"", &element, &window), S_OK);
-  // The button comes 2.5 s after the page's script starts; Open returns once the page has
-  // loaded, on a slow machine a second or more later. A search that did not wait for the
-  // button would end within milliseconds.
-  EXPECT_GE(GetTickCount() - start, 1000u);
   EXPECT_EQ(Label(element), L"late");
   EXPECT_EQ(window, FirstContentWindow());
 
   // Missing: the deadline ends it. Identification by text (a property set) is searched.
   element.Release();
-  start = GetTickCount();
+  CFindCommon::Configure(IEFindSettings{FiveSeconds, nullptr});
+  const DWORD start = GetTickCount();
   EXPECT_EQ(CFindCommon::FindInPages(XPathObject(L"\"//BUTTON[@id='never']\""), L"Page", L"", &element, &window),
             VlHr(0x800090F8u));
   EXPECT_LT(GetTickCount() - start, 9000u);
