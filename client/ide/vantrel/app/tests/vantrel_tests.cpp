@@ -531,8 +531,10 @@ TEST_F(Vantrel, TheFirstCloudStartSignsInMakesAProjectAndTheSecondAsksNothing) {
   HWND signIn = AwaitDialog(ide.pid, nullptr);
   ASSERT_TRUE(signIn) << ide.Err();
   // Until its page has loaded, typing goes nowhere: typed again until the service sent a code.
+  // On a busy machine the web view may take minutes to load its first page.
   std::string code;
-  for (int attempt = 0; attempt < 10 && code.empty(); ++attempt) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+  while (code.empty() && std::chrono::steady_clock::now() < giveUp) {
     Pause(1000);
     ClickInWindow(signIn, 250, 98);
     for (int i = 0; i < 20; ++i) PressKey(VK_BACK);  // what an earlier attempt typed
