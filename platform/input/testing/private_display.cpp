@@ -1,23 +1,25 @@
 #include "platform/input/testing/private_display.h"
 
+#include <X11/Xlib.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/base/end_with_parent.h"
 
-CPrivateDisplay::CPrivateDisplay(int width, int height) {
-  if (const char* d = std::getenv("DISPLAY")) {
-    previous_ = d;
-    had_previous_ = true;
-  }
+namespace {
+
+// Starts Xvfb on a free display number; its pid and that number, or -1.
+pid_t StartXvfb(const std::string& screen, std::string* number) {
   int fds[2];
-  if (pipe(fds) != 0) return;
+  if (pipe(fds) != 0) return -1;
   const pid_t parent = getpid();
-  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   pid_t pid = fork();
   if (pid == 0) {
     EndWithParent(parent, SIGTERM);  // even a test that aborts
@@ -30,30 +32,60 @@ CPrivateDisplay::CPrivateDisplay(int width, int height) {
   close(fds[1]);
   if (pid < 0) {
     close(fds[0]);
-    return;
+    return -1;
   }
   // Xvfb writes its display number once it accepts connections. On a machine busy with a
   // parallel test run its start can take many seconds; only a server that never comes fails.
-  std::string number;
   pollfd p{fds[0], POLLIN, 0};
   char c;
-  while (poll(&p, 1, 60000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  while (poll(&p, 1, 60000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') *number += c;
   close(fds[0]);
-  if (number.empty()) {
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-    return;
+  return pid;
+}
+
+bool DisplayAnswers(const std::string& name) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    if (Display* display = XOpenDisplay(name.c_str())) {
+      XCloseDisplay(display);
+      return true;
+    }
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  pid_ = pid;
-  name_ = ":" + number;
-  setenv("DISPLAY", name_.c_str(), 1);
+}
+
+void Stop(pid_t pid) {
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+}
+
+}  // namespace
+
+CPrivateDisplay::CPrivateDisplay(int width, int height) {
+  if (const char* d = std::getenv("DISPLAY")) {
+    previous_ = d;
+    had_previous_ = true;
+  }
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  // A server that names its display but then takes no client is replaced by another.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    std::string number;
+    const pid_t pid = StartXvfb(screen, &number);
+    if (pid < 0) return;
+    if (!number.empty() && DisplayAnswers(":" + number)) {
+      pid_ = pid;
+      name_ = ":" + number;
+      setenv("DISPLAY", name_.c_str(), 1);
+      return;
+    }
+    std::fprintf(stderr, "private display: Xvfb on :%s took no client, starting another\n", number.c_str());
+    Stop(pid);
+  }
 }
 
 CPrivateDisplay::~CPrivateDisplay() {
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
+  if (pid_ > 0) Stop(pid_);
   if (had_previous_)
     setenv("DISPLAY", previous_.c_str(), 1);
   else

@@ -9,6 +9,7 @@ import shutil
 import subprocess
 import sys
 import threading
+import time
 
 REGSVR = os.environ["VL_REGSVR"]
 STAGE = os.environ["VL_STAGE_DIR"]
@@ -144,18 +145,49 @@ def kill_all(pids):
             pass
 
 
+def _display_answers(name, seconds):
+    """Whether an X client can open the display within the time."""
+    import ctypes
+    import ctypes.util
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    end = time.monotonic() + seconds
+    while True:
+        display = x11.XOpenDisplay(name.encode())
+        if display:
+            x11.XCloseDisplay(display)
+            return True
+        if time.monotonic() > end:
+            return False
+        time.sleep(0.1)
+
+
 def use_private_display():
     """Starts an Xvfb of this test's own and points DISPLAY at it, for this process and what
     it starts: real pointer input and windows that no other test's window can cover. The
-    server ends with this process."""
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                             "-noreset"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = os.read(read_end, 16).decode().strip()
-    os.close(read_end)
-    if not number:
+    server ends with this process. A server that names its display but then takes no client
+    is replaced by another."""
+    import tempfile
+    failures = []
+    for _ in range(3):
+        read_end, write_end = os.pipe()
+        errors = tempfile.TemporaryFile("w+")
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten",
+                                 "tcp", "-noreset"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=errors)
+        os.close(write_end)
+        number = os.read(read_end, 16).decode().strip()
+        os.close(read_end)
+        if number and _display_answers(":" + number, 10):
+            break
         xvfb.kill()
-        raise RuntimeError("Xvfb did not start")
+        xvfb.wait()
+        errors.seek(0)
+        failures.append("display %r: %s" % (number, errors.read()[-500:]))
+    else:
+        raise RuntimeError("Xvfb did not start: " + " | ".join(failures))
+    if failures:
+        print("private display: started again after " + " | ".join(failures), file=sys.stderr)
     atexit.register(lambda: (xvfb.terminate(), xvfb.wait()))
     os.environ["DISPLAY"] = ":" + number

@@ -31,10 +31,19 @@ NO_PROPERTY = -2147446776  # 0x80009008
 class Fixture:
     def __init__(self, folder):
         handles = folder + "/handles"
-        self.process = subprocess.Popen([FIXTURE], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
-                                        env=dict(os.environ, VL_FIXTURE_HANDLES=handles))
-        if self.process.stdout.readline().strip() != "ready":
-            raise RuntimeError("the fixture did not come up")
+        with open(folder + "/fixture.err", "w+", encoding="utf-8", errors="replace") as errors:
+            self.process = subprocess.Popen([FIXTURE], stdout=subprocess.PIPE, stderr=errors, text=True,
+                                            env=dict(os.environ, VL_FIXTURE_HANDLES=handles))
+            early = []  # what its handlers said while the windows came up
+            for line in self.process.stdout:
+                if line.strip() == "ready":
+                    break
+                early.append(line.strip())
+            else:
+                self.process.wait()
+                errors.seek(0)
+                raise RuntimeError("the fixture did not come up (exit %s) after %r: %s" %
+                                   (self.process.returncode, early, errors.read()[-2000:]))
         with open(handles, encoding="utf-8") as f:
             self.handles = {int(k): int(v) for k, v in (line.split() for line in f)}
 
