@@ -32,13 +32,14 @@ SCaseViewHost& CaseViewHost() {
 CCaseFlow::CCaseFlow(CCaseView* view, TestFlowInfo* flow, const std::function<SFlowContents()>& read)
     : m_view(view), m_flow(flow) {
   // Made hidden: the view shows a pane once it scrolls into sight, so the windows of flows
-  // far down a long case are not realised and laid out on opening.
+  // far down a long case are not made, realised and laid out on opening.
   Hide();
   Create(view, wxID_ANY, wxPoint(0, 0), wxSize(100, 100), wxBORDER_SIMPLE | wxCLIP_CHILDREN, L"CaseFlow1");
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   SetBackgroundColour(*wxWHITE);
-  m_created = CreateChildren(read);
-  if (!m_created) return;
+  m_check = new CCheckBtn(this, kCheckId, m_flow->name, wxPoint(0, 0), wxSize(kCheckWidth, kCheckHeight));
+  m_contents = std::make_unique<SFlowContents>(read ? read() : GetFlowContents(m_flow->id));
+  m_created = true;
   Bind(wxEVT_SIZE, &CCaseFlow::OnSize, this);
   Bind(wxEVT_PAINT, &CCaseFlow::OnPaint, this);
   Bind(wxEVT_RIGHT_UP, &CCaseFlow::OnRightUp, this);
@@ -51,18 +52,35 @@ CCaseFlow::~CCaseFlow() {
   m_graph->RemoveAllNodes();
 }
 
-bool CCaseFlow::CreateChildren(const std::function<SFlowContents()>& read) {
-  m_check = new CCheckBtn(this, kCheckId, m_flow->name, wxPoint(0, 0), wxSize(kCheckWidth, kCheckHeight));
+bool CCaseFlow::Show(bool show) {
+  if (show) BuildChildren();
+  return wxWindow::Show(show);
+}
+
+// Building the children is no change the owner could see: the accessors stay const.
+CCaseFlowGraphControl* CCaseFlow::GetGraph() const {
+  const_cast<CCaseFlow*>(this)->BuildChildren();
+  return m_graph;
+}
+
+CGridCtrl* CCaseFlow::GetGrid() const {
+  const_cast<CCaseFlow*>(this)->BuildChildren();
+  return m_grid;
+}
+
+void CCaseFlow::BuildChildren() {
+  if (!m_contents) return;
+  // Taken first: what the building calls finds the children being built, not a second build.
+  const std::unique_ptr<SFlowContents> contents = std::move(m_contents);
   SetUpGrid();
   m_graph = new CCaseFlowGraphControl(this, kGraphId);
   m_graph->SetPaintManager(std::make_unique<CXTPFlowGraphModuleTheme>());
-  const SFlowContents contents = read ? read() : GetFlowContents(m_flow->id);
   m_grid->BeginBatch();
-  FillDataTable(contents);
+  FillDataTable(*contents);
   m_grid->EndBatch();
   m_grid->ForceRefresh();
-  LoadNodes(contents);
-  return m_check && m_grid && m_graph;
+  LoadNodes(*contents);
+  LayoutChildren();
 }
 
 FlowNodeInfo* CCaseFlow::EntryOf(const CXTPFlowGraphNode* node) {
@@ -72,7 +90,7 @@ FlowNodeInfo* CCaseFlow::EntryOf(const CXTPFlowGraphNode* node) {
 CXTPFlowGraphNode* CCaseFlow::MakeNode(const FlowNodeInfo& entry, const wxString& caption, long colour) {
   auto* tag = new FlowNodeInfo(entry);
   tag->owner = this;
-  CXTPFlowGraphNode* node = m_graph->AddNode(caption, wxPoint(entry.x, entry.y), colour, tag);
+  CXTPFlowGraphNode* node = GetGraph()->AddNode(caption, wxPoint(entry.x, entry.y), colour, tag);
   node->connectionPoints = 1;
   return node;
 }
@@ -91,16 +109,22 @@ void CCaseFlow::LoadNodes(const SFlowContents& contents) {
 
 bool CCaseFlow::IsChecked() const { return m_check->IsChecked(); }
 void CCaseFlow::SetChecked(bool checked) { m_check->SetChecked(checked); }
-void CCaseFlow::ClearSelection() { m_graph->ClearSelection(); }
+void CCaseFlow::ClearSelection() {
+  if (m_graph) m_graph->ClearSelection();  // a graph not built has no selection
+}
 
 // The graph takes the upper half and the grid the lower; the case view's 160-pixel strip
 // clips what reaches beyond it.
-void CCaseFlow::OnSize(wxSizeEvent&) {
+void CCaseFlow::OnSize(wxSizeEvent&) { LayoutChildren(); }
+
+void CCaseFlow::LayoutChildren() {
   const int cx = GetClientSize().x, cy = GetClientSize().y;
   m_check->SetSize(kCheckLeft, (cy - kCheckHeight) / 2, kCheckWidth, kCheckHeight);
-  m_graph->SetSize(kGraphLeft, 0, cx, cy / 2);
-  ArrangeNodes();
-  m_grid->SetSize(kGraphLeft, cy / 2, cx, cy);
+  if (m_graph) {
+    m_graph->SetSize(kGraphLeft, 0, cx, cy / 2);
+    ArrangeNodes();
+    m_grid->SetSize(kGraphLeft, cy / 2, cx, cy);
+  }
   Refresh(false);
 }
 
@@ -150,7 +174,7 @@ void CCaseFlow::ExecuteCommand(int id) {
 }
 
 void CCaseFlow::Reload() {
-  for (const auto& node : m_graph->GetNodes()) delete EntryOf(node.get());
+  for (const auto& node : GetGraph()->GetNodes()) delete EntryOf(node.get());
   m_graph->RemoveAllNodes();
   const SFlowContents contents = GetFlowContents(m_flow->id);
   LoadNodes(contents);

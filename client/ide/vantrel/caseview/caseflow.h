@@ -37,19 +37,22 @@ class CCaseFlow : public wxWindow, public IColumnNameOwner {
   static constexpr int kPaneHeight = 160;
   static constexpr int kPaneWidth = 6000;
 
-  // Made whole (check box, grid, graph, loaded) or not at all: check IsCreated. Made hidden;
-  // the view shows it. The windows
-  // are built first, then filled from `read` (by default the flow's contents read now).
+  // Made whole (check box and the flow's contents from `read`, by default read now) or not at
+  // all: check IsCreated. Made hidden; the view shows it. The grid and the graph are built
+  // from those contents when the pane is first shown or either is asked for, so the flows of
+  // a long case that the view never reaches cost no windows.
   CCaseFlow(CCaseView* view, TestFlowInfo* flow, const std::function<SFlowContents()>& read = nullptr);
   ~CCaseFlow() override;
   bool IsCreated() const { return m_created; }
+  bool Show(bool show = true) override;
 
   TestFlowInfo* GetFlow() const { return m_flow; }
   bool IsChecked() const;
   void SetChecked(bool checked);
   void ClearSelection();
-  CCaseFlowGraphControl* GetGraph() const { return m_graph; }
-  CGridCtrl* GetGrid() const { return m_grid; }
+  // Built on first use.
+  CCaseFlowGraphControl* GetGraph() const;
+  CGridCtrl* GetGrid() const;
   CCheckBtn* GetCheckButton() const { return m_check; }
 
   // Commands as their menu items run them.
@@ -109,7 +112,9 @@ class CCaseFlow : public wxWindow, public IColumnNameOwner {
   void SetContextPoint(const wxPoint& screenPoint) { m_contextPoint = screenPoint; }
 
  private:
-  bool CreateChildren(const std::function<SFlowContents()>& read);
+  // The grid and the graph filled from the contents held since the pane was made; once.
+  void BuildChildren();
+  void LayoutChildren();
   void LoadNodes(const SFlowContents& contents);
   void SetUpGrid();
   void FillDataTable(const SFlowContents& contents);
@@ -132,6 +137,7 @@ class CCaseFlow : public wxWindow, public IColumnNameOwner {
   CCheckBtn* m_check = nullptr;
   CCaseFlowGraphControl* m_graph = nullptr;
   CGridCtrl* m_grid = nullptr;
+  std::unique_ptr<SFlowContents> m_contents;  // until the grid and the graph are built
   bool m_created = false;
   bool m_tableLoaded = false;
 };

@@ -39,7 +39,7 @@ void CCaseFlow::DeleteFlow() {
 void CCaseFlow::CopyFlow() {
   TestFlowList* clipboard = GetFlowClipboard();
   clipboard->Clear();
-  for (const auto& node : m_graph->GetNodes())
+  for (const auto& node : GetGraph()->GetNodes())
     if (auto copy = CopyOfNode(node.get())) clipboard->nodes.push_back(std::move(copy));
   clipboard->SortNodes();
   SFlowReply reply = GetFlowData(m_flow->id, &clipboard->dataTable);

@@ -67,23 +67,23 @@ void CCaseFlow::FillDataTable(const SFlowContents& contents) {
 }
 
 bool CCaseFlow::HasColumnName(const std::wstring& name) const {
-  if (!m_grid || m_grid->GetRowCount() == 0) return false;
-  for (int col = 0; col < m_grid->GetColumnCount(); ++col)
-    if (m_grid->GetItemText(0, col).ToStdWstring() == name) return true;
+  if (GetGrid()->GetRowCount() == 0) return false;
+  for (int col = 0; col < GetGrid()->GetColumnCount(); ++col)
+    if (GetGrid()->GetItemText(0, col).ToStdWstring() == name) return true;
   return false;
 }
 
 std::vector<KeyValueItem> CCaseFlow::GetDataTable() const {
   std::vector<KeyValueItem> table;
-  if (m_grid->GetRowCount() < 2) return table;
-  for (int col = 0; col < m_grid->GetColumnCount(); ++col)
-    table.push_back({m_grid->GetItemText(0, col).ToStdWstring(), m_grid->GetItemText(1, col).ToStdWstring()});
+  if (GetGrid()->GetRowCount() < 2) return table;
+  for (int col = 0; col < GetGrid()->GetColumnCount(); ++col)
+    table.push_back({GetGrid()->GetItemText(0, col).ToStdWstring(), GetGrid()->GetItemText(1, col).ToStdWstring()});
   return table;
 }
 
 void CCaseFlow::RenameColumn(int col) {
-  if (!m_tableLoaded || col < 0 || col >= m_grid->GetColumnCount()) return;
-  const std::wstring oldName = m_grid->GetItemText(0, col).ToStdWstring();
+  if (!m_tableLoaded || col < 0 || col >= GetGrid()->GetColumnCount()) return;
+  const std::wstring oldName = GetGrid()->GetItemText(0, col).ToStdWstring();
   CParamNameDlg dialog(this);
   dialog.SetOwner(this);
   dialog.SetName(oldName);
@@ -94,56 +94,56 @@ void CCaseFlow::RenameColumn(int col) {
     ShowFailure(reply);  // the header stays as stored
     return;
   }
-  m_grid->SetItemText(0, col, newName);
-  m_grid->ForceRefresh();
+  GetGrid()->SetItemText(0, col, newName);
+  GetGrid()->ForceRefresh();
 }
 
 void CCaseFlow::OnValueEdited(int row, int col) {
   if (row != 1 || !m_tableLoaded) return;
-  const std::wstring name = m_grid->GetItemText(0, col).ToStdWstring();
-  SFlowReply reply = UpdateColumnValue(m_flow->id, name, m_grid->GetItemText(1, col).ToStdWstring());
+  const std::wstring name = GetGrid()->GetItemText(0, col).ToStdWstring();
+  SFlowReply reply = UpdateColumnValue(m_flow->id, name, GetGrid()->GetItemText(1, col).ToStdWstring());
   if (!reply.ok) {
     ShowFailure(reply);  // the value stays marked unsaved
     return;
   }
-  m_grid->SetModified(false, 1, col);
+  GetGrid()->SetModified(false, 1, col);
 }
 
 bool CCaseFlow::SaveDataTable() {
-  if (!m_grid || !m_tableLoaded || m_grid->GetRowCount() < 2) return true;
+  if (!m_grid || !m_tableLoaded || m_grid->GetRowCount() < 2) return true;  // nothing typed before it was built
   bool saved = true;
-  for (int col = 0; col < m_grid->GetColumnCount(); ++col) {
-    if (!m_grid->GetModified(1, col)) continue;
-    SFlowReply reply = UpdateColumnValue(m_flow->id, m_grid->GetItemText(0, col).ToStdWstring(),
-                                         m_grid->GetItemText(1, col).ToStdWstring());
+  for (int col = 0; col < GetGrid()->GetColumnCount(); ++col) {
+    if (!GetGrid()->GetModified(1, col)) continue;
+    SFlowReply reply = UpdateColumnValue(m_flow->id, GetGrid()->GetItemText(0, col).ToStdWstring(),
+                                         GetGrid()->GetItemText(1, col).ToStdWstring());
     if (reply.ok) {
-      m_grid->SetModified(false, 1, col);
+      GetGrid()->SetModified(false, 1, col);
     } else {
       LogFailure("UPDATE_DATATABLE_COLUMN_VALUE", reply);
       saved = false;
     }
   }
-  if (saved) m_grid->SetModified(false);
+  if (saved) GetGrid()->SetModified(false);
   return saved;
 }
 
 void CCaseFlow::SetColumnValue(const std::wstring& name, const std::wstring& value) {
-  if (m_grid->GetRowCount() < 2) return;
-  for (int col = 0; col < m_grid->GetColumnCount(); ++col) {
-    if (m_grid->GetItemText(0, col).ToStdWstring() != name) continue;
-    m_grid->SetItemText(1, col, value);
-    m_grid->SetModified(true, 1, col);
+  if (GetGrid()->GetRowCount() < 2) return;
+  for (int col = 0; col < GetGrid()->GetColumnCount(); ++col) {
+    if (GetGrid()->GetItemText(0, col).ToStdWstring() != name) continue;
+    GetGrid()->SetItemText(1, col, value);
+    GetGrid()->SetModified(true, 1, col);
   }
-  m_grid->SetModified(true);
-  m_grid->ForceRefresh();
+  GetGrid()->SetModified(true);
+  GetGrid()->ForceRefresh();
 }
 
 void CCaseFlow::MarkColumnValue(const std::wstring& name) {
-  if (m_grid->GetRowCount() < 2) return;
-  for (int col = 0; col < m_grid->GetColumnCount(); ++col)
-    if (m_grid->GetItemText(0, col).ToStdWstring() == name)
-      m_grid->SetItemFgColour(1, col, wxColour(kMarkedColour & 0xFF, (kMarkedColour >> 8) & 0xFF, kMarkedColour >> 16));
-  m_grid->ForceRefresh();
+  if (GetGrid()->GetRowCount() < 2) return;
+  for (int col = 0; col < GetGrid()->GetColumnCount(); ++col)
+    if (GetGrid()->GetItemText(0, col).ToStdWstring() == name)
+      GetGrid()->SetItemFgColour(1, col, wxColour(kMarkedColour & 0xFF, (kMarkedColour >> 8) & 0xFF, kMarkedColour >> 16));
+  GetGrid()->ForceRefresh();
 }
 
 std::wstring CCaseFlow::UniqueColumnName() const {
@@ -153,32 +153,32 @@ std::wstring CCaseFlow::UniqueColumnName() const {
 }
 
 void CCaseFlow::InsertColumn() {
-  if (!m_tableLoaded || m_grid->GetColumnCount() == 0) return;
-  int col = m_grid->GetFirstSelectedColumn();
-  if (col < 0) col = m_grid->GetColumnCount();
+  if (!m_tableLoaded || GetGrid()->GetColumnCount() == 0) return;
+  int col = GetGrid()->GetFirstSelectedColumn();
+  if (col < 0) col = GetGrid()->GetColumnCount();
   const std::wstring name = UniqueColumnName();
   SFlowReply reply = AddFlowDataTable(m_flow->id, {name, std::wstring()}, col);
   if (!reply.ok) {
     ShowFailure(reply);
     return;
   }
-  m_grid->InsertColumn(name, col);
-  for (int i = 0; i < m_grid->GetColumnCount(); ++i)
-    if (m_grid->GetColumnWidth(i) < kMinColumnWidth) m_grid->SetColumnWidth(i, kMinColumnWidth);
-  m_grid->ForceRefresh();
+  GetGrid()->InsertColumn(name, col);
+  for (int i = 0; i < GetGrid()->GetColumnCount(); ++i)
+    if (GetGrid()->GetColumnWidth(i) < kMinColumnWidth) GetGrid()->SetColumnWidth(i, kMinColumnWidth);
+  GetGrid()->ForceRefresh();
 }
 
 void CCaseFlow::DeleteColumn() {
   if (!m_tableLoaded) return;
-  const wxGridCellCoords focus = m_grid->GetFocusCell();
+  const wxGridCellCoords focus = GetGrid()->GetFocusCell();
   if (focus.GetCol() < 0) return;
-  SFlowReply reply = ::DeleteColumn(m_flow->id, m_grid->GetItemText(0, focus.GetCol()).ToStdWstring());
+  SFlowReply reply = ::DeleteColumn(m_flow->id, GetGrid()->GetItemText(0, focus.GetCol()).ToStdWstring());
   if (!reply.ok) {
     ShowFailure(reply);
     return;
   }
-  m_grid->DeleteColumn(focus.GetCol());
-  m_grid->ForceRefresh();
+  GetGrid()->DeleteColumn(focus.GetCol());
+  GetGrid()->ForceRefresh();
 }
 
 bool CCaseFlow::GridHasFocus() const {

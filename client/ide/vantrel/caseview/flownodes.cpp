@@ -57,8 +57,8 @@ bool CCaseFlow::AddNodeAtGraphPoint(const FlowNodeInfo& entry) {
   FlowNodeInfo stored = entry;
   stored.id = id;
   CXTPFlowGraphNode* node = MakeNode(stored, stored.name, stored.color);
-  m_graph->ClearSelection();
-  m_graph->Select(node);
+  GetGraph()->ClearSelection();
+  GetGraph()->Select(node);
   ArrangeNodes();
   return true;
 }
@@ -67,22 +67,22 @@ void CCaseFlow::ArrangeNodes() {
   if (!m_graph) return;
   // By x, then page order: every node takes its place in the row.
   std::vector<CXTPFlowGraphNode*> row;
-  for (const auto& node : m_graph->GetNodes()) row.push_back(node.get());
+  for (const auto& node : GetGraph()->GetNodes()) row.push_back(node.get());
   std::stable_sort(row.begin(), row.end(), [](auto* a, auto* b) { return a->location.x < b->location.x; });
   wxPoint place(kRowStart, kRowStart);
   for (CXTPFlowGraphNode* node : row) {
     node->location = place;
     place.x += node->size.x + kNodeGap;
   }
-  m_graph->RemoveAllConnections();
-  for (size_t i = 1; i < row.size(); ++i) m_graph->AddConnection(row[i - 1], row[i]);
-  m_graph->UpdateLayout();
+  GetGraph()->RemoveAllConnections();
+  for (size_t i = 1; i < row.size(); ++i) GetGraph()->AddConnection(row[i - 1], row[i]);
+  GetGraph()->UpdateLayout();
 }
 
 // Stops at the first refusal: a service that is gone would otherwise be asked (and waited
 // for) once per node.
 void CCaseFlow::StoreAllNodes() {
-  for (const auto& node : m_graph->GetNodes()) {
+  for (const auto& node : GetGraph()->GetNodes()) {
     const FlowNodeInfo* entry = EntryOf(node.get());
     if (!entry) continue;
     const int color = node->colour < 0 ? kDefaultNodeColor : int(node->colour);
@@ -96,8 +96,8 @@ void CCaseFlow::StoreAllNodes() {
 }
 
 void CCaseFlow::SetSelectedNodeColor(int color) {
-  if (m_graph->GetSelection().empty()) return;
-  for (CXTPFlowGraphElement* element : m_graph->GetSelection()) {
+  if (GetGraph()->GetSelection().empty()) return;
+  for (CXTPFlowGraphElement* element : GetGraph()->GetSelection()) {
     CXTPFlowGraphNode* node = element->AsNode();
     FlowNodeInfo* entry = EntryOf(node);
     if (!entry) continue;
@@ -109,18 +109,18 @@ void CCaseFlow::SetSelectedNodeColor(int color) {
     node->colour = color;
     entry->color = color;
   }
-  m_graph->ClearSelection();
-  m_graph->Refresh(false);
+  GetGraph()->ClearSelection();
+  GetGraph()->Refresh(false);
 }
 
 void CCaseFlow::DeleteSelection() {
-  if (m_graph->GetSelection().empty()) return;
+  if (GetGraph()->GetSelection().empty()) return;
   if (AfxMessageBox(AfxLoadString(kDeleteQuestion), MB_YESNO | MB_ICONWARNING) != IDYES) return;
-  while (!m_graph->GetSelection().empty()) {
-    CXTPFlowGraphElement* element = m_graph->GetSelection().back();
+  while (!GetGraph()->GetSelection().empty()) {
+    CXTPFlowGraphElement* element = GetGraph()->GetSelection().back();
     CXTPFlowGraphNode* node = element->AsNode();
     if (!node) {
-      m_graph->RemoveConnection(static_cast<CXTPFlowGraphConnection*>(element));
+      GetGraph()->RemoveConnection(static_cast<CXTPFlowGraphConnection*>(element));
       continue;
     }
     if (FlowNodeInfo* entry = EntryOf(node)) {
@@ -137,7 +137,7 @@ void CCaseFlow::DeleteSelection() {
       }
       delete entry;
     }
-    m_graph->RemoveNode(node);
+    GetGraph()->RemoveNode(node);
   }
   ArrangeNodes();
 }
@@ -155,17 +155,17 @@ std::unique_ptr<FlowNodeInfo> CCaseFlow::CopyOfNode(const CXTPFlowGraphNode* nod
 }
 
 void CCaseFlow::CopySelectedNodes() {
-  if (m_graph->GetSelection().empty()) return;
+  if (GetGraph()->GetSelection().empty()) return;
   FlowNodeList* clipboard = GetNodeClipboard();
   clipboard->Clear();
-  for (CXTPFlowGraphElement* element : m_graph->GetSelection()) {
+  for (CXTPFlowGraphElement* element : GetGraph()->GetSelection()) {
     if (auto copy = CopyOfNode(element->AsNode())) clipboard->nodes.push_back(std::move(copy));
   }
   clipboard->Sort();
 }
 
 void CCaseFlow::PasteNodes() {
-  const wxPoint graphPoint = m_graph->CalcUnscrolledPosition(m_graph->ScreenToClient(m_contextPoint));
+  const wxPoint graphPoint = GetGraph()->CalcUnscrolledPosition(GetGraph()->ScreenToClient(m_contextPoint));
   int x = graphPoint.x;
   for (const auto& copy : GetNodeClipboard()->nodes) {
     FlowNodeInfo entry = *copy;
@@ -176,21 +176,21 @@ void CCaseFlow::PasteNodes() {
 }
 
 void CCaseFlow::GoToModule() {
-  if (m_graph->GetSelection().empty()) return;
-  const FlowNodeInfo* entry = EntryOf(m_graph->GetSelection().back()->AsNode());
+  if (GetGraph()->GetSelection().empty()) return;
+  const FlowNodeInfo* entry = EntryOf(GetGraph()->GetSelection().back()->AsNode());
   if (entry && CaseViewHost().locateModule) CaseViewHost().locateModule(entry->module_id);
 }
 
 void CCaseFlow::OnGraphSelected() { m_view->OnFlowSelected(this); }
 
 void CCaseFlow::ShowNodeMenu(const wxPoint& clientPoint) {
-  m_contextPoint = m_graph->ClientToScreen(clientPoint);
-  CXTPFlowGraphElement* hit = m_graph->HitTest(clientPoint);
+  m_contextPoint = GetGraph()->ClientToScreen(clientPoint);
+  CXTPFlowGraphElement* hit = GetGraph()->HitTest(clientPoint);
   if (hit) {
     OnGraphSelected();
-    if (!m_graph->IsSelected(hit)) m_graph->ClearSelection();
-    m_graph->Select(hit);
-    if (CXTPFlowGraphNode* node = hit->AsNode()) m_graph->BringToTop(node);
+    if (!GetGraph()->IsSelected(hit)) GetGraph()->ClearSelection();
+    GetGraph()->Select(hit);
+    if (CXTPFlowGraphNode* node = hit->AsNode()) GetGraph()->BringToTop(node);
   }
   MenuTemplate menu;
   if (!LoadMenuTemplate(AfxGetResourceHandle(), kNodeMenu, &menu)) return;
@@ -205,7 +205,7 @@ void CCaseFlow::ShowNodeMenu(const wxPoint& clientPoint) {
 }
 
 void CCaseFlow::OnNodeDoubleClick(const wxPoint& clientPoint) {
-  CXTPFlowGraphElement* hit = m_graph->HitTest(clientPoint);
+  CXTPFlowGraphElement* hit = GetGraph()->HitTest(clientPoint);
   CXTPFlowGraphNode* node = hit ? hit->AsNode() : nullptr;
   if (!node) return;
   OnGraphSelected();

@@ -79,7 +79,7 @@ std::wstring CCaseFlow::BuildRunToEndJson(const std::wstring& nodeId) {
 }
 
 void CCaseFlow::RunNode(bool toTheEnd) {
-  CXTPFlowGraphElement* hit = m_graph->HitTest(m_graph->ScreenToClient(m_contextPoint));
+  CXTPFlowGraphElement* hit = GetGraph()->HitTest(GetGraph()->ScreenToClient(m_contextPoint));
   const FlowNodeInfo* entry = hit ? EntryOf(hit->AsNode()) : nullptr;
   if (!entry) return;
   const std::wstring request = toTheEnd ? BuildRunToEndJson(entry->id) : BuildSeparateRunJson(entry->id);

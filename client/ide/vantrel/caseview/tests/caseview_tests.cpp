@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "client/common/interfmanager/httpclient.h"
 #include "client/common/interfmanager/interfmanager.h"
 #include "client/common/interfmanager/testing/localservice.h"
 #include "client/common/interfmanager/testing/rawhttpserver.h"
@@ -100,6 +101,11 @@ class CaseViewTest : public ::testing::Test {
     UiTestPump(50);
     SetMessageBoxAnswerer(nullptr);
     CaseViewHost() = SCaseViewHost();
+    // A test may point the configuration at a server of its own, stop the shared service or
+    // shorten the connection back-off: the next one meets the shared service as it began.
+    if (!s_service) s_service = new CLocalService(true);
+    WriteTestConfig(s_service->BaseUrl());
+    CHttpClient::ResetSessionOptions();
   }
 
   // A new case (type 1) or module (type 0) of the demo project.
@@ -736,8 +742,8 @@ TEST_F(CaseViewTest, RefusalsStopACommandAndKeepTheViewInStep) {
   EXPECT_EQ(1u, m_boxes.size());
 }
 
-// Last: the service goes away.
-TEST_F(CaseViewTest, ZStoppedServiceShowsWhyAndMakesNothing) {
+// The service goes away (the fixture starts it again).
+TEST_F(CaseViewTest, StoppedServiceShowsWhyAndMakesNothing) {
   const std::string caseId = NewCase("stopped");
   delete s_service;
   s_service = nullptr;
