@@ -2,6 +2,7 @@
 // at the first request for a class object. A failed start answers E_FAIL and leaves nothing
 // started, so the next request (after the configuration was mended and the library loaded
 // again, which need not unmap it) tries afresh. Unloading the library shuts it down.
+#include <cstdlib>
 #include <mutex>
 
 #include "client/common/config/runconfig.h"
@@ -16,6 +17,7 @@
 #include "platform/base/module.h"
 #include "platform/com/object.h"
 #include "platform/com/server.h"
+#include "platform/ui/app.h"
 
 namespace {
 
@@ -87,6 +89,14 @@ class CVlPlugin : public CComObjectRoot, public CNoTypeLibDispatch<IVlPlugin> {
     config->Load(Text(projectId));
     config->SetUserId(Text(userId));
     CRunningManager::GetInstance()->SetRunIds(Text(projectId), Text(userId));
+    // The dialog's window needs the toolkit on a display: without one the reason is logged
+    // apart from a dialog that could not be made.
+    if (!UiEnsureApp()) {
+      const char* display = getenv("DISPLAY");
+      VL_LOG_ERROR(std::string("the running dialog cannot be shown: the window toolkit cannot start on display \"") +
+                   (display ? display : "") + "\"");
+      return E_FAIL;
+    }
     CRunningDlg dialog;
     dialog.SetRunJson(Text(runRequest));
     if (dialog.DoModal() == -1) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,9 @@
 #include "platform/base/module.h"
 #include "platform/base/wide.h"
 #include "platform/com/loader.h"
+#include "platform/base/systime.h"
 #include "platform/com/smartptr.h"
+#include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
 #include "platform/user/winuser.h"
 
@@ -61,6 +64,22 @@ HWND CreateIdeWindowStandIn() {
                         nullptr);
 }
 
+// An X server resets when its last client leaves (a browser that just closed, say) and
+// refuses connections until it is back, which on a busy machine takes longer than the
+// toolkit's own few tries. The window toolkit is started here, before the run, on a display
+// given this long to answer; from then on its connection keeps the server from resetting
+// under the run. A display that does not answer in that time is reported as such.
+constexpr DWORD kDisplayAnswerBoundMs = 15000;
+
+bool StartWindowToolkit(DWORD boundMs) {
+  const DWORD deadline = GetTickCount() + boundMs;
+  while (!UiHasDisplay()) {
+    if (LONG(deadline - GetTickCount()) <= 0) return false;
+    Sleep(200);
+  }
+  return UiEnsureApp() != FALSE;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,6 +101,13 @@ int main(int argc, char** argv) {
 
   std::string request, error;
   if (!BuildCaseRunRequest(project, runId, user, caseId, &request, &error)) return Fail(error);
+  if (!StartWindowToolkit(kDisplayAnswerBoundMs)) {
+    const char* display = getenv("DISPLAY");
+    return Fail(std::string("the running dialog needs an X display, and ") +
+                (display && *display ? "display " + std::string(display) + " did not accept a connection within " +
+                                           std::to_string(kDisplayAnswerBoundMs / 1000) + " s"
+                                     : "DISPLAY is not set"));
+  }
   CComPtr<IVlPlugin> plugin;
   HRESULT hr = CreatePlugin(&plugin);
   if (FAILED(hr)) return Fail("Lumbrel.so cannot be created (see the log): " + std::to_string(static_cast<unsigned>(hr)));

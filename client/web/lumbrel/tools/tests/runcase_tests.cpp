@@ -2,11 +2,14 @@
 // this test and a run module that stands in for the test objects: it reports a status for
 // every step of its node to the service, as the test objects do.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "client/common/interfmanager/testing/localservice.h"
 #include "client/common/interfmanager/testing/testenv.h"
@@ -82,6 +85,50 @@ TEST_F(RunCase, BadSwitchesAndAnUnknownCaseEndWithoutARun) {
     EXPECT_NE(0, Run(arguments, &out)) << arguments;
     EXPECT_EQ(std::string::npos, out.find("steps passed")) << arguments << "\n" << out;
   }
+}
+
+// A display that refuses connections for a while (as a server does while it resets after its
+// last client left) is waited for; one that never answers is named in the failure.
+TEST_F(RunCase, ADisplayThatAnswersLateIsWaitedForAndOneThatNeverDoesIsNamed) {
+  int number = 400;
+  while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
+         std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+    ++number;
+  const std::string display = ":" + std::to_string(number);
+  const char* shared = getenv("DISPLAY");
+  const std::string sharedDisplay = shared ? shared : "";
+  setenv("DISPLAY", display.c_str(), 1);
+  unsetenv("VL_TEST_FAIL_NODE");
+
+  // Started only once vl-run-case is under way.
+  pid_t server = -1;
+  std::thread late([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    server = fork();
+    if (server == 0) {
+      execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  });
+  std::string out;
+  const int status = Run("-p 1 -c 2 -r 503 -u 1", &out);
+  late.join();
+  if (server > 0) {
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+  }
+  EXPECT_EQ(0, status) << out;
+  EXPECT_NE(std::string::npos, out.find("23 of 23 steps passed")) << out;
+
+  std::string error;
+  std::string command = "cd '" + TestProgramFolder() + "' && ./vl-run-case -p 1 -c 2 -r 504 -u 1 2>&1 >/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) error.append(buffer, n);
+  EXPECT_NE(0, pclose(pipe));
+  EXPECT_NE(std::string::npos, error.find("display " + display + " did not accept a connection")) << error;
+  setenv("DISPLAY", sharedDisplay.c_str(), 1);
 }
 
 }  // namespace
