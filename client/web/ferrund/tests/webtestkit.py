@@ -191,3 +191,21 @@ def use_private_display():
         print("private display: started again after " + " | ".join(failures), file=sys.stderr)
     atexit.register(lambda: (xvfb.terminate(), xvfb.wait()))
     os.environ["DISPLAY"] = ":" + number
+    _private_display.update(process=xvfb, errors=errors)
+
+
+_private_display = {}
+
+
+def private_display_state():
+    """For a test's failure message: whether this process's private display still runs, and
+    what its server said."""
+    xvfb = _private_display.get("process")
+    if not xvfb:
+        return "no private display"
+    errors = _private_display["errors"]
+    errors.seek(0)
+    said = errors.read()[-1500:]
+    errors.seek(0, 2)
+    state = "running" if xvfb.poll() is None else "ended with %s" % xvfb.returncode
+    return "display %s %s; it said: %s" % (os.environ.get("DISPLAY"), state, said)

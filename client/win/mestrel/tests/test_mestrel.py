@@ -12,7 +12,7 @@ from xml.etree import ElementTree
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../web/ferrund/tests"))
 from test_ferrund import OBJECT_NOT_FOUND, REGSVR, STAGE, Package, Receiver, Service, post  # noqa: E402
-from webtestkit import use_private_display  # noqa: E402
+from webtestkit import private_display_state, use_private_display  # noqa: E402
 
 FIXTURE = os.environ["VL_DESKTOP_FIXTURE"]
 BAD_INPUT = -2147446778  # 0x80009006
@@ -42,8 +42,8 @@ class Fixture:
             else:
                 self.process.wait()
                 errors.seek(0)
-                raise RuntimeError("the fixture did not come up (exit %s) after %r: %s" %
-                                   (self.process.returncode, early, errors.read()[-2000:]))
+                raise RuntimeError("the fixture did not come up (exit %s) after %r: %s\n%s" %
+                                   (self.process.returncode, early, errors.read()[-2000:], private_display_state()))
         with open(handles, encoding="utf-8") as f:
             self.handles = {int(k): int(v) for k, v in (line.split() for line in f)}
 
