@@ -199,6 +199,7 @@ void CTabWindows::Attach(const std::string& targetId) {
     if (!tab || !answer["result"]["sessionId"].isString()) return;
     tab->sessionId = answer["result"]["sessionId"].asString();
     relay_->Call("Page.enable", Json::Value(), tab->sessionId, nullptr);
+    if (attached_) attached_(tab->sessionId);
     // A tab whose page committed before we attached is published from its document.
     Json::Value evaluate;
     evaluate["expression"] = "location.href";
