@@ -1,6 +1,7 @@
 #include "platform/mshtml/iexplore/press_gate.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <X11/Xlib.h>
 
@@ -148,29 +149,31 @@ void CPressGate::Hold(const std::string& sessionId, const Json::Value& callFrame
 }
 
 void CPressGate::Resume(const std::string& sessionId, const HeldPress& press) {
-  relay_->Call("Debugger.resume", Json::Value(), sessionId, nullptr);
   // A page held in the debugger drops the input that comes meanwhile: the release the
-  // user made during the hold is handed on, so the press still ends in its click.
-  if (!press.placed || LeftButtonDown()) return;
-  Json::Value release;
-  release["type"] = "mouseReleased";
-  release["x"] = press.x;
-  release["y"] = press.y;
-  release["button"] = "left";
-  release["buttons"] = 0;
-  release["clickCount"] = 1;
-  relay_->Call("Input.dispatchMouseEvent", release, sessionId, nullptr);
+  // user made during the hold is handed on, so the press still ends in its click. The
+  // button is read once the page runs again, so a release that came just before cannot
+  // fall between the read and the resume (a release handed on twice makes no second click).
+  relay_->Call("Debugger.resume", Json::Value(), sessionId, [this, sessionId, press](const Json::Value&) {
+    if (!press.placed || LeftButtonDown()) return;
+    Json::Value release;
+    release["type"] = "mouseReleased";
+    release["x"] = press.x;
+    release["y"] = press.y;
+    release["button"] = "left";
+    release["buttons"] = 0;
+    release["clickCount"] = 1;
+    relay_->Call("Input.dispatchMouseEvent", release, sessionId, nullptr);
+  });
 }
 
 void CPressGate::OnCommand(int client, const Json::Value& id, const std::string& method, const Json::Value& params) {
   if (method == vl_mshtml::kSetPressGate) {
-    if (params["on"].asBool()) {
-      armedBy_.insert(client);
-      SetArmed(true);
-    } else if (armedBy_.erase(client) && armedBy_.empty()) {
-      SetArmed(false);
-    }
-    relay_->Reply(client, id, Json::Value(Json::objectValue));
+    const bool wasArmed = !armedBy_.empty();
+    if (params["on"].asBool()) armedBy_.insert(client);
+    else armedBy_.erase(client);
+    auto answer = [this, client, id] { relay_->Reply(client, id, Json::Value(Json::objectValue)); };
+    if (armedBy_.empty() == !wasArmed) answer();
+    else SetArmed(!armedBy_.empty(), answer);
   } else if (method == vl_mshtml::kWaitPressHold) {
     if (!holds_.empty()) {
       Json::Value result;
@@ -188,12 +191,20 @@ void CPressGate::OnCommand(int client, const Json::Value& id, const std::string&
   }
 }
 
-void CPressGate::SetArmed(bool armed) {
-  // Disabling the debugger also resumes a page it holds; enabling it reports the scripts anew.
-  holds_.clear();
+void CPressGate::SetArmed(bool armed, std::function<void()> done) {
+  // A held page goes on with its press; enabling the debugger reports the scripts anew.
+  ReleaseAll();
   gateScripts_.clear();
-  for (const std::string& sessionId : sessions_)
-    relay_->Call(armed ? "Debugger.enable" : "Debugger.disable", Json::Value(), sessionId, nullptr);
+  // The client hears back once every tab has answered: a press it makes after that is
+  // held, as the debugger statement pauses from then on.
+  auto left = std::make_shared<size_t>(sessions_.size());
+  if (*left == 0) done();
+  for (const std::string& sessionId : sessions_) {
+    relay_->Call(armed ? "Debugger.enable" : "Debugger.disable", Json::Value(), sessionId,
+                 [left, done](const Json::Value&) {
+                   if (--*left == 0) done();
+                 });
+  }
 }
 
 void CPressGate::ReleaseAll() {
@@ -206,7 +217,7 @@ void CPressGate::OnClientGone(int client) {
                  waiters_.end());
   if (armedBy_.erase(client) && armedBy_.empty()) {
     LAUNCHER_LOG("the client that armed the press gate is gone");
-    SetArmed(false);
+    SetArmed(false, [] {});
   }
 }
 

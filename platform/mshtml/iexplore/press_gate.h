@@ -5,6 +5,7 @@
 // answering while the page is held. A hold ends when the client releases it, after 2 s,
 // or when the last arming client goes; any other pause is resumed at once.
 #include <chrono>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -38,7 +39,7 @@ class CPressGate {
     Clock::time_point until;
   };
   void InstallInFrames(const std::string& sessionId, const Json::Value& tree);
-  void SetArmed(bool armed);
+  void SetArmed(bool armed, std::function<void()> done);
   struct HeldPress {
     Clock::time_point until;  // when the hold ends by itself
     bool placed = false;      // the press's place in the viewport is known

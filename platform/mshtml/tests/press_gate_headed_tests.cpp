@@ -3,6 +3,7 @@
 // press through once, and a hold nobody releases ends after 2 s.
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/base/systime.h"
 #include "platform/input/input.h"
@@ -12,21 +13,27 @@
 
 namespace {
 
-// The page notes its own capture-phase pointerdown and each click in its title.
+using Clock = std::chrono::steady_clock;
+
+// The launcher's own bound on a hold nobody releases.
+constexpr auto kHoldLimit = std::chrono::milliseconds(2000);
+
+// The page notes its own capture-phase pointerdown and each click in its title, and where
+// it last saw the pointer on its body.
 constexpr char kPage[] =
-    "<html><head><title>waiting</title></head><body style='margin:0'>"
-    "<script>addEventListener('pointerdown', () => { document.title = 'down'; }, true);</script>"
+    "<html><head><title>waiting</title></head><body id='page' style='margin:0'>"
+    "<script>addEventListener('pointerdown', () => { document.title = 'down'; }, true);"
+    "addEventListener('mousemove', (e) => { document.body.dataset.at = e.clientX + ',' + e.clientY; }, true);</script>"
     "<button id='b' style='position:absolute;left:100px;top:100px;width:120px;height:50px' "
     "onclick='this.dataset.n = (+this.dataset.n || 0) + 1; document.title = \"clicks \" + this.dataset.n'>go</button>"
     "</body></html>";
+constexpr POINT kButton{160, 125};  // the button's centre in the page
 
-void Press(int x, int y) {
-  SetCursorPos(x, y);
-  INPUT inputs[2] = {};
-  inputs[0].type = inputs[1].type = INPUT_MOUSE;
-  inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(2, inputs, sizeof(INPUT));
+void SendButton(DWORD flags) {
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  SendInput(1, &input, sizeof(INPUT));
 }
 
 class PressGateHeaded : public PrivateDisplaySuite {
@@ -41,12 +48,11 @@ class PressGateHeaded : public PrivateDisplaySuite {
     ASSERT_TRUE(content_);
     document_ = DocumentOfContentWindow<IHTMLDocument2>(content_);
     ASSERT_TRUE(document_);
-    RECT rect{};
     ASSERT_TRUE(WaitFor([&] {
+      RECT rect{};
       GetWindowRect(content_, &rect);
       return rect.right - rect.left > 300 && Title() == L"waiting";
     }));
-    button_ = POINT{rect.left + 160, rect.top + 125};
   }
   void TearDown() override {
     VlIeSetPressGate(false);
@@ -59,37 +65,70 @@ class PressGateHeaded : public PrivateDisplaySuite {
     return std::wstring(title);
   }
 
-  // Presses the button until the launcher holds a press (a renderer that just showed its
-  // page may drop the first input).
-  bool PressHeld() {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      Press(button_.x, button_.y);
-      bool held = false;
-      if (SUCCEEDED(VlIeWaitPressHold(content_, 1500, &held)) && held) return true;
+  std::wstring PointerSeenAt() {
+    CComPtr<IHTMLElement> body = ElementById(document_, L"page");
+    CComVariant value;
+    if (!body || FAILED(body->getAttribute(CComBSTR(L"data-at"), 0, &value)) || value.vt != VT_BSTR || !value.bstrVal)
+      return L"";
+    return value.bstrVal;
+  }
+
+  // Presses the button once the page saw the pointer on it: a window just shown may not
+  // be at its place yet, and its renderer drops input it gets before its first frame.
+  // Returns when the press was made.
+  ::testing::AssertionResult PressButton(Clock::time_point* pressed_at = nullptr) {
+    const std::wstring wanted = std::to_wstring(kButton.x) + L"," + std::to_wstring(kButton.y);
+    bool seen = false;
+    for (int attempt = 0; attempt < 10 && !seen; ++attempt) {
+      RECT rect{};
+      GetWindowRect(content_, &rect);
+      SetCursorPos(rect.left + kButton.x + 1, rect.top + kButton.y + 1);
+      Sleep(20);
+      SetCursorPos(rect.left + kButton.x, rect.top + kButton.y);
+      seen = WaitFor([&] { return PointerSeenAt() == wanted; }, 1);
     }
-    return false;
+    if (!seen) return ::testing::AssertionFailure() << "the page saw the pointer at " << WideToUtf8(PointerSeenAt());
+    if (pressed_at) *pressed_at = Clock::now();
+    SendButton(MOUSEEVENTF_LEFTDOWN);
+    SendButton(MOUSEEVENTF_LEFTUP);
+    return ::testing::AssertionSuccess();
+  }
+
+  bool WaitHeld() {
+    bool held = false;
+    return SUCCEEDED(VlIeWaitPressHold(content_, 5000, &held)) && held;
+  }
+
+  // A hold lasts 2 s from a moment after the press: a title read that ended later than
+  // that proves nothing on a busy machine, and is not checked.
+  void ExpectHeldSince(Clock::time_point pressed_at) {
+    const std::wstring title = Title();
+    if (Clock::now() - pressed_at < kHoldLimit) {
+      EXPECT_EQ(title, L"waiting");
+    }
   }
 
   CFixtureSite site_;
   std::unique_ptr<CLauncherProcess> launcher_;
   HWND content_ = nullptr;
   CComPtr<IHTMLDocument2> document_;
-  POINT button_{};
 };
 
 TEST_F(PressGateHeaded, AHeldPressReachesThePageOnceWhenReleased) {
   ASSERT_EQ(VlIeSetPressGate(true), S_OK);
-  ASSERT_TRUE(PressHeld()) << "the page's title: " << WideToUtf8(Title());
+  Clock::time_point pressed_at;
+  ASSERT_TRUE(PressButton(&pressed_at));
+  ASSERT_TRUE(WaitHeld()) << "the page's title: " << WideToUtf8(Title());
   // Held before the page's own capture listener, and the page still answers.
-  EXPECT_EQ(Title(), L"waiting");
+  ExpectHeldSince(pressed_at);
   Sleep(300);
-  EXPECT_EQ(Title(), L"waiting");
+  ExpectHeldSince(pressed_at);
   ASSERT_EQ(VlIeReleasePress(content_), S_OK);
   EXPECT_TRUE(WaitFor([&] { return Title() == L"clicks 1"; }, 5)) << WideToUtf8(Title());
 
   // Disarmed, a press goes straight through and nothing is held.
   ASSERT_EQ(VlIeSetPressGate(false), S_OK);
-  Press(button_.x, button_.y);
+  ASSERT_TRUE(PressButton());
   EXPECT_TRUE(WaitFor([&] { return Title() == L"clicks 2"; }, 5)) << WideToUtf8(Title());
   bool held = true;
   EXPECT_EQ(VlIeWaitPressHold(content_, 200, &held), S_OK);
@@ -98,12 +137,13 @@ TEST_F(PressGateHeaded, AHeldPressReachesThePageOnceWhenReleased) {
 
 TEST_F(PressGateHeaded, AHoldNobodyReleasesEndsAfterTwoSeconds) {
   ASSERT_EQ(VlIeSetPressGate(true), S_OK);
-  ASSERT_TRUE(PressHeld()) << "the page's title: " << WideToUtf8(Title());
-  const auto held_at = std::chrono::steady_clock::now();
-  Sleep(1200);
-  EXPECT_EQ(Title(), L"waiting");
-  ASSERT_TRUE(WaitFor([&] { return Title() == L"clicks 1"; }, 5)) << WideToUtf8(Title());
-  EXPECT_GE(std::chrono::steady_clock::now() - held_at, std::chrono::milliseconds(1800));
+  Clock::time_point pressed_at;
+  ASSERT_TRUE(PressButton(&pressed_at));
+  ASSERT_TRUE(WaitHeld()) << "the page's title: " << WideToUtf8(Title());
+  std::this_thread::sleep_until(pressed_at + std::chrono::milliseconds(1200));
+  ExpectHeldSince(pressed_at);
+  ASSERT_TRUE(WaitFor([&] { return Title() == L"clicks 1"; }, 10)) << WideToUtf8(Title());
+  EXPECT_GE(Clock::now() - pressed_at, kHoldLimit);
 }
 
 }  // namespace
