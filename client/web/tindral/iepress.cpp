@@ -15,7 +15,9 @@
 
 namespace {
 
-constexpr DWORD kHoldWaitMs = 500;
+// The launcher ends a hold by itself after 2 s: a press held later than that is no longer
+// waiting for us. A busy machine takes its time to bring the press to the page.
+constexpr DWORD kHoldWaitMs = 2000;
 
 // Lets the held page go on however the branch ends.
 class HeldPress {

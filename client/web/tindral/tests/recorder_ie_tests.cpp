@@ -87,8 +87,8 @@ class RecorderIeTest : public ::testing::Test {
 
   CComPtr<IHTMLElement> Element(const wchar_t* id) { return ElementById(document_, id); }
 
-  // The centre of an element on the screen.
-  POINT ScreenCentre(const wchar_t* id) {
+  // The centre of an element in the page.
+  POINT PageCentre(const wchar_t* id) {
     CComPtr<IHTMLElement> element = Element(id);
     EXPECT_TRUE(element) << WideToUtf8(id);
     LONG x = 0, y = 0, width = 16, height = 16;
@@ -100,9 +100,37 @@ class RecorderIeTest : public ::testing::Test {
       rect->get_left(&left), rect->get_top(&top), rect->get_right(&right), rect->get_bottom(&bottom);
       width = right - left, height = bottom - top;
     }
+    return POINT{x + width / 2, y + height / 2};
+  }
+
+  std::wstring PointerSeenAt() {
+    CComQIPtr<IHTMLDocument3> document3(document_);
+    CComPtr<IHTMLElement> root;
+    CComVariant value;
+    if (!document3 || FAILED(document3->get_documentElement(&root)) || !root ||
+        FAILED(root->getAttribute(CComBSTR(L"data-at"), 0, &value)) || value.vt != VT_BSTR || !value.bstrVal)
+      return L"";
+    return value.bstrVal;
+  }
+
+  // Presses at a point of the page once the page saw the pointer there: a renderer drops
+  // input it gets before its first frame, and a busy machine may bring the move late.
+  void PressInPage(POINT at) {
+    const std::wstring wanted = std::to_wstring(at.x) + L"," + std::to_wstring(at.y);
+    bool seen = false;
+    for (int attempt = 0; attempt < 10 && !seen; ++attempt) {
+      RECT content{};
+      GetWindowRect(content_, &content);
+      calvor_testkit::MovePointerTo(content.left + at.x + 1, content.top + at.y + 1);
+      Pump(milliseconds(20));
+      calvor_testkit::MovePointerTo(content.left + at.x, content.top + at.y);
+      seen = PumpUntil([&] { return PointerSeenAt() == wanted; }, seconds(1));
+    }
+    ASSERT_TRUE(seen) << "the page saw the pointer at " << WideToUtf8(PointerSeenAt()) << ", not "
+                      << WideToUtf8(wanted);
     RECT content{};
     GetWindowRect(content_, &content);
-    return POINT{content.left + x + width / 2, content.top + y + height / 2};
+    ClickAt(content.left + at.x, content.top + at.y);
   }
 
   std::wstring Clicks(const wchar_t* id) {
@@ -115,8 +143,7 @@ class RecorderIeTest : public ::testing::Test {
 
   // Presses the element and waits until `count` steps in all have arrived.
   void PressAndWait(const wchar_t* id, size_t count) {
-    POINT at = ScreenCentre(id);
-    ClickAt(at.x, at.y);
+    ASSERT_NO_FATAL_FAILURE(PressInPage(PageCentre(id)));
     ASSERT_TRUE(PumpUntil([&] { return g_received.steps.size() >= count; }, seconds(10)))
         << WideToUtf8(id) << " gave " << g_received.steps.size() << " steps";
   }
@@ -140,11 +167,10 @@ TEST_F(RecorderIeTest, HeldPressesAndTypingBecomeSteps) {
   EXPECT_EQ(g_received.steps[0].text, L"Open(" + Utf8ToWide(url) + L")");
   EXPECT_EQ(LastObjectAttribute(g_received.steps[0].xml, L"ObjImage"), L"ie.png");
 
-  // A renderer that just showed its page may drop the first input; a press on the page's
-  // background is not recorded.
+  // A press on the page's background is not recorded.
   RECT content{};
   GetWindowRect(content_, &content);
-  ClickAt(content.left + 700, content.bottom - 20);
+  ASSERT_NO_FATAL_FAILURE(PressInPage(POINT{700, content.bottom - content.top - 20}));
   Pump(milliseconds(1500));
   ASSERT_EQ(g_received.steps.size(), 1u);
 
@@ -178,8 +204,7 @@ TEST_F(RecorderIeTest, HeldPressesAndTypingBecomeSteps) {
   // Nothing is held or recorded while paused.
   PostMessage(windows_.record, WM_PAUSE_RECORD, 0, 0);
   Pump(milliseconds(800));
-  POINT at = ScreenCentre(L"count");
-  ClickAt(at.x, at.y);
+  ASSERT_NO_FATAL_FAILURE(PressInPage(PageCentre(L"count")));
   EXPECT_TRUE(PumpUntil([&] { return Clicks(L"count") == L"3"; }, seconds(5))) << WideToUtf8(Clicks(L"count"));
   Pump(milliseconds(800));
   EXPECT_EQ(g_received.steps.size(), 7u);
