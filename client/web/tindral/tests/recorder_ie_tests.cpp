@@ -167,10 +167,8 @@ TEST_F(RecorderIeTest, HeldPressesAndTypingBecomeSteps) {
   EXPECT_EQ(g_received.steps[0].text, L"Open(" + Utf8ToWide(url) + L")");
   EXPECT_EQ(LastObjectAttribute(g_received.steps[0].xml, L"ObjImage"), L"ie.png");
 
-  // A press on the page's background is not recorded.
-  RECT content{};
-  GetWindowRect(content_, &content);
-  ASSERT_NO_FATAL_FAILURE(PressInPage(POINT{700, content.bottom - content.top - 20}));
+  // A press on the page's background, below the rows and right of them, is not recorded.
+  ASSERT_NO_FATAL_FAILURE(PressInPage(POINT{700, 700}));
   Pump(milliseconds(1500));
   ASSERT_EQ(g_received.steps.size(), 1u);
 
