@@ -5,6 +5,7 @@
 #include "client/common/log/log.h"
 #include "client/web/tindral/tindralmessages.h"
 #include "client/web/webcommon/chrome/chromestarter.h"
+#include "client/web/webcommon/ie/iebrowsercommon.h"
 #include "platform/base/wide.h"
 #include "platform/user/winuser.h"
 
@@ -43,6 +44,13 @@ BOOL CEnvManager::Prepare(const EnvRequest& request) {
     }
     return TRUE;
   }
-  VL_LOG_ERROR("open ie browser failed.");  // the stand-in's road is not served by this recorder yet
-  return FALSE;
+  CIEBrowserCommon browsers;
+  CComPtr<IWebBrowser2> browser;
+  if (!browsers.Open(request.browser_path, request.url, request.extension_parent, &browser) || !browser) {
+    VL_LOG_ERROR("open ie browser failed.");
+    return FALSE;
+  }
+  // A page slow to load is recorded all the same.
+  browsers.WaitReadyState(browser, 10000);
+  return TRUE;
 }

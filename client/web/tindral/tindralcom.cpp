@@ -24,6 +24,7 @@
 #include "platform/base/wide.h"
 #include "platform/input/input.h"
 #include "platform/input/xwindows.h"
+#include "platform/mshtml/press_gate.h"
 #include "platform/user/winuser.h"
 
 namespace {
@@ -81,6 +82,8 @@ HRESULT CTindralCom::FinalConstruct() {
 
 void CTindralCom::FinalRelease() {
   StopChromeWait();
+  ArmIePressGate(false);
+  m_ieBrowsers.clear();
   m_env.Join();
   if (m_hwnd) {
     SetWindowLongPtr(m_hwnd, GWLP_USERDATA, 0);
@@ -207,7 +210,10 @@ void CTindralCom::OnEnvReady(bool prepared) {
     StartChromeWait();
     return;
   }
-  if (m_browserType == BrowserType::InternetExplorer) CEventHandle::GetInstance()->SendStatus(RECORD_STATUS_IE_READY);
+  if (m_browserType == BrowserType::InternetExplorer) {
+    ArmIePressGate(true);
+    CEventHandle::GetInstance()->SendStatus(RECORD_STATUS_IE_READY);
+  }
   ReportReady();
 }
 
@@ -322,10 +328,17 @@ BOOL CTindralCom::StartRecordHook() {
   return TRUE;
 }
 
+void CTindralCom::ArmIePressGate(bool on) {
+  if (m_browserType != BrowserType::InternetExplorer) return;
+  // A launcher that does not answer holds nothing: its presses are not recorded.
+  if (FAILED(VlIeSetPressGate(on))) VL_LOG_ERROR(on ? "arm the press gate failed." : "disarm the press gate failed.");
+}
+
 void CTindralCom::OnPauseRecord() {
   VL_LOG_ENTER();
   if (m_state != RecordState::Recording) return;
   CHookManager::GetInstance()->StopHook();
+  ArmIePressGate(false);
   m_state = RecordState::Paused;
 }
 
@@ -336,6 +349,7 @@ void CTindralCom::OnResumeRecord() {
     FailRecording();
     return;
   }
+  ArmIePressGate(true);
   m_state = RecordState::Recording;
 }
 
@@ -343,6 +357,12 @@ void CTindralCom::OnEndRecord() {
   VL_LOG_ENTER();
   CHookManager::GetInstance()->StopHook();
   StopChromeWait();
+  if (m_browserType == BrowserType::InternetExplorer) {
+    ArmIePressGate(false);
+    // Text typed after the last press is a step too.
+    if (m_state == RecordState::Recording || m_state == RecordState::Paused) m_ieEdit.Recording();
+    m_ieBrowsers.clear();
+  }
   if (m_browserType == BrowserType::Chrome) {
     CCalvorManager* loader = CCalvorManager::GetInstance();
     if (m_state == RecordState::Recording || m_state == RecordState::Paused) {
@@ -394,7 +414,8 @@ void CTindralCom::OnMyMouseLButtonDown() {
   VL_LOG_INFO(L"hWindowUnderTheMouse = " + std::to_wstring(reinterpret_cast<intptr_t>(window)) +
               L",Get window class from current cursor position is : " + class_name);
   // The press has reached its window by itself: the hooks only observe.
-  if (class_name == L"Chrome_RenderWidgetHostHWND") RecordChromePress(cursor);
+  if (class_name == L"Internet Explorer_Server") RecordIePress(window, cursor);
+  else if (class_name == L"Chrome_RenderWidgetHostHWND") RecordChromePress(cursor);
   else if (class_name == L"Button") RecordNativePress(window);
 }
 

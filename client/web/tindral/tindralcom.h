@@ -10,15 +10,19 @@
 // bridge's dialog listener only post to the window.
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "client/web/tindral/chromerecorders.h"
 #include "client/web/tindral/envmanager.h"
+#include "client/web/tindral/ierecorders.h"
 #include "client/web/tindral/itindralcom.h"
 #include "platform/com/object.h"
 #include "platform/com/server.h"
+#include "platform/com/smartptr.h"
+#include "platform/mshtml/mshtml.h"
 
 class CCalvorManager;
 
@@ -65,6 +69,12 @@ class CTindralCom : public CComObjectRoot, public CDispatchImpl<ITindralCom> {
   void FlushChromeRecorders(const std::optional<WatchedValue>& watched, const ChromePressRecord* latest);
   void RecordChromePress(POINT cursor);
   void RecordNativePress(HWND button);
+  // The Internet Explorer branch (iepress.cpp), on the press the stand-in holds.
+  void RecordIePress(HWND window, POINT cursor);
+  // The browser of a content window, kept for the recording; null (logged) when none.
+  IWebBrowser2* BrowserOfContentWindow(HWND window);
+  // The stand-in holds presses only while the record hook runs.
+  void ArmIePressGate(bool on);
 
   HWND m_hwnd = nullptr;
   BrowserType m_browserType = BrowserType::None;
@@ -76,6 +86,8 @@ class CTindralCom : public CComObjectRoot, public CDispatchImpl<ITindralCom> {
   CEnvManager m_env;
   CChromeEditRecorder m_chromeEdit;
   CChromeWebListRecorder m_chromeList;
+  CIeEditRecorder m_ieEdit;
+  std::map<HWND, CComPtr<IWebBrowser2>> m_ieBrowsers;
 
   // The Chrome connection wait: its stop request exists before it starts.
   std::thread m_waitThread;

@@ -24,6 +24,7 @@
 #include "platform/mshtml/common/relay_wire.h"
 #include "platform/mshtml/iexplore/chromium_process.h"
 #include "platform/mshtml/iexplore/launcher_log.h"
+#include "platform/mshtml/iexplore/press_gate.h"
 #include "platform/mshtml/iexplore/relay.h"
 #include "platform/mshtml/iexplore/tab_windows.h"
 #include "platform/user/vl_winsys.h"
@@ -128,12 +129,22 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     CTabWindows* windows = nullptr;
-    CRelay relay(chromium.toChrome, [&windows](const Json::Value& event) {
+    CPressGate* gate = nullptr;
+    CRelay relay(chromium.toChrome, [&windows, &gate](const Json::Value& event) {
       if (windows) windows->OnEvent(event);
+      if (gate) gate->OnEvent(event);
     });
     CTabWindows tabWindows(&relay, vl_mshtml::DescriptorPath(runtimeDir, ::getpid()),
                            vl_mshtml::RelaySocketPath(runtimeDir, ::getpid()), chromium.pid);
     windows = &tabWindows;
+    CPressGate pressGate(&relay);
+    gate = &pressGate;
+    tabWindows.SetAttachedSink([&pressGate](const std::string& sessionId) { pressGate.OnTabAttached(sessionId); });
+    relay.SetLauncherCommands(
+        [&pressGate](int client, const Json::Value& id, const std::string& method, const Json::Value& params) {
+          pressGate.OnCommand(client, id, method, params);
+        },
+        [&pressGate](int client) { pressGate.OnClientGone(client); });
     if (!relay.Listen(vl_mshtml::RelaySocketPath(runtimeDir, ::getpid()), &reason)) {
       LAUNCHER_LOG(reason);
       status = 1;
@@ -145,12 +156,14 @@ int main(int argc, char** argv) {
     while (status == 0 && !tabWindows.Done()) {
       std::vector<pollfd> fds = {{chromium.fromChrome, POLLIN, 0}, {signalFd, POLLIN, 0}, {waitFd, POLLIN, 0}};
       relay.CollectPollFds(&fds);
-      if (::poll(fds.data(), fds.size(), 500) < 0 && errno != EINTR) break;
+      const int gateMs = pressGate.TimeoutMs();
+      if (::poll(fds.data(), fds.size(), gateMs >= 0 && gateMs < 500 ? gateMs : 500) < 0 && errno != EINTR) break;
       if (fds[1].revents) break;
       if (fds[0].revents && !relay.ReadChrome(chromium.fromChrome)) break;
       MSG msg;
       while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
       relay.Serve(std::vector<pollfd>(fds.begin() + 3, fds.end()));
+      pressGate.OnTimer();
       if (std::chrono::steady_clock::now() - lastRefresh > std::chrono::seconds(1)) {
         tabWindows.Refresh();
         lastRefresh = std::chrono::steady_clock::now();

@@ -13,6 +13,7 @@
 #include <json/reader.h>
 #include <json/writer.h>
 
+#include "platform/mshtml/common/press_gate_wire.h"
 #include "platform/mshtml/iexplore/launcher_log.h"
 #include "platform/user/common/wire.h"
 
@@ -79,6 +80,28 @@ void CRelay::Call(const std::string& method, const Json::Value& params, const st
   Send(message);
 }
 
+void CRelay::SetLauncherCommands(CommandSink commands, ClientGone gone) {
+  commands_ = std::move(commands);
+  gone_ = std::move(gone);
+}
+
+void CRelay::Reply(int client, const Json::Value& id, const Json::Value& result) {
+  if (!clients_.count(client)) return;
+  Json::Value message;
+  message["id"] = id;
+  message["result"] = result;
+  ToClient(client, message);
+}
+
+void CRelay::ReplyError(int client, const Json::Value& id, const std::string& text) {
+  if (!clients_.count(client)) return;
+  Json::Value message;
+  message["id"] = id;
+  message["error"]["code"] = -32601;
+  message["error"]["message"] = text;
+  ToClient(client, message);
+}
+
 void CRelay::Send(const Json::Value& message) {
   if (!vl_mshtml::SendMessageText(toChrome_, WriteJson(message))) LAUNCHER_LOG("the pipe to Chromium is closed");
 }
@@ -131,6 +154,7 @@ bool CRelay::ReadClient(Client* client) {
 void CRelay::DropClient(int fd) {
   ::close(fd);
   clients_.erase(fd);
+  if (gone_) gone_(fd);
   for (auto it = pending_.begin(); it != pending_.end();) {
     it = it->second.client == fd ? pending_.erase(it) : std::next(it);
   }
@@ -153,8 +177,13 @@ void CRelay::FromClient(Client* client, const std::string& text) {
     LAUNCHER_LOG("a relay client sent a message that is no command");
     return;
   }
-  long id = nextId_++;
   const std::string method = message["method"].asString();
+  if (method.rfind(vl_mshtml::kLauncherCommandPrefix, 0) == 0) {
+    if (commands_) commands_(client->fd, message["id"], method, message["params"]);
+    else ReplyError(client->fd, message["id"], "no launcher commands");
+    return;
+  }
+  long id = nextId_++;
   pending_[id] = Pending{client->fd, message["id"], method, nullptr};
   message["id"] = Json::Int64(id);
   // Sessions travel on this one connection: each is routed by its id.

@@ -19,6 +19,10 @@ class CRelay {
  public:
   using Answer = std::function<void(const Json::Value& message)>;
   using EventSink = std::function<void(const Json::Value& event)>;
+  // A client's "Launcher." command, served by the launcher itself; a client that went.
+  using CommandSink =
+      std::function<void(int client, const Json::Value& id, const std::string& method, const Json::Value& params)>;
+  using ClientGone = std::function<void(int client)>;
 
   CRelay(int toChrome, EventSink sink);
   ~CRelay();
@@ -29,6 +33,11 @@ class CRelay {
   bool Listen(const std::string& socketPath, std::string* reason);
   // One of the launcher's own commands; `done` receives the whole answer.
   void Call(const std::string& method, const Json::Value& params, const std::string& sessionId, Answer done);
+
+  void SetLauncherCommands(CommandSink commands, ClientGone gone);
+  // The answer to a client's launcher command (`id` as the client sent it).
+  void Reply(int client, const Json::Value& id, const Json::Value& result);
+  void ReplyError(int client, const Json::Value& id, const std::string& text);
 
   // The descriptors to watch besides the pipe, and serving them once they polled.
   void CollectPollFds(std::vector<pollfd>* fds) const;
@@ -54,6 +63,8 @@ class CRelay {
 
   int toChrome_;
   EventSink sink_;
+  CommandSink commands_;
+  ClientGone gone_;
   int listen_ = -1;
   std::string socketPath_;
   long nextId_ = 1;

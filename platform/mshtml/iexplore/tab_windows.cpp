@@ -199,6 +199,7 @@ void CTabWindows::Attach(const std::string& targetId) {
     if (!tab || !answer["result"]["sessionId"].isString()) return;
     tab->sessionId = answer["result"]["sessionId"].asString();
     relay_->Call("Page.enable", Json::Value(), tab->sessionId, nullptr);
+    if (attached_) attached_(tab->sessionId);
     // A tab whose page committed before we attached is published from its document.
     Json::Value evaluate;
     evaluate["expression"] = "location.href";
@@ -262,7 +263,10 @@ void CTabWindows::PlaceContent(const std::string& targetId) {
     int outerW = v[0].asInt(), outerH = v[1].asInt(), innerW = v[2].asInt(), innerH = v[3].asInt();
     int border = outerW > innerW ? (outerW - innerW) / 2 : 0;
     int top = outerH > innerH + border ? outerH - innerH - border : 0;
-    t->content = Rect(border, top, innerW, innerH);
+    const RECT content = Rect(border, top, innerW, innerH);
+    // The windows are placed relative to the frame: only a new area moves them.
+    if (std::memcmp(&content, &t->content, sizeof content) == 0) return;
+    t->content = content;
     auto frame = frames_.find(t->windowId);
     if (frame != frames_.end()) PlaceTabRow(frame->second.get(), top);
     HWND viewParent = t->tabWindow ? t->tabWindow : (t->frameTab ? t->frameTab : GetParent(t->view));
@@ -384,6 +388,9 @@ void CTabWindows::RefreshTitle(const std::string& targetId) {
 void CTabWindows::Refresh() {
   for (auto& entry : frames_) {
     RefreshTitle(entry.second->activeTarget);
+    // The page's area also moves inside a window that keeps its bounds, as when a bar
+    // shows above the page after it was placed.
+    PlaceContent(entry.second->activeTarget);
     // A window Chromium maps late is marked on the next round.
     marker_->Mark(chromium_, frames_.size() == 1 ? RECT{0, 0, 0, 0} : entry.second->rect, entry.second->hwnd);
     const int windowId = entry.first;

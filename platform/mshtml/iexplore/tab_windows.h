@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
 #include <json/value.h>
 
 #include "platform/user/winuser.h"
@@ -28,6 +30,8 @@ class CTabWindows {
   CTabWindows(const CTabWindows&) = delete;
   CTabWindows& operator=(const CTabWindows&) = delete;
 
+  // Called with the launcher's own session of each tab it attaches.
+  void SetAttachedSink(std::function<void(const std::string& sessionId)> sink) { attached_ = std::move(sink); }
   // Starts following the page targets and writes the first descriptor.
   bool Start();
   void OnEvent(const Json::Value& event);
@@ -68,6 +72,7 @@ class CTabWindows {
   void WriteDescriptor();
 
   CRelay* relay_;
+  std::function<void(const std::string& sessionId)> attached_;
   std::string descriptorPath_, socketPath_;
   std::map<std::string, std::unique_ptr<Tab>> tabs_;
   std::map<int, std::unique_ptr<Frame>> frames_;

@@ -15,6 +15,7 @@
 
 #include "client/web/calvor/testkit/headedchrome.h"
 #include "client/web/calvor/testkit/testkit.h"
+#include "client/web/tindral/tests/recorder_testkit.h"
 #include "client/web/tindral/itindralcom.h"
 #include "client/web/tindral/tindralmessages.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
@@ -34,84 +35,7 @@ using std::chrono::seconds;
 
 namespace {
 
-struct Step {
-  std::wstring xml;
-  std::wstring text;
-};
-
-// What the recorder told the callback window.
-struct Received {
-  std::vector<std::wstring> statuses;
-  std::vector<Step> steps;
-  int ready = 0;
-  int failed = 0;
-} g_received;
-
-LRESULT CallbackProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_RECORD_STATUS: g_received.statuses.push_back(reinterpret_cast<const wchar_t*>(lParam)); return 0;
-    case WM_RECORD_STEP:
-      g_received.steps.push_back({reinterpret_cast<const wchar_t*>(wParam), reinterpret_cast<const wchar_t*>(lParam)});
-      return 0;
-    case WM_ENV_READY: ++g_received.ready; return 0;
-    case WM_RECORD_CONNECT_FAILED: ++g_received.failed; return 0;
-    default: return DefWindowProc(hwnd, message, wParam, lParam);
-  }
-}
-
-// Dispatches this thread's messages until `done` or the limit.
-bool PumpUntil(const std::function<bool()>& done, milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  for (;;) {
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessage(&msg);
-    }
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(milliseconds(20));
-  }
-}
-
-void Pump(milliseconds period) { PumpUntil([] { return false; }, period); }
-
-// The test pumps this thread's messages while it waits.
-void PumpFor(int ms) { Pump(milliseconds(ms)); }
-
-void ClickAt(int x, int y) { calvor_testkit::PressAt(x, y, PumpFor); }
-
-void TypeKey(BYTE vk) {
-  keybd_event(vk, 0, 0, 0);
-  keybd_event(vk, 0, KEYEVENTF_KEYUP, 0);
-}
-
-void TypeText(const std::string& text) {
-  for (char c : text) TypeKey(static_cast<BYTE>(std::toupper(static_cast<unsigned char>(c))));
-}
-
-std::wstring Attribute(const XmlNode& node, const wchar_t* name) {
-  std::wstring value;
-  node.GetAttribute(name, &value);
-  return value;
-}
-
-// The classes of a step's Object chain, outermost first.
-std::vector<std::wstring> ObjectClasses(const std::wstring& xml) {
-  std::vector<std::wstring> classes;
-  XmlDocument document;
-  if (FAILED(XmlDocument::LoadXml(xml, &document))) return classes;
-  XmlNodeList objects = document.AsNode().SelectNodes(L"//Object");
-  for (long i = 0; i < objects.Length(); ++i) classes.push_back(Attribute(objects.Item(i), L"class"));
-  return classes;
-}
-
-std::wstring LastObjectAttribute(const std::wstring& xml, const wchar_t* name) {
-  XmlDocument document;
-  if (FAILED(XmlDocument::LoadXml(xml, &document))) return L"";
-  XmlNodeList objects = document.AsNode().SelectNodes(L"//Object");
-  return objects.Length() ? Attribute(objects.Item(objects.Length() - 1), name) : L"";
-}
+using namespace recorder_testkit;
 
 class RecorderBrowserTest : public ::testing::Test {
  protected:
@@ -130,24 +54,10 @@ class RecorderBrowserTest : public ::testing::Test {
     ASSERT_TRUE(display_->ok());
     g_received = Received();
     folder_ = fs::temp_directory_path() / ("tindral-rec-" + std::to_string(getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_ / "Config");
-    fs::create_directories(folder_ / "cache");
-    fs::create_directories(folder_ / "log");
-    // The installation beside the recorder: the stage's files, a configuration of its own.
-    for (const fs::directory_entry& entry : fs::directory_iterator(VL_STAGE_DIR)) {
-      std::string name = entry.path().filename().string();
-      if (name == "Config" || name == "cache" || name == "log") continue;
-      // The libraries find their folder from their own file: these two are copies.
-      if (name == "Tindral.so" || name == "Calvor.so" || name == "ObjectIdentification.xml")
-        fs::copy_file(entry.path(), folder_ / name);
-      else
-        fs::create_symlink(entry.path(), folder_ / name);
-    }
+    InstallStage(folder_, VL_STAGE_DIR, VL_SOURCE_DIR "/client/web/tindral/Event.xml");
     std::ofstream(folder_ / "Config" / "Config.xml")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><LOG logLevel=\"TRACE\"/>"
            "<BROWSER runtime=\"chrome.exe\"><item name=\"chrome.exe\" path=\"/usr/bin/chromium\"/></BROWSER></root>";
-    fs::copy_file(VL_SOURCE_DIR "/client/web/tindral/Event.xml", folder_ / "Config" / "Event.xml");
     // A profile of each test's own: the last test's browser may still be going, and a
     // start on its profile would hand the address over to it.
     profile_ = (folder_ / ("profile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
@@ -178,35 +88,12 @@ class RecorderBrowserTest : public ::testing::Test {
 
   // Makes the recorder through the library's class factory and begins a recording.
   void Begin() {
-    HMODULE module = LoadLibraryA((folder_ / "Tindral.so").c_str());
-    ASSERT_NE(module, nullptr) << GetLoaderErrorText();
-    auto get_class_object = GetProcAddressAs<HRESULT (*)(REFCLSID, REFIID, void**)>(module, "DllGetClassObject");
-    ASSERT_NE(get_class_object, nullptr);
-    CComPtr<IClassFactory> factory;
-    ASSERT_EQ(get_class_object(CLSID_TindralCom, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
-    ASSERT_EQ(factory->CreateInstance(nullptr, IID_ITindralCom, reinterpret_cast<void**>(&recorder_)), S_OK);
-
-    WNDCLASS wc = {};
-    wc.lpfnWndProc = CallbackProc;
-    wc.lpszClassName = L"RecorderTestCallback";
-    RegisterClass(&wc);
-    callback_ = CreateWindow(L"RecorderTestCallback", L"callback", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                             nullptr);
-    ASSERT_NE(callback_, nullptr);
-    // The hook host runs only while the IDE's main window exists.
-    WNDCLASS ide = {};
-    ide.lpfnWndProc = DefWindowProc;
-    ide.lpszClassName = L"XTPMainFrame";
-    RegisterClass(&ide);
-    ide_ = CreateWindow(L"XTPMainFrame", L"Vantrel", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(ide_, nullptr);
-    ASSERT_EQ(recorder_->SetCallBackHwnd(static_cast<LONG>(reinterpret_cast<intptr_t>(callback_))), S_OK);
-    LONG window = 0;
-    ASSERT_EQ(recorder_->GetRecordHwnd(&window), S_OK);
-    record_window_ = reinterpret_cast<HWND>(static_cast<intptr_t>(window));
-    LONG again = 0;
-    ASSERT_EQ(recorder_->GetRecordHwnd(&again), S_OK);
-    EXPECT_EQ(again, window);
+    RecorderWindows windows;
+    ASSERT_TRUE(MakeRecorder(folder_, &windows));
+    recorder_ = windows.recorder;
+    callback_ = windows.callback;
+    ide_ = windows.ide;
+    record_window_ = windows.record;
     ASSERT_TRUE(PostMessage(record_window_, WM_BEGIN_RECORD, 0, 0));
   }
 

@@ -1,0 +1,217 @@
+// A recording in the headed Internet Explorer stand-in, on a display of its own: the
+// recorder made through its class factory, the real hook host, presses and typing by
+// XTest on a loopback fixture; the stand-in holds each press while the recorder reads the
+// page, and the page still gets every press once.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "client/web/calvor/testkit/testkit.h"
+#include "client/web/tindral/tests/recorder_testkit.h"
+#include "client/web/webcommon/webcommon.h"
+#include "platform/base/wide.h"
+#include "platform/input/testing/private_display.h"
+#include "platform/mshtml/lib/launcher_directory.h"
+#include "platform/mshtml/testing/stand_in_access.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace recorder_testkit;
+
+class RecorderIeTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    display_ = new CPrivateDisplay;
+    http_ = new calvor_testkit::FixtureHttpServer(VL_SOURCE_DIR "/client/web/tindral/tests/fixtures");
+  }
+  static void TearDownTestSuite() {
+    delete http_;
+    delete display_;
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(display_->ok());
+    g_received = Received();
+    folder_ = fs::temp_directory_path() / ("tindral-ie-rec-" + std::to_string(getpid()));
+    InstallStage(folder_, VL_STAGE_DIR, VL_SOURCE_DIR "/client/web/tindral/Event.xml");
+    std::ofstream(folder_ / "Config" / "Config.xml")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><LOG logLevel=\"TRACE\"/>"
+           "<BROWSER runtime=\"iexplore.exe\"><item name=\"iexplore.exe\" path=\""
+        << VL_STAGE_DIR << "/iexplore\"/></BROWSER></root>";
+    unsetenv("VL_IE_HEADLESS");
+  }
+
+  void TearDown() override {
+    if (windows_.recorder) {
+      if (windows_.record && IsWindow(windows_.record)) PostMessage(windows_.record, WM_END_RECORD, 0, 0);
+      Pump(milliseconds(500));
+      windows_.recorder.Release();
+    }
+    if (windows_.callback) DestroyWindow(windows_.callback);
+    if (windows_.ide) DestroyWindow(windows_.ide);
+    std::set<pid_t> launchers;
+    for (const auto& tab : vl_mshtml::ListLauncherTabs()) launchers.insert(tab.pid);
+    for (pid_t pid : launchers) kill(pid, SIGTERM);
+    if (!HasFailure()) fs::remove_all(folder_);  // else its log stays to be read
+  }
+
+  void Begin(const std::string& url) {
+    std::ofstream(folder_ / "Config" / "Record.xml")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><web record_on_any=\"0\"><webedit click_record=\"0\"/>"
+           "<current_url url=\""
+        << url << "\"/><history/></web></root>";
+    ASSERT_TRUE(MakeRecorder(folder_, &windows_));
+    ASSERT_TRUE(PostMessage(windows_.record, WM_BEGIN_RECORD, 0, 0));
+    ASSERT_TRUE(PumpUntil([] { return g_received.ready > 0 || g_received.failed > 0; }, seconds(60)));
+    ASSERT_EQ(g_received.failed, 0);
+    content_ = FirstContentWindow();
+    ASSERT_TRUE(content_);
+    document_ = DocumentOfContentWindow<IHTMLDocument2>(content_);
+    ASSERT_TRUE(document_);
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+          CComBSTR title;
+          RECT rect{};
+          GetWindowRect(content_, &rect);
+          return SUCCEEDED(document_->get_title(&title)) && title && std::wstring(title) == L"recording fixture" &&
+                 rect.right - rect.left > 400;
+        },
+        seconds(30)));
+  }
+
+  CComPtr<IHTMLElement> Element(const wchar_t* id) { return ElementById(document_, id); }
+
+  // The centre of an element in the page.
+  POINT PageCentre(const wchar_t* id) {
+    CComPtr<IHTMLElement> element = Element(id);
+    EXPECT_TRUE(element) << WideToUtf8(id);
+    LONG x = 0, y = 0, width = 16, height = 16;
+    if (element) CWebCommon().GetElePosInWholeWebClient(element, &x, &y, WholePosition::kClient);
+    CComQIPtr<IHTMLElement2> element2(element);
+    CComPtr<IHTMLRect> rect;
+    if (element2 && SUCCEEDED(element2->getBoundingClientRect(&rect)) && rect) {
+      LONG left = 0, top = 0, right = 0, bottom = 0;
+      rect->get_left(&left), rect->get_top(&top), rect->get_right(&right), rect->get_bottom(&bottom);
+      width = right - left, height = bottom - top;
+    }
+    return POINT{x + width / 2, y + height / 2};
+  }
+
+  std::wstring PointerSeenAt() {
+    CComQIPtr<IHTMLDocument3> document3(document_);
+    CComPtr<IHTMLElement> root;
+    CComVariant value;
+    if (!document3 || FAILED(document3->get_documentElement(&root)) || !root ||
+        FAILED(root->getAttribute(CComBSTR(L"data-at"), 0, &value)) || value.vt != VT_BSTR || !value.bstrVal)
+      return L"";
+    return value.bstrVal;
+  }
+
+  // Presses at a point of the page once the page saw the pointer there: a renderer drops
+  // input it gets before its first frame, and a busy machine may bring the move late.
+  void PressInPage(POINT at) {
+    const std::wstring wanted = std::to_wstring(at.x) + L"," + std::to_wstring(at.y);
+    bool seen = false;
+    for (int attempt = 0; attempt < 10 && !seen; ++attempt) {
+      RECT content{};
+      GetWindowRect(content_, &content);
+      calvor_testkit::MovePointerTo(content.left + at.x + 1, content.top + at.y + 1);
+      Pump(milliseconds(20));
+      calvor_testkit::MovePointerTo(content.left + at.x, content.top + at.y);
+      seen = PumpUntil([&] { return PointerSeenAt() == wanted; }, seconds(1));
+    }
+    ASSERT_TRUE(seen) << "the page saw the pointer at " << WideToUtf8(PointerSeenAt()) << ", not "
+                      << WideToUtf8(wanted);
+    RECT content{};
+    GetWindowRect(content_, &content);
+    ClickAt(content.left + at.x, content.top + at.y);
+  }
+
+  std::wstring Clicks(const wchar_t* id) {
+    CComPtr<IHTMLElement> element = Element(id);
+    CComVariant value;
+    if (!element || FAILED(element->getAttribute(CComBSTR(L"data-clicks"), 0, &value)) || value.vt != VT_BSTR)
+      return L"";
+    return value.bstrVal ? value.bstrVal : L"";
+  }
+
+  // Presses the element and waits until `count` steps in all have arrived.
+  void PressAndWait(const wchar_t* id, size_t count) {
+    ASSERT_NO_FATAL_FAILURE(PressInPage(PageCentre(id)));
+    ASSERT_TRUE(PumpUntil([&] { return g_received.steps.size() >= count; }, seconds(10)))
+        << WideToUtf8(id) << " gave " << g_received.steps.size() << " steps";
+  }
+
+  static CPrivateDisplay* display_;
+  static calvor_testkit::FixtureHttpServer* http_;
+  fs::path folder_;
+  RecorderWindows windows_;
+  HWND content_ = nullptr;
+  CComPtr<IHTMLDocument2> document_;
+};
+
+CPrivateDisplay* RecorderIeTest::display_ = nullptr;
+calvor_testkit::FixtureHttpServer* RecorderIeTest::http_ = nullptr;
+
+TEST_F(RecorderIeTest, HeldPressesAndTypingBecomeSteps) {
+  const std::string url = http_->Url("/record.html");
+  ASSERT_NO_FATAL_FAILURE(Begin(url));
+  EXPECT_EQ(g_received.statuses, (std::vector<std::wstring>{RECORD_STATUS_IE_READY}));
+  ASSERT_EQ(g_received.steps.size(), 1u);
+  EXPECT_EQ(g_received.steps[0].text, L"Open(" + Utf8ToWide(url) + L")");
+  EXPECT_EQ(LastObjectAttribute(g_received.steps[0].xml, L"ObjImage"), L"ie.png");
+
+  // A press on the page's background, below the rows and right of them, is not recorded.
+  ASSERT_NO_FATAL_FAILURE(PressInPage(POINT{700, 700}));
+  Pump(milliseconds(1500));
+  ASSERT_EQ(g_received.steps.size(), 1u);
+
+  ASSERT_NO_FATAL_FAILURE(PressAndWait(L"count", 2));
+  EXPECT_EQ(g_received.steps[1].text, L"SimuClick()");
+  EXPECT_EQ(ObjectClasses(g_received.steps[1].xml).back(), L"WebButton");
+  EXPECT_FALSE(LastObjectAttribute(g_received.steps[1].xml, L"ObjImage").empty());
+  EXPECT_TRUE(fs::exists(folder_ / "cache" / WideToUtf8(LastObjectAttribute(g_received.steps[1].xml, L"BgImage"))));
+  EXPECT_TRUE(PumpUntil([&] { return Clicks(L"count") == L"1"; }, seconds(5))) << WideToUtf8(Clicks(L"count"));
+
+  // The box's state before the press decides the step.
+  ASSERT_NO_FATAL_FAILURE(PressAndWait(L"agree", 3));
+  EXPECT_EQ(g_received.steps[2].text, L"Set(yes)");
+  ASSERT_NO_FATAL_FAILURE(PressAndWait(L"news", 4));
+  EXPECT_EQ(g_received.steps[3].text, L"Set(no)");
+  ASSERT_NO_FATAL_FAILURE(PressAndWait(L"yes", 5));
+  EXPECT_EQ(g_received.steps[4].text, L"Select()");
+
+  // Typed text comes as one step at the next press, before that press's own step.
+  ASSERT_NO_FATAL_FAILURE(PressAndWait(L"name", 5));
+  Pump(milliseconds(800));
+  EXPECT_EQ(g_received.steps.size(), 5u);
+  TypeText("xy");
+  Pump(milliseconds(300));
+  ASSERT_NO_FATAL_FAILURE(PressAndWait(L"count", 7));
+  EXPECT_EQ(g_received.steps[5].text, L"Set(oldxy)");
+  EXPECT_EQ(ObjectClasses(g_received.steps[5].xml).back(), L"WebEdit");
+  EXPECT_EQ(g_received.steps[6].text, L"SimuClick()");
+  EXPECT_TRUE(PumpUntil([&] { return Clicks(L"count") == L"2"; }, seconds(5))) << WideToUtf8(Clicks(L"count"));
+
+  // Nothing is held or recorded while paused.
+  PostMessage(windows_.record, WM_PAUSE_RECORD, 0, 0);
+  Pump(milliseconds(800));
+  ASSERT_NO_FATAL_FAILURE(PressInPage(PageCentre(L"count")));
+  EXPECT_TRUE(PumpUntil([&] { return Clicks(L"count") == L"3"; }, seconds(5))) << WideToUtf8(Clicks(L"count"));
+  Pump(milliseconds(800));
+  EXPECT_EQ(g_received.steps.size(), 7u);
+
+  PostMessage(windows_.record, WM_END_RECORD, 0, 0);
+  Pump(milliseconds(500));
+  EXPECT_FALSE(IsWindow(windows_.record));
+  windows_.record = nullptr;
+  EXPECT_EQ(g_received.failed, 0);
+}
+
+}  // namespace
