@@ -52,8 +52,10 @@ def start_display(folder):
                              "-noreset"],
                             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
-    number = os.read(read_end, 16).decode().strip()
-    os.close(read_end)
+    # The number and the line's end come in two writes; the server dies if the second finds
+    # the pipe closed.
+    with os.fdopen(read_end, "rb") as pipe:
+        number = pipe.readline().decode().strip()
     if not number:
         raise SystemExit("bench_case: Xvfb did not start")
     return xvfb, ":" + number

@@ -23,6 +23,9 @@ pid_t StartXvfb(const std::string& screen, std::string* number) {
   pid_t pid = fork();
   if (pid == 0) {
     EndWithParent(parent, SIGTERM);  // even a test that aborts
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);  // the server must see the stop signal
     close(fds[0]);
     std::string fd = std::to_string(fds[1]);
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
@@ -55,8 +58,15 @@ bool DisplayAnswers(const std::string& name) {
   }
 }
 
+// Asks the server to end, and ends it when it has not within a few seconds.
 void Stop(pid_t pid) {
   kill(pid, SIGTERM);
+  for (int i = 0; i < 50; ++i) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  std::fprintf(stderr, "private display: Xvfb did not end on SIGTERM, killing it\n");
+  kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
 }
 

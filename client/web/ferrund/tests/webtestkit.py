@@ -177,8 +177,10 @@ def use_private_display():
         xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten",
                                  "tcp", "-noreset"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=errors)
         os.close(write_end)
-        number = os.read(read_end, 16).decode().strip()
-        os.close(read_end)
+        # The server writes the number and the line's end apart, and dies if the second
+        # write finds the pipe closed: read the whole line.
+        with os.fdopen(read_end, "rb") as pipe:
+            number = pipe.readline().decode().strip()
         if number and _display_answers(":" + number, 10):
             break
         xvfb.kill()
