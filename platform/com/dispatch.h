@@ -34,6 +34,7 @@ struct EXCEPINFO {
 #define DISPID_PROPERTYPUT (-3)
 #define DISPID_NEWENUM (-4)
 #define DISPID_EVALUATE (-5)
+#define DISPID_THIS (-613)
 
 struct IDispatch : IUnknown {
   STDMETHOD(GetTypeInfoCount)(UINT* count) = 0;

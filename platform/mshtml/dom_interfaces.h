@@ -87,8 +87,43 @@ VL_DEFINE_IID(IHTMLCurrentStyle, "{7EA77A5D-DF75-45F5-A974-C71E2F28E032}")
 struct IHTMLElement2 : IDispatch {
   STDMETHOD(getBoundingClientRect)(IHTMLRect** rect) = 0;
   STDMETHOD(get_currentStyle)(IHTMLCurrentStyle** style) = 0;
+  // The older event model: `handler`'s Invoke (DISPID 0) gets the event object
+  // (IHTMLEventObj) as its one argument, on the thread that attached it. `event` carries
+  // its "on" prefix ("onchange"); *result is VARIANT_TRUE once attached.
+  STDMETHOD(attachEvent)(BSTR event, IDispatch* handler, VARIANT_BOOL* result) = 0;
+  STDMETHOD(detachEvent)(BSTR event, IDispatch* handler) = 0;
 };
 VL_DEFINE_IID(IHTMLElement2, "{94723D4F-1A9B-4CB7-96AB-32A48C1536A0}")
+
+// The standard event model, answered by the elements of a standards-mode page only (a
+// quirks-mode page stands for the older modes). A listener is called on the thread that
+// added it: IDispatchEx::InvokeEx (DISPID 0) with the target as `this` in the first slot
+// of the arguments and the event object (IDOMEvent) in the second, else Invoke with the
+// event object alone. Only events the browser itself raised (a user's, not a script's)
+// reach the listeners.
+struct IEventTarget : IDispatch {
+  STDMETHOD(addEventListener)(BSTR type, IDispatch* listener, VARIANT_BOOL useCapture) = 0;
+  STDMETHOD(removeEventListener)(BSTR type, IDispatch* listener, VARIANT_BOOL useCapture) = 0;
+};
+VL_DEFINE_IID(IEventTarget, "{3E8C54A0-7B19-4D26-A1F3-9C0B6E2D8F47}")
+
+// An event as it was when it was dispatched: its targets and phase stay as they were
+// while the listener runs, after the page has gone on.
+struct IHTMLEventObj : IDispatch {
+  STDMETHOD(get_srcElement)(IHTMLElement** element) = 0;
+  STDMETHOD(get_type)(BSTR* type) = 0;
+};
+VL_DEFINE_IID(IHTMLEventObj, "{B1D27F3C-4A85-4E60-9C2B-7F15E8A3D064}")
+
+struct IDOMEvent : IDispatch {
+  STDMETHOD(get_bubbles)(VARIANT_BOOL* bubbles) = 0;
+  STDMETHOD(get_currentTarget)(IEventTarget** target) = 0;
+  STDMETHOD(get_eventPhase)(USHORT* phase) = 0;
+  STDMETHOD(get_target)(IEventTarget** target) = 0;
+  STDMETHOD(get_type)(BSTR* type) = 0;
+  STDMETHOD(get_isTrusted)(VARIANT_BOOL* trusted) = 0;
+};
+VL_DEFINE_IID(IDOMEvent, "{6A0F3E91-2C47-4B58-8D1E-05B9C7A4F2D3}")
 
 struct IHTMLElementCollection : IDispatch {
   STDMETHOD(get_length)(LONG* length) = 0;
@@ -265,6 +300,27 @@ VL_END_DISP_MAP()
 VL_BEGIN_DISP_MAP(IHTMLElement2)
   VL_DISP_METHOD(L"getBoundingClientRect", -2147417093, &IHTMLElement2::getBoundingClientRect)
   VL_DISP_PROPGET(L"currentStyle", -2147417105, &IHTMLElement2::get_currentStyle)
+  VL_DISP_METHOD(L"attachEvent", -2147417605, &IHTMLElement2::attachEvent, L"event", L"pDisp", L"pfResult")
+  VL_DISP_METHOD(L"detachEvent", -2147417604, &IHTMLElement2::detachEvent, L"event", L"pDisp")
+VL_END_DISP_MAP()
+
+VL_BEGIN_DISP_MAP(IEventTarget)
+  VL_DISP_METHOD(L"addEventListener", 1100, &IEventTarget::addEventListener, L"type", L"listener", L"useCapture")
+  VL_DISP_METHOD(L"removeEventListener", 1101, &IEventTarget::removeEventListener, L"type", L"listener",
+                 L"useCapture")
+VL_END_DISP_MAP()
+
+VL_BEGIN_DISP_MAP(IHTMLEventObj)
+  VL_DISP_PROPGET(L"srcElement", 1001, &IHTMLEventObj::get_srcElement)
+  VL_DISP_PROPGET(L"type", 1012, &IHTMLEventObj::get_type)
+VL_END_DISP_MAP()
+
+VL_BEGIN_DISP_MAP(IDOMEvent)
+  VL_DISP_PROPGET(L"bubbles", 1200, &IDOMEvent::get_bubbles)
+  VL_DISP_PROPGET(L"currentTarget", 1202, &IDOMEvent::get_currentTarget)
+  VL_DISP_PROPGET(L"target", 1203, &IDOMEvent::get_target)
+  VL_DISP_PROPGET(L"type", 1205, &IDOMEvent::get_type)
+  VL_DISP_PROPGET(L"isTrusted", 1210, &IDOMEvent::get_isTrusted)
 VL_END_DISP_MAP()
 
 VL_BEGIN_DISP_MAP(IHTMLElementCollection)

@@ -28,3 +28,6 @@ HRESULT VlCaptureContentWindow(HWND content, std::string* base64Png);
 // paths of existing regular files; an empty list clears the choice. The page sees its
 // input and change events. E_INVALIDARG for another element or a missing file.
 HRESULT VlSetFileInputFiles(IHTMLElement* input, const std::vector<std::wstring>& paths);
+// The full paths of the files a file input holds (none when nothing is chosen).
+// E_INVALIDARG for another element.
+HRESULT VlGetFileInputPaths(IHTMLElement* input, std::vector<std::wstring>* paths);

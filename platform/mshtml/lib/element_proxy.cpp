@@ -1,11 +1,13 @@
 // Elements: one proxy per reference handed out (identity compares nodes); what an
 // element answers besides IHTMLElement depends on its kind.
+#include <cctype>
 #include <cmath>
 #include <vector>
 
 #include "platform/base/wide.h"
 #include "platform/com/safearray.h"
 #include "platform/com/smartptr.h"
+#include "platform/mshtml/lib/event_listeners.h"
 #include "platform/mshtml/lib/proxies.h"
 #include "platform/mshtml/property_read_script.h"
 #include "platform/mshtml/lib/proxy_base.h"
@@ -62,6 +64,7 @@ void ReadValueToVariant(const RemoteRef& ref, const Json::Value& read, VARIANT* 
 
 class CElement final : public CScriptDispatch<IHTMLElement>,
                        public CDispatchImpl<IHTMLElement2>,
+                       public CDispatchImpl<IEventTarget>,
                        public CDispatchImpl<IHTMLFrameBase>,
                        public CDispatchImpl<IHTMLFrameBase2>,
                        public CDispatchImpl<IHTMLScriptElement>,
@@ -85,6 +88,7 @@ class CElement final : public CScriptDispatch<IHTMLElement>,
     *ppv = nullptr;
     if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_OF(IHTMLElement)) return Hand<IHTMLElement>(this, ppv);
     if (iid == IID_OF(IHTMLElement2)) return Hand<IHTMLElement2>(this, ppv);
+    if (iid == IID_OF(IEventTarget) && InStandardsMode()) return Hand<IEventTarget>(this, ppv);
     if (iid == IID_OF(IObjectIdentity)) return Hand<IObjectIdentity>(this, ppv);
     if (iid == IID_OF(IVlElementProperties)) return Hand<IVlElementProperties>(this, ppv);
     if (iid == IID_OF(IVlScriptCall)) return Hand<IVlScriptCall>(this, ppv);
@@ -165,6 +169,36 @@ class CElement final : public CScriptDispatch<IHTMLElement>,
     return MakeRect(r, rect);
   }
   STDMETHODIMP get_currentStyle(IHTMLCurrentStyle** style) override { return MakeCurrentStyle(ref_, style); }
+  STDMETHODIMP attachEvent(BSTR event, IDispatch* handler, VARIANT_BOOL* result) override {
+    if (!result) return E_POINTER;
+    *result = VARIANT_FALSE;
+    std::string type;
+    if (!handler || !HandlerType(event, &type)) return S_OK;
+    HRESULT hr = AddPageListener(ref_, static_cast<IHTMLElement*>(this), type, false, handler,
+                                 ListenerCall::kAttachedHandler);
+    if (FAILED(hr)) return hr;
+    *result = VARIANT_TRUE;
+    return S_OK;
+  }
+  STDMETHODIMP detachEvent(BSTR event, IDispatch* handler) override {
+    std::string type;
+    if (!handler || !HandlerType(event, &type)) return S_OK;
+    HRESULT hr = RemovePageListener(static_cast<IHTMLElement*>(this), type, false, handler);
+    return FAILED(hr) ? hr : S_OK;
+  }
+
+  // IEventTarget
+  STDMETHODIMP addEventListener(BSTR type, IDispatch* listener, VARIANT_BOOL useCapture) override {
+    if (!type || !*type || !listener) return E_INVALIDARG;
+    return AddPageListener(ref_, static_cast<IHTMLElement*>(this), WideToUtf8(type), useCapture != VARIANT_FALSE,
+                           listener, ListenerCall::kDomListener);
+  }
+  STDMETHODIMP removeEventListener(BSTR type, IDispatch* listener, VARIANT_BOOL useCapture) override {
+    if (!type || !*type || !listener) return E_INVALIDARG;
+    HRESULT hr =
+        RemovePageListener(static_cast<IHTMLElement*>(this), WideToUtf8(type), useCapture != VARIANT_FALSE, listener);
+    return FAILED(hr) ? hr : S_OK;
+  }
 
   // IHTMLFrameBase, IHTMLFrameBase2
   STDMETHODIMP get_src(BSTR* src) override { return GetStringProperty(ref_, "src", src); }
@@ -296,6 +330,22 @@ class CElement final : public CScriptDispatch<IHTMLElement>,
   bool IsTextInput() {
     CComBSTR type;
     return SUCCEEDED(GetStringProperty(ref_, "type", &type)) && type && std::wstring(type) == L"text";
+  }
+  // The standard event model belongs to standards-mode pages; a quirks-mode page stands
+  // for the older modes, which had only attachEvent.
+  bool InStandardsMode() {
+    Json::Value remote;
+    return SUCCEEDED(CallFunctionOn(ref_, "function(){return this.ownerDocument.compatMode}", Json::Value(), &remote,
+                                    true)) &&
+           remote["value"].asString() == "CSS1Compat";
+  }
+  // "onchange" -> "change"; false for a name without the prefix.
+  static bool HandlerType(BSTR event, std::string* type) {
+    std::string name = event ? WideToUtf8(event) : "";
+    if (name.size() <= 2 || (name[0] != 'o' && name[0] != 'O') || (name[1] != 'n' && name[1] != 'N')) return false;
+    *type = name.substr(2);
+    for (char& c : *type) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return true;
   }
 
   RemoteRef ref_;

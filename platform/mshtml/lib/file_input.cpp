@@ -1,5 +1,5 @@
-// A file input's chosen files, set the one way a page cannot set them itself: the
-// DevTools file-input command on the element.
+// A file input's chosen files, set and read the one way a page cannot: the DevTools
+// file-input commands on the element.
 #include <sys/stat.h>
 
 #include <json/value.h>
@@ -7,6 +7,7 @@
 #include "platform/base/wide.h"
 #include "platform/mshtml/lib/mshtml_log.h"
 #include "platform/mshtml/lib/proxy_base.h"
+#include "platform/mshtml/lib/remote_object.h"
 #include "platform/mshtml/mshtml.h"
 
 HRESULT VlSetFileInputFiles(IHTMLElement* input, const std::vector<std::wstring>& paths) {
@@ -32,4 +33,32 @@ HRESULT VlSetFileInputFiles(IHTMLElement* input, const std::vector<std::wstring>
   hr = ref.page->Call("DOM.setFileInputFiles", params, &result, &error);
   if (FAILED(hr)) MSHTML_LOG("VlSetFileInputFiles: " + error);
   return hr;
+}
+
+HRESULT VlGetFileInputPaths(IHTMLElement* input, std::vector<std::wstring>* paths) {
+  vl_mshtml::CProxy* proxy = input ? vl_mshtml::ProxyOf(input) : nullptr;
+  if (!paths || !proxy || proxy->Kind() != vl_mshtml::ProxyKind::kElement) return E_INVALIDARG;
+  paths->clear();
+  vl_mshtml::RemoteRef ref;
+  HRESULT hr = proxy->Resolve(&ref);
+  if (FAILED(hr)) return hr;
+  Json::Value count;
+  hr = vl_mshtml::CallFunctionOn(ref, "function(){return this.files instanceof FileList?this.files.length:-1}",
+                                 Json::Value(), &count, true);
+  if (FAILED(hr)) return hr;
+  if (count["value"].asInt() < 0) return E_INVALIDARG;
+  for (int i = 0; i < count["value"].asInt(); ++i) {
+    Json::Value args(Json::arrayValue), file, params, info;
+    args.append(Json::Value(Json::objectValue));
+    args[0]["value"] = i;
+    if (FAILED(hr = vl_mshtml::CallFunctionOn(ref, "function(i){return this.files[i]}", args, &file))) return hr;
+    params["objectId"] = file["objectId"].asString();
+    std::string error;
+    if (FAILED(hr = ref.page->Call("DOM.getFileInfo", params, &info, &error))) {
+      MSHTML_LOG("VlGetFileInputPaths: " + error);
+      return hr;
+    }
+    paths->push_back(Utf8ToWide(info["path"].asString()));
+  }
+  return S_OK;
 }

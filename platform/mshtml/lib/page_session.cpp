@@ -82,16 +82,19 @@ void CPageSession::OnEvent(const std::string& method, const Json::Value& params)
   if (method == "Runtime.executionContextCreated") {
     const Json::Value& context = params["context"];
     const Json::Value& aux = context["auxData"];
+    contexts_.insert(context["id"].asInt());
     if (aux["isDefault"].asBool() && aux["frameId"].isString()) {
       worlds_[aux["frameId"].asString()] = World{context["id"].asInt(), context["origin"].asString()};
     }
   } else if (method == "Runtime.executionContextDestroyed") {
     const int id = params["executionContextId"].asInt();
+    contexts_.erase(id);
     for (auto it = worlds_.begin(); it != worlds_.end();) {
       it = it->second.contextId == id ? worlds_.erase(it) : std::next(it);
     }
   } else if (method == "Runtime.executionContextsCleared") {
     worlds_.clear();
+    contexts_.clear();
   } else if (method == "Page.javascriptDialogOpening") {
     dialogOpen_ = true;
   } else if (method == "Page.javascriptDialogClosed") {
@@ -152,10 +155,7 @@ HRESULT CPageSession::FrameWorld(const std::string& frameId, int* contextId, std
 
 bool CPageSession::ContextAlive(int contextId) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  for (const auto& entry : worlds_) {
-    if (entry.second.contextId == contextId) return true;
-  }
-  return false;
+  return contexts_.count(contextId) != 0;
 }
 
 std::string CPageSession::TopFrameId() const {

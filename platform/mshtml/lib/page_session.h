@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include <json/value.h>
@@ -35,7 +36,7 @@ class CPageSession : public std::enable_shared_from_this<CPageSession> {
   // The main world of a frame ("" for the tab's top frame): its context and origin.
   // E_FAIL when the frame has no document yet.
   HRESULT FrameWorld(const std::string& frameId, int* contextId, std::string* origin);
-  // True while that context exists (a replaced document's context does not).
+  // True while a context (of any world) exists (a replaced document's context does not).
   bool ContextAlive(int contextId) const;
   // The frame id of the top frame.
   std::string TopFrameId() const;
@@ -62,6 +63,7 @@ class CPageSession : public std::enable_shared_from_this<CPageSession> {
     std::string origin;
   };
   std::map<std::string, World> worlds_;  // frame id -> its main world
+  std::set<int> contexts_;               // every live context, of any world
   std::string topFrame_;
   bool gone_ = false;
   bool dialogOpen_ = false;

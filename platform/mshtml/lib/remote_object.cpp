@@ -201,21 +201,27 @@ HRESULT NodeInContext(const RemoteRef& node, const RemoteRef& target, Json::Valu
     MSHTML_LOG("an element of another origin cannot be passed to this script");
     return DISP_E_TYPEMISMATCH;
   }
-  Json::Value params, described, resolved;
-  params["objectId"] = node.objectId;
-  HRESULT hr = node.page->Call("DOM.describeNode", params, &described);
+  Json::Value resolved;
+  HRESULT hr = ResolveNodeIn(node, target.contextId, &resolved);
   if (FAILED(hr)) return hr;
-  Json::Value resolve;
-  resolve["backendNodeId"] = described["node"]["backendNodeId"];
-  resolve["executionContextId"] = target.contextId;
-  if (FAILED(hr = target.page->Call("DOM.resolveNode", resolve, &resolved))) return hr;
-  const std::string objectId = resolved["object"]["objectId"].asString();
-  if (objectId.empty()) return DISP_E_TYPEMISMATCH;
-  (*argument)["objectId"] = objectId;
+  (*argument)["objectId"] = resolved["objectId"].asString();
   return S_OK;
 }
 
 }  // namespace
+
+HRESULT ResolveNodeIn(const RemoteRef& node, int contextId, Json::Value* object) {
+  Json::Value params, described, resolved;
+  params["objectId"] = node.objectId;
+  HRESULT hr = node.page->Call("DOM.describeNode", params, &described);
+  if (FAILED(hr)) return hr == E_FAIL ? RPC_E_DISCONNECTED : hr;
+  Json::Value resolve;
+  resolve["backendNodeId"] = described["node"]["backendNodeId"];
+  resolve["executionContextId"] = contextId;
+  if (FAILED(hr = node.page->Call("DOM.resolveNode", resolve, &resolved))) return hr == E_FAIL ? RPC_E_DISCONNECTED : hr;
+  *object = resolved["object"];
+  return (*object)["objectId"].asString().empty() ? DISP_E_TYPEMISMATCH : S_OK;
+}
 
 HRESULT VariantToArgument(const VARIANT& value, const RemoteRef& target, Json::Value* argument) {
   *argument = Json::Value(Json::objectValue);

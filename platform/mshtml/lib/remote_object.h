@@ -38,6 +38,10 @@ HRESULT RemoteToVariant(const std::shared_ptr<CPageSession>& page, int contextId
 // A variant as a call argument for a function running in `target`'s context.
 HRESULT VariantToArgument(const VARIANT& value, const RemoteRef& target, Json::Value* argument);
 
+// The same node as an object of another script context of its page (another world of
+// its frame): the protocol's remote object, with its objectId and className.
+HRESULT ResolveNodeIn(const RemoteRef& node, int contextId, Json::Value* object);
+
 // Reads of one property of the object (one call each).
 HRESULT GetStringProperty(const RemoteRef& ref, const char* name, BSTR* out);
 HRESULT GetLongProperty(const RemoteRef& ref, const char* name, LONG* out);
