@@ -2,6 +2,11 @@
 
 #include "client/common/config/config.h"
 #include "client/common/log/log.h"
+#include "client/web/tindral/ielisteners.h"
+#include "client/web/tindral/iesinks.h"
+#include "client/web/webcommon/objecttype.h"
+#include "client/web/webcommon/objecttype_element.h"
+#include "client/web/webcommon/webcommon.h"
 #include "client/web/tindral/tindralmessages.h"
 #include "platform/base/wide.h"
 #include "platform/user/winuser.h"
@@ -38,6 +43,7 @@ CEventHandle* CEventHandle::GetInstance() {
 
 void CEventHandle::FreeInstance() {
   std::lock_guard<std::mutex> guard(g_instance_lock);
+  if (g_instance) g_instance->RemoveAllListeners();
   delete g_instance;
   g_instance = nullptr;
 }
@@ -92,6 +98,106 @@ bool CEventHandle::IsEventRecorded(const std::wstring& type_name, const std::wst
   for (const auto& [name, flag] : events)
     if (name == event_name) return flag == L"1";
   return false;
+}
+
+bool CEventHandle::IsWebEleListened(IHTMLElement* element) {
+  VL_LOG_ENTER();
+  std::vector<CComPtr<IHTMLElement>> listened;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    for (const ListenedElement& entry : m_listened) listened.push_back(entry.element);
+  }
+  CWebCommon web;
+  for (const auto& other : listened)
+    if (web.IsDispatchEqual(other, element)) return true;
+  return false;
+}
+
+long CEventHandle::AddEventListener(IHTMLElement* element, const std::wstring& object_image,
+                                    const std::wstring& background_image) {
+  VL_LOG_ENTER();
+  if (!element) {
+    VL_LOG_ERROR("get dispatch faild.");
+    return 0;
+  }
+  element->AddRef();  // the kind reading takes a reference of its own
+  const std::wstring type_name = GetObjectTypeName(GetObjectTypeOfElement(element));
+  VL_LOG_INFO(L"the element by named " + type_name + L" will be add listened.");
+  EventList events;
+  if (!GetEvents(type_name, &events) || events.empty()) return 0;
+  for (const auto& [event_name, flag] : events) {
+    VL_LOG_INFO(type_name + L" event:" + event_name + L" record:" + flag);
+    if (flag != L"1") continue;
+    CComPtr<IHTMLElement> parent;
+    if (FAILED(element->get_parentElement(&parent)) || !parent) {
+      VL_LOG_ERROR("get_parentElement Failed.");
+      return -1;
+    }
+    ListenedEvent listened{L"", type_name, element, object_image, background_image};
+    CComQIPtr<IEventTarget> target(parent);
+    if (target) {
+      VL_LOG_INFO("entering ie9 or up bind event method.");
+      listened.eventName = event_name.size() > 2 ? event_name.substr(2) : L"";
+      CComPtr<CIE9UIEvent> listener(new CIE9UIEvent(1));
+      listener->SetListened(listened);
+      if (FAILED(target->addEventListener(CComBSTR(listened.eventName.c_str()), listener, VARIANT_TRUE))) continue;
+      std::lock_guard<std::mutex> guard(lock_);
+      m_listened.push_back({element, static_cast<IDispatchEx*>(listener.p), parent, listened.eventName});
+      continue;
+    }
+    VL_LOG_INFO("entering ie8 or down bind event method.");
+    listened.eventName = event_name;
+    CComPtr<IHtmlElementSink> sink;
+    if (FAILED(CreateComObject<CHtmlElementSink>(&sink)) || !sink) {
+      VL_LOG_ERROR("CreateInstance CHtmlElementSink  faild.");
+      return -1;
+    }
+    static_cast<CHtmlElementSink*>(sink.p)->SetListened(listened);
+    CComQIPtr<IDispatch> dispatch(sink);
+    if (!dispatch) {
+      VL_LOG_ERROR("QueryInterface IDispatch failed");
+      return -1;
+    }
+    CComQIPtr<IHTMLElement2> element2(element);
+    if (!element2) {
+      VL_LOG_ERROR("get  IHTMLElement2 failed");
+      return -1;
+    }
+    VARIANT_BOOL attached = VARIANT_FALSE;
+    if (FAILED(element2->attachEvent(CComBSTR(event_name.c_str()), dispatch, &attached)) || attached != VARIANT_TRUE)
+      continue;
+    std::lock_guard<std::mutex> guard(lock_);
+    m_listened.push_back({element, dispatch, element, event_name});
+  }
+  return 0;
+}
+
+void CEventHandle::RemoveAllListeners() {
+  std::vector<ListenedElement> listened;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    listened.swap(m_listened);
+  }
+  for (size_t left = listened.size(); left > 0; --left) {
+    ListenedElement& entry = listened[listened.size() - left];
+    VL_LOG_INFO("there are " + std::to_string(left) + " listeners needed to be removed.");
+    CComQIPtr<IHTMLElement2> element2(entry.registeredOn);
+    if (!element2) {
+      VL_LOG_ERROR("get listener failed.");
+      continue;
+    }
+    CComQIPtr<IEventTarget> target(entry.registeredOn);
+    if (target) {
+      HRESULT hr = target->removeEventListener(CComBSTR(entry.eventName.c_str()), entry.listener, VARIANT_TRUE);
+      VL_LOG_INFO(L"Listener " + entry.eventName + L" removed from its element.");
+      if (FAILED(hr)) VL_LOG_ERROR("removeEventListener Failed ,Error : " + std::to_string(hr));
+      else VL_LOG_INFO("removeEventListener Succeed.");
+      continue;
+    }
+    HRESULT hr = element2->detachEvent(CComBSTR(entry.eventName.c_str()), entry.listener);
+    if (FAILED(hr)) VL_LOG_ERROR("detachEvent Failed hr = " + std::to_string(hr));
+    else VL_LOG_INFO("detachEvent Succeed.");
+  }
 }
 
 void CEventHandle::SendStep(const std::wstring& object_xml, const std::wstring& step_text) {

@@ -1,7 +1,7 @@
 #pragma once
 // CEventHandle: the recorder's process-wide hand-over of recorded steps to the plug-in's
-// callback window, and the event table of Config/Event.xml (which DOM events of which
-// test-object kind are listened to).
+// callback window, the event table of Config/Event.xml (which DOM events of which
+// test-object kind are listened to) and the Internet Explorer elements listened to.
 //
 // Concurrency: the callback window is read by the Chrome dialog listener on a bridge
 // thread, everything else runs on the recorder's window thread; the members are
@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "platform/base/types.h"
+#include "platform/com/smartptr.h"
+#include "platform/mshtml/mshtml.h"
 
 class CEventHandle {
  public:
@@ -35,6 +37,14 @@ class CEventHandle {
   // Whether the kind's event is listened to (its record flag is exactly "1").
   bool IsEventRecorded(const std::wstring& type_name, const std::wstring& event_name);
 
+  // Internet Explorer element listeners. Whether the element has an entry (the same
+  // page object); registering the configured events of its kind (0, or -1 when a failure
+  // stopped it; nothing is registered twice for what is listened already); removing
+  // every one at the end of a recording.
+  bool IsWebEleListened(IHTMLElement* element);
+  long AddEventListener(IHTMLElement* element, const std::wstring& object_image, const std::wstring& background_image);
+  void RemoveAllListeners();
+
   // Sends one step (1182) to the callback window and waits until it has been handled.
   void SendStep(const std::wstring& object_xml, const std::wstring& step_text);
   // Sends a status text (1181); posts readiness (1252) and failure (1180).
@@ -46,4 +56,11 @@ class CEventHandle {
   std::mutex lock_;
   HWND m_callbackHwnd = nullptr;
   std::map<std::wstring, EventList> m_events;
+  struct ListenedElement {
+    CComPtr<IHTMLElement> element;
+    CComPtr<IDispatch> listener;
+    CComPtr<IHTMLElement> registeredOn;
+    std::wstring eventName;  // as registered
+  };
+  std::vector<ListenedElement> m_listened;
 };

@@ -113,8 +113,13 @@ void CTindralCom::RecordIePress(HWND window, POINT cursor) {
   std::wstring step_text = L"SimuClick()";
   switch (kind) {
     case OBJECT_TYPE_WEBLIST:
-      // The choice comes from the list's change event, not from the press.
+    case OBJECT_TYPE_WEBFILE: {
+      // The choice, or the file chosen in the browser's own chooser, comes from the
+      // element's change event, not from the press.
+      CEventHandle* events = CEventHandle::GetInstance();
+      if (!events->IsWebEleListened(element)) events->AddEventListener(element, object_image, background_image);
       return;
+    }
     case OBJECT_TYPE_WEBEDIT: {
       std::wstring value;
       ReadIeProperty(element, L"value", &value);

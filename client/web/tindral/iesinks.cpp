@@ -74,3 +74,35 @@ HRESULT CLinkSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VAR
   if (!HoldsObject(Argument(params, 0))) return E_POINTER;
   return S_OK;
 }
+
+HRESULT CHtmlElementSink::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) {
+  VL_LOG_INFO("CHtmlElementSink::Invoke");
+  if (!params) {
+    VL_LOG_ERROR("CHtmlElementSink::Invoke failed1");
+    return E_INVALIDARG;
+  }
+  if (!params->rgvarg) {
+    VL_LOG_ERROR("CHtmlElementSink::Invoke failed2");
+    return E_POINTER;
+  }
+  const VARIANT* argument = Argument(params, 0);
+  if (!HoldsObject(argument)) {
+    VL_LOG_ERROR("CHtmlElementSink::Invoke failed3");
+    return E_POINTER;
+  }
+  const VARIANT* value = argument->vt == (VT_VARIANT | VT_BYREF) ? argument->pvarVal : argument;
+  IUnknown* object = (value->vt & VT_BYREF) ? *value->ppunkVal : value->punkVal;
+  CComQIPtr<IHTMLEventObj> event(object);
+  if (!event) {
+    VL_LOG_ERROR("CHtmlElementSink::Invoke failed4");
+    return E_POINTER;
+  }
+  CComPtr<IHTMLElement> source;
+  if (FAILED(event->get_srcElement(&source)) || !source) {
+    VL_LOG_ERROR("CHtmlElementSink::Invoke failed5");
+    return E_POINTER;
+  }
+  CComQIPtr<IDispatch> dispatch(event);
+  RecordListenedEvent(dispatch, m_listened, true);
+  return S_OK;
+}

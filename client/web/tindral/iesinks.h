@@ -1,8 +1,10 @@
 #pragma once
 // The browser, document, link and element sinks of the recorder's class table. Internet
-// Explorer recordings take their steps from the presses and the list listeners, so these
-// sinks only check what they are called with; a new window asked of the browser sink
-// cannot be served here (there is no local-server browser to hand out).
+// Explorer recordings take their steps from the presses and the element listeners, so the
+// browser, document and link sinks only check what they are called with; a new window
+// asked of the browser sink cannot be served here (there is no local-server browser to
+// hand out).
+#include "client/web/tindral/ielisteners.h"
 #include "client/web/tindral/itindralcom.h"
 #include "platform/com/object.h"
 #include "platform/com/server.h"
@@ -36,9 +38,17 @@ class CLinkSink : public CComObjectRoot, public CMemberlessDispatch<ILinkSink> {
                       EXCEPINFO* excepInfo, UINT* argErr) override;
 };
 
+// Attached to a list (or any listened element) of a page with only attachEvent: the
+// page calls Invoke with the event object.
 class CHtmlElementSink : public CComObjectRoot, public CMemberlessDispatch<IHtmlElementSink> {
  public:
   static constexpr CoClassInfo kClassInfo = {CLSID_HtmlElementSink, L"Tindral.HtmlElementSink", 1,
                                              L"HtmlElementSink Class", L"Apartment", LIBID_TindralLib, APPID_Tindral};
   using Interfaces = InterfaceList<IHtmlElementSink>;
+  void SetListened(const ListenedEvent& listened) { m_listened = listened; }
+  STDMETHODIMP Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                      EXCEPINFO* excepInfo, UINT* argErr) override;
+
+ private:
+  ListenedEvent m_listened;
 };

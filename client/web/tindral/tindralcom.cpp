@@ -361,6 +361,7 @@ void CTindralCom::OnEndRecord() {
     ArmIePressGate(false);
     // Text typed after the last press is a step too.
     if (m_state == RecordState::Recording || m_state == RecordState::Paused) m_ieEdit.Recording();
+    CEventHandle::GetInstance()->RemoveAllListeners();
     m_ieBrowsers.clear();
   }
   if (m_browserType == BrowserType::Chrome) {

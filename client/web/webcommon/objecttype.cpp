@@ -28,8 +28,10 @@ int32_t InputKind(std::wstring_view type, ElementKindRules rules) {
   if (EqualsIgnoringCase(type, L"radio")) return OBJECT_TYPE_WEBRADIO;
   if (IsOneOf(type, {L"reset", L"submit", L"hidden"})) return OBJECT_TYPE_WEBBUTTON;
   if (EqualsIgnoringCase(type, L"image")) return OBJECT_TYPE_IMAGE;
-  if (IsOneOf(type, {L"file", L"button"}))
-    return rules == ElementKindRules::ByTag ? OBJECT_TYPE_WEBBUTTON : OBJECT_TYPE_WEBELEMENT;
+  // A page element's file input is a WebFile, as a Chrome recording names it.
+  if (EqualsIgnoringCase(type, L"file"))
+    return rules == ElementKindRules::ByTag ? OBJECT_TYPE_WEBBUTTON : OBJECT_TYPE_WEBFILE;
+  if (EqualsIgnoringCase(type, L"button")) return OBJECT_TYPE_WEBBUTTON;
   if (EqualsIgnoringCase(type, L"color")) return OBJECT_TYPE_WEBBUTTON;
   if (IsOneOf(type, {L"search", L"url", L"date", L"range", L"month", L"week", L"time", L"datetime",
                      L"datetime-local", L"email", L"tel", L"number"}))

@@ -148,6 +148,43 @@ class RecorderIeTest : public ::testing::Test {
         << WideToUtf8(id) << " gave " << g_received.steps.size() << " steps";
   }
 
+  // A choice in the list and a file chosen for the file input come from the elements'
+  // change events, once a press bound them; the presses themselves are no steps.
+  void ChooseInListAndFile(const std::string& page) {
+    const std::string url = http_->Url(page);
+    ASSERT_NO_FATAL_FAILURE(Begin(url));
+    ASSERT_EQ(g_received.steps.size(), 1u);
+
+    ASSERT_NO_FATAL_FAILURE(PressInPage(PageCentre(L"color")));
+    Pump(milliseconds(1000));
+    ASSERT_EQ(g_received.steps.size(), 1u) << WideToUtf8(g_received.steps.back().text);
+    TypeKey(VK_DOWN);
+    TypeKey(VK_RETURN);
+    ASSERT_TRUE(PumpUntil([] { return g_received.steps.size() >= 2; }, seconds(10)));
+    EXPECT_EQ(g_received.steps[1].text, L"Select(Red)");
+    EXPECT_EQ(ObjectClasses(g_received.steps[1].xml).back(), L"WebList");
+    EXPECT_TRUE(fs::exists(folder_ / "cache" / WideToUtf8(LastObjectAttribute(g_received.steps[1].xml, L"ObjImage"))));
+
+    ASSERT_NO_FATAL_FAILURE(PressInPage(PageCentre(L"upload")));
+    Pump(milliseconds(1000));
+    ASSERT_EQ(g_received.steps.size(), 2u) << WideToUtf8(g_received.steps.back().text);
+    const fs::path file = folder_ / "chosen file 报告.txt";
+    std::ofstream(file) << "report";
+    ASSERT_EQ(VlSetFileInputFiles(Element(L"upload"), {Utf8ToWide(file.string())}), S_OK);
+    ASSERT_TRUE(PumpUntil([] { return g_received.steps.size() >= 3; }, seconds(10)));
+    EXPECT_EQ(g_received.steps[2].text, L"Set(" + Utf8ToWide(file.string()) + L")");
+    EXPECT_EQ(ObjectClasses(g_received.steps[2].xml).back(), L"WebFile");
+
+    // Listeners end with the recording: a later choice is no step.
+    PostMessage(windows_.record, WM_END_RECORD, 0, 0);
+    Pump(milliseconds(500));
+    windows_.record = nullptr;
+    ASSERT_EQ(VlSetFileInputFiles(Element(L"upload"), {}), S_OK);
+    Pump(milliseconds(1000));
+    EXPECT_EQ(g_received.steps.size(), 3u);
+    EXPECT_EQ(g_received.failed, 0);
+  }
+
   static CPrivateDisplay* display_;
   static calvor_testkit::FixtureHttpServer* http_;
   fs::path folder_;
@@ -215,3 +252,11 @@ TEST_F(RecorderIeTest, HeldPressesAndTypingBecomeSteps) {
 }
 
 }  // namespace
+
+TEST_F(RecorderIeTest, StandardsPageListAndFileByCapturingListeners) {
+  ChooseInListAndFile("/record.html");
+}
+
+TEST_F(RecorderIeTest, QuirksPageListAndFileByAttachedHandlers) {
+  ChooseInListAndFile("/record-quirks.html");
+}

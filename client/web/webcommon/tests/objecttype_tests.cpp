@@ -28,7 +28,7 @@ TEST(ObjectType, WebElementKinds) {
       {L"td", L"", 30, 30},             {L"", L"", 30, 30},           {L"div", L"text", 30, 30},
       {L"input", L"text", 29, 29},      {L"input", L"PASSWORD", 29, 29}, {L"input", L"checkbox", 28, 28},
       {L"input", L"radio", 33, 33},     {L"input", L"submit", 27, 27}, {L"input", L"hidden", 27, 27},
-      {L"input", L"image", 23, 23},     {L"INPUT", L"FILE", 27, 30},  {L"input", L"button", 27, 30},
+      {L"input", L"image", 23, 23},     {L"INPUT", L"FILE", 27, 31},  {L"input", L"button", 27, 27},
       {L"input", L"color", 27, 27},     {L"input", L"Email", 29, 29}, {L"input", L"datetime-local", 29, 29},
       {L"input", L"", 29, 30},          {L"input", L"fancy", 29, 30},
   };

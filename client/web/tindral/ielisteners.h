@@ -1,0 +1,66 @@
+#pragma once
+// The listeners that turn an Internet Explorer element's events into steps: CIE9UIEvent
+// for the standard model (added to the element's parent, capturing), CHtmlElementSink
+// (iesinks.h) for pages with only attachEvent. Both record an event of their own element
+// only, as a step chosen from the event's name and the element's kind, with the pictures
+// taken at the press that bound them.
+#include <atomic>
+#include <string>
+
+#include "platform/com/dispatch.h"
+#include "platform/com/smartptr.h"
+#include "platform/mshtml/mshtml.h"
+
+// What a listener knows of its element, set when it is bound.
+struct ListenedEvent {
+  std::wstring eventName;  // as bound: "change" (standard model) or "onchange"
+  std::wstring typeName;   // the element's test-object kind, e.g. WebList
+  IHTMLElement* element = nullptr;  // kept alive by the listened list's entry
+  std::wstring objectImage;
+  std::wstring backgroundImage;
+};
+
+// Records one event of `event` (the event object) for the listened element; `olderModel`
+// picks the attachEvent names. Nothing is sent for another element's event.
+void RecordListenedEvent(IDispatch* event, const ListenedEvent& listened, bool olderModel);
+// The step text for an event of an element of a kind; "" when none is recorded.
+std::wstring ListenedStepText(const ListenedEvent& listened, IHTMLElement* element, bool olderModel);
+
+class CIE9EventListener : public IDispatchEx {
+ public:
+  STDMETHODIMP QueryInterface(REFIID iid, void** ppv) override;
+  STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
+  STDMETHODIMP_(ULONG) Release() override;
+  STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return S_OK; }
+  STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return S_OK; }
+  STDMETHODIMP GetDispID(BSTR, DWORD, DISPID*) override { return E_NOTIMPL; }
+  STDMETHODIMP DeleteMemberByName(BSTR, DWORD) override { return E_NOTIMPL; }
+  STDMETHODIMP DeleteMemberByDispID(DISPID) override { return E_NOTIMPL; }
+  STDMETHODIMP GetMemberProperties(DISPID, DWORD, DWORD*) override { return E_NOTIMPL; }
+  STDMETHODIMP GetMemberName(DISPID, BSTR*) override { return E_NOTIMPL; }
+  STDMETHODIMP GetNextDispID(DWORD, DISPID, DISPID*) override { return E_NOTIMPL; }
+  STDMETHODIMP GetNameSpaceParent(IUnknown**) override { return E_NOTIMPL; }
+
+ protected:
+  virtual ~CIE9EventListener() = default;
+  std::atomic<ULONG> m_refs{0};
+  int m_attached = 0;
+  CComPtr<IEventTarget> m_target;
+};
+
+class CIE9UIEvent : public CIE9EventListener {
+ public:
+  explicit CIE9UIEvent(int kind) : m_kind(kind) {}
+  void SetListened(const ListenedEvent& listened) { m_listened = listened; }
+  STDMETHODIMP InvokeEx(DISPID id, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo,
+                        IServiceProvider* caller) override;
+  // Registers itself on `target` ("click" for kind 1), capturing; true once attached.
+  virtual bool Attach(IEventTarget* target);
+  virtual void Detach();
+
+ private:
+  int m_kind;
+  ListenedEvent m_listened;
+};
