@@ -7,6 +7,7 @@
 #include "client/web/tindral/chromedialogsink.h"
 #include "client/web/tindral/chromepress.h"
 #include "client/web/tindral/eventhandle.h"
+#include "client/web/tindral/ielisteners.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/webcapture.h"
 #include "platform/base/wide.h"
@@ -43,13 +44,41 @@ TEST(EventConfig, FirstTypeOfANameCountsAndOnlyRecordOneListens) {
   EXPECT_FALSE(events->LoadEventConfigFile(WriteFile("nobase.xml", "<Events/>")));
   EXPECT_FALSE(events->LoadEventConfigFile(L"/nonexistent/Event.xml"));
   EXPECT_TRUE(events->IsEventRecorded(L"WebList", L"onchange"));
+  EXPECT_TRUE(events->IsEventRecorded(L"WebFile", L"onchange"));
   CEventHandle::FreeInstance();
 }
 
-TEST(EventConfig, TheShippedFileListensToListChanges) {
+// The steps a listened event gives by its name, the model it came by and the element's
+// kind; reads of a page that cannot answer leave a check box unchecked and a list or file
+// without a step.
+TEST(ListenedEvents, StepsByEventNameModelAndKind) {
+  const struct {
+    const wchar_t* event;
+    const wchar_t* type;
+    bool older;
+    const wchar_t* step;
+  } cases[] = {
+      {L"click", L"WebButton", false, L"SimuClick()"},   {L"onclick", L"WebButton", true, L"SimuClick()"},
+      {L"click", L"WebButton", true, L""},               {L"mousedown", L"WebElement", false, L"SimuClick()"},
+      {L"mouseup", L"WebElement", false, L""},           {L"mouseup", L"WebElement", true, L"SimuClick()"},
+      {L"dblclick", L"Link", false, L"DoubleClick()"},   {L"ondblclick", L"Link", true, L"DoubleClick()"},
+      {L"click", L"WebTable", false, L"SimuClick()"},    {L"onclick", L"WebTable", true, L""},
+      {L"change", L"WebRadio", false, L"Select()"},      {L"onchange", L"WebRadio", true, L"Select()"},
+      {L"change", L"WebCheckBox", false, L"Set(no)"},    {L"onchange", L"WebList", true, L""},
+      {L"change", L"WebFile", false, L""},               {L"onfocus", L"WebEdit", true, L""},
+  };
+  for (const auto& c : cases) {
+    ListenedEvent listened{c.event, c.type, nullptr, L"o.jpg", L"b.jpg"};
+    EXPECT_EQ(ListenedStepText(listened, nullptr, c.older), c.step)
+        << WideToUtf8(c.event) << " " << WideToUtf8(c.type) << " " << c.older;
+  }
+}
+
+TEST(EventConfig, TheShippedFileListensToListAndFileChanges) {
   CEventHandle* events = CEventHandle::GetInstance();
   ASSERT_TRUE(events->LoadEventConfigFile(Utf8ToWide(VL_SOURCE_DIR "/client/web/tindral/Event.xml")));
   EXPECT_TRUE(events->IsEventRecorded(L"WebList", L"onchange"));
+  EXPECT_TRUE(events->IsEventRecorded(L"WebFile", L"onchange"));
   CEventHandle::FreeInstance();
 }
 
