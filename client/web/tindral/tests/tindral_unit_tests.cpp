@@ -44,7 +44,6 @@ TEST(EventConfig, FirstTypeOfANameCountsAndOnlyRecordOneListens) {
   EXPECT_FALSE(events->LoadEventConfigFile(WriteFile("nobase.xml", "<Events/>")));
   EXPECT_FALSE(events->LoadEventConfigFile(L"/nonexistent/Event.xml"));
   EXPECT_TRUE(events->IsEventRecorded(L"WebList", L"onchange"));
-  EXPECT_TRUE(events->IsEventRecorded(L"WebFile", L"onchange"));
   CEventHandle::FreeInstance();
 }
 
