@@ -71,21 +71,6 @@ void RecordListenedEvent(IDispatch* event, const ListenedEvent& listened, bool o
   if (!step.empty()) CEventHandle::GetInstance()->SendStep(xml, step);
 }
 
-STDMETHODIMP CIE9EventListener::QueryInterface(REFIID iid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  *ppv = nullptr;
-  if (iid != IID_IUnknown && iid != IID_IDispatch && iid != IID_OF(IDispatchEx)) return E_NOINTERFACE;
-  *ppv = static_cast<IDispatchEx*>(this);
-  AddRef();
-  return S_OK;
-}
-
-STDMETHODIMP_(ULONG) CIE9EventListener::Release() {
-  ULONG left = --m_refs;
-  if (left == 0) delete this;
-  return left;
-}
-
 STDMETHODIMP CIE9UIEvent::InvokeEx(DISPID id, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
                                    IServiceProvider*) {
   if (id != 0 || !params || params->cArgs != 2 || !params->rgvarg) return S_OK;

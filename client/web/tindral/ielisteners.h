@@ -4,10 +4,9 @@
 // (iesinks.h) for pages with only attachEvent. Both record an event of their own element
 // only, as a step chosen from the event's name and the element's kind, with the pictures
 // taken at the press that bound them.
-#include <atomic>
 #include <string>
 
-#include "platform/com/dispatch.h"
+#include "platform/com/eventlistener.h"
 #include "platform/com/smartptr.h"
 #include "platform/mshtml/mshtml.h"
 
@@ -26,26 +25,8 @@ void RecordListenedEvent(IDispatch* event, const ListenedEvent& listened, bool o
 // The step text for an event of an element of a kind; "" when none is recorded.
 std::wstring ListenedStepText(const ListenedEvent& listened, IHTMLElement* element, bool olderModel);
 
-class CIE9EventListener : public IDispatchEx {
- public:
-  STDMETHODIMP QueryInterface(REFIID iid, void** ppv) override;
-  STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
-  STDMETHODIMP_(ULONG) Release() override;
-  STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return S_OK; }
-  STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return S_OK; }
-  STDMETHODIMP GetDispID(BSTR, DWORD, DISPID*) override { return E_NOTIMPL; }
-  STDMETHODIMP DeleteMemberByName(BSTR, DWORD) override { return E_NOTIMPL; }
-  STDMETHODIMP DeleteMemberByDispID(DISPID) override { return E_NOTIMPL; }
-  STDMETHODIMP GetMemberProperties(DISPID, DWORD, DWORD*) override { return E_NOTIMPL; }
-  STDMETHODIMP GetMemberName(DISPID, BSTR*) override { return E_NOTIMPL; }
-  STDMETHODIMP GetNextDispID(DWORD, DISPID, DISPID*) override { return E_NOTIMPL; }
-  STDMETHODIMP GetNameSpaceParent(IUnknown**) override { return E_NOTIMPL; }
-
+class CIE9EventListener : public CDomEventListener {
  protected:
-  virtual ~CIE9EventListener() = default;
-  std::atomic<ULONG> m_refs{0};
   int m_attached = 0;
   CComPtr<IEventTarget> m_target;
 };

@@ -3,12 +3,12 @@
 // thread with the event as it was dispatched, what a page script raised does not.
 #include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "platform/base/systime.h"
+#include "platform/com/eventlistener.h"
 #include "platform/mshtml/tests/mshtml_fixture.h"
 
 namespace fs = std::filesystem;
@@ -35,41 +35,19 @@ std::wstring IdOf(IUnknown* node) {
   return id ? std::wstring(id) : L"";
 }
 
-class CListener final : public IDispatchEx {
+class CListener final : public CDomEventListener {
  public:
-  explicit CListener(Heard* heard) : heard_(heard) {}
-  STDMETHODIMP QueryInterface(REFIID iid, void** ppv) override {
-    if (iid != IID_IUnknown && iid != IID_IDispatch && iid != IID_OF(IDispatchEx)) return E_NOINTERFACE;
-    *ppv = static_cast<IDispatchEx*>(this);
-    AddRef();
-    return S_OK;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG left = --refs_;
-    if (!left) delete this;
-    return left;
-  }
-  STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  explicit CListener(Heard* heard) : heard_(heard) { AddRef(); }
   // The older model's handler: the event alone.
   STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
     Note(params, params && params->cArgs ? &params->rgvarg[params->cArgs - 1] : nullptr);
     return S_OK;
   }
-  STDMETHODIMP GetDispID(BSTR, DWORD, DISPID*) override { return E_NOTIMPL; }
   STDMETHODIMP InvokeEx(DISPID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, IServiceProvider*) override {
     Note(params, params && params->cArgs == 2 ? &params->rgvarg[1] : nullptr);
     heard_->thisNamed = params && params->cNamedArgs == 1 && params->rgdispidNamedArgs[0] == DISPID_THIS;
     return S_OK;
   }
-  STDMETHODIMP DeleteMemberByName(BSTR, DWORD) override { return E_NOTIMPL; }
-  STDMETHODIMP DeleteMemberByDispID(DISPID) override { return E_NOTIMPL; }
-  STDMETHODIMP GetMemberProperties(DISPID, DWORD, DWORD*) override { return E_NOTIMPL; }
-  STDMETHODIMP GetMemberName(DISPID, BSTR*) override { return E_NOTIMPL; }
-  STDMETHODIMP GetNextDispID(DWORD, DISPID, DISPID*) override { return E_NOTIMPL; }
-  STDMETHODIMP GetNameSpaceParent(IUnknown**) override { return E_NOTIMPL; }
 
  private:
   void Note(DISPPARAMS* params, VARIANT* event) {
@@ -91,7 +69,6 @@ class CListener final : public IDispatchEx {
     standard->get_bubbles(&heard_->bubbles);
   }
 
-  std::atomic<ULONG> refs_{1};
   Heard* heard_;
 };
 

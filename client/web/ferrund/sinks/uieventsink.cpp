@@ -18,23 +18,6 @@ bool SameObject(IUnknown* a, IUnknown* b) {
 
 }  // namespace
 
-HRESULT CUIEventListener::QueryInterface(REFIID iid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IDispatchEx) {
-    *ppv = static_cast<IDispatchEx*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *ppv = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG CUIEventListener::Release() {
-  ULONG left = --m_refs;
-  if (left == 0) delete this;
-  return left;
-}
-
 CUIEventSink::~CUIEventSink() = default;
 
 HRESULT CUIEventSink::InvokeEx(DISPID id, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, IServiceProvider*) {
