@@ -37,13 +37,7 @@ class CEventObject final : public CDispatchImpl<IHTMLEventObj>, public CDispatch
   STDMETHODIMP get_type(BSTR* type) override { return GetStringProperty(record_, "type", type); }
 
   // IDOMEvent
-  STDMETHODIMP get_bubbles(VARIANT_BOOL* bubbles) override {
-    if (!bubbles) return E_POINTER;
-    LONG value = 0;
-    HRESULT hr = GetLongProperty(record_, "bubbles", &value);
-    *bubbles = value ? VARIANT_TRUE : VARIANT_FALSE;
-    return hr;
-  }
+  STDMETHODIMP get_bubbles(VARIANT_BOOL* bubbles) override { return Flag("bubbles", bubbles); }
   STDMETHODIMP get_currentTarget(IEventTarget** target) override {
     return NodeOf("currentTarget", IID_OF(IEventTarget), reinterpret_cast<void**>(target));
   }
@@ -57,15 +51,16 @@ class CEventObject final : public CDispatchImpl<IHTMLEventObj>, public CDispatch
   STDMETHODIMP get_target(IEventTarget** target) override {
     return NodeOf("target", IID_OF(IEventTarget), reinterpret_cast<void**>(target));
   }
-  STDMETHODIMP get_isTrusted(VARIANT_BOOL* trusted) override {
-    if (!trusted) return E_POINTER;
-    LONG value = 0;
-    HRESULT hr = GetLongProperty(record_, "isTrusted", &value);
-    *trusted = value ? VARIANT_TRUE : VARIANT_FALSE;
-    return hr;
-  }
+  STDMETHODIMP get_isTrusted(VARIANT_BOOL* trusted) override { return Flag("isTrusted", trusted); }
 
  private:
+  HRESULT Flag(const char* name, VARIANT_BOOL* flag) {
+    if (!flag) return E_POINTER;
+    LONG value = 0;
+    HRESULT hr = GetLongProperty(record_, name, &value);
+    *flag = value ? VARIANT_TRUE : VARIANT_FALSE;
+    return hr;
+  }
   // A node the record names, as an element of the main world (null when it names none).
   HRESULT NodeOf(const char* name, REFIID iid, void** out) {
     if (!out) return E_POINTER;
