@@ -138,11 +138,11 @@ long CEventHandle::AddEventListener(IHTMLElement* element, const std::wstring& o
     if (target) {
       VL_LOG_INFO("entering ie9 or up bind event method.");
       listened.eventName = event_name.size() > 2 ? event_name.substr(2) : L"";
-      CComPtr<CIE9UIEvent> listener(new CIE9UIEvent(1));
+      CComPtr<CIE9UIEvent> listener(new CIE9UIEvent);
       listener->SetListened(listened);
       if (FAILED(target->addEventListener(CComBSTR(listened.eventName.c_str()), listener, VARIANT_TRUE))) continue;
       std::lock_guard<std::mutex> guard(lock_);
-      m_listened.push_back({element, static_cast<IDispatchEx*>(listener.p), parent, listened.eventName});
+      m_listened.push_back({element, static_cast<IDispatchEx*>(listener.p), parent, target, listened.eventName});
       continue;
     }
     VL_LOG_INFO("entering ie8 or down bind event method.");
@@ -167,7 +167,7 @@ long CEventHandle::AddEventListener(IHTMLElement* element, const std::wstring& o
     if (FAILED(element2->attachEvent(CComBSTR(event_name.c_str()), dispatch, &attached)) || attached != VARIANT_TRUE)
       continue;
     std::lock_guard<std::mutex> guard(lock_);
-    m_listened.push_back({element, dispatch, element, event_name});
+    m_listened.push_back({element, dispatch, element, nullptr, event_name});
   }
   return 0;
 }
@@ -181,17 +181,17 @@ void CEventHandle::RemoveAllListeners() {
   for (size_t left = listened.size(); left > 0; --left) {
     ListenedElement& entry = listened[listened.size() - left];
     VL_LOG_INFO("there are " + std::to_string(left) + " listeners needed to be removed.");
-    CComQIPtr<IHTMLElement2> element2(entry.registeredOn);
-    if (!element2) {
-      VL_LOG_ERROR("get listener failed.");
-      continue;
-    }
-    CComQIPtr<IEventTarget> target(entry.registeredOn);
-    if (target) {
-      HRESULT hr = target->removeEventListener(CComBSTR(entry.eventName.c_str()), entry.listener, VARIANT_TRUE);
+    if (entry.target) {
+      HRESULT hr =
+          entry.target->removeEventListener(CComBSTR(entry.eventName.c_str()), entry.listener, VARIANT_TRUE);
       VL_LOG_INFO(L"Listener " + entry.eventName + L" removed from its element.");
       if (FAILED(hr)) VL_LOG_ERROR("removeEventListener Failed ,Error : " + std::to_string(hr));
       else VL_LOG_INFO("removeEventListener Succeed.");
+      continue;
+    }
+    CComQIPtr<IHTMLElement2> element2(entry.registeredOn);
+    if (!element2) {
+      VL_LOG_ERROR("get listener failed.");
       continue;
     }
     HRESULT hr = element2->detachEvent(CComBSTR(entry.eventName.c_str()), entry.listener);

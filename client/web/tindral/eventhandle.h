@@ -60,6 +60,9 @@ class CEventHandle {
     CComPtr<IHTMLElement> element;
     CComPtr<IDispatch> listener;
     CComPtr<IHTMLElement> registeredOn;
+    // The parent's event target when the listener was added in the standard model (held
+    // so that removal does not ask a page that may have gone); null for an attached one.
+    CComPtr<IEventTarget> target;
     std::wstring eventName;  // as registered
   };
   std::vector<ListenedElement> m_listened;

@@ -7,13 +7,6 @@
 
 namespace {
 
-std::wstring TagOf(IUnknown* node) {
-  CComQIPtr<IHTMLElement> element(node);
-  CComBSTR tag;
-  if (!element || FAILED(element->get_tagName(&tag)) || !tag) return L"";
-  return std::wstring(tag);
-}
-
 // The text of the list's selected entry; false when none is selected.
 bool SelectedText(IHTMLElement* list, std::wstring* text) {
   std::wstring index;
@@ -56,10 +49,7 @@ std::wstring ListenedStepText(const ListenedEvent& listened, IHTMLElement* eleme
   return step;
 }
 
-void RecordListenedEvent(IDispatch* event, const ListenedEvent& listened, bool olderModel) {
-  CComQIPtr<IHTMLEventObj> object(event);
-  CComPtr<IHTMLElement> source;
-  if (!object || FAILED(object->get_srcElement(&source)) || !source) return;
+void RecordListenedEvent(IHTMLElement* source, const ListenedEvent& listened, bool olderModel) {
   if (!CWebCommon().IsDispatchEqual(source, listened.element)) {
     VL_LOG_INFO("EventElement Or Parent not Equal ListenedElement\n");
     return;
@@ -86,27 +76,15 @@ STDMETHODIMP CIE9UIEvent::InvokeEx(DISPID id, LCID, WORD, DISPPARAMS* params, VA
     else VL_LOG_ERROR("get_bubbles Failed. hr = " + std::to_string(hr));
     CComPtr<IEventTarget> current, target;
     if (FAILED(hr = event->get_currentTarget(&current))) VL_LOG_ERROR("get_currentTarget Failed. hr = " + std::to_string(hr));
-    else VL_LOG_INFO(L"CurrentTaget Element tagName:" + TagOf(current));
+    else VL_LOG_INFO(L"CurrentTaget Element tagName:" + IeTagName(current));
     if (FAILED(hr = event->get_target(&target))) VL_LOG_ERROR("get_target Failed. hr = " + std::to_string(hr));
-    else VL_LOG_INFO(L"Taget Element tagName:" + TagOf(target));
+    else VL_LOG_INFO(L"Taget Element tagName:" + IeTagName(target));
   }
-  VL_LOG_INFO(L"Input Src Element tagName:" + TagOf(m_listened.element));
-  RecordListenedEvent(argument.pdispVal, m_listened, false);
+  CComQIPtr<IHTMLEventObj> object(argument.pdispVal);
+  CComPtr<IHTMLElement> source;
+  if (!object || FAILED(object->get_srcElement(&source)) || !source) return S_OK;
+  VL_LOG_INFO(L"Src Element tagName:" + IeTagName(source));
+  VL_LOG_INFO(L"Input Src Element tagName:" + IeTagName(m_listened.element));
+  RecordListenedEvent(source, m_listened, false);
   return S_OK;
-}
-
-bool CIE9UIEvent::Attach(IEventTarget* target) {
-  if (!target) return false;
-  m_target = target;
-  CComBSTR name(m_kind == 1 ? L"click" : L"");
-  if (FAILED(m_target->addEventListener(name, this, VARIANT_TRUE))) return false;
-  m_attached = 1;
-  return true;
-}
-
-void CIE9UIEvent::Detach() {
-  if (!m_target) return;
-  CComBSTR name(m_kind == 1 ? L"click" : L"");
-  m_target->removeEventListener(name, this, VARIANT_TRUE);
-  m_attached = 0;
 }

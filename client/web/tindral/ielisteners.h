@@ -19,29 +19,19 @@ struct ListenedEvent {
   std::wstring backgroundImage;
 };
 
-// Records one event of `event` (the event object) for the listened element; `olderModel`
-// picks the attachEvent names. Nothing is sent for another element's event.
-void RecordListenedEvent(IDispatch* event, const ListenedEvent& listened, bool olderModel);
+// Records one event whose source element is `source` for the listened element;
+// `olderModel` picks the attachEvent names. Nothing is sent for another element's event.
+void RecordListenedEvent(IHTMLElement* source, const ListenedEvent& listened, bool olderModel);
 // The step text for an event of an element of a kind; "" when none is recorded.
 std::wstring ListenedStepText(const ListenedEvent& listened, IHTMLElement* element, bool olderModel);
 
-class CIE9EventListener : public CDomEventListener {
- protected:
-  int m_attached = 0;
-  CComPtr<IEventTarget> m_target;
-};
-
-class CIE9UIEvent : public CIE9EventListener {
+// Added with addEventListener on the listened element's parent, capturing.
+class CIE9UIEvent : public CDomEventListener {
  public:
-  explicit CIE9UIEvent(int kind) : m_kind(kind) {}
   void SetListened(const ListenedEvent& listened) { m_listened = listened; }
   STDMETHODIMP InvokeEx(DISPID id, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo,
                         IServiceProvider* caller) override;
-  // Registers itself on `target` ("click" for kind 1), capturing; true once attached.
-  virtual bool Attach(IEventTarget* target);
-  virtual void Detach();
 
  private:
-  int m_kind;
   ListenedEvent m_listened;
 };

@@ -33,12 +33,6 @@ class HeldPress {
   HWND content_;
 };
 
-std::wstring TagOf(IHTMLElement* element) {
-  CComBSTR tag;
-  if (FAILED(element->get_tagName(&tag)) || !tag) return L"";
-  return std::wstring(tag);
-}
-
 LONG NumberProperty(IHTMLElement* element, const wchar_t* name) {
   std::wstring text;
   return ReadIeProperty(element, name, &text) ? std::wcstol(text.c_str(), nullptr, 10) : 0;
@@ -96,7 +90,7 @@ void CTindralCom::RecordIePress(HWND window, POINT cursor) {
     VL_LOG_ERROR("GetElementFromPoint failed");
     return;
   }
-  const std::wstring tag = TagOf(element);
+  const std::wstring tag = IeTagName(element);
   VL_LOG_INFO(L"current element tag : " + tag);
   if (tag.empty() || tag == L"HTML" || tag == L"BODY") return;  // the page's background
   LONG x = 0, y = 0;

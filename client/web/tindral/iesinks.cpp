@@ -13,15 +13,18 @@ const VARIANT* Argument(const DISPPARAMS* params, UINT index) {
   return &params->rgvarg[params->cArgs - 1 - index];
 }
 
-bool HoldsObject(const VARIANT* value) {
-  if (!value) return false;
+// The object a variant holds, directly or by reference; null when it holds none.
+IUnknown* ObjectIn(const VARIANT* value) {
+  if (!value) return nullptr;
   VARTYPE type = value->vt & ~VT_BYREF;
   const bool byref = (value->vt & VT_BYREF) != 0;
-  if (type == VT_DISPATCH) return byref ? value->ppdispVal && *value->ppdispVal : value->pdispVal != nullptr;
-  if (type == VT_UNKNOWN) return byref ? value->ppunkVal && *value->ppunkVal : value->punkVal != nullptr;
-  if (type == VT_VARIANT && (value->vt & VT_BYREF)) return HoldsObject(value->pvarVal);
-  return false;
+  if (type == VT_DISPATCH) return byref ? (value->ppdispVal ? *value->ppdispVal : nullptr) : value->pdispVal;
+  if (type == VT_UNKNOWN) return byref ? (value->ppunkVal ? *value->ppunkVal : nullptr) : value->punkVal;
+  if (type == VT_VARIANT && byref) return ObjectIn(value->pvarVal);
+  return nullptr;
 }
+
+bool HoldsObject(const VARIANT* value) { return ObjectIn(value) != nullptr; }
 
 }  // namespace
 
@@ -85,13 +88,11 @@ HRESULT CHtmlElementSink::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS* params,
     VL_LOG_ERROR("CHtmlElementSink::Invoke failed2");
     return E_POINTER;
   }
-  const VARIANT* argument = Argument(params, 0);
-  if (!HoldsObject(argument)) {
+  IUnknown* object = ObjectIn(Argument(params, 0));
+  if (!object) {
     VL_LOG_ERROR("CHtmlElementSink::Invoke failed3");
     return E_POINTER;
   }
-  const VARIANT* value = argument->vt == (VT_VARIANT | VT_BYREF) ? argument->pvarVal : argument;
-  IUnknown* object = (value->vt & VT_BYREF) ? *value->ppunkVal : value->punkVal;
   CComQIPtr<IHTMLEventObj> event(object);
   if (!event) {
     VL_LOG_ERROR("CHtmlElementSink::Invoke failed4");
@@ -102,7 +103,6 @@ HRESULT CHtmlElementSink::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS* params,
     VL_LOG_ERROR("CHtmlElementSink::Invoke failed5");
     return E_POINTER;
   }
-  CComQIPtr<IDispatch> dispatch(event);
-  RecordListenedEvent(dispatch, m_listened, true);
+  RecordListenedEvent(source, m_listened, true);
   return S_OK;
 }

@@ -88,3 +88,10 @@ bool ReadIeProperty(IHTMLElement* element, const wchar_t* name, std::wstring* va
     }
   }
 }
+
+std::wstring IeTagName(IUnknown* node) {
+  CComQIPtr<IHTMLElement> element(node);
+  CComBSTR tag;
+  if (!element || FAILED(element->get_tagName(&tag)) || !tag) return L"";
+  return std::wstring(tag);
+}

@@ -19,6 +19,9 @@ BOOL RecordXmlScript(IHTMLElement* element, const std::wstring& step_text, const
 BOOL SaveObjImage(HWND window, const RECT& rect, std::wstring* name);
 BOOL SaveBgImage(HWND window, const RECT& rect, std::wstring* name);
 
+// The element's tag name ("" for none, or for a node that is no element).
+std::wstring IeTagName(IUnknown* node);
+
 // Properties of the element in one read of the page ("value", "checked", "offsetWidth",
 // "selectedOptions.0.text", ...): texts as they are, numbers and booleans as text
 // ("true"/"false"); false when the page could not be read.
