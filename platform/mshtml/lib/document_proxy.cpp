@@ -16,12 +16,6 @@ Json::Value Args(std::initializer_list<Json::Value> values) {
   return args;
 }
 
-Json::Value NumberArgument(LONG n) {
-  Json::Value argument;
-  argument["value"] = n;
-  return argument;
-}
-
 class CDocument final : public CScriptDispatch<IHTMLDocument2>,
                         public CDispatchImpl<IHTMLDocument3>,
                         public IServiceProvider,
@@ -91,7 +85,7 @@ class CDocument final : public CScriptDispatch<IHTMLDocument2>,
   }
   STDMETHODIMP elementFromPoint(LONG x, LONG y, IHTMLElement** element) override {
     return CallForObject(ref_, "function(x,y){return this.elementFromPoint(x,y)}",
-                         Args({NumberArgument(x), NumberArgument(y)}), IID_OF(IHTMLElement),
+                         Args({ValueArgument(Json::Int(x)), ValueArgument(Json::Int(y))}), IID_OF(IHTMLElement),
                          reinterpret_cast<void**>(element));
   }
 

@@ -48,10 +48,9 @@ std::string ServedType(const Json::Value& frameTree, const std::string& url) {
 }
 
 Json::Value NamesArgument(ULONG count, const LPCWSTR* names) {
-  Json::Value list(Json::arrayValue), argument;
+  Json::Value list(Json::arrayValue);
   for (ULONG i = 0; i < count; ++i) list.append(WideToUtf8(names[i] ? names[i] : L""));
-  argument["value"] = list;
-  return argument;
+  return ValueArgument(list);
 }
 
 // One value read by VL_READ_ONE as a variant.

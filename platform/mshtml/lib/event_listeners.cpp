@@ -167,8 +167,7 @@ void Deliver(const Delivery& delivery) {
     entry = it->second;
   }
   Json::Value args(Json::arrayValue), remote;
-  args.append(Json::Value(Json::objectValue));
-  args[0]["value"] = Json::Int64(delivery.record);
+  args.append(ValueArgument(Json::Int64(delivery.record)));
   if (FAILED(CallFunctionOn(entry.world, kRecordScript, args, &remote)) || !remote["objectId"].isString()) return;
   CComPtr<IDispatch> event;
   const RemoteRef record{entry.world.page, remote["objectId"].asString(), entry.world.contextId};
@@ -235,10 +234,8 @@ HRESULT AddPageListener(const RemoteRef& target, IDispatch* targetObject, const 
   }
   Json::Value args(Json::arrayValue), ignored;
   args.append(TextArgument(type));
-  args.append(Json::Value(Json::objectValue));
-  args[1]["value"] = capture;
-  args.append(Json::Value(Json::objectValue));
-  args[2]["value"] = Json::Int64(id);
+  args.append(ValueArgument(capture));
+  args.append(ValueArgument(Json::Int64(id)));
   args.append(TextArgument(kBinding));
   hr = CallFunctionOn(world, kAddScript, args, &ignored);
   if (FAILED(hr)) {
@@ -270,8 +267,7 @@ HRESULT RemovePageListener(IDispatch* targetObject, const std::string& type, boo
       Listeners().erase(it);
     }
     Json::Value args(Json::arrayValue), ignored;
-    args.append(Json::Value(Json::objectValue));
-    args[0]["value"] = Json::Int64(id);
+    args.append(ValueArgument(Json::Int64(id)));
     HRESULT hr = CallFunctionOn(entry.world, kRemoveScript, args, &ignored);
     // A page that went took its listeners with it.
     return hr == RPC_E_DISCONNECTED || hr == RPC_E_SERVER_UNAVAILABLE ? S_OK : hr;

@@ -49,8 +49,7 @@ HRESULT VlGetFileInputPaths(IHTMLElement* input, std::vector<std::wstring>* path
   if (count["value"].asInt() < 0) return E_INVALIDARG;
   for (int i = 0; i < count["value"].asInt(); ++i) {
     Json::Value args(Json::arrayValue), file, params, info;
-    args.append(Json::Value(Json::objectValue));
-    args[0]["value"] = i;
+    args.append(vl_mshtml::ValueArgument(i));
     if (FAILED(hr = vl_mshtml::CallFunctionOn(ref, "function(i){return this.files[i]}", args, &file))) return hr;
     params["objectId"] = file["objectId"].asString();
     std::string error;

@@ -126,9 +126,7 @@ HRESULT CProxy::InvokeScriptName(const std::wstring& name, WORD flags, DISPPARAM
     args.append(value);
     return CallFunctionOn(ref, "function(n,v){this[n]=v}", args, &remote);
   }
-  Json::Value isCall;
-  isCall["value"] = (flags & DISPATCH_METHOD) != 0;
-  args.append(isCall);
+  args.append(ValueArgument((flags & DISPATCH_METHOD) != 0));
   // DISPPARAMS hold the arguments last first.
   for (UINT i = count; i-- > 0;) {
     Json::Value value;

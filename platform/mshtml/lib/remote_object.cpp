@@ -58,11 +58,13 @@ HRESULT FrameOfDocument(const RemoteRef& ref, std::string* frameId) {
 
 }  // namespace
 
-Json::Value TextArgument(const std::string& text) {
+Json::Value ValueArgument(const Json::Value& value) {
   Json::Value argument;
-  argument["value"] = text;
+  argument["value"] = value;
   return argument;
 }
+
+Json::Value TextArgument(const std::string& text) { return ValueArgument(text); }
 
 HRESULT CallScriptFunction(const RemoteRef& ref, LPCWSTR function, ULONG count, const VARIANT* args, VARIANT* result) {
   if (!function || (count && !args) || !result) return E_POINTER;

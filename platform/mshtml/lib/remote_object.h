@@ -46,6 +46,8 @@ HRESULT ResolveNodeIn(const RemoteRef& node, int contextId, Json::Value* object)
 HRESULT GetStringProperty(const RemoteRef& ref, const char* name, BSTR* out);
 HRESULT GetLongProperty(const RemoteRef& ref, const char* name, LONG* out);
 
+// A call argument that is a plain value (text, number, boolean).
+Json::Value ValueArgument(const Json::Value& value);
 Json::Value TextArgument(const std::string& text);
 
 // IVlScriptCall::CallFunction in the script context of `ref`, `this` being its global.
