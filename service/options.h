@@ -14,7 +14,7 @@ struct SServiceOptions {
   int threads = 32;
   size_t max_body = 64u << 20;
   bool verbose = false;
-  bool make_key = false;   // create the key file when missing, then end
+  bool make_key = false;  // create the key file when missing, then end
   bool help = false;
 };
 

@@ -1,7 +1,7 @@
 #include "service/server.h"
 
-#include <malloc.h>
 #include <httplib.h>
+#include <malloc.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -106,15 +106,21 @@ void ServeFile(const std::string& path, const std::string& content_type, httplib
 
 std::string IndexPage(const CServiceSettings& settings) {
   using namespace endpoints;
-  const std::pair<const char*, const char*> settings_rows[] = {
-      {"INTERF_URL", kInterf},           {"UPLOAD_URL", kUpload},
-      {"REPORT_URL", kReports},          {"START_REPORT_URL", kReportStart},
-      {"UPDATE_REPORT_URL", kReportUpdate}, {"STOP_REPORT_URL", kReportEnd},
-      {"VERIFY_CODE_URL", kVerifyCode},  {"EMAIL_VERIFY_CODE_URL", kEmailVerifyCode},
-      {"LOGIN_URL", kLogin},             {"NEW_PROJECT_URL", kNewProject},
-      {"GET_PROJECT_URL", kGetProject},  {"UPDATE_PROJECT_URL", kUpdateProject},
-      {"STATISTICS_URL", kStatistics},   {"CURRENT_VERSION", kVersion},
-      {"CHANGE_LOG", kChangeLog}};
+  const std::pair<const char*, const char*> settings_rows[] = {{"INTERF_URL", kInterf},
+                                                               {"UPLOAD_URL", kUpload},
+                                                               {"REPORT_URL", kReports},
+                                                               {"START_REPORT_URL", kReportStart},
+                                                               {"UPDATE_REPORT_URL", kReportUpdate},
+                                                               {"STOP_REPORT_URL", kReportEnd},
+                                                               {"VERIFY_CODE_URL", kVerifyCode},
+                                                               {"EMAIL_VERIFY_CODE_URL", kEmailVerifyCode},
+                                                               {"LOGIN_URL", kLogin},
+                                                               {"NEW_PROJECT_URL", kNewProject},
+                                                               {"GET_PROJECT_URL", kGetProject},
+                                                               {"UPDATE_PROJECT_URL", kUpdateProject},
+                                                               {"STATISTICS_URL", kStatistics},
+                                                               {"CURRENT_VERSION", kVersion},
+                                                               {"CHANGE_LOG", kChangeLog}};
   std::string base = HtmlEscape(settings.base_url);
   std::string out =
       "<!DOCTYPE html><html><head><meta charset=utf-8><title>Vantrel local service</title></head><body>"
@@ -240,7 +246,8 @@ void CServiceServer::SImpl::Routes() {
   });
 
   const std::pair<const char*, std::string (CReportService::*)(const std::string&)> report_calls[] = {
-      {kReportStart, &CReportService::Start}, {kReportUpdate, &CReportService::Update},
+      {kReportStart, &CReportService::Start},
+      {kReportUpdate, &CReportService::Update},
       {kReportEnd, &CReportService::End}};
   for (const auto& call : report_calls) {
     auto method = call.second;
@@ -265,10 +272,12 @@ void CServiceServer::SImpl::Routes() {
     res.set_content("no such report", "text/plain");
   });
 
-  const std::pair<const char*, EAccountRequest> account_calls[] = {
-      {kVerifyCode, EAccountRequest::SendMobileCode}, {kEmailVerifyCode, EAccountRequest::SendMailCode},
-      {kLogin, EAccountRequest::Login},               {kNewProject, EAccountRequest::NewProject},
-      {kGetProject, EAccountRequest::GetProject},     {kUpdateProject, EAccountRequest::UpdateProject}};
+  const std::pair<const char*, EAccountRequest> account_calls[] = {{kVerifyCode, EAccountRequest::SendMobileCode},
+                                                                   {kEmailVerifyCode, EAccountRequest::SendMailCode},
+                                                                   {kLogin, EAccountRequest::Login},
+                                                                   {kNewProject, EAccountRequest::NewProject},
+                                                                   {kGetProject, EAccountRequest::GetProject},
+                                                                   {kUpdateProject, EAccountRequest::UpdateProject}};
   for (const auto& call : account_calls) {
     EAccountRequest kind = call.second;
     server.Post(call.first, [this, kind](const Request&, Response& res, const ContentReader& reader) {
@@ -357,8 +366,8 @@ int CServiceServer::Bind() {
   // anew for every request overflow that under load.
   listen(impl_->listen_fd, SOMAXCONN);
   if (impl_->settings.base_url.empty()) {
-    std::string host = config.bind_address == "0.0.0.0" || config.bind_address.empty() ? "127.0.0.1"
-                                                                                       : config.bind_address;
+    std::string host =
+        config.bind_address == "0.0.0.0" || config.bind_address.empty() ? "127.0.0.1" : config.bind_address;
     impl_->settings.base_url = "http://" + host + ":" + std::to_string(impl_->port);
   }
   return impl_->port;

@@ -36,7 +36,8 @@ const char kXPath[] = "//span[@data-k='k999']";
 
 std::string ManyElementsPage() {
   std::string html = "<!DOCTYPE html><html><head><meta charset='utf-8'><title>many</title></head><body>";
-  for (int i = 0; i < kElements; ++i) html += "<div><span data-k='k" + std::to_string(i) + "'>" + std::to_string(i) + "</span></div>";
+  for (int i = 0; i < kElements; ++i)
+    html += "<div><span data-k='k" + std::to_string(i) + "'>" + std::to_string(i) + "</span></div>";
   return html + "</body></html>";
 }
 
@@ -53,7 +54,8 @@ std::string HttpGet(uint16_t port, const std::string& path) {
   sockaddr_in address = calvor_testkit::LoopbackAddress(port);
   std::string answer;
   if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-    std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\nConnection: close\r\n\r\n";
+    std::string request =
+        "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\nConnection: close\r\n\r\n";
     ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
     char buffer[4096];
     size_t wanted = std::string::npos;
@@ -82,7 +84,8 @@ class DevTools {
     client_.init_asio();
     client_.set_open_handler([this](websocketpp::connection_hdl) { Notify([this] { open_ = true; }); });
     client_.set_fail_handler([this](websocketpp::connection_hdl hdl) {
-      std::fprintf(stderr, "bench_bridge: DevTools refused: %s\n", client_.get_con_from_hdl(hdl)->get_ec().message().c_str());
+      std::fprintf(stderr, "bench_bridge: DevTools refused: %s\n",
+                   client_.get_con_from_hdl(hdl)->get_ec().message().c_str());
       Notify([this] { failed_ = true; });
     });
     client_.set_message_handler([this](websocketpp::connection_hdl, Client::message_ptr message) {

@@ -115,7 +115,8 @@ int main() {
   }
   calvor_testkit::Chromium chromium(VL_STAGE_DIR, service.BaseUrl() + "/demo/login.html", {}, false);
   if (!chromium.started() ||
-      !calvor_testkit::WaitUntil([&] { return CChromeCommon::WaitConnected(loader) != FALSE; }, std::chrono::seconds(30)) ||
+      !calvor_testkit::WaitUntil([&] { return CChromeCommon::WaitConnected(loader) != FALSE; },
+                                 std::chrono::seconds(30)) ||
       !CChromeCommon::WaitDocReady(loader, 20000)) {
     std::fprintf(stderr, "bench_chrome_step: headed Chromium with the extension did not come up\n");
     return 1;
@@ -123,7 +124,8 @@ int main() {
 
   char libraryPath[] = "/tmp/vl-bench-library-XXXXXX";
   int libraryFile = ::mkstemp(libraryPath);
-  if (libraryFile < 0 || ::write(libraryFile, kLibrary, sizeof kLibrary - 1) != static_cast<ssize_t>(sizeof kLibrary - 1)) {
+  if (libraryFile < 0 ||
+      ::write(libraryFile, kLibrary, sizeof kLibrary - 1) != static_cast<ssize_t>(sizeof kLibrary - 1)) {
     std::fprintf(stderr, "bench_chrome_step: cannot write the object library\n");
     return 1;
   }
@@ -145,13 +147,13 @@ int main() {
     return 1;
   }
   CInterfManager* interf = CInterfManager::GetInstance();
-  const std::wstring statusRequest = MakeServerRequest(
-      "UPDATE_NODE_STEP_STATUS", CJsonObjectText()
-                                     .Add("node_id", FerrundApp().GetNodeID())
-                                     .Add("step_id", objects.edit->GetStepID())
-                                     .Add("user_id", L"1")
-                                     .AddNumberText("runtime_status", 1)
-                                     .Add("runtime_shot", L""));
+  const std::wstring statusRequest =
+      MakeServerRequest("UPDATE_NODE_STEP_STATUS", CJsonObjectText()
+                                                       .Add("node_id", FerrundApp().GetNodeID())
+                                                       .Add("step_id", objects.edit->GetStepID())
+                                                       .Add("user_id", L"1")
+                                                       .AddNumberText("runtime_status", 1)
+                                                       .Add("runtime_shot", L""));
 
   std::vector<std::string> sent;
   loader->SetExchangeObserver([&sent](const std::string& request, const std::string&) { sent.push_back(request); });
@@ -216,7 +218,8 @@ int main() {
   for (const auto& [call, times] : commandTimes) std::printf(" %s %.1f", call.c_str(), Median(times));
   std::printf("; upload + status %.1f\n", Median(serviceTimes));
   std::printf("Set step through CElementAction:            %8.1f ms (median of %zu)\n", step, stepTimes.size());
-  std::printf("its %zu commands replayed + 2 service calls: %8.1f ms (median of %zu)\n", commands, bare, bareTimes.size());
+  std::printf("its %zu commands replayed + 2 service calls: %8.1f ms (median of %zu)\n", commands, bare,
+              bareTimes.size());
   std::printf("RATIO chrome_step %.2f goal 1.5\n", step / bare);
   return 0;
 }

@@ -3,4 +3,6 @@
 
 #include "bench/com/bench_add.h"
 
-PYBIND11_MODULE(vlbench_plain, m) { m.def("add", [](LONG a, LONG b) { return BenchAdd(a, b); }); }
+PYBIND11_MODULE(vlbench_plain, m) {
+  m.def("add", [](LONG a, LONG b) { return BenchAdd(a, b); });
+}

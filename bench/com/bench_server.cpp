@@ -9,7 +9,7 @@ struct IAdder : IDispatch {
 VL_DEFINE_IID(IAdder, "{5B0E3C61-2A7D-4E58-9F14-6D2C8B9A0E01}")
 
 VL_BEGIN_DISP_MAP(IAdder)
-  VL_DISP_METHOD(L"Add", 1, &IAdder::Add, L"a", L"b", L"sum")
+VL_DISP_METHOD(L"Add", 1, &IAdder::Add, L"a", L"b", L"sum")
 VL_END_DISP_MAP()
 
 namespace {

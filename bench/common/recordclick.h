@@ -68,12 +68,8 @@ inline LRESULT BenchProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
       g_heard.xml = wParam ? reinterpret_cast<const wchar_t*>(wParam) : L"";
       g_heard.text = lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"";
       return 0;
-    case WM_ENV_READY:
-      g_heard.ready = true;
-      return 0;
-    case WM_RECORD_CONNECT_FAILED:
-      g_heard.failed = true;
-      return 0;
+    case WM_ENV_READY: g_heard.ready = true; return 0;
+    case WM_RECORD_CONNECT_FAILED: g_heard.failed = true; return 0;
     case kBarePosted:
       g_heard.postedAt = Clock::now();
       g_heard.posted = true;
@@ -143,8 +139,8 @@ inline bool StepComplete(const std::wstring& xml, const std::wstring& text) {
   const std::string cache = WideToUtf8(CWebCapture::CacheFolder()) + "/";
   const std::string object = WideToUtf8(ObjectAttribute(xml, L"ObjImage"));
   const std::string bg = WideToUtf8(ObjectAttribute(xml, L"BgImage"));
-  const bool whole = !text.empty() && !object.empty() && !bg.empty() && fs::exists(cache + object) &&
-                     fs::exists(cache + bg);
+  const bool whole =
+      !text.empty() && !object.empty() && !bg.empty() && fs::exists(cache + object) && fs::exists(cache + bg);
   std::error_code ignored;
   if (!object.empty()) fs::remove(cache + object, ignored);
   if (!bg.empty()) fs::remove(cache + bg, ignored);
@@ -219,7 +215,7 @@ inline bool BareOnce(CCalvorManager* bridge, HWND bench, const Target& target, d
 // How a benchmark's recorder is had: `begin` makes it report to the bench window and
 // begins recording (false when it cannot); `end` ends the recording and lets it go.
 struct Recorder {
-  const char* program;        // names what went wrong on stderr
+  const char* program;         // names what went wrong on stderr
   const wchar_t* windowClass;  // of the bench window
   std::function<bool(HWND bench)> begin;
   std::function<void()> end;
@@ -249,9 +245,10 @@ inline int MeasureRuns(const char* program, HWND bench, const char* ratioName, c
     return 1;
   }
   const double r = Median(recorded), b = Median(bare);
-  std::printf("%s: recorded click to its step %.1f ms, bare captures and post %.1f ms "
-              "(medians of %d; capture spacing waited out before each run)\n",
-              ratioName, r, b, kRuns);
+  std::printf(
+      "%s: recorded click to its step %.1f ms, bare captures and post %.1f ms "
+      "(medians of %d; capture spacing waited out before each run)\n",
+      ratioName, r, b, kRuns);
   std::printf("RATIO %s %.2f goal %s\n", ratioName, b > 0 ? r / b : 0.0, goal);
   return 0;
 }
@@ -273,8 +270,7 @@ inline int MeasureRecordedClick(const Recorder& recorder, const char* ratioName,
   HWND ide = MakeWindow(L"XTPMainFrame", L"Vantrel");
   HWND bench = MakeWindow(recorder.windowClass, L"bench");
   int status = 1;
-  if (!recorder.begin(bench) || !PumpUntil([] { return g_heard.ready || g_heard.failed; }, 90000) ||
-      g_heard.failed)
+  if (!recorder.begin(bench) || !PumpUntil([] { return g_heard.ready || g_heard.failed; }, 90000) || g_heard.failed)
     std::fprintf(stderr, "%s: the recorder did not get ready\n", recorder.program);
   else
     status = MeasureRuns(recorder.program, bench, ratioName, goal);

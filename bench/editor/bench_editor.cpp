@@ -54,7 +54,8 @@ int main() {
   RegisterScintillaControl();
   const fs::path dir = fs::temp_directory_path() / ("vl-bench-editor-" + std::to_string(::getpid()));
   fs::create_directories(dir / "Quillmere");
-  for (const auto& f : fs::directory_iterator(VL_SETTINGS_DIR)) fs::copy_file(f.path(), dir / "Quillmere" / f.path().filename());
+  for (const auto& f : fs::directory_iterator(VL_SETTINGS_DIR))
+    fs::copy_file(f.path(), dir / "Quillmere" / f.path().filename());
   EditorParameters& store = *EditorParameters::Instance();
   store.SetProgramFolder(dir.string());
   store.Load();

@@ -23,9 +23,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kClicks = 300;
 
-std::atomic<long long> g_bare_seen{0};   // nanoseconds of the last press the bare observer saw
+std::atomic<long long> g_bare_seen{0};  // nanoseconds of the last press the bare observer saw
 
-long long Now() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
+long long Now() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
 
 // The baseline: a thread that does nothing but watch raw presses on the root window.
 void BareObserver(std::atomic<bool>* ready, std::atomic<bool>* stop) {

@@ -19,8 +19,10 @@ class CBareApp : public wxApp {
     bar->Realize();
     panes->AddPane(bar, wxAuiPaneInfo().Top().CaptionVisible(false).DockFixed());
     for (int i = 0; i < 4; ++i)
-      panes->AddPane(new wxPanel(frame), wxAuiPaneInfo().Caption(wxString::Format("Pane %d", i))
-                                             .Direction(i < 2 ? wxAUI_DOCK_RIGHT : wxAUI_DOCK_LEFT).Show(i >= 2));
+      panes->AddPane(new wxPanel(frame), wxAuiPaneInfo()
+                                             .Caption(wxString::Format("Pane %d", i))
+                                             .Direction(i < 2 ? wxAUI_DOCK_RIGHT : wxAUI_DOCK_LEFT)
+                                             .Show(i >= 2));
     panes->AddPane(new wxAuiNotebook(frame), wxAuiPaneInfo().CenterPane());
     panes->Update();
     frame->Show();

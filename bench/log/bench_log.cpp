@@ -45,7 +45,8 @@ int main() {
   GetLocalTime(&now);
   const std::string path = CLog::DayFilePath(now);
   const std::string line =
-      "T-2024-03-07 09:05:01:042(Ferrund-bench_log.cpp(50)) \xEF\xBC\x9A" "Entering CInterfManager::PostData\r\n";
+      "T-2024-03-07 09:05:01:042(Ferrund-bench_log.cpp(50)) \xEF\xBC\x9A"
+      "Entering CInterfManager::PostData\r\n";
 
   int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   double raw = BestSecondsPerLine([&] {

@@ -22,10 +22,12 @@ class CButtonsApp : public CVlApp {
                    wxSize(56, 30));
     frame->Show();
     UiStartMessagePump();
-    CallAfter([] { wxTheApp->CallAfter([] {
-      std::printf("ready\n");
-      std::fflush(stdout);
-    }); });
+    CallAfter([] {
+      wxTheApp->CallAfter([] {
+        std::printf("ready\n");
+        std::fflush(stdout);
+      });
+    });
     return true;
   }
 };

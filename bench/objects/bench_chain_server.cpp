@@ -11,8 +11,8 @@ struct IChain : IDispatch {
 VL_DEFINE_IID(IChain, "{6C1F4D72-3B8E-4F69-8A25-7E3D9CAB1F11}")
 
 VL_BEGIN_DISP_MAP(IChain)
-  VL_DISP_METHOD(L"Child", 1, &IChain::Child, L"name", L"child")
-  VL_DISP_METHOD(L"Set", 2, &IChain::Set, L"value")
+VL_DISP_METHOD(L"Child", 1, &IChain::Child, L"name", L"child")
+VL_DISP_METHOD(L"Set", 2, &IChain::Set, L"value")
 VL_END_DISP_MAP()
 
 namespace {

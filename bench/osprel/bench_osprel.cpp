@@ -25,18 +25,73 @@ namespace {
 constexpr int kRounds = 15;
 constexpr int kItems = 1000;
 
-const wchar_t* const kAttributes[] = {
-    L"abs_x", L"abs_y", L"Class_Name", L"enabled", L"focused", L"foreground", L"hasborder", L"hascaption",
-    L"hashscroll", L"hassizebox", L"hassystemmenu", L"hasvscroll", L"height", L"hscrollpagesize",
-    L"hscrollposition", L"hwnd", L"index", L"is child window", L"is owned window", L"ismdichildwindow",
-    L"ispopupwindow", L"istoolwindow", L"leftscrollbar", L"location", L"maxhscrollpos", L"maximizable",
-    L"maximized", L"maxvscrollpos", L"minhscrollpos", L"minimizable", L"minimized", L"minvscrollpos",
-    L"nativeclass", L"regexpwndclass", L"regexpwndtitle", L"rightaligned", L"righttoleftlayout",
-    L"righttoleftreading", L"TestObjGenType", L"TestObjName", L"text", L"topmost", L"visible",
-    L"vscrollpagesize", L"vscrollposition", L"width", L"window id", L"windowextendedstyle", L"windowstyle", L"x",
-    L"y", L"attached_text", L"checked", L"date", L"time", L"all_items", L"items_count", L"selection", L"column",
-    L"line", L"maxscrollpos", L"minscrollpos", L"scrollpagesize", L"scrollposition", L"position",
-    L"menuobjtype", L"menuvalue"};
+const wchar_t* const kAttributes[] = {L"abs_x",
+                                      L"abs_y",
+                                      L"Class_Name",
+                                      L"enabled",
+                                      L"focused",
+                                      L"foreground",
+                                      L"hasborder",
+                                      L"hascaption",
+                                      L"hashscroll",
+                                      L"hassizebox",
+                                      L"hassystemmenu",
+                                      L"hasvscroll",
+                                      L"height",
+                                      L"hscrollpagesize",
+                                      L"hscrollposition",
+                                      L"hwnd",
+                                      L"index",
+                                      L"is child window",
+                                      L"is owned window",
+                                      L"ismdichildwindow",
+                                      L"ispopupwindow",
+                                      L"istoolwindow",
+                                      L"leftscrollbar",
+                                      L"location",
+                                      L"maxhscrollpos",
+                                      L"maximizable",
+                                      L"maximized",
+                                      L"maxvscrollpos",
+                                      L"minhscrollpos",
+                                      L"minimizable",
+                                      L"minimized",
+                                      L"minvscrollpos",
+                                      L"nativeclass",
+                                      L"regexpwndclass",
+                                      L"regexpwndtitle",
+                                      L"rightaligned",
+                                      L"righttoleftlayout",
+                                      L"righttoleftreading",
+                                      L"TestObjGenType",
+                                      L"TestObjName",
+                                      L"text",
+                                      L"topmost",
+                                      L"visible",
+                                      L"vscrollpagesize",
+                                      L"vscrollposition",
+                                      L"width",
+                                      L"window id",
+                                      L"windowextendedstyle",
+                                      L"windowstyle",
+                                      L"x",
+                                      L"y",
+                                      L"attached_text",
+                                      L"checked",
+                                      L"date",
+                                      L"time",
+                                      L"all_items",
+                                      L"items_count",
+                                      L"selection",
+                                      L"column",
+                                      L"line",
+                                      L"maxscrollpos",
+                                      L"minscrollpos",
+                                      L"scrollpagesize",
+                                      L"scrollposition",
+                                      L"position",
+                                      L"menuobjtype",
+                                      L"menuvalue"};
 static_assert(sizeof(kAttributes) / sizeof(kAttributes[0]) == 67, "every attribute once");
 
 double Median(std::vector<double> values) {
@@ -67,7 +122,8 @@ void BareSends(HWND list, IStandardWindows*) {
   DWORD_PTR selected = 0;
   SendMessageTimeout(list, LB_GETSELCOUNT, 0, 0, SMTO_ABORTIFHUNG, 1000, &selected);
   std::vector<int> indexes(selected + 1);
-  SendMessageTimeout(list, LB_GETSELITEMS, selected, reinterpret_cast<LPARAM>(indexes.data()), SMTO_ABORTIFHUNG, 1000, &r);
+  SendMessageTimeout(list, LB_GETSELITEMS, selected, reinterpret_cast<LPARAM>(indexes.data()), SMTO_ABORTIFHUNG, 1000,
+                     &r);
   for (DWORD_PTR i = 0; i < r && i < selected; ++i) VlGetItemText(list, indexes[i], &text, 1000);
   wchar_t buffer[512];
   SendMessageTimeout(list, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 1000, &r);

@@ -21,7 +21,8 @@ constexpr int kRequests = 400;
 constexpr int kRounds = 5;
 
 const std::string kBody =
-    "{\"head\":{\"application\":\"GET_MODULE_STEPS\"},\"body\":{\"module_id\":\"12\",\"name\":\"\xE6\xB5\x8B\xE8\xAF\x95\"}}";
+    "{\"head\":{\"application\":\"GET_MODULE_STEPS\"},\"body\":{\"module_id\":\"12\",\"name\":"
+    "\"\xE6\xB5\x8B\xE8\xAF\x95\"}}";
 const std::string kReply(2000, 'x');
 
 size_t Collect(char* data, size_t size, size_t count, void* user) {

@@ -91,15 +91,17 @@ void Print(const char* name, int clients, const SPhase& p) {
 // A step as a recording makes it: object path, object XML and picture references.
 Json::Value RecordedStep(int64_t module, int i) {
   std::string name = "{6F9619FF-8B86-D011-B42D-00C04FC9" + std::to_string(1000 + i) + "}";
-  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?><Root version=\"6.0\"><Object "
-                    "type=\"Web\" class=\"Browser\" name=\"b\"><Object type=\"Web\" class=\"Page\" name=\"p\"><Object "
-                    "type=\"Web\" class=\"WebEdit\" name=\"" + name +
-                    "\" identtype=\"0\" ObjImage=\"Object2024010112000" + std::to_string(i) +
-                    ".jpg\" BgImage=\"Bg2024010112000" + std::to_string(i) +
-                    ".jpg\"><Properties><item name=\"html tag\" value=\"INPUT\" match=\"1\" pattern=\"0\"/><item "
-                    "name=\"xpath\" value=\"&quot;//input[@id='field" + std::to_string(i) +
-                    "']&quot;\" match=\"0\" pattern=\"0\"/><item name=\"index\" value=\"0\" match=\"0\" "
-                    "pattern=\"0\"/></Properties></Object></Object></Object></Root>";
+  std::string xml =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?><Root version=\"6.0\"><Object "
+      "type=\"Web\" class=\"Browser\" name=\"b\"><Object type=\"Web\" class=\"Page\" name=\"p\"><Object "
+      "type=\"Web\" class=\"WebEdit\" name=\"" +
+      name + "\" identtype=\"0\" ObjImage=\"Object2024010112000" + std::to_string(i) +
+      ".jpg\" BgImage=\"Bg2024010112000" + std::to_string(i) +
+      ".jpg\"><Properties><item name=\"html tag\" value=\"INPUT\" match=\"1\" pattern=\"0\"/><item "
+      "name=\"xpath\" value=\"&quot;//input[@id='field" +
+      std::to_string(i) +
+      "']&quot;\" match=\"0\" pattern=\"0\"/><item name=\"index\" value=\"0\" match=\"0\" "
+      "pattern=\"0\"/></Properties></Object></Object></Object></Root>";
   Json::Value b;
   b["module_id"] = std::to_string(module);
   b["object_type"] = "0";
@@ -178,8 +180,7 @@ int main() {
       std::snprintf(line, sizeof line, "RATIO service_module_steps_500_c%d %.2f goal 3", clients,
                     read.mean_ms / base.mean_ms);
       ratios.push_back(line);
-      std::snprintf(line, sizeof line, "RATIO service_add_step_c%d %.2f goal 3", clients,
-                    write.mean_ms / base.mean_ms);
+      std::snprintf(line, sizeof line, "RATIO service_add_step_c%d %.2f goal 3", clients, write.mean_ms / base.mean_ms);
       ratios.push_back(line);
     }
     server.Stop();

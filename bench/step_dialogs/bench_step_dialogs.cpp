@@ -32,7 +32,8 @@ namespace {
 
 const int kSteps = 200;
 const int kRuns = 5;
-const char* const kMethods[] = {"Set", "Sleep", "Output", "CheckProperty", "CheckExist", "Close", "SimuClick", "KeyInput"};
+const char* const kMethods[] = {"Set",        "Sleep", "Output",    "CheckProperty",
+                                "CheckExist", "Close", "SimuClick", "KeyInput"};
 
 Json::Value Ask(const char* code, const CJsonObjectText& body) {
   std::wstring text;
@@ -91,7 +92,8 @@ int main() {
   std::vector<std::wstring> stepIds, methods;
   for (int i = 0; i < kSteps; ++i) {
     const std::string method = kMethods[i % 8];
-    const std::wstring picture = L"http://127.0.0.1:" + std::to_wstring(pictures.Port()) + L"/p/" + std::to_wstring(i) + L".png";
+    const std::wstring picture =
+        L"http://127.0.0.1:" + std::to_wstring(pictures.Port()) + L"/p/" + std::to_wstring(i) + L".png";
     stepIds.push_back(JsonValueText(Ask("ADD_STEP", CJsonObjectText()
                                                         .Add("module_id", moduleId)
                                                         .Add("object_type", "0")

@@ -42,8 +42,11 @@ Json::Value Ask(const char* code, const CJsonObjectText& body) {
 
 std::string AddModule(const std::string& parent, int type, int index) {
   CJsonObjectText body;
-  body.Add("project_id", "1").Add("parent_id", parent).AddNumberText("type", type)
-      .Add("name", (type == 2 ? "folder " : "module ") + std::to_string(index)).Add("position", std::to_string(index) + ".000000");
+  body.Add("project_id", "1")
+      .Add("parent_id", parent)
+      .AddNumberText("type", type)
+      .Add("name", (type == 2 ? "folder " : "module ") + std::to_string(index))
+      .Add("position", std::to_string(index) + ".000000");
   return WideToUtf8(JsonValueText(Ask("ADD_MODULE", body)["id"]));
 }
 

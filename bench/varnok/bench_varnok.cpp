@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -29,13 +29,60 @@ namespace {
 
 constexpr int kRounds = 15;
 
-const char* const kNames[] = {
-    "abs_x", "abs_y", "smx", "smy", "x", "y", "width", "height", "class", "html id", "html tag", "innerhtml",
-    "innertext", "text", "outerhtml", "outertext", "visible", "background color", "color", "font", "alt", "coords",
-    "map name", "target", "name", "type", "value", "checked", "kind", "max length", "readonly", "rows", "url",
-    "title", "file name", "href", "image type", "src", "shortsrc", "all items", "default value", "disabled",
-    "items count", "select type", "selected item index", "selected items count", "selection", "visible items",
-    "column names", "bindlen", "event", "zorder", "xpath", "xpaths"};
+const char* const kNames[] = {"abs_x",
+                              "abs_y",
+                              "smx",
+                              "smy",
+                              "x",
+                              "y",
+                              "width",
+                              "height",
+                              "class",
+                              "html id",
+                              "html tag",
+                              "innerhtml",
+                              "innertext",
+                              "text",
+                              "outerhtml",
+                              "outertext",
+                              "visible",
+                              "background color",
+                              "color",
+                              "font",
+                              "alt",
+                              "coords",
+                              "map name",
+                              "target",
+                              "name",
+                              "type",
+                              "value",
+                              "checked",
+                              "kind",
+                              "max length",
+                              "readonly",
+                              "rows",
+                              "url",
+                              "title",
+                              "file name",
+                              "href",
+                              "image type",
+                              "src",
+                              "shortsrc",
+                              "all items",
+                              "default value",
+                              "disabled",
+                              "items count",
+                              "select type",
+                              "selected item index",
+                              "selected items count",
+                              "selection",
+                              "visible items",
+                              "column names",
+                              "bindlen",
+                              "event",
+                              "zorder",
+                              "xpath",
+                              "xpaths"};
 
 // The same values computed in the page in one call (for a text area of the top document).
 const char kBaseline[] = R"JS(function() {

@@ -38,18 +38,11 @@ std::atomic<long> g_counted{0};
 
 LRESULT Proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_ECHO:
-      return static_cast<LRESULT>(wParam) + lParam;
-    case WM_COUNT:
-      ++g_counted;
-      return 0;
-    case WM_COUNTED:
-      return g_counted.exchange(0);
-    case WM_STOP:
-      PostQuitMessage(0);
-      return 0;
-    default:
-      return DefWindowProc(h, msg, wParam, lParam);
+    case WM_ECHO: return static_cast<LRESULT>(wParam) + lParam;
+    case WM_COUNT: ++g_counted; return 0;
+    case WM_COUNTED: return g_counted.exchange(0);
+    case WM_STOP: PostQuitMessage(0); return 0;
+    default: return DefWindowProc(h, msg, wParam, lParam);
   }
 }
 

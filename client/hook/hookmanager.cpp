@@ -170,5 +170,6 @@ void CHookManager::SetCallBackWnd(HWND window) {
 void CHookManager::AddListenMsg(UINT message) {
   VL_LOG_ENTER();
   DWORD_PTR answer = 0;
-  if (m_hostWnd) SendMessageTimeout(m_hostWnd, WM_HOOK_ADD_LISTEN, message, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &answer);
+  if (m_hostWnd)
+    SendMessageTimeout(m_hostWnd, WM_HOOK_ADD_LISTEN, message, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &answer);
 }

@@ -10,17 +10,14 @@ bool operator<(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof
 
 std::string GuidToUtf8(const GUID& g) {
   char buf[40];
-  std::snprintf(buf, sizeof buf, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g.Data1, g.Data2,
-                g.Data3, g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6],
-                g.Data4[7]);
+  std::snprintf(buf, sizeof buf, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g.Data1, g.Data2, g.Data3,
+                g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
   return buf;
 }
 
 std::wstring GuidToString(const GUID& g) { return Utf8ToWide(GuidToUtf8(g)); }
 
-BOOL GuidFromUtf8(std::string_view text, GUID* out) {
-  return out && vl_detail::ParseGuid(text, out) ? TRUE : FALSE;
-}
+BOOL GuidFromUtf8(std::string_view text, GUID* out) { return out && vl_detail::ParseGuid(text, out) ? TRUE : FALSE; }
 
 BOOL GuidFromString(std::wstring_view text, GUID* out) {
   for (wchar_t c : text)

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <cstdlib>
 
-#include <link.h>
 #include <limits.h>
+#include <link.h>
 #include <stdlib.h>
 #include <unistd.h>
 

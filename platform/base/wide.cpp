@@ -43,10 +43,23 @@ std::wstring Utf8ToWide(std::string_view in) {
     }
     int extra;
     char32_t c, min;
-    if ((b & 0xE0) == 0xC0) { extra = 1; c = b & 0x1F; min = 0x80; }
-    else if ((b & 0xF0) == 0xE0) { extra = 2; c = b & 0x0F; min = 0x800; }
-    else if ((b & 0xF8) == 0xF0) { extra = 3; c = b & 0x07; min = 0x10000; }
-    else { out += static_cast<wchar_t>(kReplacement); ++i; continue; }
+    if ((b & 0xE0) == 0xC0) {
+      extra = 1;
+      c = b & 0x1F;
+      min = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+      extra = 2;
+      c = b & 0x0F;
+      min = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+      extra = 3;
+      c = b & 0x07;
+      min = 0x10000;
+    } else {
+      out += static_cast<wchar_t>(kReplacement);
+      ++i;
+      continue;
+    }
     int k = 1;
     for (; k <= extra && i + k < n; ++k) {
       unsigned char cb = static_cast<unsigned char>(in[i + k]);

@@ -64,9 +64,7 @@ UINT SysStringByteLen(BSTR text) { return text ? PrefixOf(text)->bytes : 0; }
 
 UINT SysStringLen(BSTR text) { return SysStringByteLen(text) / sizeof(OLECHAR); }
 
-BSTR SysAllocStringView(std::wstring_view text) {
-  return AllocateBytes(text.data(), text.size() * sizeof(OLECHAR));
-}
+BSTR SysAllocStringView(std::wstring_view text) { return AllocateBytes(text.data(), text.size() * sizeof(OLECHAR)); }
 
 BSTR SysAllocStringUtf8(std::string_view utf8) { return SysAllocStringView(Utf8ToWide(utf8)); }
 

@@ -8,7 +8,7 @@
 
 typedef OLECHAR* BSTR;
 
-BSTR SysAllocString(const OLECHAR* text);  // null text gives a null BSTR
+BSTR SysAllocString(const OLECHAR* text);                  // null text gives a null BSTR
 BSTR SysAllocStringLen(const OLECHAR* text, UINT length);  // null text: `length` zeros
 BSTR SysAllocStringByteLen(const char* bytes, UINT byteLength);
 void SysFreeString(BSTR text);

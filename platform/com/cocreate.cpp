@@ -20,7 +20,9 @@ thread_local int t_initCount = 0;
 // Initializations not yet ended, over all threads.
 std::atomic<int> g_processInitCount{0};
 
-std::wstring ClassKey(REFCLSID clsid) { return std::wstring(HKEY_CLASSES_ROOT_PATH L"\\CLSID\\") + GuidToString(clsid); }
+std::wstring ClassKey(REFCLSID clsid) {
+  return std::wstring(HKEY_CLASSES_ROOT_PATH L"\\CLSID\\") + GuidToString(clsid);
+}
 
 HRESULT Fail(HRESULT hr, const std::string& message) {
   return SetComErrorInfo(hr, kSource, Utf8ToWide(message).c_str());
@@ -148,8 +150,7 @@ HRESULT CoGetClassObjectFromLibrary(const std::string& path, REFCLSID clsid, REF
   return get(clsid, iid, ppv);
 }
 
-HRESULT CoCreateInstanceFromLibrary(const std::string& path, REFCLSID clsid, IUnknown* outer, REFIID iid,
-                                    void** ppv) {
+HRESULT CoCreateInstanceFromLibrary(const std::string& path, REFCLSID clsid, IUnknown* outer, REFIID iid, void** ppv) {
   if (!ppv) return E_POINTER;
   *ppv = nullptr;
   IClassFactory* factory = nullptr;

@@ -38,5 +38,4 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
 
 // The same straight from the server library at `path` (UTF-8). The library stays loaded.
 HRESULT CoGetClassObjectFromLibrary(const std::string& path, REFCLSID clsid, REFIID iid, void** ppv);
-HRESULT CoCreateInstanceFromLibrary(const std::string& path, REFCLSID clsid, IUnknown* outer, REFIID iid,
-                                    void** ppv);
+HRESULT CoCreateInstanceFromLibrary(const std::string& path, REFCLSID clsid, IUnknown* outer, REFIID iid, void** ppv);

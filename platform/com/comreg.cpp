@@ -1,10 +1,10 @@
 // Registration of in-process server classes in the registry store.
+#include "platform/base/module.h"
+#include "platform/base/wide.h"
 #include "platform/com/errorinfo.h"
 #include "platform/com/registry.h"
 #include "platform/com/server.h"
 #include "platform/com/smartptr.h"
-#include "platform/base/module.h"
-#include "platform/base/wide.h"
 
 namespace {
 

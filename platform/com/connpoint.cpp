@@ -30,8 +30,7 @@ STDMETHODIMP CConnectionPoint::Advise(IUnknown* sink, DWORD* cookie) {
   if (!sink || !cookie) return E_POINTER;
   *cookie = 0;
   CComPtr<IUnknown> typed;
-  if (FAILED(sink->QueryInterface(iid_, reinterpret_cast<void**>(&typed.p))) || !typed)
-    return CONNECT_E_CANNOTCONNECT;
+  if (FAILED(sink->QueryInterface(iid_, reinterpret_cast<void**>(&typed.p))) || !typed) return CONNECT_E_CANNOTCONNECT;
   std::lock_guard<std::mutex> lock(mutex_);
   *cookie = nextCookie_++;
   sinks_.emplace_back(*cookie, typed);
@@ -83,7 +82,8 @@ HRESULT FireInvoke(const CConnectionPoint& point, DISPID id, const VARIANT* args
     CComQIPtr<IDispatch> dispatch(sink.p);
     if (!dispatch) continue;
     DISPPARAMS params{reversed.data(), nullptr, count, 0};
-    HRESULT hr = dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+    HRESULT hr =
+        dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
     if (FAILED(hr) && SUCCEEDED(first)) first = hr;
   }
   return first;

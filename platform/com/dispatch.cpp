@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/base/wide.h"
@@ -47,8 +47,7 @@ void ApplyAttribute(DispMemberInfo* m, DispParamInfo* p, bool pointer, std::wstr
     std::wstring_view value = TrimWide(attribute);
     value = value.substr(13, value.size() - 14);
     auto converted = std::make_shared<CComVariant>(ParseDefault(value));
-    if (converted->vt == VT_EMPTY ||
-        (p->vt != VT_VARIANT && FAILED(converted->ChangeType(p->vt))))
+    if (converted->vt == VT_EMPTY || (p->vt != VT_VARIANT && FAILED(converted->ChangeType(p->vt))))
       Fatal(MemberText(*m) + ": default value " + WideToUtf8(value) + " does not suit the parameter");
     p->defaultValue = converted;
     p->flags |= kParamOptional | kParamHasDefault;
@@ -169,13 +168,14 @@ struct DispInterfaceInfo::Index {
   std::unordered_map<std::wstring, int> byName;  // lower-case name -> member index
 };
 
-DispInterfaceInfo::DispInterfaceInfo(const IID& iid, const wchar_t* name,
-                                     std::initializer_list<DispMemberInfo> members)
+DispInterfaceInfo::DispInterfaceInfo(const IID& iid, const wchar_t* name, std::initializer_list<DispMemberInfo> members)
     : iid_(iid), name_(name), members_(members), index_(std::make_unique<Index>()) {
   for (size_t i = 0; i < members_.size(); ++i) {
     const DispMemberInfo& m = members_[i];
     Index::Slot& slot = index_->byId[m.id];
-    int& entry = m.kind == WORD(DISPATCH_METHOD) ? slot.method : m.kind == WORD(DISPATCH_PROPERTYGET) ? slot.get : slot.put;
+    int& entry = m.kind == WORD(DISPATCH_METHOD)        ? slot.method
+                 : m.kind == WORD(DISPATCH_PROPERTYGET) ? slot.get
+                                                        : slot.put;
     if (entry >= 0)
       Fatal("dispatch table " + WideToUtf8(name_) + ": " + MemberText(m) + " repeats DISPID " + std::to_string(m.id));
     entry = static_cast<int>(i);
@@ -230,9 +230,8 @@ HRESULT DispInterfaceInfo::Invoke(void* itf, DISPID id, WORD flags, DISPPARAMS* 
   if (!params) params = &noParams;
   const DispMemberInfo* m = Find(id, flags);
   if (!m) return DISP_E_MEMBERNOTFOUND;
-  if (params->cNamedArgs > 0 &&
-      !(m->kind == DISPATCH_PROPERTYPUT && params->cNamedArgs == 1 && params->rgdispidNamedArgs &&
-        params->rgdispidNamedArgs[0] == DISPID_PROPERTYPUT))
+  if (params->cNamedArgs > 0 && !(m->kind == DISPATCH_PROPERTYPUT && params->cNamedArgs == 1 &&
+                                  params->rgdispidNamedArgs && params->rgdispidNamedArgs[0] == DISPID_PROPERTYPUT))
     return DISP_E_NONAMEDARGS;
   const UINT count = params->cArgs;
   if (count < m->required || count > m->maximum) return DISP_E_BADPARAMCOUNT;
@@ -304,8 +303,8 @@ void FillExcepInfo(HRESULT hr, EXCEPINFO* info) {
   }
 }
 
-HRESULT InvokeByName(IDispatch* target, LPCOLESTR name, WORD flags, const VARIANT* args, UINT count,
-                     VARIANT* result, EXCEPINFO* excepInfo) {
+HRESULT InvokeByName(IDispatch* target, LPCOLESTR name, WORD flags, const VARIANT* args, UINT count, VARIANT* result,
+                     EXCEPINFO* excepInfo) {
   if (!target || !name || (count > 0 && !args)) return E_POINTER;
   DISPID id = DISPID_UNKNOWN;
   LPOLESTR names[1] = {const_cast<LPOLESTR>(name)};

@@ -40,8 +40,9 @@ struct IDispatch : IUnknown {
   STDMETHOD(GetTypeInfoCount)(UINT* count) = 0;
   STDMETHOD(GetTypeInfo)(UINT index, LCID lcid, ITypeInfo** info) = 0;
   STDMETHOD(GetIDsOfNames)(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) = 0;
-  STDMETHOD(Invoke)(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
-                    EXCEPINFO* excepInfo, UINT* argErr) = 0;
+  STDMETHOD(Invoke)
+  (DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo,
+   UINT* argErr) = 0;
 };
 VL_DEFINE_IID(IDispatch, "{00020400-0000-0000-C000-000000000046}")
 typedef IDispatch* LPDISPATCH;
@@ -50,8 +51,9 @@ typedef IDispatch* LPDISPATCH;
 struct IServiceProvider;
 struct IDispatchEx : IDispatch {
   STDMETHOD(GetDispID)(BSTR name, DWORD flags, DISPID* id) = 0;
-  STDMETHOD(InvokeEx)(DISPID id, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
-                      EXCEPINFO* excepInfo, IServiceProvider* caller) = 0;
+  STDMETHOD(InvokeEx)
+  (DISPID id, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo,
+   IServiceProvider* caller) = 0;
   STDMETHOD(DeleteMemberByName)(BSTR name, DWORD flags) = 0;
   STDMETHOD(DeleteMemberByDispID)(DISPID id) = 0;
   STDMETHOD(GetMemberProperties)(DISPID id, DWORD fetchFlags, DWORD* flags) = 0;
@@ -67,5 +69,5 @@ void ClearExcepInfo(EXCEPINFO* info);
 void FillExcepInfo(HRESULT hr, EXCEPINFO* info);
 // A late-bound call by name from C++: `args` in call order (not reversed), any of them may be
 // a missing-argument variant. DISP_E_EXCEPTION carries the details in `excepInfo` when given.
-HRESULT InvokeByName(IDispatch* target, LPCOLESTR name, WORD flags, const VARIANT* args, UINT count,
-                     VARIANT* result, EXCEPINFO* excepInfo = nullptr);
+HRESULT InvokeByName(IDispatch* target, LPCOLESTR name, WORD flags, const VARIANT* args, UINT count, VARIANT* result,
+                     EXCEPINFO* excepInfo = nullptr);

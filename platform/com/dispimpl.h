@@ -118,12 +118,12 @@ VARIANT* MissingArgument();
 
 template <class T>
 struct Scalar;
-#define VL_DISP_SCALAR(T, type, field)                     \
-  template <>                                              \
-  struct Scalar<T> {                                       \
-    static constexpr VARTYPE vt = type;                    \
-    static T& Field(VARIANT& v) { return v.field; }        \
-    static T Field(const VARIANT& v) { return v.field; }   \
+#define VL_DISP_SCALAR(T, type, field)                   \
+  template <>                                            \
+  struct Scalar<T> {                                     \
+    static constexpr VARTYPE vt = type;                  \
+    static T& Field(VARIANT& v) { return v.field; }      \
+    static T Field(const VARIANT& v) { return v.field; } \
   };
 VL_DISP_SCALAR(int32_t, VT_I4, lVal)
 VL_DISP_SCALAR(uint32_t, VT_UI4, ulVal)
@@ -218,9 +218,8 @@ struct Arg<I*, std::enable_if_t<std::is_base_of_v<IUnknown, I>>> {
         return S_OK;
       }
     }
-    return SUCCEEDED(v->punkVal->QueryInterface(IID_OF(I), reinterpret_cast<void**>(&h.value)))
-               ? S_OK
-               : DISP_E_TYPEMISMATCH;
+    return SUCCEEDED(v->punkVal->QueryInterface(IID_OF(I), reinterpret_cast<void**>(&h.value))) ? S_OK
+                                                                                                : DISP_E_TYPEMISMATCH;
   }
   static I* Pass(Holder& h) { return h.value; }
 };
@@ -317,8 +316,7 @@ struct Call<HRESULT (C::*)(A...)> {
   // With no parameters the folds below are empty and leave `result` and `badArg` unused.
   template <size_t... K>
   static HRESULT RunWith(C* self, Method method, const DispMemberInfo& m, VARIANT* const* args,
-                         [[maybe_unused]] VARIANT* result, [[maybe_unused]] UINT* badArg,
-                         std::index_sequence<K...>) {
+                         [[maybe_unused]] VARIANT* result, [[maybe_unused]] UINT* badArg, std::index_sequence<K...>) {
     std::tuple<typename Arg<A>::Holder...> holders;
     HRESULT hr = S_OK;
     (void)((Convert<A>(args[K], m.params[K].flags, std::get<K>(holders), K, &hr, badArg)) && ...);
@@ -382,9 +380,9 @@ DispMemberInfo Member(WORD kind, const wchar_t* name, DISPID id, Method method,
 }  // namespace vl
 
 // The table of interface I, declared once per interface beside it (in its namespace).
-#define VL_BEGIN_DISP_MAP(I)                                               \
-  inline const ::vl::DispInterfaceInfo& VlDispInfoOf(::VlIidTag<I>) {      \
-    using VlDispItf = I;                                                   \
+#define VL_BEGIN_DISP_MAP(I)                                          \
+  inline const ::vl::DispInterfaceInfo& VlDispInfoOf(::VlIidTag<I>) { \
+    using VlDispItf = I;                                              \
     static const ::vl::DispInterfaceInfo info(IID_OF(I), L"" #I, {
 #define VL_DISP_METHOD(name, id, method, ...) \
   ::vl::disp::Member<VlDispItf>(DISPATCH_METHOD, name, id, method, {__VA_ARGS__}),
@@ -418,8 +416,8 @@ class CDispatchImpl : public I {
   STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
     return DispInfoOf<I>().GetIDsOfNames(names, count, ids);
   }
-  STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                      EXCEPINFO* excepInfo, UINT* argErr) override {
+  STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo,
+                      UINT* argErr) override {
     return DispInfoOf<I>().Invoke(static_cast<I*>(this), id, flags, params, result, excepInfo, argErr);
   }
 };

@@ -1,6 +1,5 @@
 #include "platform/com/errorinfo.h"
 
-
 #include "platform/com/object.h"
 #include "platform/com/smartptr.h"
 

@@ -205,9 +205,7 @@ HRESULT CreateComObject(I** out) {
 template <HRESULT Other, class... I>
 class CSupportErrorInfoAnswering : public ISupportErrorInfo {
  public:
-  STDMETHODIMP InterfaceSupportsErrorInfo(REFIID iid) override {
-    return ((iid == IID_OF(I)) || ...) ? S_OK : Other;
-  }
+  STDMETHODIMP InterfaceSupportsErrorInfo(REFIID iid) override { return ((iid == IID_OF(I)) || ...) ? S_OK : Other; }
 };
 template <class... I>
 using CSupportErrorInfoImpl = CSupportErrorInfoAnswering<S_FALSE, I...>;

@@ -41,8 +41,8 @@ void CRegistryEdit::DeleteKey(std::wstring_view key) {
 }
 void CRegistryEdit::DeleteKeyIfValue(std::wstring_view key, std::wstring_view subkey, std::wstring_view name,
                                      std::wstring_view expected) {
-  ops_.push_back(
-      Op{Op::kDeleteKeyIfValue, std::wstring(key), std::wstring(name), std::wstring(expected), std::wstring(subkey), 0});
+  ops_.push_back(Op{Op::kDeleteKeyIfValue, std::wstring(key), std::wstring(name), std::wstring(expected),
+                    std::wstring(subkey), 0});
 }
 
 namespace {
@@ -80,8 +80,7 @@ std::vector<std::string> SplitKey(std::wstring_view key) {
 // The member of `object` called `name` in any case; null when there is none.
 Json::Value* Member(Json::Value& object, const std::string& name) {
   if (!object.isObject()) return nullptr;
-  if (Json::Value* exact = const_cast<Json::Value*>(object.find(name.data(), name.data() + name.size())))
-    return exact;
+  if (Json::Value* exact = const_cast<Json::Value*>(object.find(name.data(), name.data() + name.size()))) return exact;
   const std::string wanted = Lower(name);
   for (auto it = object.begin(); it != object.end(); ++it)
     if (Lower(it.name()) == wanted) return &*it;
@@ -257,8 +256,8 @@ HRESULT Apply(Json::Value& root, const CRegistryEdit::Op& op, const std::string&
   std::vector<std::string> path = SplitKey(op.key);
   std::string conflict;
   auto conflictError = [&] {
-    return Fail(REGDB_E_WRITEREGDB, "the registry file " + file + " holds a value where the key " +
-                                        WideToUtf8(op.key) + " needs a subkey (" + conflict + ")");
+    return Fail(REGDB_E_WRITEREGDB, "the registry file " + file + " holds a value where the key " + WideToUtf8(op.key) +
+                                        " needs a subkey (" + conflict + ")");
   };
   if (op.kind == Op::kSetString || op.kind == Op::kSetDword) {
     Json::Value* key = Walk(root, path, true, &conflict);

@@ -17,12 +17,9 @@ size_t ElementSize(VARTYPE vt) {
   switch (vt) {
     case VT_BSTR:
     case VT_DISPATCH:
-    case VT_UNKNOWN:
-      return sizeof(void*);
-    case VT_VARIANT:
-      return sizeof(VARIANT);
-    default:
-      return vl::com_internal::ScalarSize(vt);
+    case VT_UNKNOWN: return sizeof(void*);
+    case VT_VARIANT: return sizeof(VARIANT);
+    default: return vl::com_internal::ScalarSize(vt);
   }
 }
 

@@ -26,13 +26,13 @@
 
 struct CoClassInfo {
   CLSID clsid;
-  const wchar_t* progId;          // version-independent, "VlTest.Calculator"; null: none
-  UINT version;                   // the versioned ProgID is progId + "." + version; 0: none
-  const wchar_t* description;     // "Calculator Class"
-  const wchar_t* threadingModel;  // L"Apartment", L"Both", L"Free"; null: none
-  GUID typeLib = GUID_NULL;       // written as the class's TypeLib; GUID_NULL: none
-  GUID appId = GUID_NULL;         // written as the class's AppID; GUID_NULL: none
-  bool programmable = true;       // the class key gets an empty Programmable subkey
+  const wchar_t* progId;                  // version-independent, "VlTest.Calculator"; null: none
+  UINT version;                           // the versioned ProgID is progId + "." + version; 0: none
+  const wchar_t* description;             // "Calculator Class"
+  const wchar_t* threadingModel;          // L"Apartment", L"Both", L"Free"; null: none
+  GUID typeLib = GUID_NULL;               // written as the class's TypeLib; GUID_NULL: none
+  GUID appId = GUID_NULL;                 // written as the class's AppID; GUID_NULL: none
+  bool programmable = true;               // the class key gets an empty Programmable subkey
   const wchar_t* classVersion = nullptr;  // the class key's Version value (L"1.0"); null: none
 };
 
@@ -86,8 +86,7 @@ class CComClassFactory : public CComObjectRoot, public IClassFactory {
 };
 
 // DllGetClassObject over a class table.
-inline HRESULT ServerGetClassObject(const CoClassEntry* entries, size_t count, REFCLSID clsid, REFIID iid,
-                                    void** ppv) {
+inline HRESULT ServerGetClassObject(const CoClassEntry* entries, size_t count, REFCLSID clsid, REFIID iid, void** ppv) {
   if (!ppv) return E_POINTER;
   *ppv = nullptr;
   for (size_t i = 0; i < count; ++i) {
@@ -105,18 +104,18 @@ inline HRESULT ServerGetClassObject(const CoClassEntry* entries, size_t count, R
 #define VL_EXPORT_COM_SERVER(...) VL_EXPORT_COM_SERVER_BUSY_AS(S_FALSE, __VA_ARGS__)
 
 // As above, for a library whose DllCanUnloadNow answers `busy` while objects live.
-#define VL_EXPORT_COM_SERVER_BUSY_AS(busy, ...)                                                    \
-  using VlServerClasses = ::CoClassTable<__VA_ARGS__>;                                             \
-  extern "C" VL_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** ppv) {          \
-    return ::ServerGetClassObject(VlServerClasses::entries, VlServerClasses::count, clsid, iid, ppv); \
-  }                                                                                                \
-  extern "C" VL_EXPORT HRESULT DllCanUnloadNow() { return ::ModuleLockCount() == 0 ? S_OK : (busy); }   \
-  extern "C" VL_EXPORT HRESULT DllRegisterServer() {                                               \
-    return ::RegisterCoClasses(ThisModulePath(), VlServerClasses::entries, VlServerClasses::count);  \
-  }                                                                                                \
-  extern "C" VL_EXPORT HRESULT DllUnregisterServer() {                                             \
-    return ::UnregisterCoClasses(VlServerClasses::entries, VlServerClasses::count);                  \
-  }                                                                                                \
-  extern "C" VL_EXPORT HRESULT DllInstall(BOOL install, LPCWSTR) {                                 \
+#define VL_EXPORT_COM_SERVER_BUSY_AS(busy, ...)                                                             \
+  using VlServerClasses = ::CoClassTable<__VA_ARGS__>;                                                      \
+  extern "C" VL_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** ppv) {                  \
+    return ::ServerGetClassObject(VlServerClasses::entries, VlServerClasses::count, clsid, iid, ppv);       \
+  }                                                                                                         \
+  extern "C" VL_EXPORT HRESULT DllCanUnloadNow() { return ::ModuleLockCount() == 0 ? S_OK : (busy); }       \
+  extern "C" VL_EXPORT HRESULT DllRegisterServer() {                                                        \
+    return ::RegisterCoClasses(ThisModulePath(), VlServerClasses::entries, VlServerClasses::count);         \
+  }                                                                                                         \
+  extern "C" VL_EXPORT HRESULT DllUnregisterServer() {                                                      \
+    return ::UnregisterCoClasses(VlServerClasses::entries, VlServerClasses::count);                         \
+  }                                                                                                         \
+  extern "C" VL_EXPORT HRESULT DllInstall(BOOL install, LPCWSTR) {                                          \
     return ::InstallCoClasses(install, ThisModulePath(), VlServerClasses::entries, VlServerClasses::count); \
   }

@@ -104,8 +104,8 @@ bool CComPtr<T>::IsEqualObject(IUnknown* other) const {
 class CComBSTR {
  public:
   CComBSTR() = default;
-  CComBSTR(LPCOLESTR text) : m_str(SysAllocString(text)) {}  // NOLINT
-  CComBSTR(std::wstring_view text) : m_str(SysAllocStringView(text)) {}  // NOLINT
+  CComBSTR(LPCOLESTR text) : m_str(SysAllocString(text)) {}                // NOLINT
+  CComBSTR(std::wstring_view text) : m_str(SysAllocStringView(text)) {}    // NOLINT
   CComBSTR(const std::wstring& text) : m_str(SysAllocStringView(text)) {}  // NOLINT
   CComBSTR(UINT length, LPCOLESTR text) : m_str(SysAllocStringLen(text, length)) {}
   CComBSTR(const CComBSTR& other) : m_str(other.Copy()) {}
@@ -182,22 +182,22 @@ class CComVariant : public VARIANT {
   CComVariant(const CComVariant& other) : CComVariant(static_cast<const VARIANT&>(other)) {}
   CComVariant(CComVariant&& other) noexcept : VARIANT(other) { VariantInit(&other); }
   CComVariant(bool value) { SetScalar(VT_BOOL, &VARIANT::boolVal, value ? VARIANT_TRUE : VARIANT_FALSE); }  // NOLINT
-  CComVariant(int value) { SetScalar(VT_I4, &VARIANT::lVal, value); }  // NOLINT
-  CComVariant(UINT value) { SetScalar(VT_UI4, &VARIANT::ulVal, value); }  // NOLINT
-  CComVariant(SHORT value) { SetScalar(VT_I2, &VARIANT::iVal, value); }  // NOLINT
-  CComVariant(BYTE value) { SetScalar(VT_UI1, &VARIANT::bVal, value); }  // NOLINT
-  CComVariant(LONGLONG value) { SetScalar(VT_I8, &VARIANT::llVal, value); }  // NOLINT
-  CComVariant(long long value) { SetScalar(VT_I8, &VARIANT::llVal, static_cast<LONGLONG>(value)); }  // NOLINT
-  CComVariant(ULONGLONG value) { SetScalar(VT_UI8, &VARIANT::ullVal, value); }  // NOLINT
-  CComVariant(double value) { SetScalar(VT_R8, &VARIANT::dblVal, value); }  // NOLINT
-  CComVariant(float value) { SetScalar(VT_R4, &VARIANT::fltVal, value); }  // NOLINT
-  CComVariant(LPCOLESTR text) { SetBstr(SysAllocString(text ? text : L"")); }  // NOLINT
-  CComVariant(std::wstring_view text) { SetBstr(SysAllocStringView(text)); }  // NOLINT
-  CComVariant(const std::wstring& text) { SetBstr(SysAllocStringView(text)); }  // NOLINT
-  CComVariant(const CComBSTR& text) { SetBstr(text.Copy()); }  // NOLINT
-  CComVariant(const char* utf8) { SetBstr(SysAllocStringUtf8(utf8 ? utf8 : "")); }  // NOLINT
-  CComVariant(IDispatch* object);  // NOLINT
-  CComVariant(IUnknown* object);   // NOLINT
+  CComVariant(int value) { SetScalar(VT_I4, &VARIANT::lVal, value); }                                       // NOLINT
+  CComVariant(UINT value) { SetScalar(VT_UI4, &VARIANT::ulVal, value); }                                    // NOLINT
+  CComVariant(SHORT value) { SetScalar(VT_I2, &VARIANT::iVal, value); }                                     // NOLINT
+  CComVariant(BYTE value) { SetScalar(VT_UI1, &VARIANT::bVal, value); }                                     // NOLINT
+  CComVariant(LONGLONG value) { SetScalar(VT_I8, &VARIANT::llVal, value); }                                 // NOLINT
+  CComVariant(long long value) { SetScalar(VT_I8, &VARIANT::llVal, static_cast<LONGLONG>(value)); }         // NOLINT
+  CComVariant(ULONGLONG value) { SetScalar(VT_UI8, &VARIANT::ullVal, value); }                              // NOLINT
+  CComVariant(double value) { SetScalar(VT_R8, &VARIANT::dblVal, value); }                                  // NOLINT
+  CComVariant(float value) { SetScalar(VT_R4, &VARIANT::fltVal, value); }                                   // NOLINT
+  CComVariant(LPCOLESTR text) { SetBstr(SysAllocString(text ? text : L"")); }                               // NOLINT
+  CComVariant(std::wstring_view text) { SetBstr(SysAllocStringView(text)); }                                // NOLINT
+  CComVariant(const std::wstring& text) { SetBstr(SysAllocStringView(text)); }                              // NOLINT
+  CComVariant(const CComBSTR& text) { SetBstr(text.Copy()); }                                               // NOLINT
+  CComVariant(const char* utf8) { SetBstr(SysAllocStringUtf8(utf8 ? utf8 : "")); }                          // NOLINT
+  CComVariant(IDispatch* object);                                                                           // NOLINT
+  CComVariant(IUnknown* object);                                                                            // NOLINT
   ~CComVariant() { VariantClear(this); }
 
   CComVariant& operator=(const CComVariant& other) {

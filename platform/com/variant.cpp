@@ -19,25 +19,20 @@ namespace vl::com_internal {
 size_t ScalarSize(VARTYPE vt) {
   switch (vt) {
     case VT_I1:
-    case VT_UI1:
-      return 1;
+    case VT_UI1: return 1;
     case VT_I2:
     case VT_UI2:
-    case VT_BOOL:
-      return 2;
+    case VT_BOOL: return 2;
     case VT_I4:
     case VT_UI4:
     case VT_INT:
     case VT_UINT:
     case VT_R4:
-    case VT_ERROR:
-      return 4;
+    case VT_ERROR: return 4;
     case VT_I8:
     case VT_UI8:
-    case VT_R8:
-      return 8;
-    default:
-      return 0;
+    case VT_R8: return 8;
+    default: return 0;
   }
 }
 
@@ -170,14 +165,35 @@ Number ReadNumber(const VARIANT& v) {
     case VT_I1: n.i = v.cVal; break;
     case VT_I2: n.i = v.iVal; break;
     case VT_BOOL: n.i = v.boolVal ? -1 : 0; break;
-    case VT_I4: case VT_INT: case VT_ERROR: n.i = v.lVal; break;
+    case VT_I4:
+    case VT_INT:
+    case VT_ERROR: n.i = v.lVal; break;
     case VT_I8: n.i = v.llVal; break;
-    case VT_UI1: n.kind = Number::kUnsigned; n.u = v.bVal; break;
-    case VT_UI2: n.kind = Number::kUnsigned; n.u = v.uiVal; break;
-    case VT_UI4: case VT_UINT: n.kind = Number::kUnsigned; n.u = v.ulVal; break;
-    case VT_UI8: n.kind = Number::kUnsigned; n.u = v.ullVal; break;
-    case VT_R4: n.kind = Number::kReal; n.d = v.fltVal; break;
-    case VT_R8: n.kind = Number::kReal; n.d = v.dblVal; break;
+    case VT_UI1:
+      n.kind = Number::kUnsigned;
+      n.u = v.bVal;
+      break;
+    case VT_UI2:
+      n.kind = Number::kUnsigned;
+      n.u = v.uiVal;
+      break;
+    case VT_UI4:
+    case VT_UINT:
+      n.kind = Number::kUnsigned;
+      n.u = v.ulVal;
+      break;
+    case VT_UI8:
+      n.kind = Number::kUnsigned;
+      n.u = v.ullVal;
+      break;
+    case VT_R4:
+      n.kind = Number::kReal;
+      n.d = v.fltVal;
+      break;
+    case VT_R8:
+      n.kind = Number::kReal;
+      n.d = v.dblVal;
+      break;
     default: break;
   }
   return n;
@@ -209,10 +225,14 @@ HRESULT ToInteger(const Number& n, T* out) {
 }
 
 double ToReal(const Number& n) {
-  return n.kind == Number::kReal ? n.d : n.kind == Number::kUnsigned ? static_cast<double>(n.u) : static_cast<double>(n.i);
+  return n.kind == Number::kReal       ? n.d
+         : n.kind == Number::kUnsigned ? static_cast<double>(n.u)
+                                       : static_cast<double>(n.i);
 }
 
-bool IsZero(const Number& n) { return n.kind == Number::kReal ? n.d == 0 : n.kind == Number::kUnsigned ? n.u == 0 : n.i == 0; }
+bool IsZero(const Number& n) {
+  return n.kind == Number::kReal ? n.d == 0 : n.kind == Number::kUnsigned ? n.u == 0 : n.i == 0;
+}
 
 HRESULT WriteNumber(const Number& n, VARTYPE vt, VARIANT* out) {
   VARIANT v;
@@ -222,11 +242,14 @@ HRESULT WriteNumber(const Number& n, VARTYPE vt, VARIANT* out) {
   switch (vt) {
     case VT_I1: hr = ToInteger(n, &v.cVal); break;
     case VT_I2: hr = ToInteger(n, &v.iVal); break;
-    case VT_I4: case VT_INT: case VT_ERROR: hr = ToInteger(n, &v.lVal); break;
+    case VT_I4:
+    case VT_INT:
+    case VT_ERROR: hr = ToInteger(n, &v.lVal); break;
     case VT_I8: hr = ToInteger(n, &v.llVal); break;
     case VT_UI1: hr = ToInteger(n, &v.bVal); break;
     case VT_UI2: hr = ToInteger(n, &v.uiVal); break;
-    case VT_UI4: case VT_UINT: hr = ToInteger(n, &v.ulVal); break;
+    case VT_UI4:
+    case VT_UINT: hr = ToInteger(n, &v.ulVal); break;
     case VT_UI8: hr = ToInteger(n, &v.ullVal); break;
     case VT_BOOL: v.boolVal = IsZero(n) ? VARIANT_FALSE : VARIANT_TRUE; break;
     case VT_R8: v.dblVal = ToReal(n); break;
@@ -248,19 +271,33 @@ HRESULT ParseNumber(BSTR text, VARTYPE target, Number* n) {
   std::wstring s(TrimWide(BstrView(text)));
   if (target == VT_BOOL) {
     std::wstring lower = ToLowerWide(s);
-    if (lower == L"true" || lower == L"#true#") { n->i = -1; return S_OK; }
-    if (lower == L"false" || lower == L"#false#") { n->i = 0; return S_OK; }
+    if (lower == L"true" || lower == L"#true#") {
+      n->i = -1;
+      return S_OK;
+    }
+    if (lower == L"false" || lower == L"#false#") {
+      n->i = 0;
+      return S_OK;
+    }
   }
   if (s.empty() || s.find_first_not_of(L"0123456789+-.eE") != std::wstring::npos) return DISP_E_TYPEMISMATCH;
   wchar_t* end = nullptr;
   errno = 0;
   if (s.find_first_of(L".eE") == std::wstring::npos) {
     long long i = std::wcstoll(s.c_str(), &end, 10);
-    if (*end == 0 && errno == 0) { n->kind = Number::kSigned; n->i = i; return S_OK; }
+    if (*end == 0 && errno == 0) {
+      n->kind = Number::kSigned;
+      n->i = i;
+      return S_OK;
+    }
     if (*end == 0 && s[0] != L'-') {
       errno = 0;
       unsigned long long u = std::wcstoull(s.c_str(), &end, 10);
-      if (*end == 0 && errno == 0) { n->kind = Number::kUnsigned; n->u = u; return S_OK; }
+      if (*end == 0 && errno == 0) {
+        n->kind = Number::kUnsigned;
+        n->u = u;
+        return S_OK;
+      }
     }
   }
   errno = 0;
@@ -307,8 +344,8 @@ HRESULT DefaultValue(IDispatch* object, VARIANT* out) {
   if (!object) return DISP_E_TYPEMISMATCH;
   DISPPARAMS none{};
   VariantInit(out);
-  HRESULT hr = object->Invoke(DISPID_VALUE, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, out,
-                              nullptr, nullptr);
+  HRESULT hr =
+      object->Invoke(DISPID_VALUE, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, out, nullptr, nullptr);
   return FAILED(hr) ? DISP_E_TYPEMISMATCH : S_OK;
 }
 

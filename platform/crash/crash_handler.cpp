@@ -140,10 +140,10 @@ bool VlInstallCrashHandler(const std::string& helper, const std::string& reportB
     return false;
   }
   Prepared& p = g_prepared;
-  char* argv[] = {p.helper, const_cast<char*>("--pid"),    p.pid,  const_cast<char*>("--tid"),    p.tid,
-                  const_cast<char*>("--signal"), p.signal, const_cast<char*>("--code"), p.code,
-                  const_cast<char*>("--addr"),   p.addr,   const_cast<char*>("--regs"), p.regs,
-                  const_cast<char*>("--report"), p.report, nullptr};
+  char* argv[] = {p.helper, const_cast<char*>("--pid"),    p.pid,    const_cast<char*>("--tid"),
+                  p.tid,    const_cast<char*>("--signal"), p.signal, const_cast<char*>("--code"),
+                  p.code,   const_cast<char*>("--addr"),   p.addr,   const_cast<char*>("--regs"),
+                  p.regs,   const_cast<char*>("--report"), p.report, nullptr};
   static_assert(sizeof argv / sizeof argv[0] <= sizeof p.argv / sizeof p.argv[0], "argument list too long");
   std::memcpy(p.argv, argv, sizeof argv);
 

@@ -20,9 +20,7 @@ RECT Clip(const RECT& r, int width, int height) {
   return c;
 }
 
-BYTE Blend(BYTE over, BYTE under, unsigned alpha) {
-  return BYTE((over * alpha + under * (255 - alpha) + 127) / 255);
-}
+BYTE Blend(BYTE over, BYTE under, unsigned alpha) { return BYTE((over * alpha + under * (255 - alpha) + 127) / 255); }
 
 ARGB BlendPixel(ARGB over, ARGB under) {
   unsigned a = ArgbA(over);
@@ -38,8 +36,7 @@ ARGB BlendPixel(ARGB over, ARGB under) {
 CPixelBitmap CPixelBitmap::Cropped(const RECT& rect) const {
   RECT c = Clip(rect, width_, height_);
   CPixelBitmap out(c.right - c.left, c.bottom - c.top);
-  for (int y = 0; y < out.height_; ++y)
-    std::copy_n(Row(c.top + y) + c.left, out.width_, out.Row(y));
+  for (int y = 0; y < out.height_; ++y) std::copy_n(Row(c.top + y) + c.left, out.width_, out.Row(y));
   return out;
 }
 

@@ -45,7 +45,8 @@ class CHotKeys {
                     (modifiers & MOD_SHIFT ? ShiftMask : 0) | (modifiers & MOD_WIN ? Mod4Mask : 0);
     Window root = DefaultRootWindow(display_);
     BOOL grabbed = Checked(display_, [&] {
-      for (unsigned variant : kLockVariants) XGrabKey(display_, code, mask | variant, root, False, GrabModeAsync, GrabModeAsync);
+      for (unsigned variant : kLockVariants)
+        XGrabKey(display_, code, mask | variant, root, False, GrabModeAsync, GrabModeAsync);
     });
     if (!grabbed) {  // taken by another client: leave nothing of ours behind
       Checked(display_, [&] {

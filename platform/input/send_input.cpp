@@ -77,9 +77,8 @@ BOOL InjectMouse(Display* display, const MOUSEINPUT& mi) {
     DWORD flag;
     unsigned button;
     bool down;
-  } buttons[] = {{MOUSEEVENTF_LEFTDOWN, 1, true},   {MOUSEEVENTF_LEFTUP, 1, false},
-                 {MOUSEEVENTF_RIGHTDOWN, 3, true},  {MOUSEEVENTF_RIGHTUP, 3, false},
-                 {MOUSEEVENTF_MIDDLEDOWN, 2, true}, {MOUSEEVENTF_MIDDLEUP, 2, false}};
+  } buttons[] = {{MOUSEEVENTF_LEFTDOWN, 1, true}, {MOUSEEVENTF_LEFTUP, 1, false},    {MOUSEEVENTF_RIGHTDOWN, 3, true},
+                 {MOUSEEVENTF_RIGHTUP, 3, false}, {MOUSEEVENTF_MIDDLEDOWN, 2, true}, {MOUSEEVENTF_MIDDLEUP, 2, false}};
   for (const auto& b : buttons)
     if (f & b.flag) FakeButton(display, b.button, b.down, extra);
   if (f & (MOUSEEVENTF_XDOWN | MOUSEEVENTF_XUP)) {
@@ -216,7 +215,7 @@ UINT SendInput(UINT cInputs, LPINPUT pInputs, int cbSize) {
     const INPUT& in = pInputs[i];
     BOOL ok = in.type == INPUT_MOUSE      ? InjectMouse(d, in.mi)
               : in.type == INPUT_KEYBOARD ? InjectKey(d, s, in.ki)
-              : in.type == INPUT_HARDWARE;
+                                          : in.type == INPUT_HARDWARE;
     if (!ok) break;
     ++sent;
   }
@@ -317,7 +316,10 @@ SHORT KeyStateOf(int vk, bool withToggle) {
     if (s.map.FindKeysym(ks, &code) && (keys[code / 8] & (1 << (code % 8)))) result = SHORT(0x8000);
   }
   if (withToggle) {
-    const char* indicator = vk == VK_CAPITAL ? "Caps Lock" : vk == VK_NUMLOCK ? "Num Lock" : vk == VK_SCROLL ? "Scroll Lock" : nullptr;
+    const char* indicator = vk == VK_CAPITAL   ? "Caps Lock"
+                            : vk == VK_NUMLOCK ? "Num Lock"
+                            : vk == VK_SCROLL  ? "Scroll Lock"
+                                               : nullptr;
     Bool on = False;
     if (indicator && XkbGetNamedIndicator(d, XInternAtom(d, indicator, False), nullptr, &on, nullptr, nullptr) && on)
       result = SHORT(result | 1);

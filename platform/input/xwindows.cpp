@@ -128,21 +128,42 @@ class CXWindowTracker {
   }
 
   void InternAtoms() {
-    const char* names[] = {"_NET_CLIENT_LIST", "_NET_WM_NAME", "UTF8_STRING", "_NET_WM_PID", "_NET_WM_STATE",
-                           "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_HIDDEN",
-                           "_NET_ACTIVE_WINDOW", "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_STATE",
-                           "_VL_WINDOW_HANDLE", "_NET_SUPPORTING_WM_CHECK"};
+    const char* names[] = {"_NET_CLIENT_LIST",
+                           "_NET_WM_NAME",
+                           "UTF8_STRING",
+                           "_NET_WM_PID",
+                           "_NET_WM_STATE",
+                           "_NET_WM_STATE_MAXIMIZED_VERT",
+                           "_NET_WM_STATE_MAXIMIZED_HORZ",
+                           "_NET_WM_STATE_HIDDEN",
+                           "_NET_ACTIVE_WINDOW",
+                           "WM_PROTOCOLS",
+                           "WM_DELETE_WINDOW",
+                           "WM_STATE",
+                           "_VL_WINDOW_HANDLE",
+                           "_NET_SUPPORTING_WM_CHECK"};
     XInternAtoms(display_, const_cast<char**>(names), int(std::size(names)), False, atoms_);
   }
   enum {
-    kClientList, kWmName, kUtf8, kPid, kState, kMaxVert, kMaxHorz, kHidden, kActive, kProtocols, kDelete, kWmState,
-    kOwnHandle, kWmCheck, kAtomCount
+    kClientList,
+    kWmName,
+    kUtf8,
+    kPid,
+    kState,
+    kMaxVert,
+    kMaxHorz,
+    kHidden,
+    kActive,
+    kProtocols,
+    kDelete,
+    kWmState,
+    kOwnHandle,
+    kWmCheck,
+    kAtomCount
   };
 
   // A window manager that follows the conventions is running.
-  bool ManagedDesktop() {
-    return !Cardinals(DefaultRootWindow(display_), atoms_[kWmCheck], XA_WINDOW).empty();
-  }
+  bool ManagedDesktop() { return !Cardinals(DefaultRootWindow(display_), atoms_[kWmCheck], XA_WINDOW).empty(); }
 
   std::vector<unsigned long> Cardinals(Window w, Atom property, Atom type) {
     std::vector<unsigned long> out;
@@ -260,15 +281,20 @@ class CXWindowTracker {
     DWORD style = WS_OVERLAPPEDWINDOW;
     if (has(kMaxVert) && has(kMaxHorz)) style |= WS_MAXIMIZE;
     if (has(kHidden)) style |= WS_MINIMIZE;
-    p->last = VlForeignWindow{p->className.c_str(), p->title.c_str(), RECT{x, y, x + a.width, y + a.height},
-                              pid.empty() ? 0 : DWORD(pid[0]), a.map_state == IsViewable, nullptr, style, 0};
+    p->last = VlForeignWindow{p->className.c_str(),
+                              p->title.c_str(),
+                              RECT{x, y, x + a.width, y + a.height},
+                              pid.empty() ? 0 : DWORD(pid[0]),
+                              a.map_state == IsViewable,
+                              nullptr,
+                              style,
+                              0};
     return true;
   }
 
   static bool SameInfo(const VlForeignWindow& a, const VlForeignWindow& b) {
     return a.rect.left == b.rect.left && a.rect.top == b.rect.top && a.rect.right == b.rect.right &&
-           a.rect.bottom == b.rect.bottom && a.processId == b.processId && a.visible == b.visible &&
-           a.style == b.style;
+           a.rect.bottom == b.rect.bottom && a.processId == b.processId && a.visible == b.visible && a.style == b.style;
   }
 
   void Sync() {
@@ -310,8 +336,14 @@ class CXWindowTracker {
 
   VlForeignWindow ContentOf(const Published& p) {
     const RECT& r = p.last.rect;
-    return VlForeignWindow{kChromeContentClass, L"", RECT{0, 0, r.right - r.left, r.bottom - r.top},
-                           p.last.processId, p.last.visible, p.top, WS_CHILD, 0};
+    return VlForeignWindow{kChromeContentClass,
+                           L"",
+                           RECT{0, 0, r.right - r.left, r.bottom - r.top},
+                           p.last.processId,
+                           p.last.visible,
+                           p.top,
+                           WS_CHILD,
+                           0};
   }
 
   void Publish(Window xid, Published fresh) {
@@ -371,16 +403,21 @@ class CXWindowTracker {
     switch (message) {
       case WM_SHOWWINDOW:
         if (!top) return false;
-        if (wParam) XMapRaised(display_, w);
-        else XWithdrawWindow(display_, w, DefaultScreen(display_));
+        if (wParam)
+          XMapRaised(display_, w);
+        else
+          XWithdrawWindow(display_, w, DefaultScreen(display_));
         break;
       case WM_WINDOWPOSCHANGED: {
         if (!top) return false;
         const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
         const bool move = !(pos->flags & SWP_NOMOVE), size = !(pos->flags & SWP_NOSIZE) && pos->cx > 0 && pos->cy > 0;
-        if (move && size) XMoveResizeWindow(display_, w, pos->x, pos->y, unsigned(pos->cx), unsigned(pos->cy));
-        else if (move) XMoveWindow(display_, w, pos->x, pos->y);
-        else if (size) XResizeWindow(display_, w, unsigned(pos->cx), unsigned(pos->cy));
+        if (move && size)
+          XMoveResizeWindow(display_, w, pos->x, pos->y, unsigned(pos->cx), unsigned(pos->cy));
+        else if (move)
+          XMoveWindow(display_, w, pos->x, pos->y);
+        else if (size)
+          XResizeWindow(display_, w, unsigned(pos->cx), unsigned(pos->cy));
         if (!(pos->flags & SWP_NOZORDER) && pos->hwndInsertAfter == HWND_TOP) XRaiseWindow(display_, w);
         XFlush(display_);
         return false;  // the default procedure tells WM_SIZE

@@ -61,25 +61,25 @@ inline constexpr IID IID_IWebBrowserApp = MakeGuid("{E3A9EA9A-6981-4338-9545-6F1
 inline constexpr GUID SID_SShellBrowser = MakeGuid("{62B60C7D-4366-450A-970A-0D8E8A558E3E}");
 
 VL_BEGIN_DISP_MAP(IWebBrowser2)
-  VL_DISP_PROPGET(L"Document", 203, &IWebBrowser2::get_Document)
-  VL_DISP_PROPGET(L"HWND", -515, &IWebBrowser2::get_HWND)
-  VL_DISP_PROPGET(L"ReadyState", -525, &IWebBrowser2::get_ReadyState)
-  VL_DISP_PROPGET(L"Busy", 212, &IWebBrowser2::get_Busy)
-  VL_DISP_PROPGET(L"LocationURL", 211, &IWebBrowser2::get_LocationURL)
-  VL_DISP_PROPGET(L"LocationName", 210, &IWebBrowser2::get_LocationName)
-  VL_DISP_PROPGET(L"Visible", 402, &IWebBrowser2::get_Visible)
-  VL_DISP_METHOD(L"Navigate", 104, &IWebBrowser2::Navigate, L"URL", L"[in, optional] Flags",
-                 L"[in, optional] TargetFrameName", L"[in, optional] PostData", L"[in, optional] Headers")
-  VL_DISP_METHOD(L"Refresh", -550, &IWebBrowser2::Refresh)
-  VL_DISP_METHOD(L"Quit", 300, &IWebBrowser2::Quit)
-  VL_DISP_METHOD(L"ExecWB", 502, &IWebBrowser2::ExecWB, L"cmdID", L"cmdexecopt", L"[in, optional] pvaIn",
-                 L"[in, out, optional] pvaOut")
-  VL_DISP_PROPGET(L"EngineVersion", 0x60030001, &IWebBrowser2::get_EngineVersion)
-  VL_DISP_METHOD(L"GoBack", 100, &IWebBrowser2::GoBack)
-  VL_DISP_METHOD(L"GoForward", 101, &IWebBrowser2::GoForward)
-  VL_DISP_METHOD(L"Navigate2", 500, &IWebBrowser2::Navigate2, L"URL", L"[in, optional] Flags",
-                 L"[in, optional] TargetFrameName", L"[in, optional] PostData", L"[in, optional] Headers")
-  VL_DISP_METHOD(L"Stop", 106, &IWebBrowser2::Stop)
+VL_DISP_PROPGET(L"Document", 203, &IWebBrowser2::get_Document)
+VL_DISP_PROPGET(L"HWND", -515, &IWebBrowser2::get_HWND)
+VL_DISP_PROPGET(L"ReadyState", -525, &IWebBrowser2::get_ReadyState)
+VL_DISP_PROPGET(L"Busy", 212, &IWebBrowser2::get_Busy)
+VL_DISP_PROPGET(L"LocationURL", 211, &IWebBrowser2::get_LocationURL)
+VL_DISP_PROPGET(L"LocationName", 210, &IWebBrowser2::get_LocationName)
+VL_DISP_PROPGET(L"Visible", 402, &IWebBrowser2::get_Visible)
+VL_DISP_METHOD(L"Navigate", 104, &IWebBrowser2::Navigate, L"URL", L"[in, optional] Flags",
+               L"[in, optional] TargetFrameName", L"[in, optional] PostData", L"[in, optional] Headers")
+VL_DISP_METHOD(L"Refresh", -550, &IWebBrowser2::Refresh)
+VL_DISP_METHOD(L"Quit", 300, &IWebBrowser2::Quit)
+VL_DISP_METHOD(L"ExecWB", 502, &IWebBrowser2::ExecWB, L"cmdID", L"cmdexecopt", L"[in, optional] pvaIn",
+               L"[in, out, optional] pvaOut")
+VL_DISP_PROPGET(L"EngineVersion", 0x60030001, &IWebBrowser2::get_EngineVersion)
+VL_DISP_METHOD(L"GoBack", 100, &IWebBrowser2::GoBack)
+VL_DISP_METHOD(L"GoForward", 101, &IWebBrowser2::GoForward)
+VL_DISP_METHOD(L"Navigate2", 500, &IWebBrowser2::Navigate2, L"URL", L"[in, optional] Flags",
+               L"[in, optional] TargetFrameName", L"[in, optional] PostData", L"[in, optional] Headers")
+VL_DISP_METHOD(L"Stop", 106, &IWebBrowser2::Stop)
 VL_END_DISP_MAP()
 
 // The browsers of every tab of every running launcher.
@@ -91,6 +91,6 @@ VL_DEFINE_IID(IShellWindows, "{1A011E8C-A249-454F-A382-924F47E37355}")
 inline constexpr CLSID CLSID_ShellWindows = MakeGuid("{AF5FAEC7-6A11-4C9C-B4F3-D3B6F59695EF}");
 
 VL_BEGIN_DISP_MAP(IShellWindows)
-  VL_DISP_PROPGET(L"Count", 0x60020000, &IShellWindows::get_Count)
-  VL_DISP_METHOD(L"Item", 0, &IShellWindows::Item, L"[optional] index", L"Folder")
+VL_DISP_PROPGET(L"Count", 0x60020000, &IShellWindows::get_Count)
+VL_DISP_METHOD(L"Item", 0, &IShellWindows::Item, L"[optional] index", L"Folder")
 VL_END_DISP_MAP()

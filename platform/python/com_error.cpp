@@ -62,7 +62,7 @@ PyObject* RaiseComError(HRESULT hr, EXCEPINFO* excepInfo) {
   *excepInfo = EXCEPINFO{};
   std::wstring message;
   PyObject* text = FormatHResultMessage(hr, &message) ? PyUnicode_FromWideChar(message.c_str(), message.size())
-                                                       : (Py_INCREF(Py_None), Py_None);
+                                                      : (Py_INCREF(Py_None), Py_None);
   PyObject* details = Py_BuildValue("(NNNkO)", TextOrNone(description), TextOrNone(source), TextOrNone(helpFile),
                                     static_cast<unsigned long>(helpContext), Py_None);
   PyObject* args = Py_BuildValue("(iNN)", static_cast<int>(hr), text, details);

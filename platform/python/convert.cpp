@@ -186,24 +186,19 @@ PyObject* FromVariant(const VARIANT& value) {
   if (value.vt & VT_ARRAY) return ArrayToPython(value);
   switch (value.vt) {
     case VT_EMPTY:
-    case VT_NULL:
-      Py_RETURN_NONE;
-    case VT_BSTR:
-      return PyUnicode_FromWideChar(value.bstrVal ? value.bstrVal : L"", SysStringLen(value.bstrVal));
-    case VT_BOOL:
-      return PyBool_FromLong(value.boolVal != VARIANT_FALSE);
+    case VT_NULL: Py_RETURN_NONE;
+    case VT_BSTR: return PyUnicode_FromWideChar(value.bstrVal ? value.bstrVal : L"", SysStringLen(value.bstrVal));
+    case VT_BOOL: return PyBool_FromLong(value.boolVal != VARIANT_FALSE);
     case VT_I1: return PyLong_FromLong(value.cVal);
     case VT_I2: return PyLong_FromLong(value.iVal);
     case VT_I4:
     case VT_INT:
-    case VT_ERROR:
-      return PyLong_FromLong(value.lVal);
+    case VT_ERROR: return PyLong_FromLong(value.lVal);
     case VT_I8: return PyLong_FromLongLong(value.llVal);
     case VT_UI1: return PyLong_FromUnsignedLong(value.bVal);
     case VT_UI2: return PyLong_FromUnsignedLong(value.uiVal);
     case VT_UI4:
-    case VT_UINT:
-      return PyLong_FromUnsignedLong(value.ulVal);
+    case VT_UINT: return PyLong_FromUnsignedLong(value.ulVal);
     case VT_UI8: return PyLong_FromUnsignedLongLong(value.ullVal);
     case VT_R4: return PyFloat_FromDouble(value.fltVal);
     case VT_R8: return PyFloat_FromDouble(value.dblVal);

@@ -16,16 +16,14 @@ PyTypeObject* g_objectType = nullptr;
 PyTypeObject* g_memberType = nullptr;
 
 struct DispatchObject {
-  PyObject_HEAD
-  IDispatch* dispatch;
+  PyObject_HEAD IDispatch* dispatch;
   // Attribute name -> BoundMember (a method) or int (the DISPID of a property).
   PyObject* members;
 };
 
 // A member of an object, ready to be called; holds its own reference to the object.
 struct BoundMember {
-  PyObject_HEAD
-  vectorcallfunc vectorcall;
+  PyObject_HEAD vectorcallfunc vectorcall;
   IDispatch* dispatch;
   DISPID id;
   PyObject* name;
@@ -35,10 +33,9 @@ struct BoundMember {
 HRESULT InvokeReleased(IDispatch* dispatch, DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
                        EXCEPINFO* excepInfo) {
   HRESULT hr;
-  Py_BEGIN_ALLOW_THREADS
-  hr = dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, params, result, excepInfo, nullptr);
-  Py_END_ALLOW_THREADS
-  return hr;
+  Py_BEGIN_ALLOW_THREADS hr =
+      dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, params, result, excepInfo, nullptr);
+  Py_END_ALLOW_THREADS return hr;
 }
 
 // The arguments of one call, reversed as DISPPARAMS wants them.
@@ -96,8 +93,7 @@ PyObject* MemberVectorcall(PyObject* callable, PyObject* const* args, size_t nar
     PyErr_Format(PyExc_TypeError, "%U() takes no keyword arguments", self->name);
     return nullptr;
   }
-  return CallMember(self->dispatch, self->id, DISPATCH_METHOD | DISPATCH_PROPERTYGET, args,
-                    PyVectorcall_NARGS(nargsf));
+  return CallMember(self->dispatch, self->id, DISPATCH_METHOD | DISPATCH_PROPERTYGET, args, PyVectorcall_NARGS(nargsf));
 }
 
 void MemberDealloc(PyObject* object) {
@@ -139,8 +135,8 @@ PyType_Slot kMemberSlots[] = {
     {0, nullptr},
 };
 
-PyType_Spec kMemberSpec = {"vlcom.BoundMember", sizeof(BoundMember), 0,
-                           Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_VECTORCALL, kMemberSlots};
+PyType_Spec kMemberSpec = {"vlcom.BoundMember", sizeof(BoundMember), 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_VECTORCALL,
+                           kMemberSlots};
 
 // ---- DispatchObject
 
@@ -150,11 +146,9 @@ bool LookUp(DispatchObject* self, PyObject* name, DISPID* id) {
   wchar_t* text = PyUnicode_AsWideCharString(name, &length);
   if (!text) return false;
   HRESULT hr;
-  Py_BEGIN_ALLOW_THREADS
-  LPOLESTR names[1] = {text};
+  Py_BEGIN_ALLOW_THREADS LPOLESTR names[1] = {text};
   hr = self->dispatch->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, id);
-  Py_END_ALLOW_THREADS
-  PyMem_Free(text);
+  Py_END_ALLOW_THREADS PyMem_Free(text);
   if (hr == DISP_E_UNKNOWNNAME || hr == DISP_E_MEMBERNOTFOUND) {
     PyErr_SetObject(PyExc_AttributeError, name);
     return false;
@@ -297,8 +291,7 @@ PyObject* WrapDispatch(IDispatch* object) {
 }
 
 IDispatch* DispatchOf(PyObject* value) {
-  return g_objectType && Py_TYPE(value) == g_objectType ? reinterpret_cast<DispatchObject*>(value)->dispatch
-                                                         : nullptr;
+  return g_objectType && Py_TYPE(value) == g_objectType ? reinterpret_cast<DispatchObject*>(value)->dispatch : nullptr;
 }
 
 }  // namespace vlcom

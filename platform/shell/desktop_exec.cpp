@@ -18,7 +18,10 @@ std::string UnescapeString(std::string_view value) {
       case 't': out += '\t'; break;
       case 'r': out += '\r'; break;
       case '\\': out += '\\'; break;
-      default: out += '\\'; out += next; break;
+      default:
+        out += '\\';
+        out += next;
+        break;
     }
     ++i;
   }
@@ -44,9 +47,8 @@ bool IsQuotedEscape(char c) { return c == '"' || c == '`' || c == '$' || c == '\
 bool IsPlain(const std::string& arg) {
   if (arg.empty()) return false;
   for (unsigned char c : arg) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-              c == '-' || c == '_' || c == '.' || c == '/' || c == '=' || c == ':' || c == ',' ||
-              c == '+' || c == '@' || c >= 0x80;
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+              c == '.' || c == '/' || c == '=' || c == ':' || c == ',' || c == '+' || c == '@' || c >= 0x80;
     if (!ok) return false;
   }
   return true;

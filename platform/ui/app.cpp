@@ -139,7 +139,9 @@ void CVlApp::OnUnhandledException() {
   int status = 0;
   char* readable = type ? abi::__cxa_demangle(type->name(), nullptr, nullptr, &status) : nullptr;
   UI_LOG(LOG_LEVEL_ERROR, L"an exception of type " +
-                              Utf8ToWide(readable ? readable : type ? type->name() : "unknown") +
+                              Utf8ToWide(readable ? readable
+                                         : type   ? type->name()
+                                                  : "unknown") +
                               L" escaped an event handler");
   free(readable);
   wxApp::OnUnhandledException();

@@ -71,8 +71,10 @@ void Click(wxWindow* w) {
 }
 
 void SelectionChanged(wxWindow* w) {
-  if (auto* combo = dynamic_cast<wxComboBox*>(w)) Raise(w, wxEVT_COMBOBOX, combo->GetSelection(), combo->GetStringSelection());
-  else if (auto* choice = dynamic_cast<wxChoice*>(w)) Raise(w, wxEVT_CHOICE, choice->GetSelection(), choice->GetStringSelection());
+  if (auto* combo = dynamic_cast<wxComboBox*>(w))
+    Raise(w, wxEVT_COMBOBOX, combo->GetSelection(), combo->GetStringSelection());
+  else if (auto* choice = dynamic_cast<wxChoice*>(w))
+    Raise(w, wxEVT_CHOICE, choice->GetSelection(), choice->GetStringSelection());
   else if (auto* list = dynamic_cast<wxListBox*>(w)) {
     wxArrayInt selected;
     list->GetSelections(selected);
@@ -114,24 +116,20 @@ BOOL Notify(wxWindow* parent, WPARAM wParam, LPARAM lParam) {
 
 BOOL AnswerCommon(wxWindow* w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   switch (message) {
-    case WM_GETTEXT:
-      *result = CopyOut(UiWindowText(w), reinterpret_cast<LPWSTR>(lParam), wParam);
-      return TRUE;
-    case WM_GETTEXTLENGTH:
-      *result = static_cast<LRESULT>(UiWindowText(w).size());
-      return TRUE;
+    case WM_GETTEXT: *result = CopyOut(UiWindowText(w), reinterpret_cast<LPWSTR>(lParam), wParam); return TRUE;
+    case WM_GETTEXTLENGTH: *result = static_cast<LRESULT>(UiWindowText(w).size()); return TRUE;
     case WM_SETTEXT: {
       if (!lParam) return FALSE;
       std::wstring text = reinterpret_cast<LPCWSTR>(lParam);
-      if (auto* top = wxDynamicCast(w, wxTopLevelWindow)) top->SetTitle(text);
-      else SetControlText(w, text);
+      if (auto* top = wxDynamicCast(w, wxTopLevelWindow))
+        top->SetTitle(text);
+      else
+        SetControlText(w, text);
       *result = TRUE;
       // The table keeps the text too, except a password's.
       return w->HasFlag(wxTE_PASSWORD) && dynamic_cast<wxTextCtrl*>(w);
     }
-    case WM_COMMAND:
-      *result = 0;
-      return Notify(w, wParam, lParam);
+    case WM_COMMAND: *result = 0; return Notify(w, wParam, lParam);
     case WM_ACTIVATE:
       // SetForegroundWindow from anywhere: the wx window comes up and takes the focus.
       if (LOWORD(wParam) != WA_INACTIVE && w->IsTopLevel()) {
@@ -139,8 +137,7 @@ BOOL AnswerCommon(wxWindow* w, UINT message, WPARAM wParam, LPARAM lParam, LRESU
         if (!wxWindow::FindFocus() || wxGetTopLevelParent(wxWindow::FindFocus()) != w) w->SetFocus();
       }
       return FALSE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 
@@ -161,8 +158,7 @@ BOOL AnswerButton(wxWindow* w, UINT message, WPARAM wParam, LPARAM, LRESULT* res
       Click(w);
       *result = 0;
       return TRUE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 
@@ -222,21 +218,20 @@ BOOL AnswerItems(wxWindow* w, UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     default: break;
   }
   switch (message) {
-    case LB_GETCOUNT:
-      *result = static_cast<LRESULT>(items->GetCount());
-      return TRUE;
+    case LB_GETCOUNT: *result = static_cast<LRESULT>(items->GetCount()); return TRUE;
     case LB_GETTEXT:
     case LB_GETTEXTLEN:
-      if (!ValidIndex(items, wParam)) *result = LB_ERR;
-      else if (message == LB_GETTEXTLEN) *result = static_cast<LRESULT>(items->GetString(wParam).ToStdWstring().size());
-      else *result = CopyOut(items->GetString(wParam), reinterpret_cast<LPWSTR>(lParam), kItemRoomChars);
+      if (!ValidIndex(items, wParam))
+        *result = LB_ERR;
+      else if (message == LB_GETTEXTLEN)
+        *result = static_cast<LRESULT>(items->GetString(wParam).ToStdWstring().size());
+      else
+        *result = CopyOut(items->GetString(wParam), reinterpret_cast<LPWSTR>(lParam), kItemRoomChars);
       return TRUE;
     case VLM_GETITEMTEXT:
       *result = ValidIndex(items, wParam) && lParam ? GiveWhole(items->GetString(wParam), lParam) : LB_ERR;
       return TRUE;
-    case LB_GETCURSEL:
-      *result = CurrentSelection(items);
-      return TRUE;
+    case LB_GETCURSEL: *result = CurrentSelection(items); return TRUE;
     case LB_SETCURSEL:
       if (MultipleSelection(w)) {
         *result = LB_ERR;
@@ -303,8 +298,7 @@ BOOL AnswerItems(wxWindow* w, UINT message, WPARAM wParam, LPARAM lParam, LRESUL
       *result = static_cast<LRESULT>(n);
       return TRUE;
     }
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 
@@ -315,27 +309,24 @@ BOOL AnswerListView(wxWindow* w, UINT message, WPARAM wParam, LPARAM lParam, LRE
   long index = static_cast<long>(static_cast<LONG>(wParam));
   bool valid = index >= 0 && index < view->GetItemCount();
   switch (message) {
-    case LVM_GETITEMCOUNT:
-      *result = view->GetItemCount();
-      return TRUE;
+    case LVM_GETITEMCOUNT: *result = view->GetItemCount(); return TRUE;
     case LVM_GETITEMTEXTW: {
       auto* item = reinterpret_cast<LVITEMW*>(lParam);
       if (!item || !valid || item->cchTextMax <= 0) {
         *result = 0;
         return TRUE;
       }
-      wxString text = item->iSubItem >= 0 && item->iSubItem < view->GetColumnCount() ? view->GetItemText(index, item->iSubItem) : wxString();
+      wxString text = item->iSubItem >= 0 && item->iSubItem < view->GetColumnCount()
+                          ? view->GetItemText(index, item->iSubItem)
+                          : wxString();
       *result = CopyOut(text, item->pszText, RoomOf(item->cchTextMax));
       return TRUE;
     }
     case LVM_GETITEMSTATE:
       *result = valid ? view->GetItemState(index, static_cast<long>(lParam) & (LVIS_SELECTED | LVIS_FOCUSED)) : 0;
       return TRUE;
-    case VLM_GETITEMTEXT:
-      *result = valid && lParam ? GiveWhole(view->GetItemText(index), lParam) : LB_ERR;
-      return TRUE;
-    default:
-      return FALSE;
+    case VLM_GETITEMTEXT: *result = valid && lParam ? GiveWhole(view->GetItemText(index), lParam) : LB_ERR; return TRUE;
+    default: return FALSE;
   }
 }
 
@@ -371,7 +362,8 @@ wxTreeItemId ItemOf(wxTreeCtrl* tree, uintptr_t number) {
     if (!id.IsOk()) continue;
     if (id == it->second) return id;
     wxTreeItemIdValue cookie;
-    for (wxTreeItemId c = tree->GetFirstChild(id, cookie); c.IsOk(); c = tree->GetNextChild(id, cookie)) pending.push_back(c);
+    for (wxTreeItemId c = tree->GetFirstChild(id, cookie); c.IsOk(); c = tree->GetNextChild(id, cookie))
+      pending.push_back(c);
   }
   t.numbers.erase(it->second.GetID());
   t.items.erase(it);
@@ -387,11 +379,10 @@ BOOL AnswerTreeView(wxWindow* w, UINT message, WPARAM wParam, LPARAM lParam, LRE
       wxTreeItemIdValue cookie;
       switch (wParam) {
         case TVGN_ROOT:
-          found = hiddenRoot && tree->GetRootItem().IsOk() ? tree->GetFirstChild(tree->GetRootItem(), cookie) : tree->GetRootItem();
+          found = hiddenRoot && tree->GetRootItem().IsOk() ? tree->GetFirstChild(tree->GetRootItem(), cookie)
+                                                           : tree->GetRootItem();
           break;
-        case TVGN_CARET:
-          found = tree->HasFlag(wxTR_MULTIPLE) ? tree->GetFocusedItem() : tree->GetSelection();
-          break;
+        case TVGN_CARET: found = tree->HasFlag(wxTR_MULTIPLE) ? tree->GetFocusedItem() : tree->GetSelection(); break;
         case TVGN_NEXT:
           if (from.IsOk()) found = tree->GetNextSibling(from);
           break;
@@ -405,8 +396,7 @@ BOOL AnswerTreeView(wxWindow* w, UINT message, WPARAM wParam, LPARAM lParam, LRE
           if (from.IsOk()) found = tree->GetItemParent(from);
           if (hiddenRoot && found == tree->GetRootItem()) found = wxTreeItemId();
           break;
-        default:
-          break;
+        default: break;
       }
       *result = static_cast<LRESULT>(NumberOf(w, found));
       return TRUE;
@@ -420,25 +410,21 @@ BOOL AnswerTreeView(wxWindow* w, UINT message, WPARAM wParam, LPARAM lParam, LRE
       }
       if (item->mask & TVIF_TEXT) CopyOut(tree->GetItemText(id), item->pszText, RoomOf(item->cchTextMax));
       if (item->mask & TVIF_STATE)
-        item->state = ((tree->IsSelected(id) ? TVIS_SELECTED : 0) | (tree->IsExpanded(id) ? TVIS_EXPANDED : 0)) & item->stateMask;
+        item->state =
+            ((tree->IsSelected(id) ? TVIS_SELECTED : 0) | (tree->IsExpanded(id) ? TVIS_EXPANDED : 0)) & item->stateMask;
       if (item->mask & TVIF_CHILDREN) item->cChildren = tree->ItemHasChildren(id) ? 1 : 0;
       *result = TRUE;
       return TRUE;
     }
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 
 BOOL AnswerTabs(wxWindow* w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   auto* tabs = static_cast<wxNotebook*>(w);
   switch (message) {
-    case TCM_GETCURSEL:
-      *result = tabs->GetSelection();
-      return TRUE;
-    case TCM_GETITEMCOUNT:
-      *result = static_cast<LRESULT>(tabs->GetPageCount());
-      return TRUE;
+    case TCM_GETCURSEL: *result = tabs->GetSelection(); return TRUE;
+    case TCM_GETITEMCOUNT: *result = static_cast<LRESULT>(tabs->GetPageCount()); return TRUE;
     case TCM_GETITEMW: {
       auto* item = reinterpret_cast<TCITEMW*>(lParam);
       if (!item || static_cast<LONG>(wParam) < 0 || wParam >= tabs->GetPageCount()) {
@@ -449,24 +435,20 @@ BOOL AnswerTabs(wxWindow* w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT
       *result = TRUE;
       return TRUE;
     }
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 
 BOOL AnswerToolbar(wxWindow* w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   auto* bar = static_cast<wxToolBar*>(w);
   switch (message) {
-    case TB_BUTTONCOUNT:
-      *result = static_cast<LRESULT>(bar->GetToolsCount());
-      return TRUE;
+    case TB_BUTTONCOUNT: *result = static_cast<LRESULT>(bar->GetToolsCount()); return TRUE;
     case TB_GETBUTTONTEXTW: {
       wxToolBarToolBase* tool = bar->FindById(static_cast<int>(wParam));
       *result = tool ? CopyOut(tool->GetLabel(), reinterpret_cast<LPWSTR>(lParam), kItemRoomChars) : -1;
       return TRUE;
     }
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 
@@ -516,14 +498,10 @@ bool Is(wxWindow* w) {
 bool IsButtonLike(wxWindow* w) { return Is<wxButton>(w) || Is<wxCheckBox>(w) || Is<wxRadioButton>(w); }
 
 const KindAnswer kAnswers[] = {
-    {IsButtonLike, AnswerButton},
-    {Is<wxControlWithItems>, AnswerItems},
-    {Is<wxListCtrl>, AnswerListView},
-    {Is<wxTreeCtrl>, AnswerTreeView},
-    {Is<wxNotebook>, AnswerTabs},
-    {Is<wxToolBar>, AnswerToolbar},
-    {Is<wxSpinButton>, AnswerUpDown},
-    {Is<wxDatePickerCtrl>, AnswerDatePicker},
+    {IsButtonLike, AnswerButton},     {Is<wxControlWithItems>, AnswerItems},
+    {Is<wxListCtrl>, AnswerListView}, {Is<wxTreeCtrl>, AnswerTreeView},
+    {Is<wxNotebook>, AnswerTabs},     {Is<wxToolBar>, AnswerToolbar},
+    {Is<wxSpinButton>, AnswerUpDown}, {Is<wxDatePickerCtrl>, AnswerDatePicker},
 };
 
 }  // namespace

@@ -108,7 +108,8 @@ HWND AttachTopLevel(wxWindow* w) {
   if (!h) h = UiAttachTrackedWindowHandle(w, c.className);
   if (!h) return nullptr;
   if (wxWindow* parent = w->GetParent())
-    if (HWND owner = UiHandleOfWindow(wxGetTopLevelParent(parent))) SetWindowLongPtr(h, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+    if (HWND owner = UiHandleOfWindow(wxGetTopLevelParent(parent)))
+      SetWindowLongPtr(h, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
   UiMarkXWindow(w, h);
   Sync(w, h);
   CreateSubtree(w);
@@ -154,8 +155,10 @@ class CControlFilter : public wxEventFilter {
       bool active = type != wxEVT_ACTIVATE || static_cast<wxActivateEvent&>(e).GetActive();
       if (h && active) {
         g_syncing = true;
-        if (type == wxEVT_SET_FOCUS) SetFocus(h);
-        else SetActiveWindow(h);
+        if (type == wxEVT_SET_FOCUS)
+          SetFocus(h);
+        else
+          SetActiveWindow(h);
         g_syncing = false;
       }
     } else if (type == wxEVT_IDLE) {
@@ -217,7 +220,8 @@ HWND UiEnsureControlHandle(wxWindow* w) {
   HWND h = CreateWindowEx(0, c.className, text.c_str(), c.style, r.left, r.top, r.right - r.left, r.bottom - r.top,
                           parentHandle, reinterpret_cast<HMENU>(static_cast<intptr_t>(w->GetId())), nullptr, nullptr);
   if (!h) {
-    UI_LOG(LOG_LEVEL_WARN, std::wstring(L"a control has no message-system handle: CreateWindowEx failed for ") + c.className);
+    UI_LOG(LOG_LEVEL_WARN,
+           std::wstring(L"a control has no message-system handle: CreateWindowEx failed for ") + c.className);
     return nullptr;
   }
   // "#32770" may already belong to the top-level windows' procedure: each control

@@ -23,10 +23,10 @@
 #include "platform/base/wide.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgwindow.h"
-#include "platform/user/winuser.h"
 #include "platform/ui/reslib.h"
 #include "platform/ui/resourcewx.h"
 #include "platform/ui/uilog.h"
+#include "platform/user/winuser.h"
 
 namespace {
 
@@ -38,10 +38,10 @@ std::map<std::string, CustomControlFactory>& CustomFactories() {
 }
 
 bool IsCjkFace(const std::wstring& face) {
-  static const wchar_t* cjk[] = {L"宋体", L"黑体", L"微软雅黑", L"幼圆", L"新宋体", L"楷体", L"仿宋",
-                                 L"Song Typeface", L"SimSun", L"NSimSun", L"SimHei", L"Microsoft YaHei",
-                                 L"YouYuan", L"MS Gothic", L"MS UI Gothic", L"MS PGothic", L"MS Mincho",
-                                 L"Meiryo", L"Yu Gothic"};
+  static const wchar_t* cjk[] = {
+      L"宋体",          L"黑体",       L"微软雅黑",  L"幼圆",   L"新宋体",          L"楷体",    L"仿宋",
+      L"Song Typeface", L"SimSun",     L"NSimSun",   L"SimHei", L"Microsoft YaHei", L"YouYuan", L"MS Gothic",
+      L"MS UI Gothic",  L"MS PGothic", L"MS Mincho", L"Meiryo", L"Yu Gothic"};
   for (const wchar_t* f : cjk)
     if (face == f) return true;
   for (wchar_t c : face)
@@ -210,7 +210,8 @@ wxString MapFontFace(const std::wstring& face, int charset) {
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
   wxString mapped;
-  if (!face.empty() && wxFontEnumerator::IsValidFacename(W(face))) mapped = W(face);
+  if (!face.empty() && wxFontEnumerator::IsValidFacename(W(face)))
+    mapped = W(face);
   else if (IsCjkFace(face) || charset == 134 || charset == 136 || charset == 128 || charset == 129)
     mapped = FirstInstalled({"WenQuanYi Zen Hei", "Noto Sans CJK SC", "Droid Sans Fallback"});
   else
@@ -248,8 +249,10 @@ wxSize CreateTemplateControls(wxWindow* host, const DialogTemplate& dlg, HINSTAN
 }
 
 void RegisterCustomControl(const std::string& windowClass, CustomControlFactory factory) {
-  if (factory) CustomFactories()[windowClass] = std::move(factory);
-  else CustomFactories().erase(windowClass);
+  if (factory)
+    CustomFactories()[windowClass] = std::move(factory);
+  else
+    CustomFactories().erase(windowClass);
 }
 
 void CTemplateCommands::ExecuteCommand(int id) {
@@ -291,8 +294,10 @@ BOOL CDialog::Create() {
     ExecuteCommand(IDCANCEL);
   });
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
-    if (e.GetKeyCode() == WXK_ESCAPE && !e.HasAnyModifiers()) ExecuteCommand(IDCANCEL);
-    else e.Skip();
+    if (e.GetKeyCode() == WXK_ESCAPE && !e.HasAnyModifiers())
+      ExecuteCommand(IDCANCEL);
+    else
+      e.Skip();
   });
   m_hwnd = UiAttachWindowHandle(this, L"#32770", [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     return OnWindowMessage(message, wParam, lParam, result);
@@ -320,9 +325,12 @@ BOOL CDialog::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
 }
 
 void CDialog::ExecuteCommand(int id) {
-  if (m_handlers.count(id)) CTemplateCommands::ExecuteCommand(id);
-  else if (id == IDOK) OnOK();
-  else if (id == IDCANCEL) OnCancel();
+  if (m_handlers.count(id))
+    CTemplateCommands::ExecuteCommand(id);
+  else if (id == IDOK)
+    OnOK();
+  else if (id == IDCANCEL)
+    OnCancel();
 }
 
 int CDialog::DoModal() {
@@ -363,8 +371,10 @@ BOOL CChildDialog::Create(wxWindow* parent) {
   SetClientSize(CreateTemplateControls(this, m_template, m_resources));
   for (wxEventType type : {wxEVT_BUTTON, wxEVT_CHECKBOX, wxEVT_RADIOBUTTON, wxEVT_MENU})
     Bind(wxEventTypeTag<wxCommandEvent>(type), [this](wxCommandEvent& e) {
-      if (m_handlers.count(e.GetId())) ExecuteCommand(e.GetId());
-      else if (e.GetId() != IDOK && e.GetId() != IDCANCEL) e.Skip();  // the hosting window's commands
+      if (m_handlers.count(e.GetId()))
+        ExecuteCommand(e.GetId());
+      else if (e.GetId() != IDOK && e.GetId() != IDCANCEL)
+        e.Skip();  // the hosting window's commands
       // A page's OK and Cancel are its own: they never end the window that hosts it.
     });
   return OnInitDialog();
@@ -380,8 +390,12 @@ std::wstring GetControlText(wxWindow* control) {
 
 void SetControlText(wxWindow* control, const std::wstring& text) {
   if (!control) return;
-  if (auto* edit = dynamic_cast<wxTextCtrl*>(control)) edit->ChangeValue(W(text));
-  else if (auto* combo = dynamic_cast<wxComboBox*>(control)) combo->SetValue(W(text));
-  else if (auto* combo = dynamic_cast<wxComboCtrl*>(control)) combo->SetValue(W(text));
-  else control->SetLabel(W(text));
+  if (auto* edit = dynamic_cast<wxTextCtrl*>(control))
+    edit->ChangeValue(W(text));
+  else if (auto* combo = dynamic_cast<wxComboBox*>(control))
+    combo->SetValue(W(text));
+  else if (auto* combo = dynamic_cast<wxComboCtrl*>(control))
+    combo->SetValue(W(text));
+  else
+    control->SetLabel(W(text));
 }

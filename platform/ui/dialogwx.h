@@ -73,7 +73,9 @@ class CDialog : public wxDialog, public CTemplateCommands {
 
   wxWindow* GetDlgItem(int id) const;
   template <class T>
-  T* GetDlgItem(int id) const { return dynamic_cast<T*>(GetDlgItem(id)); }
+  T* GetDlgItem(int id) const {
+    return dynamic_cast<T*>(GetDlgItem(id));
+  }
   std::wstring GetDlgItemText(int id) const;
   void SetDlgItemText(int id, const std::wstring& text);
 

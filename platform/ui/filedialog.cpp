@@ -22,7 +22,10 @@ FileDialogAnswerer SetFileDialogAnswerer(FileDialogAnswerer answerer) {
 
 CFileDialog::CFileDialog(BOOL open, const wchar_t* defaultExt, const wchar_t* fileName, DWORD flags,
                          const wchar_t* filter, HWND owner)
-    : m_open(open), m_fileName(fileName ? fileName : L""), m_flags(flags), m_filter(filter ? filter : L""),
+    : m_open(open),
+      m_fileName(fileName ? fileName : L""),
+      m_flags(flags),
+      m_filter(filter ? filter : L""),
       m_owner(owner) {}
 
 int CFileDialog::DoModal() {
@@ -36,8 +39,10 @@ int CFileDialog::DoModal() {
     m_path = answerer(m_open != FALSE, m_filter);
     return m_path.empty() ? IDCANCEL : IDOK;
   }
-  const wchar_t* why = IsUnattended() ? L"unattended run" : !UiEnsureApp() ? L"no display"
-                       : !UiIsGuiThread() ? L"not the GUI thread" : nullptr;
+  const wchar_t* why = IsUnattended()     ? L"unattended run"
+                       : !UiEnsureApp()   ? L"no display"
+                       : !UiIsGuiThread() ? L"not the GUI thread"
+                                          : nullptr;
   if (why) {
     UI_LOG(LOG_LEVEL_WARN, std::wstring(L"file dialog not shown (") + why + L"), cancelled");
     return IDCANCEL;
@@ -48,7 +53,8 @@ int CFileDialog::DoModal() {
   if (m_flags & OFN_FILEMUSTEXIST) style |= wxFD_FILE_MUST_EXIST;
   if (m_flags & OFN_OVERWRITEPROMPT) style |= wxFD_OVERWRITE_PROMPT;
   wxFileDialog dialog(UiWindowFromHandle(m_owner), wxFileSelectorPromptStr, wxEmptyString, wxString(m_fileName.c_str()),
-                      wildcard.empty() ? wxString(wxFileSelectorDefaultWildcardStr) : wxString(wildcard.c_str()), style);
+                      wildcard.empty() ? wxString(wxFileSelectorDefaultWildcardStr) : wxString(wildcard.c_str()),
+                      style);
   if (dialog.ShowModal() != wxID_OK) return IDCANCEL;
   m_path = dialog.GetPath().ToStdWstring();
   return IDOK;

@@ -10,13 +10,11 @@
 
 namespace {
 
-const int kHitDistance = 4;   // a connection is hit within this many pixels
-const int kDragThreshold = 3; // a press becomes a drag after this many pixels
-const int kMargin = 20;       // room right of and below the furthest node
+const int kHitDistance = 4;    // a connection is hit within this many pixels
+const int kDragThreshold = 3;  // a press becomes a drag after this many pixels
+const int kMargin = 20;        // room right of and below the furthest node
 
-wxColour FromColorRef(long colour) {
-  return wxColour(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
+wxColour FromColorRef(long colour) { return wxColour(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
 
 double DistanceToSegment(const wxPoint& p, const wxPoint& a, const wxPoint& b) {
   const double dx = b.x - a.x, dy = b.y - a.y;
@@ -59,9 +57,9 @@ void CXTPFlowGraphPaintManager::DrawConnection(wxDC& dc, const wxRect& from, con
   dc.DrawLine(start, end);
   const double angle = std::atan2(double(end.y - start.y), double(end.x - start.x));
   const double spread = 0.45, length = 8;
-  wxPoint head[3] = {end,
-                     wxPoint(end.x - int(length * std::cos(angle - spread)), end.y - int(length * std::sin(angle - spread))),
-                     wxPoint(end.x - int(length * std::cos(angle + spread)), end.y - int(length * std::sin(angle + spread)))};
+  wxPoint head[3] = {
+      end, wxPoint(end.x - int(length * std::cos(angle - spread)), end.y - int(length * std::sin(angle - spread))),
+      wxPoint(end.x - int(length * std::cos(angle + spread)), end.y - int(length * std::sin(angle + spread)))};
   dc.SetBrush(wxBrush(colour));
   dc.DrawPolygon(3, head);
 }
@@ -131,9 +129,9 @@ CXTPFlowGraphConnection* CXTPFlowGraphControl::AddConnection(CXTPFlowGraphNode* 
 
 void CXTPFlowGraphControl::RemoveConnection(CXTPFlowGraphConnection* connection) {
   Unselect(connection);
-  connections_.erase(std::remove_if(connections_.begin(), connections_.end(),
-                                    [&](const auto& c) { return c.get() == connection; }),
-                     connections_.end());
+  connections_.erase(
+      std::remove_if(connections_.begin(), connections_.end(), [&](const auto& c) { return c.get() == connection; }),
+      connections_.end());
 }
 
 void CXTPFlowGraphControl::RemoveAllConnections() {
@@ -224,7 +222,10 @@ void CXTPFlowGraphControl::OnLeftDown(wxMouseEvent& event) {
     if (!event.ControlDown()) ClearSelection();
     mouseAction_ = MouseAction::RubberBand;
   } else if (event.ControlDown()) {
-    if (IsSelected(hit)) Unselect(hit); else Select(hit);
+    if (IsSelected(hit))
+      Unselect(hit);
+    else
+      Select(hit);
     mouseAction_ = MouseAction::None;
   } else {
     if (!IsSelected(hit)) selection_.clear();

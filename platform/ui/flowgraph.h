@@ -24,7 +24,7 @@ struct SFlowNodePaint {
   wxString caption;
   wxColour colour;  // invalid: the manager's node fill colour
   bool selected = false;
-  wxBitmap image;   // optional, before the caption
+  wxBitmap image;  // optional, before the caption
 };
 
 // Paints a flow graph; a theme derives from it.
@@ -57,8 +57,8 @@ class CXTPFlowGraphNode : public CXTPFlowGraphElement {
   wxString caption;
   wxPoint location;
   wxSize size{80, 40};
-  long colour = -1;          // 0x00BBGGRR, or -1 for the paint manager's colour
-  void* tag = nullptr;       // the owner's; never freed here
+  long colour = -1;     // 0x00BBGGRR, or -1 for the paint manager's colour
+  void* tag = nullptr;  // the owner's; never freed here
   int connectionPoints = 0;
   wxRect Rect() const { return wxRect(location, size); }
 };

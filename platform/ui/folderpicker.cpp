@@ -27,8 +27,10 @@ std::wstring ShowFolderPicker(HWND owner, const std::wstring& title, const std::
     answerer = g_answerer;
   }
   if (answerer) return answerer(title, startFolder);
-  const wchar_t* why = IsUnattended() ? L"unattended run" : !UiEnsureApp() ? L"no display"
-                       : !UiIsGuiThread() ? L"not the GUI thread" : nullptr;
+  const wchar_t* why = IsUnattended()     ? L"unattended run"
+                       : !UiEnsureApp()   ? L"no display"
+                       : !UiIsGuiThread() ? L"not the GUI thread"
+                                          : nullptr;
   if (why) {
     UI_LOG(LOG_LEVEL_WARN, std::wstring(L"folder picker not shown (") + why + L"), cancelled: " + title);
     return std::wstring();

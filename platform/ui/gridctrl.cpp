@@ -168,8 +168,10 @@ void CGridCtrl::Paste() {
 }
 
 void CGridCtrl::OnEditorShown(wxGridEvent& event) {
-  if (event.GetRow() == 0) event.Veto();  // the header changes only through its owner
-  else event.Skip();
+  if (event.GetRow() == 0)
+    event.Veto();  // the header changes only through its owner
+  else
+    event.Skip();
 }
 
 // wxGrid reports a change only when the text differs from what the cell held.

@@ -52,7 +52,9 @@ void Place() {
   }
 }
 
-std::wstring Line(LONG role, const wxString& name) { return std::to_wstring(role) + L"\t" + name.ToStdWstring() + L"\n"; }
+std::wstring Line(LONG role, const wxString& name) {
+  return std::to_wstring(role) + L"\t" + name.ToStdWstring() + L"\n";
+}
 
 // The item, then for each menu up: its pop-up and the item that opened it, then the root.
 std::wstring ChainOf(int id) {
@@ -71,7 +73,8 @@ std::wstring ChainOf(int id) {
       wxString label;
       for (size_t i = 0; i < bar->GetMenuCount(); ++i)
         if (bar->GetMenu(i) == menu) label = bar->GetMenuLabelText(i);
-      chain += Line(ROLE_SYSTEM_MENUPOPUP, label) + Line(ROLE_SYSTEM_MENUITEM, label) + Line(ROLE_SYSTEM_MENUBAR, L"应用程序");
+      chain += Line(ROLE_SYSTEM_MENUPOPUP, label) + Line(ROLE_SYSTEM_MENUITEM, label) +
+               Line(ROLE_SYSTEM_MENUBAR, L"应用程序");
       break;
     } else {
       chain += Line(ROLE_SYSTEM_MENUPOPUP, L"上下文");

@@ -16,9 +16,9 @@
 
 #include "platform/ui/app.h"
 #include "platform/ui/msgwindow.h"
-#include "platform/user/winuser.h"
 #include "platform/ui/uilog.h"
 #include "platform/ui/windowmap.h"
+#include "platform/user/winuser.h"
 
 namespace {
 
@@ -63,7 +63,8 @@ int ShowBox(const MessageBoxRequest& request) {
   auto* top = new wxBoxSizer(wxVERTICAL);
   auto* body = new wxBoxSizer(wxHORIZONTAL);
   wxArtID icon = IconOf(request.type);
-  if (!icon.empty()) body->Add(new wxStaticBitmap(&box, 20, wxArtProvider::GetBitmap(icon, wxART_MESSAGE_BOX)), 0, wxALL, 10);
+  if (!icon.empty())
+    body->Add(new wxStaticBitmap(&box, 20, wxArtProvider::GetBitmap(icon, wxART_MESSAGE_BOX)), 0, wxALL, 10);
   auto* text = new wxStaticText(&box, 0xFFFF, wxString(request.text.c_str()));
   text->Wrap(420);
   body->Add(text, 1, wxALL | wxALIGN_CENTER_VERTICAL, 10);
@@ -86,8 +87,10 @@ int ShowBox(const MessageBoxRequest& request) {
   // Closing or Escape means Cancel; a box with only OK answers OK; other boxes stay.
   int closeAnswer = hasCancel ? IDCANCEL : buttons.size() == 1 ? buttons[0] : 0;
   box.Bind(wxEVT_CLOSE_WINDOW, [&box, closeAnswer](wxCloseEvent& e) {
-    if (closeAnswer) box.EndModal(closeAnswer);
-    else e.Veto();
+    if (closeAnswer)
+      box.EndModal(closeAnswer);
+    else
+      e.Veto();
   });
   box.Bind(wxEVT_CHAR_HOOK, [&box, closeAnswer](wxKeyEvent& e) {
     if (e.GetKeyCode() == WXK_ESCAPE) {
@@ -97,25 +100,26 @@ int ShowBox(const MessageBoxRequest& request) {
     }
   });
   // Other processes find the box by its handle and press its buttons with WM_COMMAND.
-  UiAttachWindowHandle(&box, L"#32770", [&box, buttons, closeAnswer](UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
-    *result = 0;
-    int id = LOWORD(wParam);
-    if (message == WM_COMMAND && std::find(buttons.begin(), buttons.end(), id) != buttons.end()) {
-      box.EndModal(id);
-      return TRUE;
-    }
-    if (message == WM_CLOSE) {
-      if (closeAnswer) box.EndModal(closeAnswer);
-      return TRUE;
-    }
-    return FALSE;
-  });
+  UiAttachWindowHandle(&box, L"#32770",
+                       [&box, buttons, closeAnswer](UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
+                         *result = 0;
+                         int id = LOWORD(wParam);
+                         if (message == WM_COMMAND && std::find(buttons.begin(), buttons.end(), id) != buttons.end()) {
+                           box.EndModal(id);
+                           return TRUE;
+                         }
+                         if (message == WM_CLOSE) {
+                           if (closeAnswer) box.EndModal(closeAnswer);
+                           return TRUE;
+                         }
+                         return FALSE;
+                       });
   return box.ShowModal();
 }
 
 void LogUnshown(const MessageBoxRequest& request, int answer, const wchar_t* why) {
   UI_LOG(LOG_LEVEL_WARN, std::wstring(L"message box not shown (") + why + L"), answered " + std::to_wstring(answer) +
-                          L": [" + request.caption + L"] " + request.text);
+                             L": [" + request.caption + L"] " + request.text);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 // thread, or in an unattended run, it is logged and answered with its default button.
 // Tests answer boxes through SetMessageBoxAnswerer.
 #include <functional>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "platform/base/types.h"
 

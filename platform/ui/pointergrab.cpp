@@ -20,12 +20,14 @@ class CPointerGrab::Impl : public wxTimer {
       cursor_ = XCreateFontCursor(display_, XC_hand2);
     }
     const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-    const int status = XGrabPointer(display_, DefaultRootWindow(display_), False, mask, GrabModeAsync,
-                                    GrabModeAsync, None, cursor_, CurrentTime);
+    const int status = XGrabPointer(display_, DefaultRootWindow(display_), False, mask, GrabModeAsync, GrabModeAsync,
+                                    None, cursor_, CurrentTime);
     XFlush(display_);
     grabbed_ = status == GrabSuccess;
-    if (!grabbed_) UI_LOG(LOG_LEVEL_WARN, L"the pointer is held by another client (" + std::to_wstring(status) + L")");
-    else if (!IsRunning()) wxTimer::Start(15);
+    if (!grabbed_)
+      UI_LOG(LOG_LEVEL_WARN, L"the pointer is held by another client (" + std::to_wstring(status) + L")");
+    else if (!IsRunning())
+      wxTimer::Start(15);
     return grabbed_ ? TRUE : FALSE;
   }
 
@@ -53,7 +55,8 @@ class CPointerGrab::Impl : public wxTimer {
       XEvent event;
       XNextEvent(display_, &event);
       if (event.type == MotionNotify) {
-        while (XCheckTypedEvent(display_, MotionNotify, &event)) {}  // only the newest point matters
+        while (XCheckTypedEvent(display_, MotionNotify, &event)) {
+        }  // only the newest point matters
         if (owner_->onMove_) owner_->onMove_(POINT{event.xmotion.x_root, event.xmotion.y_root});
       } else if (event.type == ButtonRelease) {
         if (owner_->onRelease_)

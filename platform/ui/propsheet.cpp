@@ -50,8 +50,10 @@ void CPropertyPage::BuildControls() {
   }
   for (wxEventType type : {wxEVT_BUTTON, wxEVT_CHECKBOX, wxEVT_RADIOBUTTON, wxEVT_MENU})
     m_window->Bind(wxEventTypeTag<wxCommandEvent>(type), [this](wxCommandEvent& e) {
-      if (m_handlers.count(e.GetId())) ExecuteCommand(e.GetId());
-      else e.Skip();
+      if (m_handlers.count(e.GetId()))
+        ExecuteCommand(e.GetId());
+      else
+        e.Skip();
     });
   m_built = TRUE;
 }
@@ -77,8 +79,10 @@ CPropertyPage* CPropertySheet::GetActivePage() const {
 
 int CPropertySheet::GetActiveIndex() const {
   wxWindow* current = nullptr;
-  if (m_wizard) current = m_wizard->GetCurrentPage();
-  else if (m_dialog) current = m_dialog->GetBookCtrl()->GetCurrentPage();
+  if (m_wizard)
+    current = m_wizard->GetCurrentPage();
+  else if (m_dialog)
+    current = m_dialog->GetBookCtrl()->GetCurrentPage();
   for (size_t i = 0; i < m_pages.size(); ++i)
     if (current && m_pages[i]->GetWindow() == current) return static_cast<int>(i);
   return -1;
@@ -191,7 +195,8 @@ BOOL CPropertySheet::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam,
     const int id = LOWORD(wParam);
     if (id == ID_WIZBACK || id == ID_WIZNEXT || id == ID_WIZFINISH || id == IDCANCEL || (m_dialog && id == IDOK))
       PressButton(id);
-    else if (CPropertyPage* page = GetActivePage()) page->ExecuteCommand(id);
+    else if (CPropertyPage* page = GetActivePage())
+      page->ExecuteCommand(id);
     return TRUE;
   }
   if (CPropertyPage* page = GetActivePage()) return page->HandleWindowMessage(message, wParam, lParam, result);
@@ -227,10 +232,12 @@ int CPropertySheet::DoModalSheet() {
     if (event.GetEventObject() == m_dialog->GetBookCtrl()) SetActivePage(event.GetSelection());
     event.Skip();
   });
-  m_dialog->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSheetOk(); }, wxID_OK);
-  m_hwnd = UiAttachWindowHandle(m_dialog, L"#32770", [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    return OnWindowMessage(message, wParam, lParam, result);
-  });
+  m_dialog->Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnSheetOk(); }, wxID_OK);
+  m_hwnd =
+      UiAttachWindowHandle(m_dialog, L"#32770", [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+        return OnWindowMessage(message, wParam, lParam, result);
+      });
   SetActivePage(0);
   m_dialog->LayoutDialog();
   m_dialog->CentreOnScreen();
@@ -255,7 +262,8 @@ int CPropertySheet::DoModalWizard() {
       return -1;
     }
   auto wizardPage = [](CPropertyPage* page) { return static_cast<wxWizardPageSimple*>(page->GetWindow()); };
-  for (size_t i = 1; i < m_pages.size(); ++i) wxWizardPageSimple::Chain(wizardPage(m_pages[i - 1]), wizardPage(m_pages[i]));
+  for (size_t i = 1; i < m_pages.size(); ++i)
+    wxWizardPageSimple::Chain(wizardPage(m_pages[i - 1]), wizardPage(m_pages[i]));
   m_wizard->Bind(wxEVT_WIZARD_PAGE_CHANGING, &CPropertySheet::OnPageChanging, this);
   m_wizard->Bind(wxEVT_WIZARD_PAGE_CHANGED, [this](wxWizardEvent& event) {
     SetButtonTexts();
@@ -268,9 +276,10 @@ int CPropertySheet::DoModalWizard() {
     if (key == WXK_ESCAPE || key == WXK_RETURN || key == WXK_NUMPAD_ENTER) return;
     e.Skip();
   });
-  m_hwnd = UiAttachWindowHandle(m_wizard, L"#32770", [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    return OnWindowMessage(message, wParam, lParam, result);
-  });
+  m_hwnd =
+      UiAttachWindowHandle(m_wizard, L"#32770", [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+        return OnWindowMessage(message, wParam, lParam, result);
+      });
   for (CPropertyPage* page : m_pages) page->OnInitDialog();
   m_wizard->FitToPage(wizardPage(m_pages.front()));
   m_wizard->CentreOnScreen();

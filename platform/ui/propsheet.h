@@ -83,7 +83,9 @@ class CPropertyPage : public CTemplateCommands {
   BOOL IsBuilt() const { return m_built; }
   wxWindow* GetDlgItem(int id) const { return m_window && id != wxID_ANY ? m_window->FindWindow(id) : nullptr; }
   template <class T>
-  T* GetDlgItem(int id) const { return dynamic_cast<T*>(GetDlgItem(id)); }
+  T* GetDlgItem(int id) const {
+    return dynamic_cast<T*>(GetDlgItem(id));
+  }
   std::wstring GetDlgItemText(int id) const { return GetControlText(GetDlgItem(id)); }
   void SetDlgItemText(int id, const std::wstring& text) { SetControlText(GetDlgItem(id), text); }
   CPropertySheet* GetSheet() const { return m_sheet; }

@@ -10,9 +10,10 @@ namespace {
 
 const std::map<std::string, WORD>& Kinds() {
   static const std::map<std::string, WORD> m = {
-      {"dialog", RT_DIALOG},     {"menu", RT_MENU},   {"accelerators", RT_ACCELERATOR}, {"toolbar", RT_TOOLBAR},
-      {"version", RT_VERSION},   {"string", RT_STRING}, {"bitmap", RT_BITMAP},           {"icon", RT_GROUP_ICON},
-      {"cursor", RT_CURSOR},     {"gif", RT_GIF},     {"png", RT_PNG},                  {"registry", RT_REGISTRY}};
+      {"dialog", RT_DIALOG},   {"menu", RT_MENU},       {"accelerators", RT_ACCELERATOR},
+      {"toolbar", RT_TOOLBAR}, {"version", RT_VERSION}, {"string", RT_STRING},
+      {"bitmap", RT_BITMAP},   {"icon", RT_GROUP_ICON}, {"cursor", RT_CURSOR},
+      {"gif", RT_GIF},         {"png", RT_PNG},         {"registry", RT_REGISTRY}};
   return m;
 }
 
@@ -77,7 +78,7 @@ struct Requirement {
   std::string kindName;
   UINT first = 0, last = 0;
   long width = 0, height = 0, bytes = -1;  // pictures, toolbar buttons
-  std::vector<int> ids;                     // controls of a dialog, buttons of a toolbar
+  std::vector<int> ids;                    // controls of a dialog, buttons of a toolbar
 };
 
 BOOL ParseRequirement(const std::vector<std::string>& words, Requirement* r, std::string* why) {
@@ -90,9 +91,9 @@ BOOL ParseRequirement(const std::vector<std::string>& words, Requirement* r, std
   long first = 0, last = 0;
   const std::string& id = words.size() > 1 ? words[1] : std::string();
   size_t dash = id.find('-');
-  BOOL idOk = dash == std::string::npos
-                 ? ToNumber(id, 1, 65535, &first)
-                 : ToNumber(id.substr(0, dash), 1, 65535, &first) && ToNumber(id.substr(dash + 1), first, 65535, &last);
+  BOOL idOk = dash == std::string::npos ? ToNumber(id, 1, 65535, &first)
+                                        : ToNumber(id.substr(0, dash), 1, 65535, &first) &&
+                                              ToNumber(id.substr(dash + 1), first, 65535, &last);
   if (dash == std::string::npos) last = first;
   if (!idOk) {
     *why = "id or range expected after \"" + words[0] + "\"";
@@ -149,8 +150,8 @@ std::string Check(const Requirement& r, UINT id, const RequiredLibrary& lib, con
     ToolbarTemplate tb;
     ParseToolbarTemplate(e->payload, &tb, &error);
     if (r.width && (tb.buttonWidth != r.width || tb.buttonHeight != r.height))
-      out += what + " has " + std::to_string(tb.buttonWidth) + "x" + std::to_string(tb.buttonHeight) +
-             " buttons, " + std::to_string(r.width) + "x" + std::to_string(r.height) + " required\n";
+      out += what + " has " + std::to_string(tb.buttonWidth) + "x" + std::to_string(tb.buttonHeight) + " buttons, " +
+             std::to_string(r.width) + "x" + std::to_string(r.height) + " required\n";
     if (!r.ids.empty() && tb.buttons != r.ids) out += what + " lacks the required buttons or orders them otherwise\n";
   } else if (IsPicture(r.kind)) {
     std::string bytes = Bytes(*e);

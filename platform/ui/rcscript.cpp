@@ -53,9 +53,7 @@ BOOL Tokenize(const std::string& raw, std::vector<Token>* out, std::string* erro
           case 'n': t.text += '\n'; break;
           case 'r': t.text += '\r'; break;
           case 't': t.text += '\t'; break;
-          default:
-            *error = std::string("unknown escape \\") + e;
-            return FALSE;
+          default: *error = std::string("unknown escape \\") + e; return FALSE;
         }
       }
       if (!closed) {
@@ -90,7 +88,9 @@ BOOL SplitLines(const std::string& text, int firstNumber, std::vector<Line>* out
   return TRUE;
 }
 
-std::string At(const Line& line, const std::string& what) { return "line " + std::to_string(line.number) + ": " + what; }
+std::string At(const Line& line, const std::string& what) {
+  return "line " + std::to_string(line.number) + ": " + what;
+}
 
 BOOL ToInt(const Token& t, int* out) {
   if (t.quoted || t.text.empty()) return FALSE;
@@ -110,8 +110,9 @@ BOOL ToId(const Token& t, UINT* out) {
 }
 
 const std::set<std::string>& DialogStyles() {
-  static const std::set<std::string> s = {"popup", "child", "caption", "sysmenu", "modalframe", "resizable",
-                                          "maximizebox", "minimizebox", "border", "transparent", "visible"};
+  static const std::set<std::string> s = {"popup",      "child",       "caption",     "sysmenu",
+                                          "modalframe", "resizable",   "maximizebox", "minimizebox",
+                                          "border",     "transparent", "visible"};
   return s;
 }
 
@@ -126,10 +127,11 @@ const std::set<std::string>& ControlKinds() {
 
 const std::set<std::string>& ControlFlags() {
   static const std::set<std::string> s = {
-      "default", "center", "right", "multiline", "readonly", "number", "password", "vscroll", "hscroll",
-      "autohscroll", "group", "tabstop", "disabled", "hidden", "report", "noheader", "ownerdraw", "extended",
-      "sort", "dropdown", "dropdownlist", "border", "bitmap", "notify", "sunken", "wantreturn", "singlesel",
-      "showselalways", "haslines", "hasbuttons", "linesatroot", "auto3state", "flat"};
+      "default",  "center",     "right",       "multiline",  "readonly",   "number",    "password",
+      "vscroll",  "hscroll",    "autohscroll", "group",      "tabstop",    "disabled",  "hidden",
+      "report",   "noheader",   "ownerdraw",   "extended",   "sort",       "dropdown",  "dropdownlist",
+      "border",   "bitmap",     "notify",      "sunken",     "wantreturn", "singlesel", "showselalways",
+      "haslines", "hasbuttons", "linesatroot", "auto3state", "flat"};
   return s;
 }
 
@@ -312,11 +314,10 @@ BOOL ParseMenuItems(const std::vector<const Line*>& body, size_t* i, std::vector
 const std::map<std::string, WORD>& KeyNames() {
   static const std::map<std::string, WORD> m = [] {
     std::map<std::string, WORD> k = {
-        {"Back", VK_BACK},     {"Backspace", VK_BACK}, {"Tab", VK_TAB},       {"Enter", VK_RETURN},
-        {"Return", VK_RETURN}, {"Esc", VK_ESCAPE},     {"Escape", VK_ESCAPE}, {"Space", VK_SPACE},
-        {"PgUp", VK_PRIOR},    {"PgDn", VK_NEXT},      {"End", VK_END},       {"Home", VK_HOME},
-        {"Left", VK_LEFT},     {"Up", VK_UP},          {"Right", VK_RIGHT},   {"Down", VK_DOWN},
-        {"Insert", VK_INSERT}, {"Ins", VK_INSERT},     {"Delete", VK_DELETE}, {"Del", VK_DELETE}};
+        {"Back", VK_BACK},  {"Backspace", VK_BACK}, {"Tab", VK_TAB},     {"Enter", VK_RETURN},  {"Return", VK_RETURN},
+        {"Esc", VK_ESCAPE}, {"Escape", VK_ESCAPE},  {"Space", VK_SPACE}, {"PgUp", VK_PRIOR},    {"PgDn", VK_NEXT},
+        {"End", VK_END},    {"Home", VK_HOME},      {"Left", VK_LEFT},   {"Up", VK_UP},         {"Right", VK_RIGHT},
+        {"Down", VK_DOWN},  {"Insert", VK_INSERT},  {"Ins", VK_INSERT},  {"Delete", VK_DELETE}, {"Del", VK_DELETE}};
     for (int n = 1; n <= 24; ++n) k["F" + std::to_string(n)] = static_cast<WORD>(VK_F1 + n - 1);
     for (char c = 'A'; c <= 'Z'; ++c) k[std::string(1, c)] = static_cast<WORD>(c);
     for (char c = '0'; c <= '9'; ++c) k[std::string(1, c)] = static_cast<WORD>(c);
@@ -331,10 +332,14 @@ BOOL ParseKeySpec(const std::string& spec, AcceleratorEntry* e) {
     size_t plus = rest.find('+');
     if (plus == std::string::npos || plus + 1 == rest.size()) break;
     std::string mod = rest.substr(0, plus);
-    if (mod == "Ctrl") e->ctrl = true;
-    else if (mod == "Shift") e->shift = true;
-    else if (mod == "Alt") e->alt = true;
-    else return FALSE;
+    if (mod == "Ctrl")
+      e->ctrl = true;
+    else if (mod == "Shift")
+      e->shift = true;
+    else if (mod == "Alt")
+      e->alt = true;
+    else
+      return FALSE;
     rest = rest.substr(plus + 1);
   }
   auto it = KeyNames().find(rest);
@@ -368,9 +373,9 @@ std::string JoinPath(const std::string& folder, const std::string& path) {
 }
 
 const std::map<std::string, WORD>& BinaryKinds() {
-  static const std::map<std::string, WORD> m = {{"bitmap", RT_BITMAP}, {"icon", RT_GROUP_ICON}, {"cursor", RT_CURSOR},
-                                                {"gif", RT_GIF},       {"png", RT_PNG},         {"html", RT_HTML},
-                                                {"textfile", RT_TEXTFILE}, {"registry", RT_REGISTRY}};
+  static const std::map<std::string, WORD> m = {
+      {"bitmap", RT_BITMAP}, {"icon", RT_GROUP_ICON}, {"cursor", RT_CURSOR},     {"gif", RT_GIF},
+      {"png", RT_PNG},       {"html", RT_HTML},       {"textfile", RT_TEXTFILE}, {"registry", RT_REGISTRY}};
   return m;
 }
 
@@ -585,8 +590,7 @@ BOOL ParseResourceScript(const std::string& text, const std::string& baseFolder,
         e.payload = s->tokens[1].text;
         if (!add(std::move(e), *s)) return FALSE;
       }
-    } else if (word == "dialog" || word == "menu" || word == "accelerators" || word == "toolbar" ||
-               word == "version") {
+    } else if (word == "dialog" || word == "menu" || word == "accelerators" || word == "toolbar" || word == "version") {
       size_t start = i;
       std::vector<const Line*> body;
       if (!TakeBlock(lines, &i, word == "menu", &body, error)) return FALSE;
@@ -652,7 +656,8 @@ namespace {
 
 void CollectCommands(const std::vector<MenuItemTemplate>& items, std::string* shape) {
   for (const auto& item : items) {
-    if (item.separator) *shape += "-,";
+    if (item.separator)
+      *shape += "-,";
     else if (item.popup) {
       *shape += "[";
       CollectCommands(item.items, shape);
@@ -701,8 +706,7 @@ std::string ContractOf(const ResourceScriptEntry& e) {
       for (const auto& value : v.values) shape += value.first + ",";
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return shape;
 }

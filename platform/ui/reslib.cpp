@@ -110,7 +110,9 @@ std::wstring LoadResString(HINSTANCE h, UINT id) {
 BOOL LoadDialogTemplate(HINSTANCE h, UINT id, DialogTemplate* out) {
   return LoadBlock(h, RT_DIALOG, id, out, ParseDialogTemplate);
 }
-BOOL LoadMenuTemplate(HINSTANCE h, UINT id, MenuTemplate* out) { return LoadBlock(h, RT_MENU, id, out, ParseMenuTemplate); }
+BOOL LoadMenuTemplate(HINSTANCE h, UINT id, MenuTemplate* out) {
+  return LoadBlock(h, RT_MENU, id, out, ParseMenuTemplate);
+}
 BOOL LoadAcceleratorTemplate(HINSTANCE h, UINT id, AcceleratorTemplate* out) {
   return LoadBlock(h, RT_ACCELERATOR, id, out, ParseAcceleratorTemplate);
 }

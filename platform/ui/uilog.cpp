@@ -21,9 +21,7 @@ std::atomic<UiLogWriter> g_writer{&WriteToStandardError};
 
 }  // namespace
 
-UiLogWriter SetUiLogWriter(UiLogWriter writer) {
-  return g_writer.exchange(writer ? writer : &WriteToStandardError);
-}
+UiLogWriter SetUiLogWriter(UiLogWriter writer) { return g_writer.exchange(writer ? writer : &WriteToStandardError); }
 
 void UiLog(int level, const std::wstring& text, const char* sourceFile, int line) {
   g_writer.load()(level, text, sourceFile, line);

@@ -139,13 +139,12 @@ void CWebPageWindow::SetElementText(const std::string& attribute, const std::wst
   CallBridge("text", Arguments({attribute, WideToUtf8(key), WideToUtf8(text)}));
 }
 
-void CWebPageWindow::SetElementStyle(const std::string& attribute, const std::wstring& key,
-                                     const std::string& property, const std::string& value) {
+void CWebPageWindow::SetElementStyle(const std::string& attribute, const std::wstring& key, const std::string& property,
+                                     const std::string& value) {
   CallBridge("style", Arguments({attribute, WideToUtf8(key), property, value}));
 }
 
-void CWebPageWindow::SetElementValue(const std::string& attribute, const std::wstring& key,
-                                     const std::wstring& value) {
+void CWebPageWindow::SetElementValue(const std::string& attribute, const std::wstring& key, const std::wstring& value) {
   CallBridge("value", Arguments({attribute, WideToUtf8(key), WideToUtf8(value)}));
 }
 
@@ -157,7 +156,7 @@ void CWebPageWindow::OnScriptMessage(wxWebViewEvent& event) {
   if (!reader->parse(text.data(), text.data() + text.size(), &message, nullptr) || !message.isObject()) return;
 
   static const std::map<std::string, SPageEvent::EKind> kinds = {
-      {"loaded", SPageEvent::kLoaded}, {"click", SPageEvent::kClick}, {"press", SPageEvent::kPress},
+      {"loaded", SPageEvent::kLoaded}, {"click", SPageEvent::kClick},   {"press", SPageEvent::kPress},
       {"move", SPageEvent::kMove},     {"escape", SPageEvent::kEscape}, {"values", SPageEvent::kValues}};
   auto kind = kinds.find(message["kind"].isString() ? message["kind"].asString() : std::string());
   if (kind == kinds.end()) return;

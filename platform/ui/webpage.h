@@ -32,10 +32,10 @@ class wxWebViewEvent;
 struct SPageEvent {
   enum EKind { kLoaded, kClick, kPress, kMove, kEscape, kValues };
   EKind kind = kLoaded;
-  int type = 0;  // kClick: 0 button click (check boxes too), 128 hyperlink click
+  int type = 0;                       // kClick: 0 button click (check boxes too), 128 hyperlink click
   std::wstring id, name, tag, value;  // the target's; a check box's value is "true" or "false"
-  int x = 0, y = 0;    // kPress, kMove: the point in the page window's client coordinates
-  bool leftDown = false;  // kMove: the left button is held
+  int x = 0, y = 0;                   // kPress, kMove: the point in the page window's client coordinates
+  bool leftDown = false;              // kMove: the left button is held
   // kClick, kValues: every element with an id and its value (an input's value, a check box's
   // "true"/"false", otherwise its text).
   std::map<std::wstring, std::wstring> values;

@@ -1,7 +1,7 @@
 // Precompiled header of the targets that include wxWidgets.
 #pragma once
-#include <wx/wx.h>
+#include <wx/dcbuffer.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/treectrl.h>
-#include <wx/dcbuffer.h>
+#include <wx/wx.h>

@@ -14,7 +14,8 @@ struct XCalls {
   void* (*windowDisplay)(void*) = nullptr;
   void* (*xdisplay)(void*) = nullptr;
   unsigned long (*internAtom)(void*, const char*, int) = nullptr;
-  int (*changeProperty)(void*, unsigned long, unsigned long, unsigned long, int, int, const unsigned char*, int) = nullptr;
+  int (*changeProperty)(void*, unsigned long, unsigned long, unsigned long, int, int, const unsigned char*,
+                        int) = nullptr;
   int (*flush)(void*) = nullptr;
   bool ok = false;
 };

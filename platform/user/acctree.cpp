@@ -50,7 +50,8 @@ bool ReadLong(const std::wstring& field, LONG* value) {
 std::wstring VlFormatAccTree(const std::vector<VlAccNode>& nodes) {
   std::wstring text;
   for (const VlAccNode& node : nodes) {
-    text += std::to_wstring(node.parent) + L'\t' + std::to_wstring(node.role) + L'\t' + std::to_wstring(node.key) + L'\t';
+    text +=
+        std::to_wstring(node.parent) + L'\t' + std::to_wstring(node.role) + L'\t' + std::to_wstring(node.key) + L'\t';
     AppendEscaped(&text, node.name);
     text += L'\t';
     AppendEscaped(&text, node.description);

@@ -11,7 +11,7 @@
 struct VlAccNode {
   LONG parent = -1;  // index of the parent in the list; -1 for the root (first) object
   LONG role = 0;
-  LONG key = 0;      // 0: the object has no default action
+  LONG key = 0;  // 0: the object has no default action
   std::wstring name;
   std::wstring description;
 };

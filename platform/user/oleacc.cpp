@@ -11,13 +11,13 @@
 #include "platform/user/commctrl.h"
 
 VL_BEGIN_DISP_MAP(IAccessible)
-  VL_DISP_PROPGET(L"accParent", -5000, &IAccessible::get_accParent, L"parent")
-  VL_DISP_PROPGET(L"accChildCount", -5001, &IAccessible::get_accChildCount, L"count")
-  VL_DISP_PROPGET(L"accChild", -5002, &IAccessible::get_accChild, L"child", L"object")
-  VL_DISP_PROPGET(L"accName", -5003, &IAccessible::get_accName, L"[optional] child", L"name")
-  VL_DISP_PROPGET(L"accDescription", -5005, &IAccessible::get_accDescription, L"[optional] child", L"description")
-  VL_DISP_PROPGET(L"accRole", -5006, &IAccessible::get_accRole, L"[optional] child", L"role")
-  VL_DISP_METHOD(L"accDoDefaultAction", -5018, &IAccessible::accDoDefaultAction, L"[optional] child")
+VL_DISP_PROPGET(L"accParent", -5000, &IAccessible::get_accParent, L"parent")
+VL_DISP_PROPGET(L"accChildCount", -5001, &IAccessible::get_accChildCount, L"count")
+VL_DISP_PROPGET(L"accChild", -5002, &IAccessible::get_accChild, L"child", L"object")
+VL_DISP_PROPGET(L"accName", -5003, &IAccessible::get_accName, L"[optional] child", L"name")
+VL_DISP_PROPGET(L"accDescription", -5005, &IAccessible::get_accDescription, L"[optional] child", L"description")
+VL_DISP_PROPGET(L"accRole", -5006, &IAccessible::get_accRole, L"[optional] child", L"role")
+VL_DISP_METHOD(L"accDoDefaultAction", -5018, &IAccessible::accDoDefaultAction, L"[optional] child")
 VL_END_DISP_MAP()
 
 namespace {
@@ -130,7 +130,8 @@ void AppendChain(const std::wstring& text, std::vector<VlAccNode>* nodes) {
     std::wstring line = text.substr(start, end - start);
     size_t tab = line.find(L'\t');
     if (tab != std::wstring::npos)
-      nodes->push_back(VlAccNode{-1, static_cast<LONG>(std::wcstol(line.c_str(), nullptr, 10)), 0, line.substr(tab + 1), {}});
+      nodes->push_back(
+          VlAccNode{-1, static_cast<LONG>(std::wcstol(line.c_str(), nullptr, 10)), 0, line.substr(tab + 1), {}});
     start = end + 1;
   }
 }
@@ -152,9 +153,11 @@ HRESULT AccessibleObjectFromPoint(POINT pt, IAccessible** object, VARIANT* child
   // told by its text, up through its parents.
   std::wstring answer;
   DWORD_PTR lines = 0;
-  WPARAM packed = static_cast<WPARAM>(static_cast<uint32_t>(pt.x)) | (static_cast<WPARAM>(static_cast<uint32_t>(pt.y)) << 32);
+  WPARAM packed =
+      static_cast<WPARAM>(static_cast<uint32_t>(pt.x)) | (static_cast<WPARAM>(static_cast<uint32_t>(pt.y)) << 32);
   auto tree = std::make_shared<Tree>();
-  if (SendMessageTimeout(h, VLM_ACCCHAIN, packed, reinterpret_cast<LPARAM>(&answer), SMTO_ABORTIFHUNG, kAskMs, &lines) &&
+  if (SendMessageTimeout(h, VLM_ACCCHAIN, packed, reinterpret_cast<LPARAM>(&answer), SMTO_ABORTIFHUNG, kAskMs,
+                         &lines) &&
       lines > 0)
     AppendChain(answer, &tree->nodes);
   if (tree->nodes.empty()) {

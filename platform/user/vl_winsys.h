@@ -54,8 +54,8 @@ struct VlForeignWindow {
   RECT rect;          // screen coordinates (relative to the parent for a child)
   DWORD processId;    // the process that really owns the window (0: this process)
   BOOL visible;
-  HWND parent;        // null for a top-level window, else a foreign window of this thread
-  DWORD style;        // WS_VISIBLE is taken from `visible`
+  HWND parent;  // null for a top-level window, else a foreign window of this thread
+  DWORD style;  // WS_VISIBLE is taken from `visible`
   DWORD exStyle;
 };
 HWND VlRegisterForeignWindow(const VlForeignWindow* info, WNDPROC proc);

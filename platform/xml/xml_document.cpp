@@ -240,7 +240,8 @@ HRESULT ParseSafely(std::string_view bytes, const char* url, const char* encodin
   return S_OK;
 }
 
-std::string Serialize(xmlDocPtr doc, xmlNodePtr node, bool indent, const char* encoding, bool declaration, HRESULT* hr) {
+std::string Serialize(xmlDocPtr doc, xmlNodePtr node, bool indent, const char* encoding, bool declaration,
+                      HRESULT* hr) {
   QuietErrors quiet;
   *hr = S_OK;
   xmlBufferPtr buffer = xmlBufferCreate();
@@ -350,10 +351,14 @@ HRESULT XmlDocument::SetXmlDeclaration(std::wstring_view data) {
   std::wstring version = L"1.0", encoding;
   int standalone = -1;
   for (const auto& [name, value] : pairs) {
-    if (name == L"version") version = value;
-    else if (name == L"encoding") encoding = value;
-    else if (name == L"standalone" && (value == L"yes" || value == L"no")) standalone = value == L"yes" ? 1 : 0;
-    else return E_INVALIDARG;
+    if (name == L"version")
+      version = value;
+    else if (name == L"encoding")
+      encoding = value;
+    else if (name == L"standalone" && (value == L"yes" || value == L"no"))
+      standalone = value == L"yes" ? 1 : 0;
+    else
+      return E_INVALIDARG;
   }
   xmlDocPtr doc = holder_->doc;
   xmlFree(const_cast<xmlChar*>(doc->version));
@@ -378,7 +383,8 @@ std::wstring XmlDocument::Xml() const {
   std::string decl = "<?xml version=\"";
   decl += doc->version ? reinterpret_cast<const char*>(doc->version) : "1.0";
   decl += "\"";
-  if (doc->standalone == 1 || doc->standalone == 0) decl += doc->standalone ? " standalone=\"yes\"" : " standalone=\"no\"";
+  if (doc->standalone == 1 || doc->standalone == 0)
+    decl += doc->standalone ? " standalone=\"yes\"" : " standalone=\"no\"";
   decl += "?>\n";
   return Utf8ToWide(decl + body);
 }

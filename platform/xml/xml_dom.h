@@ -124,7 +124,7 @@ class XmlNode {
   // Sets or replaces the attribute; a prefix with a namespace URI is declared as needed.
   HRESULT SetAttribute(std::wstring_view qualifiedName, std::wstring_view namespaceUri, std::wstring_view value);
   HRESULT RemoveAttribute(std::wstring_view qualifiedName);  // S_FALSE: there was none
-  long AttributeCount() const;  // -1 for nodes that are not elements
+  long AttributeCount() const;                               // -1 for nodes that are not elements
   XmlNode AttributeAt(long index) const;
   XmlNode GetAttributeNode(std::wstring_view qualifiedName) const;
 
@@ -143,7 +143,7 @@ class XmlNodeList {
  public:
   XmlNodeList() noexcept = default;
   bool IsNull() const { return !impl_; }
-  long Length() const;  // 0 for a null list
+  long Length() const;             // 0 for a null list
   XmlNode Item(long index) const;  // null outside 0 .. Length()-1
   // The first node whose name equals `nodeName` exactly; null when none does.
   XmlNode ItemNamed(std::wstring_view nodeName) const;
@@ -188,7 +188,8 @@ class XmlDocument {
 
   // New nodes of this document that stand in no tree yet. A prefixed name needs a
   // namespace URI; an element with a URI declares its namespace itself.
-  XmlNode CreateElement(std::wstring_view qualifiedName, std::wstring_view namespaceUri = {}, HRESULT* hr = nullptr) const;
+  XmlNode CreateElement(std::wstring_view qualifiedName, std::wstring_view namespaceUri = {},
+                        HRESULT* hr = nullptr) const;
   XmlNode CreateTextNode(std::wstring_view text) const;
   XmlNode CreateCDataSection(std::wstring_view text) const;
   XmlNode CreateComment(std::wstring_view text) const;

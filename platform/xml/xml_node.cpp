@@ -66,15 +66,13 @@ HRESULT CheckInsert(xmlNodePtr parent, xmlNodePtr child, xmlNodePtr replacing) {
   switch (child->type) {
     case XML_ELEMENT_NODE:
     case XML_COMMENT_NODE:
-    case XML_PI_NODE:
-      break;
+    case XML_PI_NODE: break;
     case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:
     case XML_ENTITY_REF_NODE:
       if (parent->type == XML_DOCUMENT_NODE) return E_FAIL;
       break;
-    default:
-      return E_INVALIDARG;
+    default: return E_INVALIDARG;
   }
   if (child->doc == parent->doc && IsAncestorOrSelf(child, parent)) return E_FAIL;
   if (parent->type == XML_DOCUMENT_NODE && child->type == XML_ELEMENT_NODE) {
@@ -109,14 +107,18 @@ void LinkChild(xmlNodePtr parent, xmlNodePtr ref, xmlNodePtr node) {
   if (ref) {
     node->next = ref;
     node->prev = ref->prev;
-    if (ref->prev) ref->prev->next = node;
-    else parent->children = node;
+    if (ref->prev)
+      ref->prev->next = node;
+    else
+      parent->children = node;
     ref->prev = node;
   } else {
     node->next = nullptr;
     node->prev = parent->last;
-    if (parent->last) parent->last->next = node;
-    else parent->children = node;
+    if (parent->last)
+      parent->last->next = node;
+    else
+      parent->children = node;
     parent->last = node;
   }
 }
@@ -268,11 +270,8 @@ HRESULT XmlNode::SetText(std::wstring_view text) {
     case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:
     case XML_COMMENT_NODE:
-    case XML_PI_NODE:
-      xmlNodeSetContentLen(node_, X(value), static_cast<int>(value.size()));
-      return S_OK;
-    default:
-      return E_FAIL;
+    case XML_PI_NODE: xmlNodeSetContentLen(node_, X(value), static_cast<int>(value.size())); return S_OK;
+    default: return E_FAIL;
   }
 }
 
@@ -283,9 +282,7 @@ HRESULT XmlNode::GetNodeValue(std::wstring* value) const {
     case NODE_TEXT:
     case NODE_CDATA_SECTION:
     case NODE_COMMENT:
-    case NODE_PROCESSING_INSTRUCTION:
-      *value = Content(node_);
-      return S_OK;
+    case NODE_PROCESSING_INSTRUCTION: *value = Content(node_); return S_OK;
     case NODE_INVALID: return E_POINTER;
     default: return S_FALSE;
   }
@@ -308,9 +305,7 @@ XmlNode XmlNode::FirstChild() const {
   return ShowsChildren(node_) ? Access::MakeNode(holder_, node_->children) : XmlNode();
 }
 
-XmlNode XmlNode::LastChild() const {
-  return ShowsChildren(node_) ? Access::MakeNode(holder_, node_->last) : XmlNode();
-}
+XmlNode XmlNode::LastChild() const { return ShowsChildren(node_) ? Access::MakeNode(holder_, node_->last) : XmlNode(); }
 
 XmlNode XmlNode::PreviousSibling() const {
   if (!node_ || node_->type == XML_ATTRIBUTE_NODE) return XmlNode();
@@ -422,7 +417,8 @@ HRESULT XmlNode::GetAttribute(std::wstring_view qualifiedName, std::wstring* val
   return S_OK;
 }
 
-HRESULT XmlNode::SetAttribute(std::wstring_view qualifiedName, std::wstring_view namespaceUri, std::wstring_view value) {
+HRESULT XmlNode::SetAttribute(std::wstring_view qualifiedName, std::wstring_view namespaceUri,
+                              std::wstring_view value) {
   if (!IsElement(node_)) return E_POINTER;
   std::string qname = ToUtf8(qualifiedName), uri = ToUtf8(namespaceUri), prefix, local;
   if (!ValidName(qname)) return E_INVALIDARG;

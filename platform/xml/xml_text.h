@@ -17,11 +17,11 @@ int64_t XmlTextToInt64(std::wstring_view text);
 uint32_t XmlTextToUInt32(std::wstring_view text);
 double XmlTextToDouble(std::wstring_view text);
 
-std::wstring XmlFormatInt32(int32_t value);     // "%d"
-std::wstring XmlFormatInt64(int64_t value);     // "%I64d"
-std::wstring XmlFormatUInt32(uint32_t value);   // "%lu"
-std::wstring XmlFormatFixed(double value);      // "%f"
-std::wstring XmlFormatExponent(double value);   // "%e"
+std::wstring XmlFormatInt32(int32_t value);    // "%d"
+std::wstring XmlFormatInt64(int64_t value);    // "%I64d"
+std::wstring XmlFormatUInt32(uint32_t value);  // "%lu"
+std::wstring XmlFormatFixed(double value);     // "%f"
+std::wstring XmlFormatExponent(double value);  // "%e"
 
 // "1" and "0" (the flags of our XML files); FALSE for any other text.
 BOOL XmlTextToFlag(std::wstring_view text, bool* value);

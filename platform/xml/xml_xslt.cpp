@@ -152,14 +152,16 @@ HRESULT XslTransform::Transform(const XmlDocument& input, std::string* output) c
   HRESULT hr = S_OK;
   for (const auto& [name, value] : impl_->parameters)
     if (xsltQuoteOneUserParam(ctxt, X(name), X(value)) != 0) hr = E_INVALIDARG;
-  xmlDocPtr result = SUCCEEDED(hr) ? xsltApplyStylesheetUser(impl_->style, source, nullptr, nullptr, nullptr, ctxt)
-                                   : nullptr;
+  xmlDocPtr result =
+      SUCCEEDED(hr) ? xsltApplyStylesheetUser(impl_->style, source, nullptr, nullptr, nullptr, ctxt) : nullptr;
   if (SUCCEEDED(hr) && (!result || ctxt->state != XSLT_STATE_OK)) hr = E_FAIL;
   if (SUCCEEDED(hr)) {
     xmlChar* text = nullptr;
     int length = 0;
-    if (xsltSaveResultToString(&text, &length, result, impl_->style) != 0) hr = E_FAIL;
-    else output->assign(text ? reinterpret_cast<const char*>(text) : "", text ? static_cast<size_t>(length) : 0);
+    if (xsltSaveResultToString(&text, &length, result, impl_->style) != 0)
+      hr = E_FAIL;
+    else
+      output->assign(text ? reinterpret_cast<const char*>(text) : "", text ? static_cast<size_t>(length) : 0);
     xmlFree(text);
   }
   if (result) xmlFreeDoc(result);

@@ -117,9 +117,7 @@ std::string CAccountService::Handle(EAccountRequest kind, const std::string& tex
     Json::Value result(Json::objectValue);
     db_.Write([&](CConnection& db) {
       switch (kind) {
-        case EAccountRequest::SendMobileCode:
-          SendCode(db, Account(body, "mobile"), now);
-          break;
+        case EAccountRequest::SendMobileCode: SendCode(db, Account(body, "mobile"), now); break;
         case EAccountRequest::SendMailCode: {
           std::string mail = Account(body, "mail");
           if (mail.find('@') == std::string::npos) throw CServiceError(SC_BAD_REQUEST, "not an e-mail address");
@@ -151,8 +149,8 @@ std::string CAccountService::Handle(EAccountRequest kind, const std::string& tex
           break;
         }
         case EAccountRequest::GetProject: {
-          CStatement q(db,
-                       "SELECT p.id, p.name FROM accounts a JOIN projects p ON p.id = a.project_id WHERE a.account = ?");
+          CStatement q(
+              db, "SELECT p.id, p.name FROM accounts a JOIN projects p ON p.id = a.project_id WHERE a.account = ?");
           bool found = q.Bind(Account(body, "mobile")).Next();
           result["project_id"] = found ? NumberText(q.Int(0)) : std::string("0");
           result["project_name"] = found ? q.Text(1) : std::string();

@@ -15,8 +15,7 @@
 namespace {
 
 bool SafeChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-         c == '-';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
 }
 
 std::string Lower(std::string text) {
@@ -45,7 +44,8 @@ std::string SafeFileName(const std::string& client_name) {
 
 CFileStore::CFileStore(CDatabase& db, const CServiceSettings& settings) : db_(db), settings_(settings) {
   if (mkdir(settings_.files_dir.c_str(), 0755) != 0 && errno != EEXIST)
-    throw CServiceError(SC_INTERNAL, "cannot create the file folder " + settings_.files_dir + ": " + std::strerror(errno));
+    throw CServiceError(SC_INTERNAL,
+                        "cannot create the file folder " + settings_.files_dir + ": " + std::strerror(errno));
 }
 
 std::unique_ptr<CFileStore::CUpload> CFileStore::Begin(const std::string& client_name) {

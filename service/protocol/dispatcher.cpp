@@ -60,8 +60,8 @@ CReplyCache::Text CRequestDispatcher::Handle(const std::string& request_text) {
     if (reply_text) return reply_text;
     return Reply(SC_OK, "success", reply_body);
   } catch (const CServiceError& e) {
-    (e.Code() == SC_INTERNAL ? LogError : LogWarn)((code.empty() ? std::string("request") : code) +
-                                                   " refused: " + e.what());
+    (e.Code() == SC_INTERNAL ? LogError
+                             : LogWarn)((code.empty() ? std::string("request") : code) + " refused: " + e.what());
     return Reply(e.Code(), e.what(), Json::Value(Json::objectValue));
   } catch (const std::exception& e) {
     LogError((code.empty() ? std::string("request") : code) + " failed: " + e.what());

@@ -31,7 +31,8 @@ bool ParseInteger(const std::string& text, int64_t* value) {
   char* end = nullptr;
   errno = 0;
   long long v = std::strtoll(begin, &end, 10);
-  if (errno != 0 || end != begin + text.size() || !(std::isdigit(static_cast<unsigned char>(text.back())))) return false;
+  if (errno != 0 || end != begin + text.size() || !(std::isdigit(static_cast<unsigned char>(text.back()))))
+    return false;
   if (std::isspace(static_cast<unsigned char>(text.front()))) return false;
   *value = v;
   return true;
@@ -133,9 +134,7 @@ int CRequestBody::Int32(const char* name) const {
   return static_cast<int>(value);
 }
 
-int64_t CRequestBody::IntOr(const char* name, int64_t fallback) const {
-  return Has(name) ? Int(name) : fallback;
-}
+int64_t CRequestBody::IntOr(const char* name, int64_t fallback) const { return Has(name) ? Int(name) : fallback; }
 
 double CRequestBody::Real(const char* name) const {
   const Json::Value& member = Member(name);

@@ -81,8 +81,7 @@ std::map<int64_t, SResult> StepResults(CConnection& db, int64_t node_id, int64_t
 }
 
 bool LoadReport(CConnection& db, int64_t report_id, SReport* report) {
-  CStatement r(db,
-               "SELECT run_id, project_id, user_id, browser, started_at, ended_at FROM reports WHERE id = ?");
+  CStatement r(db, "SELECT run_id, project_id, user_id, browser, started_at, ended_at FROM reports WHERE id = ?");
   if (!r.Bind(report_id).Next()) return false;
   report->run_id = r.Text(0);
   report->project_id = r.Text(1);
@@ -153,8 +152,9 @@ bool CReportService::RenderPage(int64_t report_id, std::string* html) {
     }
     out += "<h4>Node " + std::to_string(node.node_id) + ": " + HtmlEscape(node.module_name) +
            (node.played ? std::string() : std::string(" <span class=none>(not played)</span>")) + "</h4>";
-    out += "<table><tr><th>#</th><th>Step</th><th>Object</th><th>Parameters</th><th>Status</th>"
-           "<th>Actual value</th><th>Screenshot</th></tr>";
+    out +=
+        "<table><tr><th>#</th><th>Step</th><th>Object</th><th>Parameters</th><th>Status</th>"
+        "<th>Actual value</th><th>Screenshot</th></tr>";
     int index = 0;
     for (const SReportStep& step : node.steps) {
       std::string link = SafeLink(step.result.shot);
@@ -192,8 +192,8 @@ bool CReportService::RenderJson(int64_t report_id, std::string* json) {
     entry["steps"] = Json::Value(Json::arrayValue);
     for (const SReportStep& step : node.steps) {
       Json::Value item(Json::objectValue);
-      item["text"] = step.method_zh + " (" + step.method_en + ") " + step.class_name + " " + step.name + " " +
-                     step.params;
+      item["text"] =
+          step.method_zh + " (" + step.method_en + ") " + step.class_name + " " + step.name + " " + step.params;
       if (step.result.status >= 0) item["status"] = Json::Int64(step.result.status);
       item["actual"] = step.result.actual;
       entry["steps"].append(item);
@@ -209,8 +209,8 @@ bool CReportService::RenderJson(int64_t report_id, std::string* json) {
 std::string CReportService::RenderIndex() {
   CDatabase::CLease conn = db_.Lease();
   CReadTransaction transaction(*conn);
-  std::string out = std::string("<!DOCTYPE html><html><head><meta charset=utf-8><title>Test reports</title>") +
-                    kStyle + "</head><body><h1>Test reports</h1><table><tr><th>Started</th><th>Run</th>"
+  std::string out = std::string("<!DOCTYPE html><html><head><meta charset=utf-8><title>Test reports</title>") + kStyle +
+                    "</head><body><h1>Test reports</h1><table><tr><th>Started</th><th>Run</th>"
                     "<th>Project</th><th>User</th><th>State</th></tr>";
   CStatement q(*conn,
                "SELECT id, run_id, project_id, user_id, started_at, ended_at FROM reports "

@@ -80,9 +80,9 @@ int64_t CreateReport(CConnection& db, const Json::Value& request, int64_t now) {
 
 // The newest report of a run, an open one first.
 bool FindReport(CConnection& db, const std::string& run_id, bool open_only, int64_t* id) {
-  CStatement q(db,
-               open_only ? "SELECT id FROM reports WHERE run_id = ? AND ended_at IS NULL ORDER BY id DESC LIMIT 1"
-                         : "SELECT id FROM reports WHERE run_id = ? ORDER BY (ended_at IS NULL) DESC, id DESC LIMIT 1");
+  CStatement q(db, open_only
+                       ? "SELECT id FROM reports WHERE run_id = ? AND ended_at IS NULL ORDER BY id DESC LIMIT 1"
+                       : "SELECT id FROM reports WHERE run_id = ? ORDER BY (ended_at IS NULL) DESC, id DESC LIMIT 1");
   if (!q.Bind(run_id).Next()) return false;
   *id = q.Int(0);
   return true;

@@ -93,13 +93,16 @@ Json::Value DeleteColumn(CRequestContext& ctx, const CRequestBody& body) {
   auto item = FindDataItemByKey(ctx.db, flow_id, name);
   if (!item) throw CServiceError(SC_NOT_FOUND, "the flow has no column " + name);
   const int64_t source = kSourceDataTable;
-  CStatement(ctx.db, "UPDATE step_settings SET input_type = NULL, input_from = NULL WHERE input_type = ? AND input_from = ?")
+  CStatement(ctx.db,
+             "UPDATE step_settings SET input_type = NULL, input_from = NULL WHERE input_type = ? AND input_from = ?")
       .Bind(source, item->id)
       .Run();
-  CStatement(ctx.db, "UPDATE step_settings SET check_type = NULL, check_to = NULL WHERE check_type = ? AND check_to = ?")
+  CStatement(ctx.db,
+             "UPDATE step_settings SET check_type = NULL, check_to = NULL WHERE check_type = ? AND check_to = ?")
       .Bind(source, item->id)
       .Run();
-  CStatement(ctx.db, "UPDATE step_settings SET close_type = NULL, close_from = NULL WHERE close_type = ? AND close_from = ?")
+  CStatement(ctx.db,
+             "UPDATE step_settings SET close_type = NULL, close_from = NULL WHERE close_type = ? AND close_from = ?")
       .Bind(source, item->id)
       .Run();
   CStatement(ctx.db,

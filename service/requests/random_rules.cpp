@@ -47,7 +47,7 @@ struct SRule {
 
 SRule RuleFromBody(const CRequestBody& body) {
   SRule r{body.Text("number"), body.Text("uppercase"), body.Text("lowercase"), body.Text("specialchar"),
-          body.Text("prefix"), body.Text("suffix"), body.Int("length")};
+          body.Text("prefix"), body.Text("suffix"),    body.Int("length")};
   if (r.length < 1 || r.length > kMaxLength)
     throw CServiceError(SC_BAD_REQUEST, "length must lie between 1 and " + std::to_string(kMaxLength));
   return r;
@@ -55,8 +55,9 @@ SRule RuleFromBody(const CRequestBody& body) {
 
 Json::Value GetRandomRule(CRequestContext& ctx, const CRequestBody& body) {
   int64_t id = body.Id("rule_id");
-  CStatement q(ctx.db,
-               "SELECT number, uppercase, lowercase, specialchar, prefix, suffix, length FROM random_rules WHERE id = ?");
+  CStatement q(
+      ctx.db,
+      "SELECT number, uppercase, lowercase, specialchar, prefix, suffix, length FROM random_rules WHERE id = ?");
   if (!q.Bind(id).Next()) ThrowNotFound("random rule", id);
   Json::Value reply;
   reply["id"] = NumberText(id);

@@ -17,9 +17,7 @@ STreeItem ReadTreeItem(const CStatement& q) {
 
 namespace {
 
-SDataItem ReadDataItem(CStatement& q) {
-  return SDataItem{q.Int(0), q.Int(1), q.Text(2), q.Text(3)};
-}
+SDataItem ReadDataItem(CStatement& q) { return SDataItem{q.Int(0), q.Int(1), q.Text(2), q.Text(3)}; }
 
 }  // namespace
 

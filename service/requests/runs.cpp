@@ -21,9 +21,9 @@ struct SRunOption {
 
 // The run options in the order of the table's columns, with the values a project
 // starts with.
-const SRunOption kRunOptions[] = {{"view_result", 1},          {"synctime_out", 30}, {"native_event", 0},
-                                  {"mouse_over", 0},           {"require_window_focus", 0},
-                                  {"scroll_behavior", 0},      {"boot_up", 1}};
+const SRunOption kRunOptions[] = {{"view_result", 1}, {"synctime_out", 30},        {"native_event", 0},
+                                  {"mouse_over", 0},  {"require_window_focus", 0}, {"scroll_behavior", 0},
+                                  {"boot_up", 1}};
 
 Json::Value GetRunConfig(CRequestContext& ctx, const CRequestBody& body) {
   int64_t project_id = body.Id("project_id");
@@ -80,8 +80,7 @@ Json::Value SetCheckActureValue(CRequestContext& ctx, const CRequestBody& body) 
   int64_t step_id = body.Id("step_id");
   LoadNode(ctx.db, node_id);
   LoadStep(ctx.db, step_id);
-  CStatement(ctx.db,
-             "INSERT INTO check_values (node_id, step_id, user_id, value, recorded_at) VALUES (?, ?, ?, ?, ?)")
+  CStatement(ctx.db, "INSERT INTO check_values (node_id, step_id, user_id, value, recorded_at) VALUES (?, ?, ?, ?, ?)")
       .Bind(node_id, step_id, body.TextOr("user_id", ""), body.Text("acture_value"), ctx.now_ms)
       .Run();
   return EmptyReplyBody();

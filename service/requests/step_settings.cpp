@@ -138,9 +138,7 @@ void RequireItemOrNone(CConnection& db, int64_t id) {
 }
 
 // The data-table item a setting names; none for -1 or an item deleted since.
-std::optional<SDataItem> NamedItem(CConnection& db, int64_t id) {
-  return id < 0 ? std::nullopt : FindDataItem(db, id);
-}
+std::optional<SDataItem> NamedItem(CConnection& db, int64_t id) { return id < 0 ? std::nullopt : FindDataItem(db, id); }
 
 // Describes the item by its flow, key and value.
 void DescribeItem(CConnection& db, int64_t id, Json::Value* reply) {

@@ -40,7 +40,7 @@ Json::Value ListTreeItems(CConnection& db, const STreeKind& kind, int64_t projec
   }
   bool with_desp = kind.leaf_type == kCaseType;
   std::string sql = std::string("SELECT id, project_id, parent_id, type, name, ") + (with_desp ? "desp" : "''") +
-        ", position FROM " + kind.table + " WHERE project_id = ? AND parent_id IS ? ORDER BY position, id";
+                    ", position FROM " + kind.table + " WHERE project_id = ? AND parent_id IS ? ORDER BY position, id";
   CStatement q(db, sql.c_str());
   q.Bind(project_id, parent);
   Json::Value list(Json::arrayValue);
@@ -48,11 +48,11 @@ Json::Value ListTreeItems(CConnection& db, const STreeKind& kind, int64_t projec
   return list;
 }
 
-int64_t AddTreeItem(CConnection& db, const STreeKind& kind, int64_t project_id, std::optional<int64_t> parent,
-                    int type, const std::string& name, double position) {
+int64_t AddTreeItem(CConnection& db, const STreeKind& kind, int64_t project_id, std::optional<int64_t> parent, int type,
+                    const std::string& name, double position) {
   if (type != kind.leaf_type && type != kFolderType)
-    throw CServiceError(SC_BAD_REQUEST, "type " + std::to_string(type) + " is neither a " + kind.what +
-                                            " (" + std::to_string(kind.leaf_type) + ") nor a folder (2)");
+    throw CServiceError(SC_BAD_REQUEST, "type " + std::to_string(type) + " is neither a " + kind.what + " (" +
+                                            std::to_string(kind.leaf_type) + ") nor a folder (2)");
   LoadProject(db, project_id);
   if (parent) {
     STreeItem folder = LoadTreeItem(db, kind, *parent);

@@ -26,8 +26,8 @@ extern const STreeKind kCaseTree;
 STreeItem LoadTreeItem(CConnection& db, const STreeKind& kind, int64_t id);
 // The children of a folder (or of the top level) in position order.
 Json::Value ListTreeItems(CConnection& db, const STreeKind& kind, int64_t project_id, std::optional<int64_t> parent);
-int64_t AddTreeItem(CConnection& db, const STreeKind& kind, int64_t project_id, std::optional<int64_t> parent,
-                    int type, const std::string& name, double position);
+int64_t AddTreeItem(CConnection& db, const STreeKind& kind, int64_t project_id, std::optional<int64_t> parent, int type,
+                    const std::string& name, double position);
 void DeleteTreeItem(CConnection& db, const STreeKind& kind, int64_t id);
 void RenameTreeItem(CConnection& db, const STreeKind& kind, int64_t id, const std::string& name);
 void MoveTreeItem(CConnection& db, const STreeKind& kind, int64_t id, double position);
@@ -40,8 +40,8 @@ Json::Value GetTreeItemsRequest(CRequestContext& ctx, const CRequestBody& body) 
 
 template <const STreeKind& kind>
 Json::Value AddTreeItemRequest(CRequestContext& ctx, const CRequestBody& body) {
-  int64_t id = AddTreeItem(ctx.db, kind, body.Id("project_id"), body.ParentId("parent_id"),
-                           body.Int32("type"), body.Name("name"), body.Real("position"));
+  int64_t id = AddTreeItem(ctx.db, kind, body.Id("project_id"), body.ParentId("parent_id"), body.Int32("type"),
+                           body.Name("name"), body.Real("position"));
   Json::Value reply;
   reply["id"] = NumberText(id);
   return reply;

@@ -50,8 +50,8 @@ std::string XPathItem(const Json::Value& paths) {
 }
 
 std::string ItemXml(const std::string& name, const std::string& value, int64_t match) {
-  return "<item name=\"" + HtmlEscape(name) + "\" value=\"" + HtmlEscape(value) + "\" match=\"" + std::to_string(match) +
-         "\" pattern=\"0\"/>";
+  return "<item name=\"" + HtmlEscape(name) + "\" value=\"" + HtmlEscape(value) + "\" match=\"" +
+         std::to_string(match) + "\" pattern=\"0\"/>";
 }
 
 // One Object element, with the chain's further objects nested inside it.
@@ -70,7 +70,8 @@ std::string ObjectXml(const std::vector<const Json::Value*>& chain, size_t level
       xml += ItemXml("xpath", XPathItem(o["xpath"]), 0);
       xml += ItemXml("index", "0", 0);
     }
-    for (const Json::Value& item : o["items"]) xml += ItemXml(item[0].asString(), item[1].asString(), item[2].asInt64());
+    for (const Json::Value& item : o["items"])
+      xml += ItemXml(item[0].asString(), item[1].asString(), item[2].asInt64());
     xml += "</Properties>";
   }
   if (level + 1 < chain.size()) xml += ObjectXml(chain, level + 1);

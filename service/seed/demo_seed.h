@@ -10,7 +10,7 @@ struct CServiceSettings;
 struct SSeedResult {
   bool created = false;  // false when the database had the demo project already
   int64_t project_id = 0;
-  std::string summary;   // the ids of what was made, one line
+  std::string summary;  // the ids of what was made, one line
 };
 
 // Throws CServiceError when the seed file cannot be read or is wrong.

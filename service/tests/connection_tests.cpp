@@ -89,7 +89,8 @@ TEST_F(ConnectionTest, BodiesOverTheLimitAreRefusedWhileTheyArrive) {
     std::string repeated;
   } cases[] = {
       {"interface, chunked", Head("/interf", kChunked), "", filler},
-      {"interface, tiny chunks", Head("/interf", kChunked), "", [] {
+      {"interface, tiny chunks", Head("/interf", kChunked), "",
+       [] {
          std::string chunks;
          for (int i = 0; i < 10000; ++i) chunks += Chunk("x");
          return chunks;

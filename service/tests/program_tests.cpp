@@ -119,8 +119,8 @@ Json::Value Body(const char* name, const std::string& value) {
 
 TEST(Program, DemoSeedPlaysTheDemoSiteAndSurvivesARestart) {
   CTempFolder folder;
-  const std::vector<std::string> args = {"--port", "0", "--db", folder.Path() + "/demo.db", "--key-file",
-                                         folder.Path() + "/client.key", "--seed", "demo"};
+  const std::vector<std::string> args = {
+      "--port", "0", "--db", folder.Path() + "/demo.db", "--key-file", folder.Path() + "/client.key", "--seed", "demo"};
   std::string flow_id, login_module;
   {
     CServiceProcess service;
@@ -152,7 +152,8 @@ TEST(Program, DemoSeedPlaysTheDemoSiteAndSurvivesARestart) {
     EXPECT_EQ(steps[0]["params"].asString(), base + "/demo/login.html");
     Json::Value script = client.Ok("GET_STEP_SCRIPT", Body("step_id", steps[1]["id"].asString()));
     EXPECT_EQ(UrlDecode(script["object"].asString()), "Browser(\"Demo\").Page(\"Login\").WebEdit(\"username\").");
-    std::string xml = UrlDecode(client.Ok("GET_STEP_XML", Body("step_id", steps[1]["id"].asString()))["xml"].asString());
+    std::string xml =
+        UrlDecode(client.Ok("GET_STEP_XML", Body("step_id", steps[1]["id"].asString()))["xml"].asString());
     EXPECT_NE(xml.find("<Root version=\"6.0\"><Object type=\"Web\" class=\"Browser\" name=\"Demo\""), std::string::npos)
         << xml;
     EXPECT_NE(xml.find("value=\"&quot;//input[@id=&#39;username&#39;]&quot;\""), std::string::npos) << xml;
@@ -199,8 +200,8 @@ TEST(Program, RefusesWrongCommandLinesAndTakenPorts) {
   EXPECT_EQ(CServiceProcess::Run({"--no-such-option"}), 2);
   CServiceProcess first;
   ASSERT_TRUE(first.Start({"--port", "0", "--db", folder.Path() + "/a.db", "--key-file", folder.Path() + "/k"}));
-  EXPECT_EQ(CServiceProcess::Run({"--port", std::to_string(first.Port()), "--db", folder.Path() + "/b.db",
-                                  "--key-file", folder.Path() + "/k"}),
+  EXPECT_EQ(CServiceProcess::Run({"--port", std::to_string(first.Port()), "--db", folder.Path() + "/b.db", "--key-file",
+                                  folder.Path() + "/k"}),
             1);
   EXPECT_EQ(first.Stop(), 0);
 }
@@ -209,8 +210,7 @@ TEST(Program, RefusesWrongCommandLinesAndTakenPorts) {
 // the same port, it binds at once.
 TEST(Program, RestartsOnTheSamePortAtOnce) {
   CTempFolder folder;
-  std::vector<std::string> args = {"--port", "0", "--db", folder.Path() + "/r.db", "--key-file",
-                                   folder.Path() + "/k"};
+  std::vector<std::string> args = {"--port", "0", "--db", folder.Path() + "/r.db", "--key-file", folder.Path() + "/k"};
   CServiceProcess first;
   ASSERT_TRUE(first.Start(args));
   const int port = first.Port();
@@ -236,8 +236,8 @@ TEST(Program, HelpListsEveryOption) {
 // neither, so a request played again is refused.
 TEST(Program, SignedRequestsAreNotTakenAgainAfterARestart) {
   CTempFolder folder;
-  const std::vector<std::string> args = {"--port", "0", "--db", folder.Path() + "/a.db", "--key-file",
-                                         folder.Path() + "/client.key"};
+  const std::vector<std::string> args = {
+      "--port", "0", "--db", folder.Path() + "/a.db", "--key-file", folder.Path() + "/client.key"};
   auto send = [](int port, const std::string& path, const Json::Value& request) {
     Json::Value reply;
     EXPECT_TRUE(ParseJson(CServiceClient(port).Post(path, ToJson(request)).body, &reply));
@@ -270,8 +270,8 @@ TEST(Program, SignedRequestsAreNotTakenAgainAfterARestart) {
 TEST(Program, AChunkedFloodStopsAtTheBodyLimit) {
   CTempFolder folder;
   CServiceProcess service;
-  ASSERT_TRUE(service.Start({"--port", "0", "--db", folder.Path() + "/f.db", "--key-file", folder.Path() + "/k",
-                             "--max-body", "1048576"}));
+  ASSERT_TRUE(service.Start(
+      {"--port", "0", "--db", folder.Path() + "/f.db", "--key-file", folder.Path() + "/k", "--max-body", "1048576"}));
   const long peak_before = service.PeakMemoryKb();
   CRawConnection connection(service.Port());
   ASSERT_TRUE(connection.Send("POST /interf HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"));

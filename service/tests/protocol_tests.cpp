@@ -7,23 +7,82 @@
 #include "service/tests/service_fixture.h"
 
 TEST(RequestTable, AnswersEveryCodeTheClientsSend) {
-  const char* const kCodes[] = {
-      "ADD_CASE", "ADD_CASE_FLOW", "ADD_FLOW_DATATABLE", "ADD_FLOW_MODULE", "ADD_MODULE", "ADD_NODE_PARAMS",
-      "ADD_RANDOM_RULE", "ADD_STEP", "DELETE_CASE", "DELETE_DATATABLE_COLUMN", "DELETE_FLOW", "DELETE_FLOW_DATA", "DELETE_FLOW_NODES",
-      "DELETE_MODULE", "DELETE_NODE", "DELETE_NODE_PARAMS", "DELETE_STEP", "GET_CASES", "GET_CASE_FLOWS",
-      "GET_CASE_FLOWS_BY_NODE_ID", "GET_CHECK_VALUE", "GET_CLOSE_VALUE", "GET_FLOW_DATA", "GET_FLOW_DATA_BY_NODEID",
-      "GET_FLOW_NODES", "GET_INPUT_VALUE", "GET_MODULES", "GET_MODULE_ID", "GET_MODULE_NAME", "GET_MODULE_STEPS",
-      "GET_NODE_PARENTS", "GET_PROJECT_BY_CASE_ID", "GET_RANDOM_RULE", "GET_RANDOM_VALUE", "GET_RUN_CONFIG",
-      "GET_SERVER_TIMESTAMP", "GET_STEP_BGIMAGE", "GET_STEP_CHECK_CONFIG", "GET_STEP_CHECK_FAILED_JUMP",
-      "GET_STEP_CHECK_SUCCESS_JUMP", "GET_STEP_CLOSE_CONFIG", "GET_STEP_ID", "GET_STEP_IDENTIF_INFO",
-      "GET_STEP_ID_BY_NAME", "GET_STEP_IMAGE", "GET_STEP_INPUT_CONFIG", "GET_STEP_OUTPUT_CONFIG", "GET_STEP_SCRIPT",
-      "GET_STEP_XML", "GET_TEST_REPORTS", "SET_CHECK_ACTURE_VALUE", "SET_OUTPUT_VALUE", "UPDATE_CASE_FLOW_NAME",
-      "UPDATE_CASE_FLOW_POSITION", "UPDATE_CASE_NAME", "UPDATE_CASE_POSITION", "UPDATE_DATATABLE_COLUMN_NAME",
-      "UPDATE_DATATABLE_COLUMN_VALUE", "UPDATE_FLOW_MODULE", "UPDATE_MODULE_NAME", "UPDATE_MODULE_POSITION",
-      "UPDATE_NODE_STEP_STATUS", "UPDATE_OBJECT_STEP", "UPDATE_RANDOM_RULE", "UPDATE_RUN_CONFIG",
-      "UPDATE_STEP_CHECK_CONFIG", "UPDATE_STEP_CHECK_FAILED_JUMP", "UPDATE_STEP_CHECK_SUCCESS_JUMP",
-      "UPDATE_STEP_CLOSE_CONFIG", "UPDATE_STEP_IDENT_CONFIG", "UPDATE_STEP_INPUT_CONFIG", "UPDATE_STEP_METHODEN",
-      "UPDATE_STEP_METHODZH", "UPDATE_STEP_OUTPUT_CONFIG", "UPDATE_STEP_POSITION", "UPDATE_STEP_SCRIPT"};
+  const char* const kCodes[] = {"ADD_CASE",
+                                "ADD_CASE_FLOW",
+                                "ADD_FLOW_DATATABLE",
+                                "ADD_FLOW_MODULE",
+                                "ADD_MODULE",
+                                "ADD_NODE_PARAMS",
+                                "ADD_RANDOM_RULE",
+                                "ADD_STEP",
+                                "DELETE_CASE",
+                                "DELETE_DATATABLE_COLUMN",
+                                "DELETE_FLOW",
+                                "DELETE_FLOW_DATA",
+                                "DELETE_FLOW_NODES",
+                                "DELETE_MODULE",
+                                "DELETE_NODE",
+                                "DELETE_NODE_PARAMS",
+                                "DELETE_STEP",
+                                "GET_CASES",
+                                "GET_CASE_FLOWS",
+                                "GET_CASE_FLOWS_BY_NODE_ID",
+                                "GET_CHECK_VALUE",
+                                "GET_CLOSE_VALUE",
+                                "GET_FLOW_DATA",
+                                "GET_FLOW_DATA_BY_NODEID",
+                                "GET_FLOW_NODES",
+                                "GET_INPUT_VALUE",
+                                "GET_MODULES",
+                                "GET_MODULE_ID",
+                                "GET_MODULE_NAME",
+                                "GET_MODULE_STEPS",
+                                "GET_NODE_PARENTS",
+                                "GET_PROJECT_BY_CASE_ID",
+                                "GET_RANDOM_RULE",
+                                "GET_RANDOM_VALUE",
+                                "GET_RUN_CONFIG",
+                                "GET_SERVER_TIMESTAMP",
+                                "GET_STEP_BGIMAGE",
+                                "GET_STEP_CHECK_CONFIG",
+                                "GET_STEP_CHECK_FAILED_JUMP",
+                                "GET_STEP_CHECK_SUCCESS_JUMP",
+                                "GET_STEP_CLOSE_CONFIG",
+                                "GET_STEP_ID",
+                                "GET_STEP_IDENTIF_INFO",
+                                "GET_STEP_ID_BY_NAME",
+                                "GET_STEP_IMAGE",
+                                "GET_STEP_INPUT_CONFIG",
+                                "GET_STEP_OUTPUT_CONFIG",
+                                "GET_STEP_SCRIPT",
+                                "GET_STEP_XML",
+                                "GET_TEST_REPORTS",
+                                "SET_CHECK_ACTURE_VALUE",
+                                "SET_OUTPUT_VALUE",
+                                "UPDATE_CASE_FLOW_NAME",
+                                "UPDATE_CASE_FLOW_POSITION",
+                                "UPDATE_CASE_NAME",
+                                "UPDATE_CASE_POSITION",
+                                "UPDATE_DATATABLE_COLUMN_NAME",
+                                "UPDATE_DATATABLE_COLUMN_VALUE",
+                                "UPDATE_FLOW_MODULE",
+                                "UPDATE_MODULE_NAME",
+                                "UPDATE_MODULE_POSITION",
+                                "UPDATE_NODE_STEP_STATUS",
+                                "UPDATE_OBJECT_STEP",
+                                "UPDATE_RANDOM_RULE",
+                                "UPDATE_RUN_CONFIG",
+                                "UPDATE_STEP_CHECK_CONFIG",
+                                "UPDATE_STEP_CHECK_FAILED_JUMP",
+                                "UPDATE_STEP_CHECK_SUCCESS_JUMP",
+                                "UPDATE_STEP_CLOSE_CONFIG",
+                                "UPDATE_STEP_IDENT_CONFIG",
+                                "UPDATE_STEP_INPUT_CONFIG",
+                                "UPDATE_STEP_METHODEN",
+                                "UPDATE_STEP_METHODZH",
+                                "UPDATE_STEP_OUTPUT_CONFIG",
+                                "UPDATE_STEP_POSITION",
+                                "UPDATE_STEP_SCRIPT"};
   std::vector<std::string> expected(std::begin(kCodes), std::end(kCodes));
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(ServiceRequestTable().Codes(), expected);
@@ -147,8 +206,8 @@ TEST_F(ProtocolTest, LargeFormPostedBodiesArrive) {
   int64_t module = AddModule(NewProject(), 0, 0, "m", 1);
   Json::Value body;
   body["module_id"] = Str(module);
-  for (const char* field : {"object_type", "name", "class", "text", "method_en", "method_zh", "params", "bg_image",
-                            "image", "object"})
+  for (const char* field :
+       {"object_type", "name", "class", "text", "method_en", "method_zh", "params", "bg_image", "image", "object"})
     body[field] = "0";
   body["xml"] = std::string(200000, 'x');
   std::string id = Client().Ok("ADD_STEP", body)["id"].asString();
@@ -161,8 +220,7 @@ TEST_F(ProtocolTest, BodiesOverTheLimitAreRefused) {
   std::string big(2 << 20, 'x');
   EXPECT_EQ(Client().Post("/interf", big).status, 413);
   // The service goes on answering.
-  EXPECT_EQ(Client().Ok("GET_SERVER_TIMESTAMP", Json::Value(Json::objectValue))["timestamp"].asString().empty(),
-            false);
+  EXPECT_EQ(Client().Ok("GET_SERVER_TIMESTAMP", Json::Value(Json::objectValue))["timestamp"].asString().empty(), false);
 }
 
 TEST_F(ProtocolTest, NumbersMayComeBareOrAsTexts) {

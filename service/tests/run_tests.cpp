@@ -36,9 +36,10 @@ class RunTest : public CServiceFixture {
   }
   std::string RunRequest(const std::string& run_id) {
     return "{\"project_id\": \"" + Str(project_) + "\",\"run_id\": \"" + run_id +
-           "\",\"user_id\": \"1\",\"request_id\": \"" + run_id + "\",\"env\":{\"browser\":\"chrome\"},"
-           "\"runcases\":[{\"testcase\": " + Str(case_) + ",\"testflows\": [{\"testflow\":" + Str(flow_) +
-           ",\"testnodes\":[" + Str(node_) + "]}]}]}";
+           "\",\"user_id\": \"1\",\"request_id\": \"" + run_id +
+           "\",\"env\":{\"browser\":\"chrome\"},"
+           "\"runcases\":[{\"testcase\": " +
+           Str(case_) + ",\"testflows\": [{\"testflow\":" + Str(flow_) + ",\"testnodes\":[" + Str(node_) + "]}]}]}";
   }
   Json::Value Flat(const SHttpReply& reply) {
     EXPECT_EQ(reply.status, 200);
@@ -57,8 +58,8 @@ TEST_F(RunTest, RunOptionsStartWithDefaultsAndAreStoredAsSent) {
   EXPECT_EQ(config["synctime_out"].asString(), "30");
   EXPECT_EQ(config["boot_up"].asString(), "1");
   Json::Value save = q;
-  const char* names[] = {"view_result", "synctime_out", "native_event", "mouse_over", "require_window_focus",
-                         "scroll_behavior", "boot_up"};
+  const char* names[] = {"view_result",          "synctime_out",    "native_event", "mouse_over",
+                         "require_window_focus", "scroll_behavior", "boot_up"};
   for (int i = 0; i < 7; ++i) save[names[i]] = Str(i);
   Client().Ok("UPDATE_RUN_CONFIG", save);
   config = Client().Ok("GET_RUN_CONFIG", q);
@@ -125,10 +126,10 @@ TEST_F(RunTest, RandomRulesAreKeptAndValuesFollowThem) {
   };
   const SCase cases[] = {
       {"ab", "x", "y", 5, "x[ab]{3}y"},
-      {"", "abcd", "efg", 7, "abcdefg"},           // no room left: the pool is not needed
+      {"", "abcd", "efg", 7, "abcdefg"},  // no room left: the pool is not needed
       {"\xE4\xB8\xAD\xE6\x96\x87", "", "", 3, "(\xE4\xB8\xAD|\xE6\x96\x87){3}"},  // characters, not bytes
-      {"", "", "", 3, ""},                          // nothing to draw from
-      {"ab", "abcd", "efgh", 7, ""},                // prefix and suffix longer than the value
+      {"", "", "", 3, ""},                                                        // nothing to draw from
+      {"ab", "abcd", "efgh", 7, ""},  // prefix and suffix longer than the value
   };
   for (const SCase& c : cases) {
     Json::Value v;
@@ -216,8 +217,8 @@ TEST_F(RunTest, AReportListsTheRunWithItsStepResultsAndScreenshots) {
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0]["report_url"].asString(), url);
   EXPECT_EQ(reports[0]["project_name"].asString(), "Shop");
-  EXPECT_TRUE(std::regex_match(reports[0]["create_time"].asString(),
-                               std::regex("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d")));
+  EXPECT_TRUE(
+      std::regex_match(reports[0]["create_time"].asString(), std::regex("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d")));
 }
 
 TEST_F(RunTest, ReportCallsAnswerWithoutTheEnvelope) {
@@ -227,7 +228,8 @@ TEST_F(RunTest, ReportCallsAnswerWithoutTheEnvelope) {
   EXPECT_EQ(Client().Get(end["url"].asString().substr(Settings().base_url.size())).status, 200);
   // An update for a run that has no report, and a request that is not JSON, are refused.
   EXPECT_NE(Flat(Client().Post("/report/update", R"({"run_id":"nope","case_id":"1","flow_id":"1","node_id":"1"})",
-                               "application/json"))["code"].asInt(),
+                               "application/json"))["code"]
+                .asInt(),
             0);
   Json::Value bad = Flat(Client().Post("/report/start", "{not json", "application/json"));
   EXPECT_NE(bad["code"].asInt(), 0);

@@ -128,7 +128,8 @@ TEST_F(StepTest, ARepairedObjectKeepsPicturesItHasNoNewOneFor) {
   Client().Ok("UPDATE_OBJECT_STEP", second);
   EXPECT_EQ(UrlDecode(Client().Ok("GET_STEP_XML", Id("step_id", step))["xml"].asString()),
             "<Root><Object name=\"2\"/></Root>");
-  EXPECT_EQ(UrlDecode(Client().Ok("GET_STEP_IMAGE", Id("step_id", step))["image"].asString()), "http://h/files/1-o.jpg");
+  EXPECT_EQ(UrlDecode(Client().Ok("GET_STEP_IMAGE", Id("step_id", step))["image"].asString()),
+            "http://h/files/1-o.jpg");
   EXPECT_EQ(UrlDecode(Client().Ok("GET_STEP_BGIMAGE", Id("step_id", step))["bg_image"].asString()),
             "http://h/files/3-b.jpg");
 }

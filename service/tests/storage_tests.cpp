@@ -130,8 +130,10 @@ TEST(ReplyCache, OneCallerReadsWhileTheOthersWait) {
 }
 
 TEST_F(StorageTest, UsageEventsAreKeptEvenWhenTheSenderDidNotEscape) {
-  std::string event = R"({"vl_id":"13800000000","module_id":"IDE","event_id":"loadcase","event_info":"load case count:3","event_cost":"0","event_time":"1700000000"})";
-  std::string broken = R"({"vl_id":"","module_id":"Ferrund","event_id":"ERROR","event_info":"(a.cpp(12)) ：say "hi"","event_cost":"0","event_time":"1"})";
+  std::string event =
+      R"({"vl_id":"13800000000","module_id":"IDE","event_id":"loadcase","event_info":"load case count:3","event_cost":"0","event_time":"1700000000"})";
+  std::string broken =
+      R"({"vl_id":"","module_id":"Ferrund","event_id":"ERROR","event_info":"(a.cpp(12)) ：say "hi"","event_cost":"0","event_time":"1"})";
   for (const std::string& body : {event, broken}) {
     SHttpReply reply = Client().Post("/statistics", body);
     EXPECT_EQ(reply.status, 200);
@@ -153,7 +155,9 @@ TEST(Schema, ReopeningKeepsTheDataAndANewerSchemaIsRefused) {
   std::string path = folder.Path() + "/s.db";
   {
     CDatabase db(path);
-    db.Write([](CConnection& conn) { CStatement(conn, "INSERT INTO projects (name, created_at) VALUES ('kept', 0)").Run(); });
+    db.Write([](CConnection& conn) {
+      CStatement(conn, "INSERT INTO projects (name, created_at) VALUES ('kept', 0)").Run();
+    });
   }
   {
     CDatabase db(path);

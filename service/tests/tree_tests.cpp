@@ -129,11 +129,13 @@ TEST_F(TreeTest, DeletingACaseFolderTakesCasesFlowsNodesAndData) {
   q["case_id"] = Str(c);
   EXPECT_EQ(Client().Refused("GET_CASE_FLOWS", q), 3);
   q["node_id"] = Str(node);
-  EXPECT_EQ(Client().Refused("GET_MODULE_ID", [&] {
-    Json::Value b;
-    b["id"] = Str(node);
-    return b;
-  }()), 3);
+  EXPECT_EQ(Client().Refused("GET_MODULE_ID",
+                             [&] {
+                               Json::Value b;
+                               b["id"] = Str(node);
+                               return b;
+                             }()),
+            3);
   Json::Value value;
   value["input_type"] = "1";
   value["input_from"] = Str(item);

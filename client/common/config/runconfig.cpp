@@ -46,9 +46,12 @@ BOOL CRunConfig::Load(const std::wstring& projectId) {
     int SOptions::*member;
   };
   static const SKey kKeys[] = {
-      {"view_result", &SOptions::viewResult},   {"synctime_out", &SOptions::syncTimeOut},
-      {"native_event", &SOptions::nativeEvent}, {"mouse_over", &SOptions::mouseOver},
-      {"require_window_focus", &SOptions::requireWindowFocus}, {"scroll_behavior", &SOptions::scrollBehavior},
+      {"view_result", &SOptions::viewResult},
+      {"synctime_out", &SOptions::syncTimeOut},
+      {"native_event", &SOptions::nativeEvent},
+      {"mouse_over", &SOptions::mouseOver},
+      {"require_window_focus", &SOptions::requireWindowFocus},
+      {"scroll_behavior", &SOptions::scrollBehavior},
       {"boot_up", &SOptions::bootUp},
   };
   for (const SKey& key : kKeys) {
@@ -72,15 +75,16 @@ BOOL CRunConfig::Save(const std::wstring& projectId) {
     }
     o = m_options;
   }
-  std::wstring request = MakeServerRequest("UPDATE_RUN_CONFIG", CJsonObjectText()
-                                                                    .Add("project_id", projectId)
-                                                                    .AddNumberText("view_result", o.viewResult)
-                                                                    .AddNumberText("synctime_out", o.syncTimeOut)
-                                                                    .AddNumberText("native_event", o.nativeEvent)
-                                                                    .AddNumberText("mouse_over", o.mouseOver)
-                                                                    .AddNumberText("require_window_focus", o.requireWindowFocus)
-                                                                    .AddNumberText("scroll_behavior", o.scrollBehavior)
-                                                                    .AddNumberText("boot_up", o.bootUp));
+  std::wstring request =
+      MakeServerRequest("UPDATE_RUN_CONFIG", CJsonObjectText()
+                                                 .Add("project_id", projectId)
+                                                 .AddNumberText("view_result", o.viewResult)
+                                                 .AddNumberText("synctime_out", o.syncTimeOut)
+                                                 .AddNumberText("native_event", o.nativeEvent)
+                                                 .AddNumberText("mouse_over", o.mouseOver)
+                                                 .AddNumberText("require_window_focus", o.requireWindowFocus)
+                                                 .AddNumberText("scroll_behavior", o.scrollBehavior)
+                                                 .AddNumberText("boot_up", o.bootUp));
   std::wstring text;
   CServerReply reply;
   return CInterfManager::GetInstance()->PostData(request, text) && reply.Judge(text);

@@ -70,7 +70,11 @@ std::vector<wxString> WrapLines(wxDC& dc, const wxString& text, int width) {
 struct CColorStatic::Impl : public wxEvtHandler {
   explicit Impl(CColorStatic* owner) : owner(owner) {}
   void OnPaint(wxPaintEvent&) { owner->Paint(); }
-  void OnEnter(wxMouseEvent& e) { owner->m_hovered = TRUE; owner->Redraw(); e.Skip(); }
+  void OnEnter(wxMouseEvent& e) {
+    owner->m_hovered = TRUE;
+    owner->Redraw();
+    e.Skip();
+  }
   // Leaving ends the clicked look too.
   void OnLeave(wxMouseEvent& e) {
     owner->m_hovered = FALSE;
@@ -141,8 +145,8 @@ void CColorStatic::Paint() {
   // shows one line in the middle.
   const long style = m_window->GetWindowStyleFlag();
   const int align = (style & wxALIGN_CENTRE_HORIZONTAL) ? wxALIGN_CENTRE_HORIZONTAL
-                    : (style & wxALIGN_RIGHT)          ? wxALIGN_RIGHT
-                                                       : wxALIGN_LEFT;
+                    : (style & wxALIGN_RIGHT)           ? wxALIGN_RIGHT
+                                                        : wxALIGN_LEFT;
   const wxRect area(size);
   if (style & wxALIGN_CENTRE_VERTICAL) {
     wxString line = m_impl->text;

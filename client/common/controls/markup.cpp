@@ -113,8 +113,7 @@ class Grid : public MarkupElement {
     for (int w : m_widths) used += w;
     const int rest = std::max(0, width - used);
     for (size_t c = 0; c < columns.size(); ++c)
-      if (columns[c].unit == Unit::kStar && stars > 0)
-        m_widths[c] = static_cast<int>(rest * columns[c].value / stars);
+      if (columns[c].unit == Unit::kStar && stars > 0) m_widths[c] = static_cast<int>(rest * columns[c].value / stars);
 
     m_heights.assign(rows.size(), 0);
     for (size_t r = 0; r < rows.size(); ++r)
@@ -235,7 +234,8 @@ class Image : public MarkupElement {
     if (picture->GetSize() == r.GetSize())
       dc.DrawBitmap(*picture, r.GetPosition(), true);
     else
-      dc.DrawBitmap(wxBitmap(picture->ConvertToImage().Scale(r.width, r.height, wxIMAGE_QUALITY_HIGH)), r.GetPosition(), true);
+      dc.DrawBitmap(wxBitmap(picture->ConvertToImage().Scale(r.width, r.height, wxIMAGE_QUALITY_HIGH)), r.GetPosition(),
+                    true);
   }
 
  private:
@@ -266,10 +266,14 @@ MarkupElement::Box ToBox(const std::wstring& text) {
     start = end + 1;
   }
   MarkupElement::Box box;
-  if (v.size() == 1) box = {v[0], v[0], v[0], v[0]};
-  else if (v.size() == 2) box = {v[0], v[1], v[0], v[1]};
-  else if (v.size() == 4) box = {v[0], v[1], v[2], v[3]};
-  else throw ParseError{L"not a thickness: " + text};
+  if (v.size() == 1)
+    box = {v[0], v[0], v[0], v[0]};
+  else if (v.size() == 2)
+    box = {v[0], v[1], v[0], v[1]};
+  else if (v.size() == 4)
+    box = {v[0], v[1], v[2], v[3]};
+  else
+    throw ParseError{L"not a thickness: " + text};
   return box;
 }
 
@@ -325,8 +329,10 @@ void CollectText(const XmlNode& node, std::wstring& out) {
       child.GetNodeValue(&value);
       for (wchar_t c : value) {
         bool blank = c == L' ' || c == L'\t' || c == L'\n' || c == L'\r';
-        if (!blank) out += c;
-        else if (!out.empty() && out.back() != L' ' && out.back() != L'\n') out += L' ';
+        if (!blank)
+          out += c;
+        else if (!out.empty() && out.back() != L' ' && out.back() != L'\n')
+          out += L' ';
       }
     }
   }
@@ -396,7 +402,8 @@ class Parser {
       if (name == L"Grid.ColumnDefinitions" || name == L"Grid.RowDefinitions") {
         const bool columns = name == L"Grid.ColumnDefinitions";
         for (const XmlNode& def : ChildElements(child))
-          (columns ? grid->columns : grid->rows).push_back(ToDefinition(Attribute(def, columns ? L"Width" : L"Height")));
+          (columns ? grid->columns : grid->rows)
+              .push_back(ToDefinition(Attribute(def, columns ? L"Width" : L"Height")));
       } else {
         grid->children.push_back(Element(child, depth + 1));
       }
@@ -479,7 +486,8 @@ void MarkupElement::Render(wxDC& dc) const {
   RenderCore(dc);
 }
 
-std::unique_ptr<MarkupElement> ParseMarkup(const std::wstring& text, const MarkupPictures* pictures, std::wstring* error) {
+std::unique_ptr<MarkupElement> ParseMarkup(const std::wstring& text, const MarkupPictures* pictures,
+                                           std::wstring* error) {
   XmlDocument doc;
   HRESULT hr = XmlDocument::LoadXml(text, &doc);
   if (FAILED(hr) || !doc.DocumentElement()) {

@@ -45,7 +45,9 @@ class MarkupElement {
 
   enum class Align { kStretch, kStart, kCenter, kEnd };
   struct Box {
-    wxRect Inset(const wxRect& r) const { return wxRect(r.x + left, r.y + top, std::max(0, r.width - left - right), std::max(0, r.height - top - bottom)); }
+    wxRect Inset(const wxRect& r) const {
+      return wxRect(r.x + left, r.y + top, std::max(0, r.width - left - right), std::max(0, r.height - top - bottom));
+    }
     int Horizontal() const { return left + right; }
     int Vertical() const { return top + bottom; }
     int left = 0, top = 0, right = 0, bottom = 0;

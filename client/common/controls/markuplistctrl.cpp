@@ -74,8 +74,7 @@ void CMarkupListCtrl::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
   Layout(item);
   item.element->Arrange(rect);
   item.element->Render(dc);
-  if (HasFocus() && IsCurrent(n))
-    wxRendererNative::Get().DrawFocusRect(const_cast<CMarkupListCtrl*>(this), dc, rect);
+  if (HasFocus() && IsCurrent(n)) wxRendererNative::Get().DrawFocusRect(const_cast<CMarkupListCtrl*>(this), dc, rect);
 }
 
 void CMarkupListCtrl::OnSize(wxSizeEvent& event) {

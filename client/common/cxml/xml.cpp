@@ -38,8 +38,8 @@ BOOL CXml::SaveWithFormatted(LPCWSTR path, LPCWSTR encoding) {
   std::wstring target = path ? path : L"";
   HRESULT hr = m_doc.SaveFormatted(path ? &target : nullptr, WideToUtf8(encoding ? encoding : L"UTF-8"));
   if (hr == E_INVALIDARG) {  // the document could not be written in that encoding
-    CLog().Write(LOG_LEVEL_ERROR, XmlFailureText(L"CXml::SaveWithFormatted( " + target + L" )", hr),
-                 __FILE__, __LINE__);
+    CLog().Write(LOG_LEVEL_ERROR, XmlFailureText(L"CXml::SaveWithFormatted( " + target + L" )", hr), __FILE__,
+                 __LINE__);
   }
   return SUCCEEDED(hr) ? TRUE : FALSE;
 }

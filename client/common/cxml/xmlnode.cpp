@@ -7,8 +7,10 @@ CXmlNode::CXmlNode(const CXmlNodePtr& node) {
 }
 
 const CXmlNodePtr& CXmlNode::operator=(const CXmlNodePtr& node) {
-  if (node) *this = *node;
-  else m_node = XmlNode();
+  if (node)
+    *this = *node;
+  else
+    m_node = XmlNode();
   return node;
 }
 
@@ -39,8 +41,10 @@ CXmlNodePtr CXmlNode::NewChild(const std::wstring& name) {
 }
 
 void CXmlNode::AttachChild(const CXmlNodePtr& node) {
-  if (node) AttachChild(*node);
-  else Report(L"CXmlNode::AttachChild", E_POINTER);
+  if (node)
+    AttachChild(*node);
+  else
+    Report(L"CXmlNode::AttachChild", E_POINTER);
 }
 
 void CXmlNode::AttachChild(const CXmlNode& node) { Report(L"CXmlNode::AttachChild", m_node.AppendChild(node.m_node)); }

@@ -7,8 +7,10 @@ CXmlNodes::CXmlNodes(const CXmlNodesPtr& list) {
 }
 
 const CXmlNodesPtr& CXmlNodes::operator=(const CXmlNodesPtr& list) {
-  if (list) *this = *list;
-  else m_list = XmlNodeList();
+  if (list)
+    *this = *list;
+  else
+    m_list = XmlNodeList();
   return list;
 }
 

@@ -10,8 +10,8 @@
 namespace {
 
 #if defined(__x86_64__)
-const char* const kRegisterNames[] = {"r8",  "r9",  "r10", "r11", "r12", "r13",    "r14", "r15",
-                                      "rdi", "rsi", "rbp", "rbx", "rdx", "rax",    "rcx", "rsp",
+const char* const kRegisterNames[] = {"r8",  "r9",  "r10",    "r11", "r12",    "r13",     "r14", "r15",
+                                      "rdi", "rsi", "rbp",    "rbx", "rdx",    "rax",     "rcx", "rsp",
                                       "rip", "efl", "csgsfs", "err", "trapno", "oldmask", "cr2"};
 constexpr size_t kPc = REG_RIP, kSp = REG_RSP, kFp = REG_RBP;
 #else

@@ -10,10 +10,10 @@ struct CrashFault {
   pid_t pid = 0;
   pid_t tid = 0;
   int signal = 0;
-  int code = 0;                    // si_code
-  uint64_t address = 0;            // si_addr
+  int code = 0;                     // si_code
+  uint64_t address = 0;             // si_addr
   std::vector<uint64_t> registers;  // the machine's ucontext general registers, in order
-  std::string reportBase;          // the report goes to <base>.rpt, the dump to <base>.dmp
+  std::string reportBase;           // the report goes to <base>.rpt, the dump to <base>.dmp
 
   uint64_t Pc() const;
   uint64_t Sp() const;

@@ -54,7 +54,8 @@ constexpr uint64_t kStackSlack = 64 * 1024;
 }  // namespace
 
 uint32_t GetExceptionCode(int signal, int code, uint64_t address, uint64_t sp) {
-  if (signal == SIGSEGV && code > 0 && sp && address <= sp + kStackSlack && address + kStackSlack >= sp) return 0xC00000FD;
+  if (signal == SIGSEGV && code > 0 && sp && address <= sp + kStackSlack && address + kStackSlack >= sp)
+    return 0xC00000FD;
   for (const SignalCode& entry : kSignalCodes) {
     // Codes a process sends itself (SI_USER, SI_TKILL ...) are not <= 0 machine faults.
     if (entry.signal == signal && (entry.code == 0 || (code > 0 && entry.code == code))) return entry.exceptionCode;

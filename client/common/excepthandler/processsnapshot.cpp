@@ -59,12 +59,12 @@ uint64_t MappingEnd(pid_t pid, uint64_t address) {
 
 #if defined(__x86_64__)
 const std::pair<const char*, unsigned long long user_regs_struct::*> kPtraceRegisters[] = {
-    {"rax", &user_regs_struct::rax}, {"rbx", &user_regs_struct::rbx}, {"rcx", &user_regs_struct::rcx},
-    {"rdx", &user_regs_struct::rdx}, {"rsi", &user_regs_struct::rsi}, {"rdi", &user_regs_struct::rdi},
-    {"rbp", &user_regs_struct::rbp}, {"rsp", &user_regs_struct::rsp}, {"r8", &user_regs_struct::r8},
-    {"r9", &user_regs_struct::r9},   {"r10", &user_regs_struct::r10}, {"r11", &user_regs_struct::r11},
-    {"r12", &user_regs_struct::r12}, {"r13", &user_regs_struct::r13}, {"r14", &user_regs_struct::r14},
-    {"r15", &user_regs_struct::r15}, {"rip", &user_regs_struct::rip}, {"efl", &user_regs_struct::eflags},
+    {"rax", &user_regs_struct::rax},         {"rbx", &user_regs_struct::rbx},        {"rcx", &user_regs_struct::rcx},
+    {"rdx", &user_regs_struct::rdx},         {"rsi", &user_regs_struct::rsi},        {"rdi", &user_regs_struct::rdi},
+    {"rbp", &user_regs_struct::rbp},         {"rsp", &user_regs_struct::rsp},        {"r8", &user_regs_struct::r8},
+    {"r9", &user_regs_struct::r9},           {"r10", &user_regs_struct::r10},        {"r11", &user_regs_struct::r11},
+    {"r12", &user_regs_struct::r12},         {"r13", &user_regs_struct::r13},        {"r14", &user_regs_struct::r14},
+    {"r15", &user_regs_struct::r15},         {"rip", &user_regs_struct::rip},        {"efl", &user_regs_struct::eflags},
     {"fs_base", &user_regs_struct::fs_base}, {"gs_base", &user_regs_struct::gs_base}};
 #endif
 

@@ -15,9 +15,9 @@ struct AddressInfo {
   std::string module;
   int section = 0;
   uint64_t offset = 0;
-  std::string function;      // demangled; empty when the module has no symbol for it
+  std::string function;       // demangled; empty when the module has no symbol for it
   uint64_t displacement = 0;  // from the function's start
-  std::string sourceFile;    // empty without line information
+  std::string sourceFile;     // empty without line information
   int line = 0;
 };
 

@@ -60,10 +60,14 @@ struct SStarter {
   const wchar_t* text;
 };
 const SStarter kStarters[] = {
-    {18, L"ExecuteGlobal CreateObject(\"scripting.FileSystemObject\").OpenTextFile(Wscript.Arguments(0)).ReadAll()\r\n"},
-    {19, L"eval((new ActiveXObject(\"Scripting.FileSystemObject\")).OpenTextFile(WScript.Arguments(0), 1).ReadAll());\r\n"},
+    {18,
+     L"ExecuteGlobal CreateObject(\"scripting.FileSystemObject\").OpenTextFile(Wscript.Arguments(0)).ReadAll()\r\n"},
+    {19,
+     L"eval((new ActiveXObject(\"Scripting.FileSystemObject\")).OpenTextFile(WScript.Arguments(0), 1).ReadAll());\r\n"},
     {21, L"do $ARGV[0];\r\n"},
-    {22, L"#!/usr/bin/env python\r\n##### coding:gbk\r\nimport sys\r\nsys.path.append(sys.argv[1])\r\nfrom run import *\r\n"},
+    {22,
+     L"#!/usr/bin/env python\r\n##### coding:gbk\r\nimport sys\r\nsys.path.append(sys.argv[1])\r\nfrom run import "
+     L"*\r\n"},
     {29, L"source [lindex $argv 0]\r\n"},
     {36, L"require ARGV[0]\r\n"},
 };
@@ -284,7 +288,8 @@ BOOL CCreateMultilevelDirectory::CreateOne(const std::wstring& folder) {
   if (mkdir(WideToUtf8(folder).c_str(), 0777) == 0) return TRUE;
   int error = errno;
   if (IsFolder(folder)) return TRUE;
-  m_strMessage = L"\r\nCannot create the directory : " + folder + L" . \r\nError Code: " + std::to_wstring(error) + L".";
+  m_strMessage =
+      L"\r\nCannot create the directory : " + folder + L" . \r\nError Code: " + std::to_wstring(error) + L".";
   return FALSE;
 }
 

@@ -50,9 +50,7 @@ std::string QuotableFileName(const std::string& name) {
   return out;
 }
 
-void LogStatus(int status) {
-  VL_LOG_ERROR(L"HTTP Failed Response Code : " + std::to_wstring(status));
-}
+void LogStatus(int status) { VL_LOG_ERROR(L"HTTP Failed Response Code : " + std::to_wstring(status)); }
 
 }  // namespace
 

@@ -59,8 +59,8 @@ size_t WriteReply(char* data, size_t size, size_t count, void* user) {
 }
 
 bool IsConnectFailure(CURLcode code) {
-  return code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST ||
-         code == CURLE_COULDNT_RESOLVE_PROXY || code == CURLE_OPERATION_TIMEDOUT;
+  return code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_RESOLVE_PROXY ||
+         code == CURLE_OPERATION_TIMEDOUT;
 }
 
 // The low-speed check stands in for the send and receive time-outs: a transfer that moves

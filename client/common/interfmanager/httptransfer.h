@@ -10,11 +10,11 @@
 
 // Session settings of one operation, in milliseconds.
 struct SHttpSessionOptions {
-  long connectTimeoutMs = 0;   // per connection attempt; 0: libcurl's default
-  long connectRetries = 1;     // connection attempts in all (a refused or timed-out connect)
-  long sendTimeoutMs = 0;      // 0: no limit while sending
-  long receiveTimeoutMs = 0;   // 0: no limit while waiting for and reading the reply
-  long backoffMs = 0;          // pause between connection attempts
+  long connectTimeoutMs = 0;  // per connection attempt; 0: libcurl's default
+  long connectRetries = 1;    // connection attempts in all (a refused or timed-out connect)
+  long sendTimeoutMs = 0;     // 0: no limit while sending
+  long receiveTimeoutMs = 0;  // 0: no limit while waiting for and reading the reply
+  long backoffMs = 0;         // pause between connection attempts
 };
 
 // How an exchange ended, as far as the service is concerned.
@@ -26,8 +26,8 @@ enum EHttpOutcome {
 };
 
 struct SHttpExchange {
-  const char* method = "GET";  // "GET" or "POST"
-  std::string url;             // UTF-8
+  const char* method = "GET";        // "GET" or "POST"
+  std::string url;                   // UTF-8
   std::vector<std::string> headers;  // exact header lines, without line ends
   // The body of a POST: `body`, or when `readBody` is set, `bodyLength` bytes pulled from it
   // (it fills the buffer and returns the count, 0 at the end, or -1 on a read error).

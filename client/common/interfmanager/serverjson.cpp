@@ -103,7 +103,8 @@ CJsonObjectText& CJsonObjectText::AddRaw(const char* key, const std::string& jso
 }
 
 std::wstring MakeServerRequest(const char* code, const CJsonObjectText& body) {
-  return Utf8ToWide("{\"head\":" + CJsonObjectText().Add("application", code).Text() + ",\"body\":" + body.Text() + "}");
+  return Utf8ToWide("{\"head\":" + CJsonObjectText().Add("application", code).Text() + ",\"body\":" + body.Text() +
+                    "}");
 }
 
 BOOL ParseJsonText(const std::wstring& text, Json::Value* root) {

@@ -193,11 +193,11 @@ std::string DayFile(const std::string& folder, const SYSTEMTIME& day) {
   return folder + name;
 }
 
-std::string FormatRecord(int level, const SYSTEMTIME& t, const std::string& tag, const std::string& file,
-                         int line, std::string_view text) {
+std::string FormatRecord(int level, const SYSTEMTIME& t, const std::string& tag, const std::string& file, int line,
+                         std::string_view text) {
   char stamp[64];
-  snprintf(stamp, sizeof stamp, "%c-%4d-%02d-%02d %02d:%02d:%02d:%03d(", LevelLetter(level), t.wYear, t.wMonth,
-           t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
+  snprintf(stamp, sizeof stamp, "%c-%4d-%02d-%02d %02d:%02d:%02d:%03d(", LevelLetter(level), t.wYear, t.wMonth, t.wDay,
+           t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
   std::string record;
   record.reserve(64 + tag.size() + file.size() + text.size());
   record += stamp;
@@ -366,18 +366,28 @@ std::string_view LogFunctionName(std::string_view prettyFunction) {
   size_t open = prettyFunction.size();
   for (size_t i = 0; i < prettyFunction.size(); ++i) {
     char c = prettyFunction[i];
-    if (c == '<') ++depth;
-    else if (c == '>' && depth > 0) --depth;
-    else if (c == '(' && depth == 0) { open = i; break; }
+    if (c == '<')
+      ++depth;
+    else if (c == '>' && depth > 0)
+      --depth;
+    else if (c == '(' && depth == 0) {
+      open = i;
+      break;
+    }
   }
   std::string_view head = prettyFunction.substr(0, open);
   depth = 0;
   size_t start = 0;
   for (size_t i = head.size(); i-- > 0;) {
     char c = head[i];
-    if (c == '>') ++depth;
-    else if (c == '<' && depth > 0) --depth;
-    else if ((c == ' ' || c == '*' || c == '&') && depth == 0) { start = i + 1; break; }
+    if (c == '>')
+      ++depth;
+    else if (c == '<' && depth > 0)
+      --depth;
+    else if ((c == ' ' || c == '*' || c == '&') && depth == 0) {
+      start = i + 1;
+      break;
+    }
   }
   return head.substr(start);
 }

@@ -22,7 +22,6 @@
 
 struct SYSTEMTIME;
 
-
 // Receives lines of levels 0 to 2: event id "FATAL", "ERROR" or "WARN", event information
 // "(<source file>(<line>)) ：<text>". Filled in by the usage-event reporter.
 typedef void (*UsageEventReporter)(const std::wstring& eventId, const std::wstring& eventInfo);
@@ -105,9 +104,9 @@ class CLogReportGuard {
 // the return type, the parameter list and anything after it are dropped.
 std::string_view LogFunctionName(std::string_view prettyFunction);
 // Logs "Entering <Class::Method>" for the enclosing function, so the name can never be mistyped.
-#define VL_LOG_ENTER_AT(level)                                                                   \
-  do {                                                                                           \
-    if ((level) <= CLog::GetLevel())                                                             \
-      VL_LOG((level), std::string("Entering ").append(LogFunctionName(__PRETTY_FUNCTION__)));    \
+#define VL_LOG_ENTER_AT(level)                                                                \
+  do {                                                                                        \
+    if ((level) <= CLog::GetLevel())                                                          \
+      VL_LOG((level), std::string("Entering ").append(LogFunctionName(__PRETTY_FUNCTION__))); \
   } while (0)
 #define VL_LOG_ENTER() VL_LOG_ENTER_AT(LOG_LEVEL_TRACE)

@@ -39,8 +39,8 @@ class Regex {
     int error = 0;
     PCRE2_SIZE offset = 0;
     code_ = pcre2_compile(Units(pattern), pattern.size(),
-                          PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_DOLLAR_ENDONLY | PCRE2_ALT_BSUX, &error,
-                          &offset, nullptr);
+                          PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_DOLLAR_ENDONLY | PCRE2_ALT_BSUX, &error, &offset,
+                          nullptr);
     if (code_ == nullptr) {
       VL_LOG_ERROR("regular expression rejected at " + std::to_string(offset) + ": " + PcreMessage(error) +
                    ", pattern: " + WideToUtf8(pattern));

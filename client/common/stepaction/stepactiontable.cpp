@@ -82,12 +82,17 @@ BOOL GetMethodDescription(const std::wstring& displayName, std::wstring& descrip
 BOOL IsClickKind(const std::wstring& displayName) { return Contains(ClickKindList(), displayName); }
 BOOL IsInputKind(const std::wstring& displayName) { return Contains(InputKindList(), displayName); }
 
-void FillMethodChoices(const std::wstring& className, const std::wstring& displayName, std::vector<std::wstring>& choices) {
+void FillMethodChoices(const std::wstring& className, const std::wstring& displayName,
+                       std::vector<std::wstring>& choices) {
   const std::vector<std::wstring>* family = nullptr;
   if (className != L"WebDialog") {
-    if (IsClickKind(displayName)) family = &ClickKindList();
-    else if (IsInputKind(displayName)) family = &InputKindList();
+    if (IsClickKind(displayName))
+      family = &ClickKindList();
+    else if (IsInputKind(displayName))
+      family = &InputKindList();
   }
-  if (family) choices.insert(choices.end(), family->begin(), family->end());
-  else choices.push_back(displayName);
+  if (family)
+    choices.insert(choices.end(), family->begin(), family->end());
+  else
+    choices.push_back(displayName);
 }

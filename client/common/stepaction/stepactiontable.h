@@ -31,4 +31,5 @@ BOOL IsInputKind(const std::wstring& displayName);
 // Appends the display names a method chooser offers for a step of class `className` whose
 // method is `displayName` now: a dialog step keeps its method, a click or input kind may
 // become any of its family (in family order), any other step keeps its method.
-void FillMethodChoices(const std::wstring& className, const std::wstring& displayName, std::vector<std::wstring>& choices);
+void FillMethodChoices(const std::wstring& className, const std::wstring& displayName,
+                       std::vector<std::wstring>& choices);

@@ -29,10 +29,10 @@ bool Take(const std::string& in, size_t& at, std::string& bytes) {
 }
 
 // The text fields in wire order.
-std::wstring StepData::* const kTexts[] = {&StepData::stepId,      &StepData::name,     &StepData::className,
-                                           &StepData::text,        &StepData::methodName, &StepData::displayName,
-                                           &StepData::params,      &StepData::bgImage,  &StepData::image,
-                                           &StepData::objectPath,  &StepData::objectXml, &StepData::moduleId};
+std::wstring StepData::*const kTexts[] = {&StepData::stepId,     &StepData::name,       &StepData::className,
+                                          &StepData::text,       &StepData::methodName, &StepData::displayName,
+                                          &StepData::params,     &StepData::bgImage,    &StepData::image,
+                                          &StepData::objectPath, &StepData::objectXml,  &StepData::moduleId};
 
 }  // namespace
 

@@ -40,7 +40,10 @@ bool IsValidUtf8(std::string_view s) {
   size_t i = 0;
   while (i < s.size()) {
     BYTE b = static_cast<BYTE>(s[i]);
-    if (b < 0x80) { ++i; continue; }
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
     if (!IsUtf8LeadByte(b)) return false;
     int trail = GetUtf8TrailCount(b);
     if (i + trail >= s.size()) return false;
@@ -208,7 +211,8 @@ std::wstring CCodePageConverter::ToWide(const char* text, UINT codePage, int* st
 
 std::string CCodePageConverter::ToMultiByte(const wchar_t* text, UINT codePage, int length, int* count) const {
   if (text == nullptr || length == 0 || length < -1) return {};
-  std::wstring_view wide = length == -1 ? std::wstring_view(text) : std::wstring_view(text, static_cast<size_t>(length));
+  std::wstring_view wide =
+      length == -1 ? std::wstring_view(text) : std::wstring_view(text, static_cast<size_t>(length));
   std::string result;
   if (Encode(codePage, wide, false, &result) == Outcome::Unknown) return {};
   if (count) *count = static_cast<int>(result.size()) + (length == -1 ? 1 : 0);

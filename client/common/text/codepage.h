@@ -37,7 +37,8 @@ class CCodePageConverter {
   // both lie before the end of the text.
   std::string ToMultiBytePos(const wchar_t* text, UINT codePage, int* start, int* end) const;
   // ToWideN in `from`, then ToMultiByte of that into `to`.
-  std::string Convert(UINT from, UINT to, const char* text, int length, int* count = nullptr, int* tail = nullptr) const;
+  std::string Convert(UINT from, UINT to, const char* text, int length, int* count = nullptr,
+                      int* tail = nullptr) const;
 };
 
 // Strict conversions of whole strings: an empty result when the text holds anything that

@@ -218,8 +218,8 @@ std::wstring GetElementClassName(IUnknown* element) {
     const wchar_t* tag;
     const wchar_t* name;
   };
-  static const TagClass kTags[] = {{L"img", L"Image"},     {L"a", L"Link"},       {L"button", L"WebButton"},
-                                   {L"select", L"WebList"}, {L"table", L"WebTable"}, {L"area", L"WebArea"},
+  static const TagClass kTags[] = {{L"img", L"Image"},       {L"a", L"Link"},         {L"button", L"WebButton"},
+                                   {L"select", L"WebList"},  {L"table", L"WebTable"}, {L"area", L"WebArea"},
                                    {L"textarea", L"WebEdit"}};
   for (const TagClass& t : kTags) {
     if (tag == t.tag) return t.name;
@@ -228,9 +228,10 @@ std::wstring GetElementClassName(IUnknown* element) {
   CComVariant typeValue;
   html->getAttribute(CComBSTR(L"type"), 0, &typeValue);
   const std::wstring type = ToLowerWide(typeValue.vt == VT_BSTR && typeValue.bstrVal ? typeValue.bstrVal : L"text");
-  static const TagClass kInputs[] = {{L"file", L"WebFile"},        {L"image", L"Image"},       {L"text", L"WebEdit"},
-                                     {L"button", L"WebButton"},    {L"checkbox", L"WebCheckBox"}, {L"radio", L"WebRadio"},
-                                     {L"reset", L"WebButton"},     {L"submit", L"WebButton"},  {L"hidden", L"WebButton"}};
+  static const TagClass kInputs[] = {
+      {L"file", L"WebFile"},     {L"image", L"Image"},          {L"text", L"WebEdit"},
+      {L"button", L"WebButton"}, {L"checkbox", L"WebCheckBox"}, {L"radio", L"WebRadio"},
+      {L"reset", L"WebButton"},  {L"submit", L"WebButton"},     {L"hidden", L"WebButton"}};
   for (const TagClass& t : kInputs) {
     if (type == t.tag) return t.name;
   }

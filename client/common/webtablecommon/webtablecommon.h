@@ -7,8 +7,8 @@
 
 constexpr HRESULT E_INPUT_PARA_INVALID_FAIL = HRESULT(0x80009012);
 constexpr HRESULT E_GETCOLLECTION = HRESULT(0x800090FB);
-constexpr HRESULT E_TABLE_READ = HRESULT(0x800090FC);     // a length, row or cell cannot be read
-constexpr HRESULT E_TABLE_EMPTY = HRESULT(0x800090F8);    // no rows, cells or children
+constexpr HRESULT E_TABLE_READ = HRESULT(0x800090FC);        // a length, row or cell cannot be read
+constexpr HRESULT E_TABLE_EMPTY = HRESULT(0x800090F8);       // no rows, cells or children
 constexpr HRESULT E_TABLE_WRONG_KIND = HRESULT(0x800090ED);  // an item of the wrong kind
 
 HRESULT GetRowCount(IUnknown* table, LONG* rows);

@@ -143,8 +143,8 @@ bool CHookHost::Stop() {
 
 void CHookHost::HookMain() {
   HOST_LOG_ENTER();
-  HWND relay = CreateWindow(SPY_HOOK_CLASS, SPY_HOOK_TITLE, WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr, nullptr,
-                            nullptr);
+  HWND relay =
+      CreateWindow(SPY_HOOK_CLASS, SPY_HOOK_TITLE, WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   if (!relay) {
     HOST_LOG("CreateWindow Failed.");
     install_result_ = kInstallFailed;

@@ -19,9 +19,7 @@ CHookHost* g_host = nullptr;
 
 LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE:
-      SetTimer(hwnd, kWatchTimer, kWatchPeriodMs, nullptr);
-      return 0;
+    case WM_CREATE: SetTimer(hwnd, kWatchTimer, kWatchPeriodMs, nullptr); return 0;
     case WM_TIMER:
       if (!FindWindow(L"XTPMainFrame", L"Vantrel")) {
         HOST_LOG("IDE is not exist.");
@@ -33,12 +31,8 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (LOWORD(wParam) == kCommandAbout) HOST_LOG("Brannick64 1.0");
       return 0;
     case WM_HOOK_BEGIN: return g_host->Begin(int(wParam));
-    case WM_HOOK_SET_TARGET:
-      g_host->SetTarget(wParam);
-      return 0;
-    case WM_HOOK_ADD_LISTEN:
-      g_host->AddListen(UINT(wParam));
-      return 0;
+    case WM_HOOK_SET_TARGET: g_host->SetTarget(wParam); return 0;
+    case WM_HOOK_ADD_LISTEN: g_host->AddListen(UINT(wParam)); return 0;
     case WM_HOOK_STOP:
       g_host->Stop();
       HOST_LOG("Close Spy Thread Window.");
@@ -62,8 +56,8 @@ int main() {
   wc.lpfnWndProc = MainWindowProc;
   wc.lpszClassName = BRANNICK64_CLASS;
   if (!RegisterClass(&wc)) return 0;
-  HWND main = CreateWindow(BRANNICK64_CLASS, BRANNICK64_TITLE, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0,
-                           CW_USEDEFAULT, 0, nullptr, nullptr, nullptr, nullptr);
+  HWND main = CreateWindow(BRANNICK64_CLASS, BRANNICK64_TITLE, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0,
+                           nullptr, nullptr, nullptr, nullptr);
   if (!main) return 0;
   ShowWindow(main, SW_HIDE);
   MSG msg{};

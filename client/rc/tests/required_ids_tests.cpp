@@ -68,7 +68,7 @@ TEST(RequiredIds, DeliveredScriptsPassAndARemovedIdFailsInEveryLanguage) {
     const char* deliverable;
     const char* after;  // where the removed line is looked for
     const char* line;
-    const char* gap;    // reported for each of the three libraries
+    const char* gap;  // reported for each of the three libraries
   } cases[] = {
       {"lumbrel", "", "339 \"", "string 339 is missing"},
       {"lumbrel", "", "registry 1008 ", "registry 1008 is missing"},

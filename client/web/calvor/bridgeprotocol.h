@@ -49,11 +49,29 @@ enum class BridgeCommand {
 };
 
 // The "call" of each command, in the order of the enumeration.
-inline constexpr const char* kBridgeCommandNames[] = {
-    "GetElementInfoByLayer", "GetElementInfoByPos", "GetElementLayerByPos", "IsElementExists",
-    "RestoreElementStyleByLayer", "Click", "RightClick", "DoubleClick", "Focus", "Checked", "Select", "SetText",
-    "CreateScreenshot", "CloseTab", "SetZoom", "SetWindowState", "GetCurrentTabInfo", "HandleJavaScriptDialog",
-    "GetViewportInfo", "GetPressInfo", "WatchElement", "GetWatchedValue", "GetPressScreenshot"};
+inline constexpr const char* kBridgeCommandNames[] = {"GetElementInfoByLayer",
+                                                      "GetElementInfoByPos",
+                                                      "GetElementLayerByPos",
+                                                      "IsElementExists",
+                                                      "RestoreElementStyleByLayer",
+                                                      "Click",
+                                                      "RightClick",
+                                                      "DoubleClick",
+                                                      "Focus",
+                                                      "Checked",
+                                                      "Select",
+                                                      "SetText",
+                                                      "CreateScreenshot",
+                                                      "CloseTab",
+                                                      "SetZoom",
+                                                      "SetWindowState",
+                                                      "GetCurrentTabInfo",
+                                                      "HandleJavaScriptDialog",
+                                                      "GetViewportInfo",
+                                                      "GetPressInfo",
+                                                      "WatchElement",
+                                                      "GetWatchedValue",
+                                                      "GetPressScreenshot"};
 static_assert(std::size(kBridgeCommandNames) == static_cast<size_t>(BridgeCommand::Count),
               "every bridge command has its name");
 

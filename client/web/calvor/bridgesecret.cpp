@@ -66,9 +66,7 @@ int PlaceNewSecret(const std::string& path, std::string* secret) {
 
 }  // namespace
 
-std::string BridgeSecretFile() {
-  return ThisModuleFolder() + "/vl_chrome_extention/" + kBridgeSecretFileName;
-}
+std::string BridgeSecretFile() { return ThisModuleFolder() + "/vl_chrome_extention/" + kBridgeSecretFileName; }
 
 bool IsWellFormedBridgeSecret(std::string_view text) {
   if (text.size() != 2 * kSecretBytes) return false;
@@ -98,7 +96,6 @@ bool LoadOrCreateBridgeSecret(const std::string& path, std::string* secret) {
 bool SameBridgeSecret(std::string_view presented, std::string_view secret) {
   if (presented.size() != secret.size() || secret.empty()) return false;
   unsigned char difference = 0;
-  for (size_t i = 0; i < secret.size(); ++i)
-    difference |= static_cast<unsigned char>(presented[i] ^ secret[i]);
+  for (size_t i = 0; i < secret.size(); ++i) difference |= static_cast<unsigned char>(presented[i] ^ secret[i]);
   return difference == 0;
 }

@@ -20,13 +20,27 @@ namespace {
 
 // The identification templates, in the order of ObjectIdentification.xml's types.
 enum TemplateIndex {
-  T_BROWSER, T_PAGE, T_FRAME, T_IMAGE, T_LINK, T_VIEWLINK, T_WEBAREA, T_WEBBUTTON,
-  T_WEBCHECKBOX, T_WEBEDIT, T_WEBELEMENT, T_WEBFILE, T_WEBLIST, T_WEBRADIO, T_WEBTABLE, T_WEBDIALOG,
+  T_BROWSER,
+  T_PAGE,
+  T_FRAME,
+  T_IMAGE,
+  T_LINK,
+  T_VIEWLINK,
+  T_WEBAREA,
+  T_WEBBUTTON,
+  T_WEBCHECKBOX,
+  T_WEBEDIT,
+  T_WEBELEMENT,
+  T_WEBFILE,
+  T_WEBLIST,
+  T_WEBRADIO,
+  T_WEBTABLE,
+  T_WEBDIALOG,
   T_COUNT
 };
 
 const wchar_t* const kTemplateNames[T_COUNT] = {
-    L"Browser", L"Page", L"Frame", L"Image", L"Link", L"ViewLink", L"WebArea", L"WebButton",
+    L"Browser",     L"Page",    L"Frame",      L"Image",   L"Link",    L"ViewLink", L"WebArea",  L"WebButton",
     L"WebCheckBox", L"WebEdit", L"WebElement", L"WebFile", L"WebList", L"WebRadio", L"WebTable", L"WebDialog"};
 
 // The template of an element kind; T_COUNT for kinds the bridge does not describe.
@@ -66,8 +80,8 @@ HRESULT ReturnText(HRESULT hr, const std::wstring& text, BSTR* out) {
 
 class CCalvorCom : public CComObjectRoot, public CDispatchImpl<ICalvorCom>, public CSupportErrorInfoImpl<ICalvorCom> {
  public:
-  static constexpr CoClassInfo kClassInfo = {CLSID_CalvorCom, nullptr, 0, L"CalvorCom Class", L"Apartment",
-                                             LIBID_CalvorLib, APPID_Calvor};
+  static constexpr CoClassInfo kClassInfo = {CLSID_CalvorCom, nullptr,         0,           L"CalvorCom Class",
+                                             L"Apartment",    LIBID_CalvorLib, APPID_Calvor};
   using Interfaces = InterfaceList<ICalvorCom, ISupportErrorInfo>;
 
   // Reads the identification templates beside the library; creation succeeds without them.

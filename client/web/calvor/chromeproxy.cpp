@@ -138,27 +138,29 @@ BOOL CChromeElementProxy::GetElementAttrs(const std::wstring& layers, CHashMap* 
 HRESULT CChromeElementProxy::GetElementXml(const std::wstring& layers, const std::wstring& identification,
                                            const std::wstring& className, std::wstring* xml) {
   VL_LOG_ENTER();
-  return DescribeElement(identification, className,
-                         [&layers](CHashMap* attrs) { return GetElementAttrs(layers, attrs); }, xml);
+  return DescribeElement(
+      identification, className, [&layers](CHashMap* attrs) { return GetElementAttrs(layers, attrs); }, xml);
 }
 
 HRESULT CChromeElementProxy::GetElementXmlFromInfo(const Json::Value& info, const std::wstring& identification,
                                                    const std::wstring& className, std::wstring* xml) {
   VL_LOG_ENTER();
-  return DescribeElement(identification, className,
-                         [&info](CHashMap* attrs) {
-                           ReadElementAttrs(info, attrs);
-                           return TRUE;
-                         },
-                         xml);
+  return DescribeElement(
+      identification, className,
+      [&info](CHashMap* attrs) {
+        ReadElementAttrs(info, attrs);
+        return TRUE;
+      },
+      xml);
 }
 
 HRESULT CChromeElementProxy::DescribeElement(const std::wstring& identification, const std::wstring& className,
                                              const std::function<BOOL(CHashMap*)>& ask, std::wstring* xml) {
   Template description;
-  if (!LoadTemplate(identification, L"/Object/Properties",
-                    {"CChromeElementProxy::LoadXml fail3", "CChromeElementProxy::ToXml fail3", "CWebFrameProxy::ToXml fail4"},
-                    &description))
+  if (!LoadTemplate(
+          identification, L"/Object/Properties",
+          {"CChromeElementProxy::LoadXml fail3", "CChromeElementProxy::ToXml fail3", "CWebFrameProxy::ToXml fail4"},
+          &description))
     return E_FAIL;
   int identtype = LeadingInt(Attribute(description.root, L"identtype"));
   VL_LOG_TRACE("GetElementAttrs Identification Type Is : " + std::to_string(identtype));
@@ -208,9 +210,9 @@ HRESULT CChromeBrowserProxy::GetBrowserXml(const std::wstring& identification, s
 
 HRESULT CChromePageProxy::GetPageXml(const std::wstring& identification, std::wstring* xml) {
   VL_LOG_ENTER();
-  return EmptyDescription(identification, L"Page", L"//Object/Properties",
-                          {"CChromePageProxy::LoadXml fail3", "CChromePageProxy::ToXml fail3", "CChromePageProxy::ToXml fail4"},
-                          xml);
+  return EmptyDescription(
+      identification, L"Page", L"//Object/Properties",
+      {"CChromePageProxy::LoadXml fail3", "CChromePageProxy::ToXml fail3", "CChromePageProxy::ToXml fail4"}, xml);
 }
 
 HRESULT CChromeDialogProxy::GetWebDialogXml(const std::wstring& identification, const std::wstring& prompt_text,

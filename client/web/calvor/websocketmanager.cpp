@@ -3,9 +3,9 @@
 #include <chrono>
 #include <memory>
 
+#include "client/common/log/log.h"
 #include "client/web/webcommon/chrome/chromejson.h"
 #include "client/web/webcommon/chrome/chromeprotocol.h"
-#include "client/common/log/log.h"
 #include "platform/base/wide.h"
 
 namespace {
@@ -70,11 +70,8 @@ bool CWebSocketManager::Exchange(const std::string& request, std::string* reply)
   auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   VL_LOG_INFO("SyncSendMessage takes " + std::to_string(elapsed.count()) + " Millisecond.");
   switch (result) {
-    case WebSocketServerOpreate::kReplied:
-      return true;
-    case WebSocketServerOpreate::kNotConnected:
-      VL_LOG_ERROR(CallOf(request) + ": no extension is connected");
-      break;
+    case WebSocketServerOpreate::kReplied: return true;
+    case WebSocketServerOpreate::kNotConnected: VL_LOG_ERROR(CallOf(request) + ": no extension is connected"); break;
     case WebSocketServerOpreate::kSendFailed:
       VL_LOG_ERROR(CallOf(request) + ": websocketpp::exception occurs : " + send_error);
       break;

@@ -79,9 +79,9 @@ struct WebSocketServerOpreate::Impl {
   std::string secret;  // read at each start, before anything listens
   std::unique_ptr<ServingSession> session;
 
-  mutable std::mutex lock;  // guards everything below
+  mutable std::mutex lock;          // guards everything below
   std::vector<ConnectionPtr> open;  // in the order they opened
-  ConnectionPtr newest;              // the connection to send to; null when none is open
+  ConnectionPtr newest;             // the connection to send to; null when none is open
   EventHandler event_handler;
 
   std::mutex exchange_lock;  // one exchange at a time
@@ -118,9 +118,9 @@ struct WebSocketServerOpreate::Impl {
     ConnectionPtr con = server.get_con_from_hdl(hdl);
     boost::system::error_code ec;
     asio::ip::address remote = con->get_raw_socket().remote_endpoint(ec).address();
-    bool loopback = !ec && (remote.is_loopback() ||
-                            (remote.is_v6() && remote.to_v6().is_v4_mapped() &&
-                             asio::ip::make_address_v4(asio::ip::v4_mapped, remote.to_v6()).is_loopback()));
+    bool loopback =
+        !ec && (remote.is_loopback() || (remote.is_v6() && remote.to_v6().is_v4_mapped() &&
+                                         asio::ip::make_address_v4(asio::ip::v4_mapped, remote.to_v6()).is_loopback()));
     if (!loopback || con->get_origin() != kExtensionOrigin) {
       VL_LOG_ERROR("refused a connection from origin: " + con->get_origin());
       return false;
@@ -151,7 +151,8 @@ struct WebSocketServerOpreate::Impl {
 
   static void OnHttp(Server& server, websocketpp::connection_hdl hdl) {
     ConnectionPtr con = server.get_con_from_hdl(hdl);
-    std::string text = "got HTTP request with " + std::to_string(con->get_request_body().size()) + " bytes of body data.";
+    std::string text =
+        "got HTTP request with " + std::to_string(con->get_request_body().size()) + " bytes of body data.";
     VL_LOG_INFO(text);
     con->set_status(websocketpp::http::status_code::ok);
     con->set_body(text);
@@ -297,8 +298,8 @@ void WebSocketServerOpreate::SetEventHandler(EventHandler handler) {
 }
 
 WebSocketServerOpreate::SendResult WebSocketServerOpreate::SyncSendMessage(const std::string& payload,
-                                                                          std::string* reply, unsigned wait_ms,
-                                                                          std::string* send_error) {
+                                                                           std::string* reply, unsigned wait_ms,
+                                                                           std::string* send_error) {
   VL_LOG_ENTER();
   std::lock_guard<std::mutex> one_at_a_time(impl_->exchange_lock);
   std::unique_lock<std::mutex> hold(impl_->lock);

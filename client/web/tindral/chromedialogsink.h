@@ -20,8 +20,15 @@ struct ChromeDialogStep {
 
 class CChromeDialogSink : public CComObjectRoot, public CMemberlessDispatch<IChromeDialogSink> {
  public:
-  static constexpr CoClassInfo kClassInfo = {CLSID_ChromeDialogSink, nullptr, 0, L"ChromeDialogSink Class",
-                                             L"Apartment", LIBID_TindralLib, GUID_NULL, true, L"1.0"};
+  static constexpr CoClassInfo kClassInfo = {CLSID_ChromeDialogSink,
+                                             nullptr,
+                                             0,
+                                             L"ChromeDialogSink Class",
+                                             L"Apartment",
+                                             LIBID_TindralLib,
+                                             GUID_NULL,
+                                             true,
+                                             L"1.0"};
   using Interfaces = InterfaceList<IChromeDialogSink>;
 
   void SetBridge(CCalvorManager* loader, HWND record_window) {
@@ -43,7 +50,14 @@ class CChromeDialogSink : public CComObjectRoot, public CMemberlessDispatch<IChr
 
 class CChromeElementSink : public CComObjectRoot, public CMemberlessDispatch<IChromeElementSink> {
  public:
-  static constexpr CoClassInfo kClassInfo = {CLSID_ChromeElementSink, nullptr, 0, L"ChromeElementSink Class",
-                                             L"Apartment", LIBID_TindralLib, GUID_NULL, true, L"1.0"};
+  static constexpr CoClassInfo kClassInfo = {CLSID_ChromeElementSink,
+                                             nullptr,
+                                             0,
+                                             L"ChromeElementSink Class",
+                                             L"Apartment",
+                                             LIBID_TindralLib,
+                                             GUID_NULL,
+                                             true,
+                                             L"1.0"};
   using Interfaces = InterfaceList<IChromeElementSink>;
 };

@@ -86,8 +86,10 @@ BOOL WatchElement(CCalvorManager* loader, const LayerPath& layers) {
 BOOL TakeWatchedValue(CCalvorManager* loader, std::optional<WatchedValue>* watched) {
   BridgeReply reply = SendBridgeCommand(loader, BridgeCommand::GetWatchedValue);
   if (!reply) return FALSE;
-  if (reply.resp.isObject() && reply.resp.isMember("layers")) *watched = ReadWatched(reply.resp);
-  else watched->reset();
+  if (reply.resp.isObject() && reply.resp.isMember("layers"))
+    *watched = ReadWatched(reply.resp);
+  else
+    watched->reset();
   return TRUE;
 }
 

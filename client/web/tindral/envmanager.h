@@ -12,9 +12,9 @@ enum class BrowserType { InternetExplorer = 0, Chrome = 1, Firefox = 2, None = -
 
 struct EnvRequest {
   BrowserType browser = BrowserType::None;
-  std::wstring browser_path;    // the configured executable
-  std::wstring url;             // the start address
-  bool record_on_any = false;   // open nothing
+  std::wstring browser_path;      // the configured executable
+  std::wstring url;               // the start address
+  bool record_on_any = false;     // open nothing
   std::wstring extension_parent;  // the folder holding vl_chrome_extention
 };
 

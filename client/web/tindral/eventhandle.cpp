@@ -4,10 +4,10 @@
 #include "client/common/log/log.h"
 #include "client/web/tindral/ielisteners.h"
 #include "client/web/tindral/iesinks.h"
+#include "client/web/tindral/tindralmessages.h"
 #include "client/web/webcommon/objecttype.h"
 #include "client/web/webcommon/objecttype_element.h"
 #include "client/web/webcommon/webcommon.h"
-#include "client/web/tindral/tindralmessages.h"
 #include "platform/base/wide.h"
 #include "platform/user/winuser.h"
 #include "platform/xml/xml_dom.h"
@@ -182,11 +182,12 @@ void CEventHandle::RemoveAllListeners() {
     ListenedElement& entry = listened[listened.size() - left];
     VL_LOG_INFO("there are " + std::to_string(left) + " listeners needed to be removed.");
     if (entry.target) {
-      HRESULT hr =
-          entry.target->removeEventListener(CComBSTR(entry.eventName.c_str()), entry.listener, VARIANT_TRUE);
+      HRESULT hr = entry.target->removeEventListener(CComBSTR(entry.eventName.c_str()), entry.listener, VARIANT_TRUE);
       VL_LOG_INFO(L"Listener " + entry.eventName + L" removed from its element.");
-      if (FAILED(hr)) VL_LOG_ERROR("removeEventListener Failed ,Error : " + std::to_string(hr));
-      else VL_LOG_INFO("removeEventListener Succeed.");
+      if (FAILED(hr))
+        VL_LOG_ERROR("removeEventListener Failed ,Error : " + std::to_string(hr));
+      else
+        VL_LOG_INFO("removeEventListener Succeed.");
       continue;
     }
     CComQIPtr<IHTMLElement2> element2(entry.registeredOn);
@@ -195,8 +196,10 @@ void CEventHandle::RemoveAllListeners() {
       continue;
     }
     HRESULT hr = element2->detachEvent(CComBSTR(entry.eventName.c_str()), entry.listener);
-    if (FAILED(hr)) VL_LOG_ERROR("detachEvent Failed hr = " + std::to_string(hr));
-    else VL_LOG_INFO("detachEvent Succeed.");
+    if (FAILED(hr))
+      VL_LOG_ERROR("detachEvent Failed hr = " + std::to_string(hr));
+    else
+      VL_LOG_INFO("detachEvent Succeed.");
   }
 }
 

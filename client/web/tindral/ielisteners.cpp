@@ -61,8 +61,7 @@ void RecordListenedEvent(IHTMLElement* source, const ListenedEvent& listened, bo
   if (!step.empty()) CEventHandle::GetInstance()->SendStep(xml, step);
 }
 
-STDMETHODIMP CIE9UIEvent::InvokeEx(DISPID id, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
-                                   IServiceProvider*) {
+STDMETHODIMP CIE9UIEvent::InvokeEx(DISPID id, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, IServiceProvider*) {
   if (id != 0 || !params || params->cArgs != 2 || !params->rgvarg) return S_OK;
   const VARIANT& argument = params->rgvarg[1];
   if (argument.vt != VT_DISPATCH || !argument.pdispVal) return S_OK;
@@ -72,13 +71,19 @@ STDMETHODIMP CIE9UIEvent::InvokeEx(DISPID id, LCID, WORD, DISPPARAMS* params, VA
     if (SUCCEEDED(event->get_eventPhase(&phase)) && phase == 1) VL_LOG_INFO("event accured on CAPTURING_PHASE ");
     VARIANT_BOOL bubbles = VARIANT_FALSE;
     HRESULT hr = event->get_bubbles(&bubbles);
-    if (SUCCEEDED(hr)) VL_LOG_INFO("get_bubbles : " + std::to_string(bubbles ? 1 : 0));
-    else VL_LOG_ERROR("get_bubbles Failed. hr = " + std::to_string(hr));
+    if (SUCCEEDED(hr))
+      VL_LOG_INFO("get_bubbles : " + std::to_string(bubbles ? 1 : 0));
+    else
+      VL_LOG_ERROR("get_bubbles Failed. hr = " + std::to_string(hr));
     CComPtr<IEventTarget> current, target;
-    if (FAILED(hr = event->get_currentTarget(&current))) VL_LOG_ERROR("get_currentTarget Failed. hr = " + std::to_string(hr));
-    else VL_LOG_INFO(L"CurrentTaget Element tagName:" + IeTagName(current));
-    if (FAILED(hr = event->get_target(&target))) VL_LOG_ERROR("get_target Failed. hr = " + std::to_string(hr));
-    else VL_LOG_INFO(L"Taget Element tagName:" + IeTagName(target));
+    if (FAILED(hr = event->get_currentTarget(&current)))
+      VL_LOG_ERROR("get_currentTarget Failed. hr = " + std::to_string(hr));
+    else
+      VL_LOG_INFO(L"CurrentTaget Element tagName:" + IeTagName(current));
+    if (FAILED(hr = event->get_target(&target)))
+      VL_LOG_ERROR("get_target Failed. hr = " + std::to_string(hr));
+    else
+      VL_LOG_INFO(L"Taget Element tagName:" + IeTagName(target));
   }
   CComQIPtr<IHTMLEventObj> object(argument.pdispVal);
   CComPtr<IHTMLElement> source;

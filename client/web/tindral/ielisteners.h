@@ -12,8 +12,8 @@
 
 // What a listener knows of its element, set when it is bound.
 struct ListenedEvent {
-  std::wstring eventName;  // as bound: "change" (standard model) or "onchange"
-  std::wstring typeName;   // the element's test-object kind, e.g. WebList
+  std::wstring eventName;           // as bound: "change" (standard model) or "onchange"
+  std::wstring typeName;            // the element's test-object kind, e.g. WebList
   IHTMLElement* element = nullptr;  // kept alive by the listened list's entry
   std::wstring objectImage;
   std::wstring backgroundImage;

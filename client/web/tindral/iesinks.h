@@ -11,8 +11,9 @@
 
 class CBrowserSink : public CComObjectRoot, public CMemberlessDispatch<IBrowserSink> {
  public:
-  static constexpr CoClassInfo kClassInfo = {CLSID_BrowserSink, L"Tindral.BrowserSink", 1, L"BrowserSink Class",
-                                             L"Apartment", LIBID_TindralLib, APPID_Tindral};
+  static constexpr CoClassInfo kClassInfo = {CLSID_BrowserSink,    L"Tindral.BrowserSink", 1,
+                                             L"BrowserSink Class", L"Apartment",           LIBID_TindralLib,
+                                             APPID_Tindral};
   using Interfaces = InterfaceList<IBrowserSink>;
   STDMETHODIMP Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
                       EXCEPINFO* excepInfo, UINT* argErr) override;
@@ -22,8 +23,9 @@ class CBrowserSink : public CComObjectRoot, public CMemberlessDispatch<IBrowserS
 
 class CDocumentSink : public CComObjectRoot, public CMemberlessDispatch<IDocumentSink> {
  public:
-  static constexpr CoClassInfo kClassInfo = {CLSID_DocumentSink, L"Tindral.DocumentSink", 1, L"DocumentSink Class",
-                                             L"Apartment", LIBID_TindralLib, APPID_Tindral};
+  static constexpr CoClassInfo kClassInfo = {
+      CLSID_DocumentSink, L"Tindral.DocumentSink", 1, L"DocumentSink Class", L"Apartment", LIBID_TindralLib,
+      APPID_Tindral};
   using Interfaces = InterfaceList<IDocumentSink>;
   STDMETHODIMP Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
                       EXCEPINFO* excepInfo, UINT* argErr) override;
@@ -31,8 +33,8 @@ class CDocumentSink : public CComObjectRoot, public CMemberlessDispatch<IDocumen
 
 class CLinkSink : public CComObjectRoot, public CMemberlessDispatch<ILinkSink> {
  public:
-  static constexpr CoClassInfo kClassInfo = {CLSID_LinkSink, nullptr, 0, L"LinkSink Class", L"Apartment",
-                                             LIBID_TindralLib, GUID_NULL, true, L"1.0"};
+  static constexpr CoClassInfo kClassInfo = {
+      CLSID_LinkSink, nullptr, 0, L"LinkSink Class", L"Apartment", LIBID_TindralLib, GUID_NULL, true, L"1.0"};
   using Interfaces = InterfaceList<ILinkSink>;
   STDMETHODIMP Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
                       EXCEPINFO* excepInfo, UINT* argErr) override;
@@ -42,8 +44,9 @@ class CLinkSink : public CComObjectRoot, public CMemberlessDispatch<ILinkSink> {
 // page calls Invoke with the event object.
 class CHtmlElementSink : public CComObjectRoot, public CMemberlessDispatch<IHtmlElementSink> {
  public:
-  static constexpr CoClassInfo kClassInfo = {CLSID_HtmlElementSink, L"Tindral.HtmlElementSink", 1,
-                                             L"HtmlElementSink Class", L"Apartment", LIBID_TindralLib, APPID_Tindral};
+  static constexpr CoClassInfo kClassInfo = {
+      CLSID_HtmlElementSink, L"Tindral.HtmlElementSink", 1, L"HtmlElementSink Class", L"Apartment", LIBID_TindralLib,
+      APPID_Tindral};
   using Interfaces = InterfaceList<IHtmlElementSink>;
   void SetListened(const ListenedEvent& listened) { m_listened = listened; }
   STDMETHODIMP Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,

@@ -8,8 +8,8 @@
 #include "client/web/webcommon/webcapture.h"
 #include "client/web/webcommon/webcommon.h"
 #include "platform/com/variant.h"
-#include "rpa/web/varnok/ivarnokcom.h"
 #include "platform/xml/xml_dom.h"
+#include "rpa/web/varnok/ivarnokcom.h"
 
 std::wstring DescribeIeElement(IHTMLElement* element, const std::wstring& object_image,
                                const std::wstring& background_image) {

@@ -15,8 +15,8 @@ struct ITindralCom : IDispatch {
 VL_DEFINE_IID(ITindralCom, "{5E048353-0E20-4E9F-AD19-FCE88A60928C}")
 
 VL_BEGIN_DISP_MAP(ITindralCom)
-  VL_DISP_METHOD(L"SetCallBackHwnd", 7, &ITindralCom::SetCallBackHwnd, L"lHwnd")
-  VL_DISP_METHOD(L"GetRecordHwnd", 8, &ITindralCom::GetRecordHwnd, L"plHwnd")
+VL_DISP_METHOD(L"SetCallBackHwnd", 7, &ITindralCom::SetCallBackHwnd, L"lHwnd")
+VL_DISP_METHOD(L"GetRecordHwnd", 8, &ITindralCom::GetRecordHwnd, L"plHwnd")
 VL_END_DISP_MAP()
 
 // IDispatch of the event sinks' dispinterfaces, which have no members of their own: a

@@ -60,9 +60,8 @@ bool InOneOf(HWND window, const std::vector<std::wstring>& programs) {
   const std::wstring program = WindowProgramPath(window);
   VL_LOG_INFO(L"get process name is " + program + L" by hWindowUnderTheMouse.");
   if (program.empty()) return false;
-  return std::any_of(programs.begin(), programs.end(), [&](const std::wstring& one) {
-    return !one.empty() && RealPath(WideToUtf8(one)) == program;
-  });
+  return std::any_of(programs.begin(), programs.end(),
+                     [&](const std::wstring& one) { return !one.empty() && RealPath(WideToUtf8(one)) == program; });
 }
 
 }  // namespace

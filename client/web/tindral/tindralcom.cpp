@@ -296,7 +296,7 @@ void CTindralCom::ReportReady() {
 void CTindralCom::SendOpenStep() {
   const wchar_t* picture = m_browserType == BrowserType::Chrome             ? L"chrome.png"
                            : m_browserType == BrowserType::InternetExplorer ? L"ie.png"
-                                                                             : L"";
+                                                                            : L"";
   if (*picture) {
     namespace fs = std::filesystem;
     fs::path folder = WideToUtf8(CConfig::GetModuleDir());
@@ -415,9 +415,12 @@ void CTindralCom::OnMyMouseLButtonDown() {
   VL_LOG_INFO(L"hWindowUnderTheMouse = " + std::to_wstring(reinterpret_cast<intptr_t>(window)) +
               L",Get window class from current cursor position is : " + class_name);
   // The press has reached its window by itself: the hooks only observe.
-  if (class_name == L"Internet Explorer_Server") RecordIePress(window, cursor);
-  else if (class_name == L"Chrome_RenderWidgetHostHWND") RecordChromePress(cursor);
-  else if (class_name == L"Button") RecordNativePress(window);
+  if (class_name == L"Internet Explorer_Server")
+    RecordIePress(window, cursor);
+  else if (class_name == L"Chrome_RenderWidgetHostHWND")
+    RecordChromePress(cursor);
+  else if (class_name == L"Button")
+    RecordNativePress(window);
 }
 
 void CTindralCom::RecordNativePress(HWND button) {

@@ -30,8 +30,8 @@ enum class RecordState { Idle, Preparing, Connecting, Recording, Paused, Failed 
 
 class CTindralCom : public CComObjectRoot, public CDispatchImpl<ITindralCom> {
  public:
-  static constexpr CoClassInfo kClassInfo = {CLSID_TindralCom, L"Tindral.TindralCom", 1, L"TindralCom Class",
-                                             L"Apartment", LIBID_TindralLib, APPID_Tindral};
+  static constexpr CoClassInfo kClassInfo = {
+      CLSID_TindralCom, L"Tindral.TindralCom", 1, L"TindralCom Class", L"Apartment", LIBID_TindralLib, APPID_Tindral};
   using Interfaces = InterfaceList<ITindralCom>;
 
   HRESULT FinalConstruct();

@@ -3,5 +3,5 @@
 #include "client/web/tindral/iesinks.h"
 #include "client/web/tindral/tindralcom.h"
 
-VL_EXPORT_COM_SERVER(CBrowserSink, CTindralCom, CChromeDialogSink, CChromeElementSink, CDocumentSink,
-                     CHtmlElementSink, CLinkSink)
+VL_EXPORT_COM_SERVER(CBrowserSink, CTindralCom, CChromeDialogSink, CChromeElementSink, CDocumentSink, CHtmlElementSink,
+                     CLinkSink)

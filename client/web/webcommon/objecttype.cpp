@@ -5,15 +5,15 @@
 namespace {
 
 const ObjectTypeEntry kTable[kObjectTypeCount] = {
-    {0, L"Dialog", 1},         {1, L"Static", 1},        {2, L"WinButton", 1},       {3, L"WinCalendar", 1},
-    {4, L"WinCheckBox", 1},    {5, L"WinComboBox", 1},   {6, L"Window", 1},          {7, L"WinEdit", 1},
-    {8, L"WinEditor", 1},      {9, L"WinList", 1},       {10, L"WinListView", 1},    {11, L"WinMenu", 1},
-    {12, L"Osprel", 1},        {13, L"WinRadioButton", 1}, {14, L"WinScrollBar", 1}, {15, L"WinSpin", 1},
-    {16, L"WinStatusBar", 1},  {17, L"WinTab", 1},       {18, L"WinToolBar", 1},     {19, L"WinTreeView", 1},
-    {20, L"Browser", 0},       {21, L"Page", 0},         {22, L"Frame", 1},          {23, L"Image", 1},
-    {24, L"Link", 1},          {25, L"ViewLink", 1},     {26, L"WebArea", 1},        {27, L"WebButton", 1},
-    {28, L"WebCheckBox", 1},   {29, L"WebEdit", 1},      {30, L"WebElement", 1},     {31, L"WebFile", 1},
-    {32, L"WebList", 1},       {33, L"WebRadio", 1},     {34, L"WebTable", 1},       {35, L"WebXML", 1},
+    {0, L"Dialog", 1},        {1, L"Static", 1},          {2, L"WinButton", 1},     {3, L"WinCalendar", 1},
+    {4, L"WinCheckBox", 1},   {5, L"WinComboBox", 1},     {6, L"Window", 1},        {7, L"WinEdit", 1},
+    {8, L"WinEditor", 1},     {9, L"WinList", 1},         {10, L"WinListView", 1},  {11, L"WinMenu", 1},
+    {12, L"Osprel", 1},       {13, L"WinRadioButton", 1}, {14, L"WinScrollBar", 1}, {15, L"WinSpin", 1},
+    {16, L"WinStatusBar", 1}, {17, L"WinTab", 1},         {18, L"WinToolBar", 1},   {19, L"WinTreeView", 1},
+    {20, L"Browser", 0},      {21, L"Page", 0},           {22, L"Frame", 1},        {23, L"Image", 1},
+    {24, L"Link", 1},         {25, L"ViewLink", 1},       {26, L"WebArea", 1},      {27, L"WebButton", 1},
+    {28, L"WebCheckBox", 1},  {29, L"WebEdit", 1},        {30, L"WebElement", 1},   {31, L"WebFile", 1},
+    {32, L"WebList", 1},      {33, L"WebRadio", 1},       {34, L"WebTable", 1},     {35, L"WebXML", 1},
 };
 
 bool IsOneOf(std::wstring_view text, std::initializer_list<std::wstring_view> names) {
@@ -33,8 +33,8 @@ int32_t InputKind(std::wstring_view type, ElementKindRules rules) {
     return rules == ElementKindRules::ByTag ? OBJECT_TYPE_WEBBUTTON : OBJECT_TYPE_WEBFILE;
   if (EqualsIgnoringCase(type, L"button")) return OBJECT_TYPE_WEBBUTTON;
   if (EqualsIgnoringCase(type, L"color")) return OBJECT_TYPE_WEBBUTTON;
-  if (IsOneOf(type, {L"search", L"url", L"date", L"range", L"month", L"week", L"time", L"datetime",
-                     L"datetime-local", L"email", L"tel", L"number"}))
+  if (IsOneOf(type, {L"search", L"url", L"date", L"range", L"month", L"week", L"time", L"datetime", L"datetime-local",
+                     L"email", L"tel", L"number"}))
     return OBJECT_TYPE_WEBEDIT;
   return rules == ElementKindRules::ByTag ? OBJECT_TYPE_WEBEDIT : OBJECT_TYPE_WEBELEMENT;
 }
@@ -62,9 +62,12 @@ int32_t GetObjectTypeByWin32ClassName(std::wstring_view class_name, uint32_t sty
   std::wstring_view name = class_name.substr(0, 255);  // the class is read into 256 characters
   if (EqualsIgnoringCase(name, L"Button")) {
     switch (style & 0xFFFFu) {
-      case 0: case 1: return OBJECT_TYPE_WINBUTTON;
-      case 2: case 3: return OBJECT_TYPE_WINCHECKBOX;
-      case 4: case 9: return OBJECT_TYPE_WINRADIOBUTTON;
+      case 0:
+      case 1: return OBJECT_TYPE_WINBUTTON;
+      case 2:
+      case 3: return OBJECT_TYPE_WINCHECKBOX;
+      case 4:
+      case 9: return OBJECT_TYPE_WINRADIOBUTTON;
       default: break;  // other buttons are told by their style below
     }
   } else if (EqualsIgnoringCase(name, L"Edit")) {

@@ -4,9 +4,9 @@
 
 #include "client/common/log/log.h"
 #include "platform/base/module.h"
+#include "platform/base/wide.h"
 #include "platform/com/loader.h"
 #include "platform/com/unknown.h"
-#include "platform/base/wide.h"
 #include "rpa/web/varnok/ivarnokcom.h"
 
 namespace {

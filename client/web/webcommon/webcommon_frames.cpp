@@ -303,8 +303,8 @@ HRESULT CWebCommon::HasChildren(IHTMLElement* element, bool* hasChildren) {
   CComPtr<IDispatch> children;
   CComPtr<IHTMLElementCollection> collection;
   LONG length = 0;
-  if (!element || FAILED(element->get_children(&children)) || !(collection = CComQIPtr<IHTMLElementCollection>(children)) ||
-      FAILED(collection->get_length(&length))) {
+  if (!element || FAILED(element->get_children(&children)) ||
+      !(collection = CComQIPtr<IHTMLElementCollection>(children)) || FAILED(collection->get_length(&length))) {
     return E_FAIL;
   }
   *hasChildren = length != 0;
@@ -316,8 +316,9 @@ HRESULT CWebCommon::EnumElementsInDoc(IHTMLElement* element, ElementList* elemen
   CComPtr<IDispatch> children;
   CComPtr<IHTMLElementCollection> collection;
   LONG length = 0;
-  if (!element || FAILED(element->get_children(&children)) || !(collection = CComQIPtr<IHTMLElementCollection>(children)) ||
-      FAILED(collection->get_length(&length)) || length == 0) {
+  if (!element || FAILED(element->get_children(&children)) ||
+      !(collection = CComQIPtr<IHTMLElementCollection>(children)) || FAILED(collection->get_length(&length)) ||
+      length == 0) {
     return E_FAIL;
   }
   HRESULT last = S_OK;

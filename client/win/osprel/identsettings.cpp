@@ -8,9 +8,9 @@ namespace {
 
 // By object-type id.
 const wchar_t* const kKindNames[kWindowsKinds] = {
-    L"Dialog",  L"Static",      L"WinButton", L"WinCalendar",    L"WinCheckBox",  L"WinComboBox", L"Window",
-    L"WinEdit", L"WinEditor",   L"WinList",   L"WinListView",    L"WinMenu",      L"Osprel",      L"WinRadioButton",
-    L"WinScrollBar", L"WinSpin", L"WinStatusBar", L"WinTab",     L"WinToolbar",   L"WinTreeView"};
+    L"Dialog",       L"Static",    L"WinButton",    L"WinCalendar", L"WinCheckBox", L"WinComboBox", L"Window",
+    L"WinEdit",      L"WinEditor", L"WinList",      L"WinListView", L"WinMenu",     L"Osprel",      L"WinRadioButton",
+    L"WinScrollBar", L"WinSpin",   L"WinStatusBar", L"WinTab",      L"WinToolbar",  L"WinTreeView"};
 
 const std::wstring kNone;
 

@@ -17,9 +17,9 @@ struct IStandardWindows : IDispatch {
 VL_DEFINE_IID(IStandardWindows, "{8D8A69DD-FD82-46A9-815D-1B54738B52F4}")
 
 VL_BEGIN_DISP_MAP(IStandardWindows)
-  VL_DISP_METHOD(L"GetObjectAttr", 1, &IStandardWindows::GetObjectAttr, L"lWnd", L"name", L"value")
-  VL_DISP_METHOD(L"GetObjectAttrs", 2, &IStandardWindows::GetObjectAttrs, L"lWnd", L"xml")
-  VL_DISP_METHOD(L"GetObjectIdentAttrs", 3, &IStandardWindows::GetObjectIdentAttrs, L"lParentWnd", L"lWnd", L"bstrXml",
-                 L"xml")
-  VL_DISP_METHOD(L"GetObjectName", 4, &IStandardWindows::GetObjectName, L"lWnd", L"value")
+VL_DISP_METHOD(L"GetObjectAttr", 1, &IStandardWindows::GetObjectAttr, L"lWnd", L"name", L"value")
+VL_DISP_METHOD(L"GetObjectAttrs", 2, &IStandardWindows::GetObjectAttrs, L"lWnd", L"xml")
+VL_DISP_METHOD(L"GetObjectIdentAttrs", 3, &IStandardWindows::GetObjectIdentAttrs, L"lParentWnd", L"lWnd", L"bstrXml",
+               L"xml")
+VL_DISP_METHOD(L"GetObjectName", 4, &IStandardWindows::GetObjectName, L"lWnd", L"value")
 VL_END_DISP_MAP()

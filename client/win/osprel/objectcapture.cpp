@@ -41,8 +41,8 @@ std::wstring Capture(HWND window, const wchar_t* prefix, const RECT* frame) {
     return std::wstring();
   }
   if (frame)
-    picture.DrawRectangle(kFrameRed, kFrameWidth, float(frame->left), float(frame->top), float(frame->right - frame->left),
-                          float(frame->bottom - frame->top));
+    picture.DrawRectangle(kFrameRed, kFrameWidth, float(frame->left), float(frame->top),
+                          float(frame->right - frame->left), float(frame->bottom - frame->top));
   if (!SaveImageFile(picture, WideToUtf8(path), "image/jpeg")) {
     VL_LOG_ERROR(L"cannot save the capture " + path);
     return std::wstring();

@@ -7,7 +7,7 @@
 #include "platform/base/types.h"
 
 struct ObjectImages {
-  std::wstring object;      // file names without folder; empty when that capture failed
+  std::wstring object;  // file names without folder; empty when that capture failed
   std::wstring background;
 };
 

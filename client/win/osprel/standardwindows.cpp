@@ -4,11 +4,11 @@
 #include <string>
 
 #include "client/common/log/log.h"
+#include "client/web/webcommon/objecttype.h"
 #include "client/win/osprel/identsettings.h"
 #include "client/win/osprel/istandardwindows.h"
 #include "client/win/osprel/objectdescription.h"
 #include "client/win/osprel/windowattributes.h"
-#include "client/web/webcommon/objecttype.h"
 #include "platform/base/module.h"
 #include "platform/base/wide.h"
 #include "platform/com/errorinfo.h"
@@ -28,8 +28,9 @@ class CStandardWindows : public CComObjectRoot,
                          public CDispatchImpl<IStandardWindows>,
                          public CSupportErrorInfoImpl<IStandardWindows> {
  public:
-  static constexpr CoClassInfo kClassInfo = {CLSID_StandardWindows, L"Osprel.StandardWindows", 1,
-                                             L"StandardWindows Class", L"Apartment", LIBID_OsprelLib, APPID_Osprel};
+  static constexpr CoClassInfo kClassInfo = {
+      CLSID_StandardWindows, L"Osprel.StandardWindows", 1,           L"StandardWindows Class",
+      L"Apartment",          LIBID_OsprelLib,           APPID_Osprel};
   using Interfaces = InterfaceList<IStandardWindows, ISupportErrorInfo>;
 
   // Each object reads the settings anew; a missing file leaves it usable for single
@@ -54,7 +55,8 @@ class CStandardWindows : public CComObjectRoot,
     // 0 and menu handles stand for the menus.
     bool menu = lWnd == 0 || IsMenu(reinterpret_cast<HMENU>(hwnd));
     int kind = menu ? OBJECT_TYPE_WINMENU : GetObjectType(hwnd);
-    if (!menu && !IsWindow(hwnd)) return Fail(E_INVALIDARG, L"GetObjectAttrs: " + std::to_wstring(lWnd) + L" is not a window");
+    if (!menu && !IsWindow(hwnd))
+      return Fail(E_INVALIDARG, L"GetObjectAttrs: " + std::to_wstring(lWnd) + L" is not a window");
     const std::wstring& entry = m_settings.EntryOf(kind);
     if (entry.empty())
       return Fail(E_FAIL, std::wstring(L"GetObjectAttrs: ObjectIdentification.xml has no entry for ") + KindName(kind));

@@ -63,12 +63,14 @@ std::wstring TextOf(HWND h, const wchar_t* failure = L"SendMessageTimeout WM_GET
   constexpr size_t kFirstTry = 512;
   std::vector<wchar_t> buffer(kFirstTry, L'\0');
   LRESULT n = 0;
-  if (!Ask(h, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()), &n, failure, kLongSendMs)) return std::wstring();
+  if (!Ask(h, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()), &n, failure, kLongSendMs))
+    return std::wstring();
   if (n >= 0 && static_cast<size_t>(n) < kFirstTry - 1) return std::wstring(buffer.data(), static_cast<size_t>(n));
   LRESULT length = 0;
   if (!Ask(h, WM_GETTEXTLENGTH, 0, 0, &length, failure, kLongSendMs) || length < 0) return std::wstring();
   buffer.assign(static_cast<size_t>(length) + 1, L'\0');
-  if (!Ask(h, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()), &n, failure, kLongSendMs)) return std::wstring();
+  if (!Ask(h, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()), &n, failure, kLongSendMs))
+    return std::wstring();
   return std::wstring(buffer.data(), static_cast<size_t>(std::max<LRESULT>(0, std::min<LRESULT>(n, length))));
 }
 
@@ -92,7 +94,8 @@ bool ItemCount(HWND h, ListKind kind, LRESULT* count) {
   switch (kind) {
     case ListKind::kCombo: return Ask(h, CB_GETCOUNT, 0, 0, count, L"SendMessageTimeout CB_GETCOUNT Failed.");
     case ListKind::kList: return Ask(h, LB_GETCOUNT, 0, 0, count, L"SendMessageTimeout LB_GETCOUNT Failed.");
-    case ListKind::kListView: return Ask(h, LVM_GETITEMCOUNT, 0, 0, count, L"SendMessageTimeout LVM_GETITEMCOUNT Failed.");
+    case ListKind::kListView:
+      return Ask(h, LVM_GETITEMCOUNT, 0, 0, count, L"SendMessageTimeout LVM_GETITEMCOUNT Failed.");
     default: return false;
   }
 }
@@ -132,7 +135,8 @@ std::wstring TreeItemText(HWND tree, LRESULT item) {
   tv.pszText = text;
   tv.cchTextMax = kTextChars;
   LRESULT ok = 0;
-  Ask(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv), &ok, L"SendMessageTimeout TVM_GETITEM Failed.", kLongSendMs);
+  Ask(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv), &ok, L"SendMessageTimeout TVM_GETITEM Failed.",
+      kLongSendMs);
   return text;
 }
 
@@ -149,10 +153,12 @@ std::wstring Selection(HWND h) {
     DWORD style = static_cast<DWORD>(GetWindowLong(h, GWL_STYLE));
     if (style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) {
       LRESULT n = 0;
-      if (!Ask(h, LB_GETSELCOUNT, 0, 0, &n, L"SendMessageTimeout LB_GETSELCOUNT Failed.") || n <= 0) return std::wstring();
+      if (!Ask(h, LB_GETSELCOUNT, 0, 0, &n, L"SendMessageTimeout LB_GETSELCOUNT Failed.") || n <= 0)
+        return std::wstring();
       std::vector<int> indexes(static_cast<size_t>(n), -1);
       if (!Ask(h, LB_GETSELITEMS, indexes.size(), reinterpret_cast<LPARAM>(indexes.data()), &r,
-               L"SendMessageTimeout LB_GETSELITEMS Failed.") || r == LB_ERR)
+               L"SendMessageTimeout LB_GETSELITEMS Failed.") ||
+          r == LB_ERR)
         return std::wstring();
       std::wstring joined;
       for (LRESULT i = 0; i < std::min<LRESULT>(r, n); ++i) {
@@ -172,7 +178,8 @@ std::wstring Selection(HWND h) {
     std::wstring joined;
     for (LRESULT i = 0; i < count; ++i) {
       LRESULT state = 0;
-      if (!Ask(h, LVM_GETITEMSTATE, static_cast<WPARAM>(i), LVIS_SELECTED, &state, L"SendMessageTimeout LVM_GETITEMSTATE Failed."))
+      if (!Ask(h, LVM_GETITEMSTATE, static_cast<WPARAM>(i), LVIS_SELECTED, &state,
+               L"SendMessageTimeout LVM_GETITEMSTATE Failed."))
         break;
       if (!(state & LVIS_SELECTED)) continue;
       std::wstring item;
@@ -184,12 +191,14 @@ std::wstring Selection(HWND h) {
   }
   if (c == L"systreeview32") {
     LRESULT item = 0;
-    if (!Ask(h, TVM_GETNEXTITEM, TVGN_CARET, 0, &item, L"SendMessageTimeout TVM_GETNEXTITEM Failed.", kLongSendMs) || !item)
+    if (!Ask(h, TVM_GETNEXTITEM, TVGN_CARET, 0, &item, L"SendMessageTimeout TVM_GETNEXTITEM Failed.", kLongSendMs) ||
+        !item)
       return std::wstring();
     std::wstring path = TreeItemText(h, item);
     for (int depth = 0; depth < 4096; ++depth) {
       LRESULT parent = 0;
-      if (!Ask(h, TVM_GETNEXTITEM, TVGN_PARENT, item, &parent, L"SendMessageTimeout TVM_GETNEXTITEM Failed.", kLongSendMs) ||
+      if (!Ask(h, TVM_GETNEXTITEM, TVGN_PARENT, item, &parent, L"SendMessageTimeout TVM_GETNEXTITEM Failed.",
+               kLongSendMs) ||
           !parent)
         break;
       path = TreeItemText(h, parent) + L";" + path;
@@ -205,7 +214,8 @@ std::wstring Selection(HWND h) {
     tc.pszText = text;
     tc.cchTextMax = kTextChars;
     LRESULT ok = 0;
-    if (!Ask(h, TCM_GETITEMW, static_cast<WPARAM>(r), reinterpret_cast<LPARAM>(&tc), &ok, L"SendMessageTimeout TCM_GETITEM Failed."))
+    if (!Ask(h, TCM_GETITEMW, static_cast<WPARAM>(r), reinterpret_cast<LPARAM>(&tc), &ok,
+             L"SendMessageTimeout TCM_GETITEM Failed."))
       return std::wstring();
     return text;
   }
@@ -231,8 +241,10 @@ std::wstring DateOrTime(HWND h, bool date) {
       r != GDT_VALID)
     return std::wstring();
   wchar_t buffer[48];
-  if (date) swprintf(buffer, 48, L"%d_%d_%d", t.wYear, t.wMonth, t.wDay);
-  else swprintf(buffer, 48, L"%d_%d_%d", t.wHour, t.wMinute, t.wSecond);
+  if (date)
+    swprintf(buffer, 48, L"%d_%d_%d", t.wYear, t.wMonth, t.wDay);
+  else
+    swprintf(buffer, 48, L"%d_%d_%d", t.wHour, t.wMinute, t.wSecond);
   return buffer;
 }
 
@@ -247,7 +259,9 @@ std::wstring Position(HWND h) {
 std::wstring ToolbarText(HWND h) {
   wchar_t text[kTextChars] = {};
   LRESULT r = 0;
-  if (!Ask(h, TB_GETBUTTONTEXTW, 0, reinterpret_cast<LPARAM>(text), &r, L"SendMessageTimeout TB_GETBUTTONTEXT Failed.") || r < 0)
+  if (!Ask(h, TB_GETBUTTONTEXTW, 0, reinterpret_cast<LPARAM>(text), &r,
+           L"SendMessageTimeout TB_GETBUTTONTEXT Failed.") ||
+      r < 0)
     return std::wstring();
   return text;
 }
@@ -395,7 +409,11 @@ const Row kRows[] = {
     {L"hassizebox", StyleBit<0x00040000>},
     {L"hassystemmenu", StyleBit<0x00080000>},
     {L"hasvscroll", StyleBit<0x00200000>},
-    {L"height", [](HWND h) { RECT r = RectOf(h); return Dec(r.bottom - r.top); }},
+    {L"height",
+     [](HWND h) {
+       RECT r = RectOf(h);
+       return Dec(r.bottom - r.top);
+     }},
     {L"hscrollpagesize", Empty},
     {L"hscrollposition", Empty},
     {L"hwnd", [](HWND h) { return Hex(static_cast<DWORD>(HandleToLong(h))); }},
@@ -428,7 +446,11 @@ const Row kRows[] = {
     {L"visible", [](HWND h) { return Bool(IsWindowVisible(h)); }},
     {L"vscrollpagesize", Empty},
     {L"vscrollposition", Empty},
-    {L"width", [](HWND h) { RECT r = RectOf(h); return Dec(r.right - r.left); }},
+    {L"width",
+     [](HWND h) {
+       RECT r = RectOf(h);
+       return Dec(r.right - r.left);
+     }},
     {L"window id", [](HWND h) { return Dec(GetWindowLong(h, GWL_ID)); }},
     {L"windowextendedstyle", [](HWND h) { return Hex(ExStyle(h)); }},
     {L"windowstyle", [](HWND h) { return Hex(Style(h)); }},

@@ -29,8 +29,12 @@ TEST(Guid, FormatsUpperCaseAndParsesBothForms) {
 }
 
 TEST(Guid, RejectsMalformedText) {
-  const char* bad[] = {"", "{}", "{0123ABCD-4567-89EF-FEDC-BA987654321}", "{0123ABCD-4567-89EF-FEDC-BA98765432100}",
-                       "{0123ABCD+4567-89EF-FEDC-BA9876543210}", "{0123ABCG-4567-89EF-FEDC-BA9876543210}",
+  const char* bad[] = {"",
+                       "{}",
+                       "{0123ABCD-4567-89EF-FEDC-BA987654321}",
+                       "{0123ABCD-4567-89EF-FEDC-BA98765432100}",
+                       "{0123ABCD+4567-89EF-FEDC-BA9876543210}",
+                       "{0123ABCG-4567-89EF-FEDC-BA9876543210}",
                        "(0123ABCD-4567-89EF-FEDC-BA9876543210)"};
   for (const char* text : bad) {
     GUID g = GUID_NULL;
@@ -62,13 +66,16 @@ TEST(Wide, RoundTripsAllPlanes) {
 }
 
 TEST(Wide, InvalidInputBecomesReplacementCharacters) {
-  struct Case { std::string in; std::wstring out; } cases[] = {
+  struct Case {
+    std::string in;
+    std::wstring out;
+  } cases[] = {
       {"\xff", L"\uFFFD"},
-      {"a\xe4\xb8", L"a\uFFFD"},             // truncated at the end
-      {"\xe4\xb8x", L"\uFFFDx"},             // interrupted
-      {"\xc0\xaf", L"\uFFFD"},               // overlong
-      {"\xed\xa0\x80", L"\uFFFD"},           // encoded surrogate
-      {"\xf4\x90\x80\x80", L"\uFFFD"},       // beyond U+10FFFF
+      {"a\xe4\xb8", L"a\uFFFD"},        // truncated at the end
+      {"\xe4\xb8x", L"\uFFFDx"},        // interrupted
+      {"\xc0\xaf", L"\uFFFD"},          // overlong
+      {"\xed\xa0\x80", L"\uFFFD"},      // encoded surrogate
+      {"\xf4\x90\x80\x80", L"\uFFFD"},  // beyond U+10FFFF
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8ToWide(c.in), c.out) << c.in;
   std::wstring lone(1, static_cast<wchar_t>(0xD800));

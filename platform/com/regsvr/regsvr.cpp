@@ -81,17 +81,17 @@ int main(int argc, char** argv) {
     return kNoExport;
   }
   SetErrorInfo(0, nullptr);
-  HRESULT hr = install ? reinterpret_cast<HRESULT (*)(BOOL, LPCWSTR)>(call)(unregister ? FALSE : TRUE, commandLine.c_str())
-                       : reinterpret_cast<HRESULT (*)()>(call)();
+  HRESULT hr = install
+                   ? reinterpret_cast<HRESULT (*)(BOOL, LPCWSTR)>(call)(unregister ? FALSE : TRUE, commandLine.c_str())
+                   : reinterpret_cast<HRESULT (*)()>(call)();
   if (FAILED(hr)) {
     std::string reason = ErrorDescription();
     std::wstring text;
     if (reason.empty() && FormatHResultMessage(hr, &text)) reason = WideToUtf8(text);
-    std::fprintf(stderr, "regsvr: %s in %s failed (0x%08X)%s%s\n", exportName, path.c_str(),
-                 static_cast<unsigned>(hr), reason.empty() ? "" : ": ", reason.c_str());
+    std::fprintf(stderr, "regsvr: %s in %s failed (0x%08X)%s%s\n", exportName, path.c_str(), static_cast<unsigned>(hr),
+                 reason.empty() ? "" : ": ", reason.c_str());
     return kCallFailed;
   }
-  if (!silent)
-    std::printf("regsvr: %s %s\n", unregister ? "unregistered" : "registered", path.c_str());
+  if (!silent) std::printf("regsvr: %s %s\n", unregister ? "unregistered" : "registered", path.c_str());
   return kOk;
 }

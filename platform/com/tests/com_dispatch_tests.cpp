@@ -27,8 +27,7 @@ struct Outcome {
 };
 
 // Invokes by name with `args` in call order.
-Outcome Call(IDispatch* target, const wchar_t* name, WORD flags, std::vector<CComVariant> args,
-             bool namedPut = false) {
+Outcome Call(IDispatch* target, const wchar_t* name, WORD flags, std::vector<CComVariant> args, bool namedPut = false) {
   Outcome out;
   DISPID id = DISPID_UNKNOWN;
   LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
@@ -62,10 +61,10 @@ TEST(Dispatch, ArgumentsConvertAndOptionalOnesTakeTheirDefaults) {
     UINT argErr;
   } cases[] = {
       {{CComVariant(2), CComVariant(3)}, S_OK, 5, ~0u},
-      {{CComVariant(2)}, S_OK, 12, ~0u},                       // b left out: its default 10
-      {{CComVariant(2), Missing()}, S_OK, 12, ~0u},            // b passed as missing
-      {{CComVariant(L"4"), CComVariant(1.0)}, S_OK, 5, ~0u},   // text and real convert
-      {{CComVariant(true), CComVariant(1)}, S_OK, 0, ~0u},     // VARIANT_TRUE is -1
+      {{CComVariant(2)}, S_OK, 12, ~0u},                      // b left out: its default 10
+      {{CComVariant(2), Missing()}, S_OK, 12, ~0u},           // b passed as missing
+      {{CComVariant(L"4"), CComVariant(1.0)}, S_OK, 5, ~0u},  // text and real convert
+      {{CComVariant(true), CComVariant(1)}, S_OK, 0, ~0u},    // VARIANT_TRUE is -1
       {{}, DISP_E_BADPARAMCOUNT, 0, ~0u},
       {{CComVariant(1), CComVariant(2), CComVariant(3)}, DISP_E_BADPARAMCOUNT, 0, ~0u},
       {{CComVariant(L"x"), CComVariant(1)}, DISP_E_TYPEMISMATCH, 0, 1u},  // index in reversed order
@@ -127,8 +126,7 @@ TEST(Dispatch, PropertiesMembersAndNamesAreCheckedPerKind) {
   CComVariant arg(1);
   DISPPARAMS params{&arg, &named, 1, 1};
   EXPECT_EQ(calc->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr), DISP_E_NONAMEDARGS);
-  EXPECT_EQ(calc->Invoke(999, IID_NULL, 0, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr),
-            DISP_E_MEMBERNOTFOUND);
+  EXPECT_EQ(calc->Invoke(999, IID_NULL, 0, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr), DISP_E_MEMBERNOTFOUND);
 
   LPOLESTR names[] = {const_cast<LPOLESTR>(L"Divide"), const_cast<LPOLESTR>(L"DIVISOR"),
                       const_cast<LPOLESTR>(L"nothing")};
@@ -270,9 +268,9 @@ TEST(Objects, ClassFactoryAggregatesOnlyThroughIUnknown) {
   outer.inner.Release();
 
   CComPtr<IClassFactory> other;
-  EXPECT_EQ(CoGetClassObjectFromLibrary(VL_TEST_SERVER, IID_ICalculator, IID_IClassFactory,
-                                        reinterpret_cast<void**>(&other)),
-            CLASS_E_CLASSNOTAVAILABLE);
+  EXPECT_EQ(
+      CoGetClassObjectFromLibrary(VL_TEST_SERVER, IID_ICalculator, IID_IClassFactory, reinterpret_cast<void**>(&other)),
+      CLASS_E_CLASSNOTAVAILABLE);
 }
 
 TEST(Objects, ServerStaysLoadedWhileObjectsOrLocksLive) {
@@ -306,7 +304,7 @@ struct IBadlyDeclared : IDispatch {
 };
 VL_DEFINE_IID(IBadlyDeclared, "{0E4C7B2A-9D51-4F3A-8C26-7A1B3E5D9F10}")
 VL_BEGIN_DISP_MAP(IBadlyDeclared)
-  VL_DISP_METHOD(L"Two", 1, &IBadlyDeclared::Two, L"a")
+VL_DISP_METHOD(L"Two", 1, &IBadlyDeclared::Two, L"a")
 VL_END_DISP_MAP()
 
 TEST(DispatchDeathTest, MismatchedTableEndsTheProcess) {
@@ -319,7 +317,7 @@ struct IEvents : IDispatch {
 };
 VL_DEFINE_IID(IEvents, "{0E4C7B2A-9D51-4F3A-8C26-7A1B3E5D9F11}")
 VL_BEGIN_DISP_MAP(IEvents)
-  VL_DISP_METHOD(L"OnValue", 1, &IEvents::OnValue, L"value")
+VL_DISP_METHOD(L"OnValue", 1, &IEvents::OnValue, L"value")
 VL_END_DISP_MAP()
 
 class CSink : public CComObjectRoot, public CDispatchImpl<IEvents> {

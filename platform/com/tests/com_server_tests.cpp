@@ -94,7 +94,7 @@ TEST(Initialize, TheLastUninitializeOfTheProcessShutsLoadedServersDownOnce) {
     changed.wait(held, [&] { return step == 1; });
   }
   CoUninitialize();
-  CoUninitialize();  // more than this thread began: ignored
+  CoUninitialize();           // more than this thread began: ignored
   EXPECT_EQ(shutdowns(), 0);  // the other thread still holds COM
   {
     std::lock_guard<std::mutex> held(lock);
@@ -146,12 +146,13 @@ TEST(Regsvr, RegistersCreatesByProgIdAndUnregisters) {
   calc.Release();
 
   ASSERT_EQ(RunProcess({VL_REGSVR, "-u", VL_TEST_SERVER}, &output), 0) << output;
-  EXPECT_EQ(CoCreateInstance(CLSID_VlTestCalculator, nullptr, CLSCTX_ALL, IID_ICalculator,
-                             reinterpret_cast<void**>(&calc)),
-            REGDB_E_CLASSNOTREG);
+  EXPECT_EQ(
+      CoCreateInstance(CLSID_VlTestCalculator, nullptr, CLSCTX_ALL, IID_ICalculator, reinterpret_cast<void**>(&calc)),
+      REGDB_E_CLASSNOTREG);
   EXPECT_EQ(CLSIDFromProgID(L"VlTest.Calculator", &clsid), CO_E_CLASSSTRING);
   // A ProgID is one key name: it cannot reach into a deeper key.
-  ASSERT_EQ(RegistrySetString(L"HKEY_CLASSES_ROOT\\Outer\\Inner\\CLSID", L"", GuidToString(CLSID_VlTestCalculator)), S_OK);
+  ASSERT_EQ(RegistrySetString(L"HKEY_CLASSES_ROOT\\Outer\\Inner\\CLSID", L"", GuidToString(CLSID_VlTestCalculator)),
+            S_OK);
   EXPECT_EQ(CLSIDFromProgID(L"Outer\\Inner", &clsid), CO_E_CLASSSTRING);
   EXPECT_EQ(CLSIDFromProgID(L"", &clsid), CO_E_CLASSSTRING);
   EXPECT_EQ(RegistryGetString(L"HKEY_CLASSES_ROOT\\VlTest.Calculator.1", L"", &value), REGDB_E_KEYMISSING);

@@ -2,9 +2,9 @@
 // signal that ends the process in every case, and the actions it restores.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <ucontext.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 #include <algorithm>

@@ -20,7 +20,8 @@ CPixelBitmap Gradient(int w, int h) {
 
 int MaxChannelDifference(ARGB a, ARGB b) {
   int d = 0;
-  for (int shift = 0; shift < 24; shift += 8) d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+  for (int shift = 0; shift < 24; shift += 8)
+    d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
   return d;
 }
 

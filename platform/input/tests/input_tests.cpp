@@ -55,7 +55,8 @@ LRESULT MouseProc(int code, WPARAM message, LPARAM lParam) {
 LRESULT KeyboardProc(int code, WPARAM message, LPARAM lParam) {
   auto* info = reinterpret_cast<KBDLLHOOKSTRUCT*>(lParam);
   std::lock_guard<std::mutex> guard(g_lock);
-  g_events.push_back(HookEvent{WH_KEYBOARD_LL, message, {}, info->vkCode, info->scanCode, info->flags, info->dwExtraInfo});
+  g_events.push_back(
+      HookEvent{WH_KEYBOARD_LL, message, {}, info->vkCode, info->scanCode, info->flags, info->dwExtraInfo});
   g_changed.notify_all();
   return CallNextHookEx(nullptr, code, message, lParam);
 }
@@ -156,8 +157,8 @@ TEST_F(InputTest, PointerMovesToAbsoluteAndRelativePositions) {
   // Callers scale pixels by 65535 / (size - 1) and truncate; every pixel must come back.
   for (int x : {0, 1, 2, 99, 100, 639, 640, 1278, 1279}) {
     int y = x * (h - 1) / (w - 1);
-    INPUT move = MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, LONG(65535.0 / (w - 1) * x),
-                            LONG(65535.0 / (h - 1) * y));
+    INPUT move =
+        MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, LONG(65535.0 / (w - 1) * x), LONG(65535.0 / (h - 1) * y));
     ASSERT_EQ(SendInput(1, &move, sizeof move), 1u);
     ASSERT_TRUE(GetCursorPos(&p));
     EXPECT_EQ(p.x, x);
@@ -176,8 +177,8 @@ TEST_F(InputTest, MouseHookSeesTheExtraInformationOfEachInjection) {
   ASSERT_TRUE(SetCursorPos(300, 200));
   mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 911);
   mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 911);
-  INPUT plain[4] = {MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP),
-                    MouseInput(MOUSEEVENTF_RIGHTDOWN), MouseInput(MOUSEEVENTF_RIGHTUP)};
+  INPUT plain[4] = {MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP), MouseInput(MOUSEEVENTF_RIGHTDOWN),
+                    MouseInput(MOUSEEVENTF_RIGHTUP)};
   ASSERT_EQ(SendInput(4, plain, sizeof(INPUT)), 4u);
   // Another process's injection carries its own mark.
   ASSERT_EQ(RunProgram({VL_INPUT_INJECT_HELPER, "click", "919"}), 0);
@@ -191,9 +192,9 @@ TEST_F(InputTest, MouseHookSeesTheExtraInformationOfEachInjection) {
   const struct {
     WPARAM message;
     ULONG_PTR extra;
-  } expected[] = {{WM_LBUTTONDOWN, 911}, {WM_LBUTTONUP, 911}, {WM_LBUTTONDOWN, 0}, {WM_LBUTTONUP, 0},
-                  {WM_RBUTTONDOWN, 0},   {WM_RBUTTONUP, 0},   {WM_LBUTTONDOWN, 919}, {WM_LBUTTONUP, 919},
-                  {WM_MOUSEMOVE, 0x1234567890ull}};
+  } expected[] = {{WM_LBUTTONDOWN, 911}, {WM_LBUTTONUP, 911}, {WM_LBUTTONDOWN, 0},
+                  {WM_LBUTTONUP, 0},     {WM_RBUTTONDOWN, 0}, {WM_RBUTTONUP, 0},
+                  {WM_LBUTTONDOWN, 919}, {WM_LBUTTONUP, 919}, {WM_MOUSEMOVE, 0x1234567890ull}};
   for (size_t i = 0; i < 9; ++i) {
     EXPECT_EQ(events[i].message, expected[i].message) << i;
     EXPECT_EQ(events[i].extra, expected[i].extra) << i;
@@ -267,8 +268,8 @@ TEST_F(InputTest, VirtualKeysOfCharactersFollowTheLayout) {
   const struct {
     wchar_t ch;
     SHORT scan;
-  } cases[] = {{L'a', 0x41},  {L'A', 0x141}, {L'1', 0x31},  {L'!', 0x131}, {L' ', 0x20},
-               {L'/', 0xBF},  {L'?', 0x1BF}, {L'*', 0x138}, {L'\r', 0x0D}, {L'\b', 0x08},
+  } cases[] = {{L'a', 0x41},   {L'A', 0x141},   {L'1', 0x31},   {L'!', 0x131}, {L' ', 0x20},
+               {L'/', 0xBF},   {L'?', 0x1BF},   {L'*', 0x138},  {L'\r', 0x0D}, {L'\b', 0x08},
                {L'\n', 0x20D}, {L'\u4E2D', -1}, {L'\u00E9', -1}};
   for (const auto& c : cases) EXPECT_EQ(VkKeyScanW(c.ch), c.scan) << int(c.ch);
   EXPECT_EQ(MapVirtualKeyW('A', MAPVK_VK_TO_VSC), 0x1Eu);

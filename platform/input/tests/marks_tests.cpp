@@ -34,11 +34,13 @@ TEST(ExtraInfoMatcher, AnEventTakesOnlyALiveAnnouncementOfItsKindAndDetail) {
     std::vector<Step> steps;
   } cases[] = {
       {"same kind and button", {{0, true, down, 1, 911}, {10, false, down, 1, 911}}},
-      {"another button of the same kind", {{0, true, down, 1, 911}, {10, false, down, 3, 0}, {20, false, down, 1, 911}}},
+      {"another button of the same kind",
+       {{0, true, down, 1, 911}, {10, false, down, 3, 0}, {20, false, down, 1, 911}}},
       {"another key of the same kind", {{0, true, key, 38, 77}, {10, false, key, 39, 0}, {20, false, key, 38, 77}}},
       {"another kind with the same detail", {{0, true, down, 1, 911}, {10, false, up, 1, 0}}},
       {"used up once taken", {{0, true, down, 1, 911}, {10, false, down, 1, 911}, {20, false, down, 1, 0}}},
-      {"oldest first", {{0, true, down, 1, 5}, {5, true, down, 1, 6}, {10, false, down, 1, 5}, {15, false, down, 1, 6}}},
+      {"oldest first",
+       {{0, true, down, 1, 5}, {5, true, down, 1, 6}, {10, false, down, 1, 5}, {15, false, down, 1, 6}}},
       {"alive at 2 s", {{0, true, down, 1, 911}, {2000, false, down, 1, 911}}},
       {"expired after 2 s", {{0, true, down, 1, 911}, {2001, false, down, 1, 0}}},
       {"an expired one does not shadow a live one",
@@ -50,8 +52,10 @@ TEST(ExtraInfoMatcher, AnEventTakesOnlyALiveAnnouncementOfItsKindAndDetail) {
     for (size_t i = 0; i < c.steps.size(); ++i) {
       const Step& s = c.steps[i];
       g_now = start + std::chrono::milliseconds(s.ms);
-      if (s.announce) matcher.Add(s.kind, s.detail, s.extra);
-      else EXPECT_EQ(matcher.Take(s.kind, s.detail), s.extra) << c.what << ", step " << i;
+      if (s.announce)
+        matcher.Add(s.kind, s.detail, s.extra);
+      else
+        EXPECT_EQ(matcher.Take(s.kind, s.detail), s.extra) << c.what << ", step " << i;
     }
   }
 }

@@ -93,9 +93,8 @@ TEST_F(XWindowsTest, ForeignWindowsAreFoundWithTheirClassTitleRectangleAndProces
   EXPECT_TRUE(IsWindowVisible(top));
   // The tracker publishes one window after another: the content and the other window come later.
   HWND content = nullptr;
-  EXPECT_TRUE(Eventually([&] {
-    return (content = FindWindowEx(top, nullptr, L"Chrome_RenderWidgetHostHWND", nullptr)) != nullptr;
-  }));
+  EXPECT_TRUE(Eventually(
+      [&] { return (content = FindWindowEx(top, nullptr, L"Chrome_RenderWidgetHostHWND", nullptr)) != nullptr; }));
   EXPECT_TRUE(Eventually([&] { return FindWindow(L"XTerm", L"shell") != nullptr; }));
   HWND under = WindowFromPoint(POINT{100, 100});
   EXPECT_TRUE(under == top || under == content);

@@ -12,10 +12,13 @@
 #include "platform/base/end_with_parent.h"
 #include "platform/mshtml/common/chromium_switches.h"
 
-std::vector<std::string> ChromiumCommandLine(const std::string& program, const std::string& profile,
-                                             bool headless, const std::string& url) {
-  std::vector<std::string> argv = {program, "--user-data-dir=" + profile, "--remote-debugging-pipe",
-                                   "--force-device-scale-factor=1", "--disable-site-isolation-trials",
+std::vector<std::string> ChromiumCommandLine(const std::string& program, const std::string& profile, bool headless,
+                                             const std::string& url) {
+  std::vector<std::string> argv = {program,
+                                   "--user-data-dir=" + profile,
+                                   "--remote-debugging-pipe",
+                                   "--force-device-scale-factor=1",
+                                   "--disable-site-isolation-trials",
                                    "--disable-extensions"};
   for (std::string& s : ChromiumLinuxSwitches()) argv.push_back(std::move(s));
   argv.push_back(headless ? "--headless=new" : "--start-maximized");

@@ -13,8 +13,8 @@ struct ChromiumProcess {
 };
 
 // The argument vector of a start: the program, our switches, the start URL after "--".
-std::vector<std::string> ChromiumCommandLine(const std::string& program, const std::string& profile,
-                                             bool headless, const std::string& url);
+std::vector<std::string> ChromiumCommandLine(const std::string& program, const std::string& profile, bool headless,
+                                             const std::string& url);
 // Starts it; false (errno set) when the start failed. Call before any thread starts.
 bool StartChromium(const std::vector<std::string>& argv, ChromiumProcess* out);
 // Ends its whole process group and reaps it.

@@ -63,8 +63,7 @@ bool ParseArguments(int argc, char** argv, Arguments* out, std::string* reason) 
 void RemoveTree(const std::string& path) {
   if (path.empty()) return;
   ::nftw(
-      path.c_str(), [](const char* p, const struct stat*, int, FTW*) { return ::remove(p); }, 16,
-      FTW_DEPTH | FTW_PHYS);
+      path.c_str(), [](const char* p, const struct stat*, int, FTW*) { return ::remove(p); }, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 // What launchers that were killed left in the runtime folder: their descriptor, socket

@@ -169,11 +169,15 @@ void CPressGate::Resume(const std::string& sessionId, const HeldPress& press) {
 void CPressGate::OnCommand(int client, const Json::Value& id, const std::string& method, const Json::Value& params) {
   if (method == vl_mshtml::kSetPressGate) {
     const bool wasArmed = !armedBy_.empty();
-    if (params["on"].asBool()) armedBy_.insert(client);
-    else armedBy_.erase(client);
+    if (params["on"].asBool())
+      armedBy_.insert(client);
+    else
+      armedBy_.erase(client);
     auto answer = [this, client, id] { relay_->Reply(client, id, Json::Value(Json::objectValue)); };
-    if (armedBy_.empty() == !wasArmed) answer();
-    else SetArmed(!armedBy_.empty(), answer);
+    if (armedBy_.empty() == !wasArmed)
+      answer();
+    else
+      SetArmed(!armedBy_.empty(), answer);
   } else if (method == vl_mshtml::kWaitPressHold) {
     if (!holds_.empty()) {
       Json::Value result;
@@ -213,8 +217,9 @@ void CPressGate::ReleaseAll() {
 }
 
 void CPressGate::OnClientGone(int client) {
-  waiters_.erase(std::remove_if(waiters_.begin(), waiters_.end(), [client](const Waiter& w) { return w.client == client; }),
-                 waiters_.end());
+  waiters_.erase(
+      std::remove_if(waiters_.begin(), waiters_.end(), [client](const Waiter& w) { return w.client == client; }),
+      waiters_.end());
   if (armedBy_.erase(client) && armedBy_.empty()) {
     LAUNCHER_LOG("the client that armed the press gate is gone");
     SetArmed(false, [] {});
@@ -227,8 +232,10 @@ void CPressGate::AnswerWaiters(bool held, bool dueOnly) {
   result["held"] = held;
   std::vector<Waiter> left;
   for (Waiter& waiter : waiters_) {
-    if (dueOnly && waiter.until > now) left.push_back(std::move(waiter));
-    else relay_->Reply(waiter.client, waiter.id, result);
+    if (dueOnly && waiter.until > now)
+      left.push_back(std::move(waiter));
+    else
+      relay_->Reply(waiter.client, waiter.id, result);
   }
   waiters_ = std::move(left);
 }
@@ -238,8 +245,8 @@ int CPressGate::TimeoutMs() const {
   for (const auto& hold : holds_) ends.push_back(hold.second.until);
   for (const Waiter& waiter : waiters_) ends.push_back(waiter.until);
   if (ends.empty()) return -1;
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*std::min_element(ends.begin(), ends.end()) -
-                                                                    Clock::now());
+  auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(*std::min_element(ends.begin(), ends.end()) - Clock::now());
   return std::max<int>(0, int(left.count()) + 1);
 }
 

@@ -179,8 +179,10 @@ void CRelay::FromClient(Client* client, const std::string& text) {
   }
   const std::string method = message["method"].asString();
   if (method.rfind(vl_mshtml::kLauncherCommandPrefix, 0) == 0) {
-    if (commands_) commands_(client->fd, message["id"], method, message["params"]);
-    else ReplyError(client->fd, message["id"], "no launcher commands");
+    if (commands_)
+      commands_(client->fd, message["id"], method, message["params"]);
+    else
+      ReplyError(client->fd, message["id"], "no launcher commands");
     return;
   }
   long id = nextId_++;

@@ -3,8 +3,8 @@
 #include <sys/random.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include <json/writer.h>
@@ -35,7 +35,8 @@ std::string Layout() {
 LONG_PTR NewToken() {
   uint64_t value = 0;
   while (value == 0) {
-    if (::getrandom(&value, sizeof value, 0) != sizeof value) value = uint64_t(::getpid()) << 20 ^ uint64_t(::time(nullptr));
+    if (::getrandom(&value, sizeof value, 0) != sizeof value)
+      value = uint64_t(::getpid()) << 20 ^ uint64_t(::time(nullptr));
     value &= 0x3FFFFFFFFFFFFFFFull;
   }
   return LONG_PTR(value);
@@ -229,7 +230,8 @@ void CTabWindows::Publish(Tab* tab) {
     if (fresh) {
       frame = std::make_unique<Frame>();
       frame->windowId = t->windowId;
-      frame->rect = Rect(bounds["left"].asInt(), bounds["top"].asInt(), bounds["width"].asInt(), bounds["height"].asInt());
+      frame->rect =
+          Rect(bounds["left"].asInt(), bounds["top"].asInt(), bounds["width"].asInt(), bounds["height"].asInt());
       frame->hwnd = Register(L"IEFrame", Utf8ToWide(t->title), frame->rect, nullptr, WS_OVERLAPPEDWINDOW, FrameProc);
     }
     frame->activeTarget = targetId;
@@ -237,7 +239,8 @@ void CTabWindows::Publish(Tab* tab) {
     const std::string layout = Layout();
     HWND parent = frame->hwnd;
     if (layout.empty()) parent = t->frameTab = Register(L"Frame Tab", L"", whole, parent, WS_CHILD, ContentProc);
-    if (layout != "view") parent = t->tabWindow = Register(L"TabWindowClass", L"", whole, parent, WS_CHILD, ContentProc);
+    if (layout != "view")
+      parent = t->tabWindow = Register(L"TabWindowClass", L"", whole, parent, WS_CHILD, ContentProc);
     t->view = Register(L"Shell DocObject View", L"", whole, parent, WS_CHILD, ContentProc);
     t->server = Register(L"Internet Explorer_Server", L"", whole, t->view, WS_CHILD, ContentProc);
     // After the first tab's windows: the frame's first child stays that tab's.
@@ -285,7 +288,8 @@ void CTabWindows::Unpublish(Tab* tab) {
   if (!tab->published || frame == frames_.end()) return;
   std::string next;
   for (auto& entry : tabs_) {
-    if (entry.second.get() != tab && entry.second->published && entry.second->windowId == tab->windowId) next = entry.first;
+    if (entry.second.get() != tab && entry.second->published && entry.second->windowId == tab->windowId)
+      next = entry.first;
   }
   if (next.empty()) {
     RemoveTabRow(frame->second.get());
@@ -492,8 +496,7 @@ LRESULT CTabWindows::FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
       relay->Call("Browser.setWindowBounds", params, "", nullptr);
       return 0;
     }
-    default:
-      return DefWindowProc(hwnd, msg, wParam, lParam);
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }
 

@@ -15,7 +15,8 @@ struct CXMarker::State {
 CXMarker::CXMarker() : state_(nullptr) {
   Display* display = vl_input::OpenConnection();
   if (!display) return;
-  state_ = new State{display, XInternAtom(display, "_NET_WM_PID", False), XInternAtom(display, "_VL_WINDOW_HANDLE", False)};
+  state_ =
+      new State{display, XInternAtom(display, "_NET_WM_PID", False), XInternAtom(display, "_VL_WINDOW_HANDLE", False)};
 }
 
 CXMarker::~CXMarker() {
@@ -36,14 +37,14 @@ int CXMarker::Mark(pid_t pid, const RECT& rect, HWND frame) {
     int format;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
-    bool ours = XGetWindowProperty(d, children[i], state_->pid, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
-                                   &data) == Success &&
+    bool ours = XGetWindowProperty(d, children[i], state_->pid, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                                   &after, &data) == Success &&
                 data && items == 1 && pid_t(*reinterpret_cast<unsigned long*>(data)) == pid;
     if (data) XFree(data);
     XWindowAttributes attributes;
     if (!ours || !XGetWindowAttributes(d, children[i], &attributes) || attributes.map_state != IsViewable) continue;
-    if (rect.right > rect.left && (attributes.x != rect.left || attributes.y != rect.top ||
-                                   attributes.width != rect.right - rect.left)) {
+    if (rect.right > rect.left &&
+        (attributes.x != rect.left || attributes.y != rect.top || attributes.width != rect.right - rect.left)) {
       continue;
     }
     unsigned long value = static_cast<unsigned long>(static_cast<uint32_t>(HandleToLong(frame)));

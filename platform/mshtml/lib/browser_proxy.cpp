@@ -27,7 +27,8 @@ class CWebBrowser final : public CScriptDispatch<IWebBrowser2>,
   STDMETHODIMP QueryInterface(REFIID iid, void** ppv) override {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_OF(IWebBrowser2)) return Hand<IWebBrowser2>(this, ppv);
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_OF(IWebBrowser2))
+      return Hand<IWebBrowser2>(this, ppv);
     if (iid == IID_OF(IServiceProvider)) return Hand<IServiceProvider>(this, ppv);
     if (iid == IID_OF(IObjectIdentity)) return Hand<IObjectIdentity>(this, ppv);
     if (iid == IID_OF(IVlProxy)) return Hand<IVlProxy>(this, ppv);
@@ -65,7 +66,8 @@ class CWebBrowser final : public CScriptDispatch<IWebBrowser2>,
       return S_OK;
     }
     if (FAILED(hr)) return hr;
-    *state = text == "complete" ? READYSTATE_COMPLETE : (text == "interactive" ? READYSTATE_INTERACTIVE : READYSTATE_LOADING);
+    *state = text == "complete" ? READYSTATE_COMPLETE
+                                : (text == "interactive" ? READYSTATE_INTERACTIVE : READYSTATE_LOADING);
     return S_OK;
   }
   STDMETHODIMP get_Busy(VARIANT_BOOL* busy) override {

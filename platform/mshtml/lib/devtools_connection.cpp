@@ -111,8 +111,8 @@ void CDevToolsConnection::ReadLoop() {
 
 HRESULT CDevToolsConnection::Wait(long id, Json::Value* answer, DWORD timeoutMs) {
   std::unique_lock<std::mutex> lock(mutex_);
-  bool done = answered_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                 [&] { return answers_.count(id) || !alive_; });
+  bool done =
+      answered_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return answers_.count(id) || !alive_; });
   waiting_.erase(id);
   auto it = answers_.find(id);
   if (it != answers_.end()) {

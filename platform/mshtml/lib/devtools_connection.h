@@ -37,8 +37,8 @@ class CDevToolsConnection {
   // Sends a command and waits for its answer: S_OK with `result` set, E_FAIL for a
   // protocol error (its text in `error` when asked), RPC_E_TIMEOUT after the bound,
   // kServerUnavailable once the launcher is gone.
-  HRESULT Call(const std::string& method, const Json::Value& params, const std::string& sessionId,
-               Json::Value* result, std::string* error = nullptr, DWORD timeoutMs = kCallBoundMs);
+  HRESULT Call(const std::string& method, const Json::Value& params, const std::string& sessionId, Json::Value* result,
+               std::string* error = nullptr, DWORD timeoutMs = kCallBoundMs);
   // Sends a text made elsewhere (with its own id) and waits for the answer to that id:
   // what the benchmark compares the proxies with.
   HRESULT CallRaw(long id, const std::string& text, Json::Value* answer, DWORD timeoutMs = kCallBoundMs);

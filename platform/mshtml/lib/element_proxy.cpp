@@ -9,8 +9,8 @@
 #include "platform/com/smartptr.h"
 #include "platform/mshtml/lib/event_listeners.h"
 #include "platform/mshtml/lib/proxies.h"
-#include "platform/mshtml/property_read_script.h"
 #include "platform/mshtml/lib/proxy_base.h"
+#include "platform/mshtml/property_read_script.h"
 
 namespace vl_mshtml {
 
@@ -85,7 +85,8 @@ class CElement final : public CScriptDispatch<IHTMLElement>,
   STDMETHODIMP QueryInterface(REFIID iid, void** ppv) override {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_OF(IHTMLElement)) return Hand<IHTMLElement>(this, ppv);
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_OF(IHTMLElement))
+      return Hand<IHTMLElement>(this, ppv);
     if (iid == IID_OF(IHTMLElement2)) return Hand<IHTMLElement2>(this, ppv);
     if (iid == IID_OF(IEventTarget) && InStandardsMode()) return Hand<IEventTarget>(this, ppv);
     if (iid == IID_OF(IObjectIdentity)) return Hand<IObjectIdentity>(this, ppv);
@@ -157,9 +158,9 @@ class CElement final : public CScriptDispatch<IHTMLElement>,
     if (!rect) return E_POINTER;
     *rect = nullptr;
     Json::Value remote;
-    HRESULT hr = CallFunctionOn(
-        ref_, "function(){const r=this.getBoundingClientRect();return [r.left,r.top,r.right,r.bottom]}",
-        Json::Value(), &remote, true);
+    HRESULT hr =
+        CallFunctionOn(ref_, "function(){const r=this.getBoundingClientRect();return [r.left,r.top,r.right,r.bottom]}",
+                       Json::Value(), &remote, true);
     if (FAILED(hr)) return hr;
     const Json::Value& v = remote["value"];
     if (!v.isArray() || v.size() != 4) return E_FAIL;
@@ -173,8 +174,8 @@ class CElement final : public CScriptDispatch<IHTMLElement>,
     *result = VARIANT_FALSE;
     std::string type;
     if (!handler || !HandlerType(event, &type)) return S_OK;
-    HRESULT hr = AddPageListener(ref_, static_cast<IHTMLElement*>(this), type, false, handler,
-                                 ListenerCall::kAttachedHandler);
+    HRESULT hr =
+        AddPageListener(ref_, static_cast<IHTMLElement*>(this), type, false, handler, ListenerCall::kAttachedHandler);
     if (FAILED(hr)) return hr;
     *result = VARIANT_TRUE;
     return S_OK;
@@ -252,7 +253,8 @@ class CElement final : public CScriptDispatch<IHTMLElement>,
     if (!name) return E_POINTER;
     *name = nullptr;
     Json::Value remote;
-    HRESULT hr = CallFunctionOn(ref_, "function(){try{const p=new URL(this.src).pathname;"
+    HRESULT hr = CallFunctionOn(ref_,
+                                "function(){try{const p=new URL(this.src).pathname;"
                                 "return decodeURIComponent(p.substring(p.lastIndexOf('/')+1))}catch(e){return ''}}",
                                 Json::Value(), &remote);
     if (SUCCEEDED(hr)) *name = SysAllocString(Utf8ToWide(remote["value"].asString()).c_str());
@@ -280,8 +282,8 @@ class CElement final : public CScriptDispatch<IHTMLElement>,
     if (!names || !values) return E_POINTER;
     Json::Value args(Json::arrayValue), remote;
     args.append(NamesArgument(count, names));
-    HRESULT hr = CallFunctionOn(ref_, "function(names){" VL_READ_ONE "return names.map(n=>read(this,n))}", args,
-                                &remote, true);
+    HRESULT hr =
+        CallFunctionOn(ref_, "function(names){" VL_READ_ONE "return names.map(n=>read(this,n))}", args, &remote, true);
     if (FAILED(hr)) return hr;
     const Json::Value& read = remote["value"];
     if (!read.isArray() || read.size() != count) return E_FAIL;
@@ -306,9 +308,9 @@ class CElement final : public CScriptDispatch<IHTMLElement>,
       argument["objectId"] = ref.objectId;
       args.append(argument);
     }
-    HRESULT hr = CallFunctionOn(
-        ref_, "function(names,...els){" VL_READ_ONE "return els.map(el=>names.map(n=>read(el,n)))}", args, &remote,
-        true);
+    HRESULT hr =
+        CallFunctionOn(ref_, "function(names,...els){" VL_READ_ONE "return els.map(el=>names.map(n=>read(el,n)))}",
+                       args, &remote, true);
     if (FAILED(hr)) return hr;
     const Json::Value& rows = remote["value"];
     if (!rows.isArray() || rows.size() != elementCount) return E_FAIL;

@@ -19,7 +19,8 @@ class CEventObject final : public CDispatchImpl<IHTMLEventObj>, public CDispatch
   STDMETHODIMP QueryInterface(REFIID iid, void** ppv) override {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_OF(IHTMLEventObj)) return Hand<IHTMLEventObj>(this, ppv);
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_OF(IHTMLEventObj))
+      return Hand<IHTMLEventObj>(this, ppv);
     if (iid == IID_OF(IDOMEvent)) return Hand<IDOMEvent>(this, ppv);
     return E_NOINTERFACE;
   }

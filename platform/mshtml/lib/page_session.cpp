@@ -67,7 +67,8 @@ HRESULT CPageSession::Attach() {
     if (auto self = weak.lock()) self->OnBrowserEvent(m, p);
   });
   // Runtime.enable reports the contexts that exist before it answers.
-  if (FAILED(hr = Call("Page.enable", Json::Value(), nullptr)) || FAILED(hr = Call("Runtime.enable", Json::Value(), nullptr))) {
+  if (FAILED(hr = Call("Page.enable", Json::Value(), nullptr)) ||
+      FAILED(hr = Call("Runtime.enable", Json::Value(), nullptr))) {
     return hr;
   }
   Json::Value tree;

@@ -30,8 +30,7 @@ class CPageSession : public std::enable_shared_from_this<CPageSession> {
 
   // A command on the tab's session. A gone tab answers RPC_E_SERVER_UNAVAILABLE; a tab
   // held by a JavaScript dialog RPC_E_CALL_REJECTED, without waiting.
-  HRESULT Call(const std::string& method, const Json::Value& params, Json::Value* result,
-               std::string* error = nullptr);
+  HRESULT Call(const std::string& method, const Json::Value& params, Json::Value* result, std::string* error = nullptr);
 
   // The main world of a frame ("" for the tab's top frame): its context and origin.
   // E_FAIL when the frame has no document yet.

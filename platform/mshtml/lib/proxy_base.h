@@ -93,7 +93,8 @@ class CScriptDispatch : public CDispatchImpl<I> {
   STDMETHODIMP Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
                       EXCEPINFO* excepInfo, UINT* argErr) override {
     std::wstring name;
-    if (!ScriptNameOf(id, &name)) return CDispatchImpl<I>::Invoke(id, riid, lcid, flags, params, result, excepInfo, argErr);
+    if (!ScriptNameOf(id, &name))
+      return CDispatchImpl<I>::Invoke(id, riid, lcid, flags, params, result, excepInfo, argErr);
     HRESULT hr = ScriptOwner()->InvokeScriptName(name, flags, params, result);
     if (hr == DISP_E_EXCEPTION && excepInfo) FillExcepInfo(hr, excepInfo);
     return hr;
@@ -105,27 +106,27 @@ class CScriptDispatch : public CDispatchImpl<I> {
 
 // IUnknown of a proxy class: its own count (`OnLastRelease` runs before the delete), and
 // a QueryInterface of its own.
-#define VL_PROXY_REFCOUNT()                                                   \
- public:                                                                      \
-  STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }                  \
-  STDMETHODIMP_(ULONG) Release() override {                                   \
-    ULONG left = --refs_;                                                     \
-    if (left == 0) {                                                          \
-      OnLastRelease();                                                        \
-      delete this;                                                            \
-    }                                                                         \
-    return left;                                                              \
-  }                                                                           \
-  STDMETHODIMP_(CProxy*) Proxy() override { return this; }                    \
-  /* A reference unless the count already reached zero (cache lookups). */   \
-  bool TryAddRef() {                                                          \
-    ULONG count = refs_.load();                                               \
-    while (count != 0 && !refs_.compare_exchange_weak(count, count + 1)) {    \
-    }                                                                         \
-    return count != 0;                                                        \
-  }                                                                           \
-                                                                              \
- private:                                                                     \
+#define VL_PROXY_REFCOUNT()                                                \
+ public:                                                                   \
+  STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }               \
+  STDMETHODIMP_(ULONG) Release() override {                                \
+    ULONG left = --refs_;                                                  \
+    if (left == 0) {                                                       \
+      OnLastRelease();                                                     \
+      delete this;                                                         \
+    }                                                                      \
+    return left;                                                           \
+  }                                                                        \
+  STDMETHODIMP_(CProxy*) Proxy() override { return this; }                 \
+  /* A reference unless the count already reached zero (cache lookups). */ \
+  bool TryAddRef() {                                                       \
+    ULONG count = refs_.load();                                            \
+    while (count != 0 && !refs_.compare_exchange_weak(count, count + 1)) { \
+    }                                                                      \
+    return count != 0;                                                     \
+  }                                                                        \
+                                                                           \
+ private:                                                                  \
   std::atomic<ULONG> refs_{1};
 
 // Sets *ppv to `itf` with a reference.

@@ -41,9 +41,9 @@ HRESULT ResultOf(const std::shared_ptr<CPageSession>& page, HRESULT hr, const st
 // its origin (an element's ownerDocument reached through a frame's frameElement).
 HRESULT FrameOfDocument(const RemoteRef& ref, std::string* frameId) {
   Json::Value remote;
-  HRESULT hr = CallFunctionOn(
-      ref, "function(){const w=this.defaultView;return w===window?'own':(w&&w.frameElement)||'top'}", Json::Value(),
-      &remote);
+  HRESULT hr =
+      CallFunctionOn(ref, "function(){const w=this.defaultView;return w===window?'own':(w&&w.frameElement)||'top'}",
+                     Json::Value(), &remote);
   if (FAILED(hr)) return hr;
   if (remote["type"].asString() == "string") {
     *frameId = remote["value"].asString() == "own" ? ref.page->FrameOfContext(ref.contextId) : ref.page->TopFrameId();
@@ -76,8 +76,8 @@ HRESULT CallScriptFunction(const RemoteRef& ref, LPCWSTR function, ULONG count, 
     if (FAILED(hr)) return hr;
     list.append(one);
   }
-  const std::string call = "function(...a){const f=(" + WideToUtf8(function) +
-                           ");return typeof f==='function'?f.apply(window,a):undefined}";
+  const std::string call =
+      "function(...a){const f=(" + WideToUtf8(function) + ");return typeof f==='function'?f.apply(window,a):undefined}";
   HRESULT hr = CallFunctionOn(ref, call.c_str(), list, &remote);
   return FAILED(hr) ? hr : RemoteToVariant(ref.page, ref.contextId, remote, result);
 }
@@ -220,7 +220,8 @@ HRESULT ResolveNodeIn(const RemoteRef& node, int contextId, Json::Value* object)
   Json::Value resolve;
   resolve["backendNodeId"] = described["node"]["backendNodeId"];
   resolve["executionContextId"] = contextId;
-  if (FAILED(hr = node.page->Call("DOM.resolveNode", resolve, &resolved))) return hr == E_FAIL ? RPC_E_DISCONNECTED : hr;
+  if (FAILED(hr = node.page->Call("DOM.resolveNode", resolve, &resolved)))
+    return hr == E_FAIL ? RPC_E_DISCONNECTED : hr;
   *object = resolved["object"];
   return (*object)["objectId"].asString().empty() ? DISP_E_TYPEMISMATCH : S_OK;
 }
@@ -231,15 +232,9 @@ HRESULT VariantToArgument(const VARIANT& value, const RemoteRef& target, Json::V
     case VT_EMPTY:
     case VT_ERROR:  // an optional argument left out
       return S_OK;
-    case VT_NULL:
-      (*argument)["value"] = Json::Value();
-      return S_OK;
-    case VT_BOOL:
-      (*argument)["value"] = value.boolVal != VARIANT_FALSE;
-      return S_OK;
-    case VT_BSTR:
-      (*argument)["value"] = WideToUtf8(value.bstrVal ? value.bstrVal : L"");
-      return S_OK;
+    case VT_NULL: (*argument)["value"] = Json::Value(); return S_OK;
+    case VT_BOOL: (*argument)["value"] = value.boolVal != VARIANT_FALSE; return S_OK;
+    case VT_BSTR: (*argument)["value"] = WideToUtf8(value.bstrVal ? value.bstrVal : L""); return S_OK;
     case VT_DISPATCH:
     case VT_UNKNOWN: {
       CProxy* proxy = ProxyOf(value.punkVal);
@@ -282,8 +277,8 @@ HRESULT GetStringProperty(const RemoteRef& ref, const char* name, BSTR* out) {
   args.append(TextArgument(name));
   HRESULT hr = CallFunctionOn(ref, "function(n){const v=this[n];return v==null?v:String(v)}", args, &remote);
   if (FAILED(hr)) return hr;
-  *out = remote["type"].asString() == "string" ? SysAllocString(Utf8ToWide(remote["value"].asString()).c_str())
-                                                : nullptr;
+  *out =
+      remote["type"].asString() == "string" ? SysAllocString(Utf8ToWide(remote["value"].asString()).c_str()) : nullptr;
   return S_OK;
 }
 

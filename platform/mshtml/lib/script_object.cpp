@@ -14,7 +14,9 @@ inline const ::vl::DispInterfaceInfo& VlDispInfoOf(::VlIidTag<IVlScriptObject>) 
 
 namespace {
 
-class CScriptObject final : public CScriptDispatch<IVlScriptObject>, public IObjectIdentity, public IVlProxy,
+class CScriptObject final : public CScriptDispatch<IVlScriptObject>,
+                            public IObjectIdentity,
+                            public IVlProxy,
                             public CProxy {
   VL_PROXY_REFCOUNT()
 

@@ -22,7 +22,10 @@ class CWindow final : public CScriptDispatch<IHTMLWindow2>,
 
  public:
   CWindow(std::shared_ptr<CPageSession> page, std::string frameId, std::string reachedFrom, std::string key)
-      : page_(std::move(page)), frameId_(std::move(frameId)), reachedFrom_(std::move(reachedFrom)), key_(std::move(key)) {}
+      : page_(std::move(page)),
+        frameId_(std::move(frameId)),
+        reachedFrom_(std::move(reachedFrom)),
+        key_(std::move(key)) {}
 
   static CProxyCache<CWindow>& Cache() {
     static auto* cache = new CProxyCache<CWindow>();
@@ -32,7 +35,8 @@ class CWindow final : public CScriptDispatch<IHTMLWindow2>,
   STDMETHODIMP QueryInterface(REFIID iid, void** ppv) override {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_OF(IHTMLWindow2)) return Hand<IHTMLWindow2>(this, ppv);
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_OF(IHTMLWindow2))
+      return Hand<IHTMLWindow2>(this, ppv);
     if (iid == IID_OF(IHTMLWindow7)) return Hand<IHTMLWindow7>(this, ppv);
     if (iid == IID_OF(IServiceProvider)) return Hand<IServiceProvider>(this, ppv);
     if (iid == IID_OF(IObjectIdentity)) return Hand<IObjectIdentity>(this, ppv);
@@ -94,7 +98,6 @@ class CWindow final : public CScriptDispatch<IHTMLWindow2>,
   STDMETHODIMP QueryService(REFGUID service, REFIID riid, void** ppv) override {
     return QueryTabService(page_, frameId_ == page_->TopFrameId() ? "" : frameId_, service, riid, ppv);
   }
-
 
   STDMETHODIMP IsEqualObject(IUnknown* other) override { return ProxiesEqual(this, other); }
 
@@ -198,7 +201,8 @@ HRESULT MakeWindow(const std::shared_ptr<CPageSession>& page, const std::string&
   if (!out) return E_POINTER;
   *out = nullptr;
   const std::string frame = frameId.empty() ? page->TopFrameId() : frameId;
-  const std::string key = std::to_string(page->Tab().pid) + "/" + page->Tab().targetId + "/" + frame + "/" + reachedFrom;
+  const std::string key =
+      std::to_string(page->Tab().pid) + "/" + page->Tab().targetId + "/" + frame + "/" + reachedFrom;
   if (CWindow* existing = CWindow::Cache().Find(key)) {
     *out = existing;
     return S_OK;

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
+#include "platform/base/systime.h"
 #include "platform/com/smartptr.h"
 #include "platform/mshtml/mshtml.h"
-#include "platform/base/systime.h"
 #include "platform/user/winuser.h"
 
 // Asks `done` every 100 ms until it holds, for `seconds` at most.

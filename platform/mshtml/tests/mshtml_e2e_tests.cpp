@@ -50,7 +50,8 @@ TEST_F(MshtmlStandIn, LauncherPublishesWindowsAndCleansUpAfterItself) {
   EXPECT_EQ(std::wstring(title), L"Page A");
   // frame > "Frame Tab" > "TabWindowClass" > "Shell DocObject View" > content
   HWND w = frame;
-  for (const wchar_t* expected : {L"Frame Tab", L"TabWindowClass", L"Shell DocObject View", L"Internet Explorer_Server"}) {
+  for (const wchar_t* expected :
+       {L"Frame Tab", L"TabWindowClass", L"Shell DocObject View", L"Internet Explorer_Server"}) {
     w = GetWindow(w, GW_CHILD);
     ASSERT_TRUE(w) << "no child of class " << WideToUtf8(expected);
     EXPECT_EQ(ClassOf(w), expected);
@@ -284,9 +285,9 @@ TEST_F(MshtmlStandIn, HeldOrKilledBrowsersAnswerWithinTheBound) {
   CComPtr<IHTMLWindow2> window;
   document->get_parentWindow(&window);
   CComVariant ignored;
-  ASSERT_EQ(window->execScript(CComBSTR(L"setTimeout(function() { alert('held'); }, 50)"), CComBSTR(L"JScript"),
-                               &ignored),
-            S_OK);
+  ASSERT_EQ(
+      window->execScript(CComBSTR(L"setTimeout(function() { alert('held'); }, 50)"), CComBSTR(L"JScript"), &ignored),
+      S_OK);
   HWND dialog = nullptr;
   for (int i = 0; i < 100 && !(dialog = FindWindow(L"#32770", nullptr)); ++i) Sleep(100);
   ASSERT_TRUE(dialog);

@@ -15,8 +15,10 @@ void MshtmlFixture::SetUp() {
            "<body style='margin:0'><p id='p1'>Hello A</p><input id='t1' type='text' value='v'>"
            "<input id='c1' type='checkbox'>"
            "<iframe id='fa' name='fa' src='/framea.html' style='width:200px;height:100px'></iframe>"
-           "<iframe id='fb' name='fb' src='" + b_->Url("frameb.html") + "' style='width:200px;height:100px'></iframe>"
-           "</body></html>");
+           "<iframe id='fb' name='fb' src='" +
+               b_->Url("frameb.html") +
+               "' style='width:200px;height:100px'></iframe>"
+               "</body></html>");
   a_->Page("framea.html", "<html><head><title>Frame A</title></head><body><p id='pa'>In A</p></body></html>");
   a_->Page("other.html", "<html><head><title>Other</title></head><body>other</body></html>");
   b_->Page("frameb.html", "<html><head><title>Frame B</title></head><body><p id='pb'>In B</p></body></html>");
@@ -32,7 +34,9 @@ void MshtmlFixture::TearDown() {
 
 HWND MshtmlFixture::ContentWindow() { return FirstContentWindow(); }
 
-CComPtr<IHTMLDocument2> MshtmlFixture::DocumentOf(HWND content) { return DocumentOfContentWindow<IHTMLDocument2>(content); }
+CComPtr<IHTMLDocument2> MshtmlFixture::DocumentOf(HWND content) {
+  return DocumentOfContentWindow<IHTMLDocument2>(content);
+}
 
 CComPtr<IWebBrowser2> MshtmlFixture::BrowserOf(IUnknown* object) {
   CComPtr<IServiceProvider> services;

@@ -89,8 +89,8 @@ class CFixtureDialog : public wxDialog {
     tabs->AddPage(new wxPanel(tabs, 1201), "First");
     tabs->AddPage(new wxPanel(tabs, 1202), "Second", true);
     new wxDatePickerCtrl(page, 1016, wxDateTime(6, wxDateTime::Mar, 2020), At(340, 260), Size(160, 30));
-    auto* noDate = new wxDatePickerCtrl(page, 1017, wxDefaultDateTime, At(340, 300), Size(160, 30),
-                                        wxDP_DEFAULT | wxDP_ALLOWNONE);
+    auto* noDate =
+        new wxDatePickerCtrl(page, 1017, wxDefaultDateTime, At(340, 300), Size(160, 30), wxDP_DEFAULT | wxDP_ALLOWNONE);
     noDate->SetValue(wxDefaultDateTime);
     new wxTextCtrl(page, 1018, "7", At(520, 170), Size(60, 28));
     new wxSpinButton(page, 1019, At(582, 170), wxDefaultSize);
@@ -175,10 +175,12 @@ class CFixtureApp : public CVlApp {
       });
     });
     // "ready" once the windows are laid out and their handles follow them.
-    CallAfter([dialog] { wxTheApp->CallAfter([dialog] {
-      WriteHandles(dialog);
-      Say("ready");
-    }); });
+    CallAfter([dialog] {
+      wxTheApp->CallAfter([dialog] {
+        WriteHandles(dialog);
+        Say("ready");
+      });
+    });
     return true;
   }
 };

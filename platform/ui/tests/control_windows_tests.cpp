@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "platform/base/systime.h"
-#include "platform/input/testing/private_display.h"
-#include "platform/ui/testing/desktop_fixture_process.h"
 #include "platform/imaging/codec.h"
 #include "platform/input/capture.h"
 #include "platform/input/input.h"
+#include "platform/input/testing/private_display.h"
 #include "platform/input/xwindows.h"
+#include "platform/ui/testing/desktop_fixture_process.h"
 #include "platform/user/commctrl.h"
 #include "platform/user/winuser.h"
 
@@ -67,12 +67,24 @@ TEST_F(ControlWindows, EachKindHasItsClassStyleIdAndPlace) {
     DWORD typeBits;  // low style word
   };
   const Case cases[] = {
-      {1001, L"Edit", 0},           {1002, L"Edit", ES_PASSWORD},      {1003, L"Button", BS_PUSHBUTTON},
-      {1006, L"Button", BS_AUTO3STATE}, {1007, L"Button", BS_AUTORADIOBUTTON}, {1009, L"Button", BS_GROUPBOX},
-      {1101, L"Static", 0},         {1010, L"ListBox", LBS_EXTENDEDSEL}, {1011, L"ComboBox", CBS_DROPDOWN},
-      {1012, L"ComboBox", CBS_DROPDOWNLIST}, {1013, L"SysListView32", 0}, {1014, L"SysTreeView32", 0},
-      {1015, L"SysTabControl32", 0}, {1016, L"SysDateTimePick32", 0}, {1019, L"msctls_updown32", 0},
-      {1020, L"ScrollBar", 0},      {1021, L"#32770", 0},              {1201, L"#32770", 0},
+      {1001, L"Edit", 0},
+      {1002, L"Edit", ES_PASSWORD},
+      {1003, L"Button", BS_PUSHBUTTON},
+      {1006, L"Button", BS_AUTO3STATE},
+      {1007, L"Button", BS_AUTORADIOBUTTON},
+      {1009, L"Button", BS_GROUPBOX},
+      {1101, L"Static", 0},
+      {1010, L"ListBox", LBS_EXTENDEDSEL},
+      {1011, L"ComboBox", CBS_DROPDOWN},
+      {1012, L"ComboBox", CBS_DROPDOWNLIST},
+      {1013, L"SysListView32", 0},
+      {1014, L"SysTreeView32", 0},
+      {1015, L"SysTabControl32", 0},
+      {1016, L"SysDateTimePick32", 0},
+      {1019, L"msctls_updown32", 0},
+      {1020, L"ScrollBar", 0},
+      {1021, L"#32770", 0},
+      {1201, L"#32770", 0},
   };
   for (const Case& c : cases) {
     HWND h = Control(c.id);
@@ -165,7 +177,8 @@ TEST_F(ControlWindows, TextsItemsAndSelectionsFromAnotherProcess) {
   // The tree, walked from the caret to the root.
   HWND tree = Control(1014);
   std::vector<std::wstring> path;
-  for (LRESULT item = Send(tree, TVM_GETNEXTITEM, TVGN_CARET); item; item = Send(tree, TVM_GETNEXTITEM, TVGN_PARENT, item)) {
+  for (LRESULT item = Send(tree, TVM_GETNEXTITEM, TVGN_CARET); item;
+       item = Send(tree, TVM_GETNEXTITEM, TVGN_PARENT, item)) {
     wchar_t text[10] = {};
     TVITEMW tv{};
     tv.mask = TVIF_TEXT;

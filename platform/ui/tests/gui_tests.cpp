@@ -4,9 +4,9 @@
 #include <thread>
 
 #include <wx/button.h>
-#include <wx/frame.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/frame.h>
 #include <wx/generic/stattextg.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
@@ -215,8 +215,11 @@ TEST_F(Gui, DefaultAnswers) {
   struct Case {
     UINT type;
     int answer;
-  } cases[] = {{MB_OK, IDOK}, {MB_OKCANCEL, IDOK}, {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
-               {MB_YESNO | MB_DEFBUTTON2, IDNO}, {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+  } cases[] = {{MB_OK, IDOK},
+               {MB_OKCANCEL, IDOK},
+               {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
+               {MB_YESNO | MB_DEFBUTTON2, IDNO},
+               {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
                {MB_RETRYCANCEL | MB_DEFBUTTON3, IDRETRY},  // no third button: the first
                {MB_CANCELTRYCONTINUE | MB_DEFBUTTON3, IDCONTINUE}};
   for (const auto& c : cases) EXPECT_EQ(MessageBoxDefaultAnswer(c.type), c.answer) << c.type;
@@ -303,8 +306,8 @@ TEST_F(Gui, AModalDialogOpenedByAMessageStillGetsMessages) {
 TEST_F(Gui, AnotherProcessPressesAMessageBoxButton) {
   int pressed = -1;
   UiTestWhenShown("Question", [&](wxTopLevelWindow*) {
-    pressed = UiTestRunProcess({VL_BINARY_DIR "/tests/ui_peer", "post", "Question", std::to_string(WM_COMMAND),
-                                std::to_string(IDNO), "0"});
+    pressed = UiTestRunProcess(
+        {VL_BINARY_DIR "/tests/ui_peer", "post", "Question", std::to_string(WM_COMMAND), std::to_string(IDNO), "0"});
   });
   EXPECT_EQ(MessageBox(nullptr, L"Go on?", L"Question", MB_YESNO), IDNO);
   EXPECT_EQ(pressed, 0);

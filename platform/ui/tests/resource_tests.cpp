@@ -137,7 +137,8 @@ TEST(ResourceScript, ContractComparesIdsKindsAndOrderButNotTexts) {
       {"font \"X\" 8", "font \"MS Gothic\" 8 charset=134", true},
       {"edit 10", "edit 12", false},
       {"edit 10", "label 10", false},
-      {" edit 10 \"\" 0 0 10 10\n button 1 \"Ok\" 0 20 10 10", " button 1 \"Ok\" 0 20 10 10\n edit 10 \"\" 0 0 10 10", false},
+      {" edit 10 \"\" 0 0 10 10\n button 1 \"Ok\" 0 20 10 10", " button 1 \"Ok\" 0 20 10 10\n edit 10 \"\" 0 0 10 10",
+       false},
       {"item 11 \"x\"", "item 13 \"x\"", false},
       {"item 11 \"x\"", "item 11 \"x\"\n  separator", false},
       {" 11 0 12", " 11 12", false},
@@ -168,9 +169,10 @@ TEST(ResourceSection, RoundTripsAndRejectsDamagedSections) {
   ASSERT_TRUE(ReadResourceSection(data, section.size(), &index));
   ASSERT_EQ(index.size(), script.entries.size());
   for (size_t i = 1; i < index.size(); ++i)
-    EXPECT_TRUE(index[i - 1].kind < index[i].kind || (index[i - 1].kind == index[i].kind && index[i - 1].id < index[i].id));
+    EXPECT_TRUE(index[i - 1].kind < index[i].kind ||
+                (index[i - 1].kind == index[i].kind && index[i - 1].id < index[i].id));
   EXPECT_FALSE(ReadResourceSection(data, section.size() / 2, &index));  // payloads cut off
-  EXPECT_FALSE(ReadResourceSection(data, 11, &index));                   // header cut off
+  EXPECT_FALSE(ReadResourceSection(data, 11, &index));                  // header cut off
   std::string badMagic = section;
   badMagic[0] = 'X';
   EXPECT_FALSE(ReadResourceSection(reinterpret_cast<const unsigned char*>(badMagic.data()), badMagic.size(), &index));
@@ -184,8 +186,13 @@ TEST(LanguageLibrary, ChoosesTheLibraryByExactLanguage) {
   struct Case {
     const char* language;
     const char* path;
-  } cases[] = {{"ch", "/m/rc/FerrundCh.so"}, {"en", "/m/rc/FerrundEn.so"}, {"jp", "/m/rc/FerrundJp.so"},
-               {"EN", ""}, {"en ", ""}, {"", ""}, {"zh", ""}};
+  } cases[] = {{"ch", "/m/rc/FerrundCh.so"},
+               {"en", "/m/rc/FerrundEn.so"},
+               {"jp", "/m/rc/FerrundJp.so"},
+               {"EN", ""},
+               {"en ", ""},
+               {"", ""},
+               {"zh", ""}};
   for (const auto& c : cases) EXPECT_EQ(LanguageLibraryPath("/m", "Ferrund", c.language), c.path) << c.language;
 }
 
@@ -289,8 +296,12 @@ TEST(ResourceCompiler, RequireNamesLibraryKindAndIdOfEveryGap) {
       "dialog 5 100 50\n edit 10 \"\" 0 0 10 10\n button 1 \"Ok\" 0 20 10 10\nend\n"
       "toolbar 7 16 16\n 11 12\nend\n"
       "strings\n 8 \"a\"\n 9 \"b\"\nend\n"
-      "bitmap 4 \"" + marker + "\"\n"
-      "registry 3 \"" + kData + "/SampleEn.vrc\"\n"
+      "bitmap 4 \"" +
+      marker +
+      "\"\n"
+      "registry 3 \"" +
+      kData +
+      "/SampleEn.vrc\"\n"
       "version 1\n fileversion 1.0.0.1\nend\n";
   const std::string required =
       "# comment\ndialog 5 10 1\ntoolbar 7 16x16 11 12\nstring 8-9\nbitmap 4 32x32\nregistry 3\nversion 1\n";
@@ -311,7 +322,10 @@ TEST(ResourceCompiler, RequireNamesLibraryKindAndIdOfEveryGap) {
       {"bitmap 4 16x32", "", "", false, {"FixEn: bitmap 4 is 32x32, 16x32 required"}},
       {"bitmap 4 32x32 100", "", "", false, {"FixEn: bitmap 4 has ", " bytes, 100 required"}},
       {"", "SampleEn.vrc", "SampleJp.vrc", false, {"FixJp: registry 3 differs from FixEn's"}},
-      {"", "registry 3 \"" + kData + "/SampleEn.vrc", "bitmap 30 \"" + kData + "/SampleEn.vrc", true,
+      {"",
+       "registry 3 \"" + kData + "/SampleEn.vrc",
+       "bitmap 30 \"" + kData + "/SampleEn.vrc",
+       true,
        {"FixEn: registry 3 is missing"}},
       {"toolbar 7 32x32", "", "", false, {"FixEn: toolbar 7 has 16x16 buttons, 32x32 required"}},
       {"", " 11 12", " 12 11", true, {"FixEn: toolbar 7 lacks the required buttons"}},

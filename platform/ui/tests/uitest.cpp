@@ -10,11 +10,11 @@
 
 #include <wx/app.h>
 #include <wx/apptrait.h>
-#include <wx/evtloop.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/radiobut.h>
 #include <wx/utils.h>
@@ -29,7 +29,8 @@
 
 namespace {
 
-void Poll(const wxString& title, std::function<void(wxTopLevelWindow*)> body, std::chrono::steady_clock::time_point deadline) {
+void Poll(const wxString& title, std::function<void(wxTopLevelWindow*)> body,
+          std::chrono::steady_clock::time_point deadline) {
   wxTopLevelWindow* window = UiTestFindWindow(title);
   if (window) {
     UiTestPump(150);  // let it map and paint
@@ -105,14 +106,18 @@ wxImage CaptureWindow(wxWindow* window) {
     auto fromWindow = reinterpret_cast<void* (*)(void*, int, int, int, int)>(dlsym(gdk, "gdk_pixbuf_get_from_window"));
     void* pixbufLib = dlopen("libgdk_pixbuf-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
     void* gobject = dlopen("libgobject-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
-    auto pixels = pixbufLib ? reinterpret_cast<unsigned char* (*)(void*)>(dlsym(pixbufLib, "gdk_pixbuf_get_pixels")) : nullptr;
-    auto rowstride = pixbufLib ? reinterpret_cast<int (*)(void*)>(dlsym(pixbufLib, "gdk_pixbuf_get_rowstride")) : nullptr;
-    auto channels = pixbufLib ? reinterpret_cast<int (*)(void*)>(dlsym(pixbufLib, "gdk_pixbuf_get_n_channels")) : nullptr;
+    auto pixels =
+        pixbufLib ? reinterpret_cast<unsigned char* (*)(void*)>(dlsym(pixbufLib, "gdk_pixbuf_get_pixels")) : nullptr;
+    auto rowstride =
+        pixbufLib ? reinterpret_cast<int (*)(void*)>(dlsym(pixbufLib, "gdk_pixbuf_get_rowstride")) : nullptr;
+    auto channels =
+        pixbufLib ? reinterpret_cast<int (*)(void*)>(dlsym(pixbufLib, "gdk_pixbuf_get_n_channels")) : nullptr;
     auto unref = gobject ? reinterpret_cast<void (*)(void*)>(dlsym(gobject, "g_object_unref")) : nullptr;
     wxSize size = window->GetSize();
     void* gdkWindow = widgetWindow ? widgetWindow(window->GetHandle()) : nullptr;
     void* pixbuf = gdkWindow && fromWindow && pixels && rowstride && channels && unref
-                       ? fromWindow(gdkWindow, 0, 0, size.x, size.y) : nullptr;
+                       ? fromWindow(gdkWindow, 0, 0, size.x, size.y)
+                       : nullptr;
     if (pixbuf) {
       image.Create(size.x, size.y, false);
       const unsigned char* src = pixels(pixbuf);

@@ -13,22 +13,22 @@ constexpr uint32_t kProtocolVersion = 1;
 
 // Client → broker. Requests marked "one-way" get no reply.
 enum BrokerOp : uint16_t {
-  kHello = 1,       // u32 pid, u32 version → kOk(u32 broker pid)
-  kAllocHandles,    // u32 count → kHandles(u32 first, u32 count), handles step 2, up to
-                    // the count asked for; count 0: none now, and `first` is the reason
-                    // (ERROR_NOT_ENOUGH_QUOTA: the process holds its most)
-  kPut,             // WinRecord (one-way): creates or replaces a window's entry
-  kDelete,          // u32 hwnd (one-way)
-  kZOrder,          // u32 hwnd, u32 insert after (0 top, 1 bottom, else a sibling) (one-way)
-  kSetForeground,   // u32 hwnd (one-way)
-  kGetForeground,   // → kHwnd
-  kInfo,            // u32 hwnd → kInfoReply
-  kFind,            // u32 parent, u32 after, u8 has class, str class, u8 has title, str title → kHwnd
-  kList,            // u8 mode (ListMode), u32 parent or thread → kList
-  kGetWindow,       // u32 hwnd, u32 GW_* → kHwnd
-  kFromPoint,       // i32 x, i32 y → kHwnd
-  kRegisterMessage, // str name → kMessage(u32)
-  kSync,            // → kOk(u32 broker pid): everything sent before is in the table
+  kHello = 1,        // u32 pid, u32 version → kOk(u32 broker pid)
+  kAllocHandles,     // u32 count → kHandles(u32 first, u32 count), handles step 2, up to
+                     // the count asked for; count 0: none now, and `first` is the reason
+                     // (ERROR_NOT_ENOUGH_QUOTA: the process holds its most)
+  kPut,              // WinRecord (one-way): creates or replaces a window's entry
+  kDelete,           // u32 hwnd (one-way)
+  kZOrder,           // u32 hwnd, u32 insert after (0 top, 1 bottom, else a sibling) (one-way)
+  kSetForeground,    // u32 hwnd (one-way)
+  kGetForeground,    // → kHwnd
+  kInfo,             // u32 hwnd → kInfoReply
+  kFind,             // u32 parent, u32 after, u8 has class, str class, u8 has title, str title → kHwnd
+  kList,             // u8 mode (ListMode), u32 parent or thread → kList
+  kGetWindow,        // u32 hwnd, u32 GW_* → kHwnd
+  kFromPoint,        // i32 x, i32 y → kHwnd
+  kRegisterMessage,  // str name → kMessage(u32)
+  kSync,             // → kOk(u32 broker pid): everything sent before is in the table
   kBrokerOpEnd
 };
 
@@ -45,7 +45,7 @@ enum BrokerReply : uint16_t {
   kInfoReply,  // u8 found, [WinRecord, i32 screen left, top, right, bottom, u8 effectively visible]
   kListReply,  // u32 n, n × u32
   kMessage,
-  kError,      // u32 code, str text: the request was refused; the connection is closed after it
+  kError,  // u32 code, str text: the request was refused; the connection is closed after it
 };
 
 // Endpoint ↔ endpoint (threads of different processes).
@@ -67,9 +67,9 @@ struct WinRecord {
   uint32_t hwnd = 0;
   uint32_t parent = 0;
   uint32_t owner = 0;
-  uint32_t pid = 0;         // the process whose thread receives the messages
+  uint32_t pid = 0;  // the process whose thread receives the messages
   uint32_t tid = 0;
-  uint32_t reportPid = 0;   // what GetWindowThreadProcessId tells (foreign windows)
+  uint32_t reportPid = 0;  // what GetWindowThreadProcessId tells (foreign windows)
   uint32_t style = 0;
   uint32_t exStyle = 0;
   int64_t id = 0;

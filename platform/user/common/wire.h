@@ -11,14 +11,17 @@
 
 namespace vl_wire {
 
-constexpr uint32_t kMaxBrokerFrame = 4u << 20;    // window records, lists, names
-constexpr uint32_t kMaxPeerFrame = 1024u << 20;   // message payloads (WM_COPYDATA)
-constexpr uint32_t kMaxClassChars = 256;          // class names, as the system limits them
-constexpr uint32_t kMaxTextBytes = 1u << 20;      // window texts kept in the table
+constexpr uint32_t kMaxBrokerFrame = 4u << 20;   // window records, lists, names
+constexpr uint32_t kMaxPeerFrame = 1024u << 20;  // message payloads (WM_COPYDATA)
+constexpr uint32_t kMaxClassChars = 256;         // class names, as the system limits them
+constexpr uint32_t kMaxTextBytes = 1u << 20;     // window texts kept in the table
 
 class Writer {
  public:
-  explicit Writer(uint16_t type) { buf_.resize(4); U16(type); }
+  explicit Writer(uint16_t type) {
+    buf_.resize(4);
+    U16(type);
+  }
   Writer& U8(uint8_t v) { return Raw(&v, 1); }
   Writer& U16(uint16_t v) { return Raw(&v, 2); }
   Writer& U32(uint32_t v) { return Raw(&v, 4); }

@@ -40,7 +40,8 @@ BOOL Enumerate(const std::vector<HWND>& list, WNDENUMPROC proc, LPARAM lParam) {
 HWND FindWindowEx(HWND parent, HWND childAfter, LPCWSTR className, LPCWSTR windowName) {
   std::string cls, title;
   if (className && !ClassText(className, &cls)) {
-    SetLastError(reinterpret_cast<uintptr_t>(className) < 0x10000 ? ERROR_CANNOT_FIND_WND_CLASS : ERROR_INVALID_PARAMETER);
+    SetLastError(reinterpret_cast<uintptr_t>(className) < 0x10000 ? ERROR_CANNOT_FIND_WND_CLASS
+                                                                  : ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   if (windowName) {
@@ -146,9 +147,7 @@ HWND GetAncestor(HWND h, UINT flags) {
         }
       return root;
     }
-    default:
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return nullptr;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
   }
 }
 

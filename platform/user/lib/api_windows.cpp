@@ -20,7 +20,9 @@ uint32_t U(HWND h) { return static_cast<uint32_t>(HandleToLong(h)); }
 bool TextTooLong(LPCWSTR text) { return text && WideToUtf8(text).size() > kMaxTextBytes; }
 
 void NotifyZOrder(HWND h, HWND after) {
-  uint32_t where = after == HWND_BOTTOM ? 1 : (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) ? 0 : U(after);
+  uint32_t where = after == HWND_BOTTOM                                                      ? 1
+                   : (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) ? 0
+                                                                                             : U(after);
   Writer w(kZOrder);
   w.U32(U(h)).U32(where);
   CBrokerLink::Get().Notify(w.Finish());
@@ -36,7 +38,8 @@ void ForgetThreadFocus(HWND h) {
 void DestroyTree(const std::shared_ptr<Window>& w) {
   HWND h = w->hwnd;
   SendMessage(h, WM_DESTROY, 0, 0);
-  auto children = LocalWindowsWhere([](const Window& x, const void* p) { return x.parent == *static_cast<const HWND*>(p); }, &h);
+  auto children =
+      LocalWindowsWhere([](const Window& x, const void* p) { return x.parent == *static_cast<const HWND*>(p); }, &h);
   for (auto& child : children) {
     if (child->tid == GetCurrentThreadId()) {
       {
@@ -87,22 +90,14 @@ BOOL ShowLocal(HWND h, int cmd) {
     bool wasNormal = !(old & (WS_MINIMIZE | WS_MAXIMIZE));
     DWORD s = old;
     switch (cmd) {
-      case SW_HIDE:
-        s &= ~WS_VISIBLE;
-        break;
+      case SW_HIDE: s &= ~WS_VISIBLE; break;
       case SW_SHOWMINIMIZED:
       case SW_MINIMIZE:
       case SW_SHOWMINNOACTIVE:
-      case SW_FORCEMINIMIZE:
-        s = (s | WS_VISIBLE | WS_MINIMIZE) & ~WS_MAXIMIZE;
-        break;
-      case SW_SHOWMAXIMIZED:
-        s = (s | WS_VISIBLE | WS_MAXIMIZE) & ~WS_MINIMIZE;
-        break;
+      case SW_FORCEMINIMIZE: s = (s | WS_VISIBLE | WS_MINIMIZE) & ~WS_MAXIMIZE; break;
+      case SW_SHOWMAXIMIZED: s = (s | WS_VISIBLE | WS_MAXIMIZE) & ~WS_MINIMIZE; break;
       case SW_SHOWNORMAL:
-      case SW_RESTORE:
-        s = (s | WS_VISIBLE) & ~(WS_MINIMIZE | WS_MAXIMIZE);
-        break;
+      case SW_RESTORE: s = (s | WS_VISIBLE) & ~(WS_MINIMIZE | WS_MAXIMIZE); break;
       default:  // SW_SHOW, SW_SHOWNA, SW_SHOWNOACTIVATE, SW_SHOWDEFAULT
         s |= WS_VISIBLE;
         break;
@@ -286,27 +281,20 @@ namespace vl_user {
 
 LRESULT ApplyOp(HWND h, const VlOp& op) {
   switch (op.code) {
-    case kOpShow:
-      return ShowLocal(h, op.a);
+    case kOpShow: return ShowLocal(h, op.a);
     case kOpSetPos:
       return SetPosLocal(h, reinterpret_cast<HWND>(static_cast<intptr_t>(op.value)), op.a, op.b, op.c, op.d,
                          static_cast<UINT>(op.e));
-    case kOpEnable:
-      return EnableLocal(h, op.a);
-    case kOpForeground:
-      return ForegroundLocal(h);
+    case kOpEnable: return EnableLocal(h, op.a);
+    case kOpForeground: return ForegroundLocal(h);
     case kOpSetLong: {
       bool ok;
       return SetLongLocal(h, op.a, static_cast<LONG_PTR>(op.value), &ok);
     }
-    case kOpSetPlacement:
-      return SetPlacementLocal(h, RECT{op.a, op.b, op.c, op.d}, static_cast<UINT>(op.e));
-    case kOpDestroy:
-      return DestroyWindow(h);
-    case kOpThreadWindows:
-      return HandleToLong(op.a == 0 ? GetFocus() : GetActiveWindow());
-    default:
-      return 0;
+    case kOpSetPlacement: return SetPlacementLocal(h, RECT{op.a, op.b, op.c, op.d}, static_cast<UINT>(op.e));
+    case kOpDestroy: return DestroyWindow(h);
+    case kOpThreadWindows: return HandleToLong(op.a == 0 ? GetFocus() : GetActiveWindow());
+    default: return 0;
   }
 }
 
@@ -384,7 +372,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
   AddLocalWindow(w);
   PushWindow(w->hwnd);
 
-  CREATESTRUCT cs{param, instance, menuOrId, parent, height, width, y, x, static_cast<LONG>(style), windowName, className, exStyle};
+  CREATESTRUCT cs{param,      instance,  menuOrId, parent, height, width, y, x, static_cast<LONG>(style),
+                  windowName, className, exStyle};
   HWND h = w->hwnd;
   if (!SendMessage(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) ||
       SendMessage(h, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
@@ -412,7 +401,8 @@ BOOL DestroyWindow(HWND h) {
     w->destroying = true;
   }
   // Owned windows go first.
-  auto owned = LocalWindowsWhere([](const Window& x, const void* p) { return x.owner == *static_cast<const HWND*>(p); }, &h);
+  auto owned =
+      LocalWindowsWhere([](const Window& x, const void* p) { return x.owner == *static_cast<const HWND*>(p); }, &h);
   for (auto& o : owned) {
     if (o->tid == GetCurrentThreadId()) {
       DestroyWindow(o->hwnd);
@@ -431,16 +421,14 @@ LRESULT CallWindowProc(WNDPROC proc, HWND h, UINT msg, WPARAM wParam, LPARAM lPa
 
 LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_NCCREATE:
-      return TRUE;
-    case WM_CLOSE:
-      DestroyWindow(h);
-      return 0;
+    case WM_NCCREATE: return TRUE;
+    case WM_CLOSE: DestroyWindow(h); return 0;
     case WM_GETTEXT: {
       auto w = LocalWindow(h);
       if (!w) return 0;
       std::lock_guard<std::mutex> lock(TableMutex());
-      return CopyText(w->text, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(std::min<WPARAM>(wParam, 0x7fffffff)));
+      return CopyText(w->text, reinterpret_cast<LPWSTR>(lParam),
+                      static_cast<int>(std::min<WPARAM>(wParam, 0x7fffffff)));
     }
     case WM_GETTEXTLENGTH: {
       auto w = LocalWindow(h);
@@ -473,8 +461,7 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -530,7 +517,9 @@ int GetClassName(HWND h, LPWSTR buffer, int maxCount) {
 int GetWindowText(HWND h, LPWSTR buffer, int maxCount) {
   if (!buffer || maxCount <= 0) return 0;
   buffer[0] = L'\0';
-  if (LocalWindow(h)) return static_cast<int>(SendMessage(h, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
+  if (LocalWindow(h))
+    return static_cast<int>(
+        SendMessage(h, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
   WindowInfo info;
   if (!DescribeWindow(h, &info)) return 0;
   return CopyText(Utf8ToWide(info.rec.text), buffer, maxCount);
@@ -579,7 +568,8 @@ LONG_PTR GetWindowLongPtr(HWND h, int index) {
     case GWL_EXSTYLE: return static_cast<LONG>(info.rec.exStyle);
     case GWL_ID: return static_cast<LONG_PTR>(info.rec.id);
     case GWLP_HWNDPARENT:
-      return reinterpret_cast<LONG_PTR>(LongToHwnd(static_cast<LONG>(info.rec.parent ? info.rec.parent : info.rec.owner)));
+      return reinterpret_cast<LONG_PTR>(
+          LongToHwnd(static_cast<LONG>(info.rec.parent ? info.rec.parent : info.rec.owner)));
     default:
       SetLastError(ERROR_ACCESS_DENIED);  // another process's memory
       return 0;
@@ -638,7 +628,8 @@ BOOL ScreenToClient(HWND h, LPPOINT pt) {
 
 BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) {
   if (OwnWindow(h)) return SetPosLocal(h, after, x, y, cx, cy, flags);
-  VlOp op{kOpSetPos, x, y, cx, cy, static_cast<int32_t>(flags), 0, static_cast<int64_t>(reinterpret_cast<intptr_t>(after))};
+  VlOp op{
+      kOpSetPos, x, y, cx, cy, static_cast<int32_t>(flags), 0, static_cast<int64_t>(reinterpret_cast<intptr_t>(after))};
   return static_cast<BOOL>(RunOp(h, op));
 }
 

@@ -23,7 +23,7 @@ struct GetMessageHook {
 
 std::mutex g_lock;
 std::vector<std::shared_ptr<GetMessageHook>> g_hooks;  // newest first
-std::atomic<int> g_count{0};                             // lets retrieval skip the lock when none is set
+std::atomic<int> g_count{0};                           // lets retrieval skip the lock when none is set
 
 bool ThreadOfThisProcess(DWORD tid) {
   struct stat info;

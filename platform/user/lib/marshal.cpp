@@ -17,8 +17,7 @@ constexpr size_t kListTextChars = 65536;  // list and combo items have no size g
 MarshalKind MarshalKindOf(UINT msg, LPARAM lParam) {
   if (IsRecordInFlight(lParam)) return kRecord;
   switch (msg) {
-    case WM_COPYDATA:
-      return lParam ? kCopyData : kRaw;
+    case WM_COPYDATA: return lParam ? kCopyData : kRaw;
     case WM_SETTEXT:
     case CB_ADDSTRING:
     case CB_INSERTSTRING:
@@ -29,17 +28,13 @@ MarshalKind MarshalKindOf(UINT msg, LPARAM lParam) {
     case LB_INSERTSTRING:
     case LB_SELECTSTRING:
     case LB_FINDSTRING:
-    case LB_FINDSTRINGEXACT:
-      return lParam ? kTextIn : kRaw;
+    case LB_FINDSTRINGEXACT: return lParam ? kTextIn : kRaw;
     case WM_GETTEXT:
     case LB_GETTEXT:
     case CB_GETLBTEXT:
-    case TB_GETBUTTONTEXTW:
-      return lParam ? kTextOut : kRaw;
-    case VLM_OP:
-      return kOpData;
-    default:
-      return lParam && IsControlMessage(msg) ? kControl : kRaw;
+    case TB_GETBUTTONTEXTW: return lParam ? kTextOut : kRaw;
+    case VLM_OP: return kOpData;
+    default: return lParam && IsControlMessage(msg) ? kControl : kRaw;
   }
 }
 
@@ -53,24 +48,18 @@ std::string EncodeCarried(MarshalKind kind, UINT msg, WPARAM wParam, LPARAM lPar
       if (cds->cbData && cds->lpData) out.append(static_cast<const char*>(cds->lpData), cds->cbData);
       return out;
     }
-    case kTextIn:
-      return WideToUtf8(reinterpret_cast<LPCWSTR>(lParam));
-    case kOpData:
-      return std::string(reinterpret_cast<const char*>(lParam), sizeof(VlOp));
-    case kControl:
-      return EncodeControlRequest(msg, wParam, lParam);
-    case kRecord:
-      return EncodeRecordInFlight(lParam);
-    default:
-      return {};
+    case kTextIn: return WideToUtf8(reinterpret_cast<LPCWSTR>(lParam));
+    case kOpData: return std::string(reinterpret_cast<const char*>(lParam), sizeof(VlOp));
+    case kControl: return EncodeControlRequest(msg, wParam, lParam);
+    case kRecord: return EncodeRecordInFlight(lParam);
+    default: return {};
   }
 }
 
 bool DecodeCarried(CarriedData& c, UINT msg, WPARAM* wParam, LPARAM* lParam) {
   c.msg = msg;
   switch (c.kind) {
-    case kRaw:
-      return true;
+    case kRaw: return true;
     case kCopyData: {
       if (c.bytes.size() < sizeof(uint64_t)) return false;
       uint64_t data;
@@ -98,8 +87,7 @@ bool DecodeCarried(CarriedData& c, UINT msg, WPARAM* wParam, LPARAM* lParam) {
       std::memcpy(&c.op, c.bytes.data(), sizeof(VlOp));
       *lParam = reinterpret_cast<LPARAM>(&c.op);
       return true;
-    case kControl:
-      return DecodeControlRequest(c, wParam, lParam);
+    case kControl: return DecodeControlRequest(c, wParam, lParam);
     case kRecord:
       if (!DecodeRecord(c.bytes, &c.record)) return false;
       *lParam = reinterpret_cast<LPARAM>(c.record.get());

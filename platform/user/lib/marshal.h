@@ -22,7 +22,13 @@ struct VlOp {
   int64_t value;
 };
 enum VlOpCode : uint32_t {
-  kOpShow = 1, kOpSetPos, kOpEnable, kOpForeground, kOpSetLong, kOpSetPlacement, kOpDestroy,
+  kOpShow = 1,
+  kOpSetPos,
+  kOpEnable,
+  kOpForeground,
+  kOpSetLong,
+  kOpSetPlacement,
+  kOpDestroy,
   kOpThreadWindows,  // the thread's focus (a = 0) or active (a = 1) window, as a handle number
 };
 
@@ -44,10 +50,10 @@ MarshalKind MarshalKindOf(UINT msg, LPARAM lParam);
 // What a sent or posted message carries, owned by the receiving side.
 struct CarriedData {
   MarshalKind kind = kRaw;
-  std::string bytes;            // wire form
+  std::string bytes;  // wire form
   COPYDATASTRUCT copyData{};
   std::wstring text;
-  std::vector<wchar_t> out;     // receiver's buffer for text answers
+  std::vector<wchar_t> out;  // receiver's buffer for text answers
   VlOp op{};
   UINT msg = 0;
   ControlItem item;

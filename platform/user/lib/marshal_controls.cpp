@@ -58,10 +58,8 @@ bool IsControlMessage(UINT msg) {
     case DTM_GETSYSTEMTIME:
     case VLM_GETITEMTEXT:
     case VLM_ACCCHAIN:
-    case VLM_ACCTREE:
-      return true;
-    default:
-      return false;
+    case VLM_ACCTREE: return true;
+    default: return false;
   }
 }
 
@@ -121,16 +119,11 @@ bool DecodeControlRequest(CarriedData& c, WPARAM* wParam, LPARAM* lParam) {
       it.tc.pszText = TextRoom(c, it.tc.cchTextMax);
       *lParam = reinterpret_cast<LPARAM>(&it.tc);
       return r.AtEnd();
-    case DTM_GETSYSTEMTIME:
-      *lParam = reinterpret_cast<LPARAM>(&it.time);
-      return true;
+    case DTM_GETSYSTEMTIME: *lParam = reinterpret_cast<LPARAM>(&it.time); return true;
     case VLM_GETITEMTEXT:
     case VLM_ACCCHAIN:
-    case VLM_ACCTREE:
-      *lParam = reinterpret_cast<LPARAM>(&it.whole);
-      return true;
-    default:
-      return false;
+    case VLM_ACCTREE: *lParam = reinterpret_cast<LPARAM>(&it.whole); return true;
+    default: return false;
   }
 }
 
@@ -145,23 +138,16 @@ std::string EncodeControlAnswer(const CarriedData& c, LRESULT result) {
       break;
     }
     case LVM_GETITEMTEXTW:
-    case TCM_GETITEMW:
-      w.Str(WrittenText(c));
-      break;
-    case TVM_GETITEMW:
-      w.U32(it.tv.state).I32(it.tv.cChildren).Str(WrittenText(c));
-      break;
+    case TCM_GETITEMW: w.Str(WrittenText(c)); break;
+    case TVM_GETITEMW: w.U32(it.tv.state).I32(it.tv.cChildren).Str(WrittenText(c)); break;
     case DTM_GETSYSTEMTIME:
       w.U16(it.time.wYear).U16(it.time.wMonth).U16(it.time.wDayOfWeek).U16(it.time.wDay);
       w.U16(it.time.wHour).U16(it.time.wMinute).U16(it.time.wSecond).U16(it.time.wMilliseconds);
       break;
     case VLM_GETITEMTEXT:
     case VLM_ACCCHAIN:
-    case VLM_ACCTREE:
-      w.Str(WideToUtf8(it.whole));
-      break;
-    default:
-      break;
+    case VLM_ACCTREE: w.Str(WideToUtf8(it.whole)); break;
+    default: break;
   }
   return Body(w);
 }
@@ -221,8 +207,7 @@ LRESULT DeliverControlAnswer(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT res
       *reinterpret_cast<std::wstring*>(lParam) = result < 0 ? std::wstring() : Utf8ToWide(text);
       return result;
     }
-    default:
-      return result;
+    default: return result;
   }
 }
 

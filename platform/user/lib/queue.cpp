@@ -500,8 +500,8 @@ bool ReadPeerMessage(Reader& r, PeerMessage* m) {
 bool CThreadQueue::OnPeerPost(const std::shared_ptr<Conn>&, Reader& r) {
   PeerMessage p;
   if (!ReadPeerMessage(r, &p) || p.kind != kRaw) return false;
-  MSG m{LongToHwnd(static_cast<LONG>(p.hwnd)), p.msg, static_cast<WPARAM>(p.wParam), static_cast<LPARAM>(p.lParam),
-        GetTickCount(), {0, 0}};
+  MSG m{LongToHwnd(static_cast<LONG>(p.hwnd)), p.msg,          static_cast<WPARAM>(p.wParam),
+        static_cast<LPARAM>(p.lParam),         GetTickCount(), {0, 0}};
   std::lock_guard<std::mutex> lock(mu_);
   if (posted_.size() < kMaxPosted) posted_.push_back(m);
   return true;
@@ -611,8 +611,8 @@ bool CThreadQueue::WriteFrame(const std::shared_ptr<Conn>& c, const std::string&
   return true;
 }
 
-bool CThreadQueue::SendRemote(uint32_t pid, uint32_t tid, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
-                              UINT flags, ULONGLONG deadline, LRESULT* result) {
+bool CThreadQueue::SendRemote(uint32_t pid, uint32_t tid, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags,
+                              ULONGLONG deadline, LRESULT* result) {
   if ((flags & SMTO_ABORTIFHUNG) && RemoteThreadIsHung(pid, tid)) {
     SetLastError(ERROR_TIMEOUT);
     return false;

@@ -285,8 +285,8 @@ LRESULT DeliverToWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool*
 }
 
 void DestroyThreadWindows(DWORD tid) {
-  auto gone = LocalWindowsWhere([](const Window& w, const void* t) { return w.tid == *static_cast<const DWORD*>(t); },
-                                &tid);
+  auto gone =
+      LocalWindowsWhere([](const Window& w, const void* t) { return w.tid == *static_cast<const DWORD*>(t); }, &tid);
   for (auto it = gone.rbegin(); it != gone.rend(); ++it) {
     RemoveLocalWindow((*it)->hwnd);
     Writer w(kDelete);
@@ -368,9 +368,8 @@ ATOM RegisterClass(const WNDCLASS* wc) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  WNDCLASSEX ex{sizeof(WNDCLASSEX), wc->style,         wc->lpfnWndProc,  wc->cbClsExtra,
-                wc->cbWndExtra,     wc->hInstance,     wc->hIcon,        wc->hCursor,
-                wc->hbrBackground,  wc->lpszMenuName,  wc->lpszClassName, nullptr};
+  WNDCLASSEX ex{sizeof(WNDCLASSEX), wc->style,   wc->lpfnWndProc,   wc->cbClsExtra,   wc->cbWndExtra,    wc->hInstance,
+                wc->hIcon,          wc->hCursor, wc->hbrBackground, wc->lpszMenuName, wc->lpszClassName, nullptr};
   return RegisterClassCommon(ex);
 }
 
@@ -404,7 +403,8 @@ BOOL GetClassInfo(HINSTANCE, LPCWSTR className, WNDCLASS* out) {
     return FALSE;
   }
   std::lock_guard<std::mutex> lock(TableMutex());
-  *out = WNDCLASS{c->style, c->proc, 0, c->cbWndExtra, c->instance, nullptr, nullptr, nullptr, nullptr, c->name.c_str()};
+  *out =
+      WNDCLASS{c->style, c->proc, 0, c->cbWndExtra, c->instance, nullptr, nullptr, nullptr, nullptr, c->name.c_str()};
   return TRUE;
 }
 

@@ -58,11 +58,8 @@ LRESULT ControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (wParam != 2) return LB_ERR;
       *reinterpret_cast<std::wstring*>(lParam) = kLong;
       return static_cast<LRESULT>(kLong.size());
-    case TB_GETBUTTONTEXTW:
-      Fill(reinterpret_cast<LPWSTR>(lParam), 64, L"保存");
-      return 2;
-    default:
-      return DefWindowProc(h, msg, wParam, lParam);
+    case TB_GETBUTTONTEXTW: Fill(reinterpret_cast<LPWSTR>(lParam), 64, L"保存"); return 2;
+    default: return DefWindowProc(h, msg, wParam, lParam);
   }
 }
 
@@ -74,7 +71,8 @@ class ControlThread {
       wc.lpfnWndProc = &ControlProc;
       wc.lpszClassName = L"VlMarshalControl";
       RegisterClass(&wc);
-      hwnd_ = CreateWindowEx(0, L"VlMarshalControl", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+      hwnd_ =
+          CreateWindowEx(0, L"VlMarshalControl", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
       tid_ = GetCurrentThreadId();
       ready_ = true;
       MSG m;

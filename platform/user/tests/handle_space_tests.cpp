@@ -48,7 +48,7 @@ TEST(HandleSpace, AUsedUpBlockRestsThenServesAgainAndItsHolderMayReclaimIt) {
   space.ProcessGone(100, 20);
   EXPECT_FALSE(space.MayName(200, a));
   EXPECT_NE(space.Alloc(200, 4, 20 + kRest - 1, &n, &error), a);  // still resting
-  EXPECT_EQ(space.Alloc(300, 2, 20 + kRest, &n, &error), a);        // split: the first half
+  EXPECT_EQ(space.Alloc(300, 2, 20 + kRest, &n, &error), a);      // split: the first half
   EXPECT_EQ(n, 2u);
   EXPECT_EQ(space.Alloc(300, 4, 20 + kRest, &n, &error), a + 4);  // the rest, smaller than asked
   EXPECT_EQ(n, 2u);
@@ -78,12 +78,12 @@ TEST(HandleSpace, FreeBlocksOfTheStateFileRestAnewAndBadLinesAreIgnored) {
   CHandleSpace space = Space();
   Load(space,
        "handles 196608\n"
-       "free 131072 16\n"   // good: 0x20000, 16 handles
-       "free 131080 4\n"    // overlaps the block before
-       "free 131201 2\n"    // odd
-       "free 131328 4\n"    // good
-       "free 196600 8\n"    // beyond what was handed out
-       "free 65536 2\n"     // below the range
+       "free 131072 16\n"     // good: 0x20000, 16 handles
+       "free 131080 4\n"      // overlaps the block before
+       "free 131201 2\n"      // odd
+       "free 131328 4\n"      // good
+       "free 196600 8\n"      // beyond what was handed out
+       "free 65536 2\n"       // below the range
        "message 49152 41\n",  // not ours
        0);
   EXPECT_EQ(space.StateLines(), "handles 196608\nfree 131072 16\nfree 131328 4\n");

@@ -324,7 +324,8 @@ TEST(CrossProcess, HandleOfAProcessThatExitedFails) {
 
 TEST(CrossProcess, HandlesAreUniqueAcrossProcesses) {
   std::vector<std::unique_ptr<Peer>> peers;
-  for (int i = 0; i < 3; ++i) peers.push_back(std::make_unique<Peer>(std::vector<std::string>{"many", "40", "E2E Many"}));
+  for (int i = 0; i < 3; ++i)
+    peers.push_back(std::make_unique<Peer>(std::vector<std::string>{"many", "40", "E2E Many"}));
   std::set<LONG> all;
   size_t count = 0;
   for (auto& p : peers) {
@@ -433,7 +434,7 @@ TEST(CrossProcess, ABrokerStartedByAChildLeavesTheChildsOutput) {
   }
   close(out[0]);
   EXPECT_TRUE(closed) << "the broker still holds the child's output";
-  struct stat log{};
+  struct stat log {};
   EXPECT_EQ(stat(vl_wire::BrokerLogPath(dir.path()).c_str(), &log), 0) << "the broker's own log";
 
   // That broker idles on: it goes now, before its folder does.

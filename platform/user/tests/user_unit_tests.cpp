@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <cwchar>
 #include <mutex>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,11 +22,11 @@
 
 namespace {
 
-constexpr UINT WM_ECHO = WM_USER + 1;     // returns wParam + lParam
-constexpr UINT WM_WHO = WM_USER + 2;      // returns the thread that handles it
-constexpr UINT WM_RELAY = WM_USER + 3;    // sends WM_ECHO to the window in wParam, returns its answer + 1
-constexpr UINT WM_BLOCK = WM_USER + 4;    // sleeps wParam ms
-constexpr UINT WM_COUNT = WM_USER + 5;    // counts its deliveries in g_counted
+constexpr UINT WM_ECHO = WM_USER + 1;   // returns wParam + lParam
+constexpr UINT WM_WHO = WM_USER + 2;    // returns the thread that handles it
+constexpr UINT WM_RELAY = WM_USER + 3;  // sends WM_ECHO to the window in wParam, returns its answer + 1
+constexpr UINT WM_BLOCK = WM_USER + 4;  // sleeps wParam ms
+constexpr UINT WM_COUNT = WM_USER + 5;  // counts its deliveries in g_counted
 
 // What the test window procedure saw, in order.
 thread_local std::vector<UINT>* t_seen = nullptr;
@@ -38,17 +38,11 @@ LRESULT CALLBACK_TestProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
                  msg == WM_SIZE || msg == WM_MOVE || msg == WM_ENABLE || msg == WM_ACTIVATE || msg == WM_TIMER))
     t_seen->push_back(msg);
   switch (msg) {
-    case WM_ECHO:
-      return static_cast<LRESULT>(wParam) + lParam;
-    case WM_WHO:
-      return static_cast<LRESULT>(GetCurrentThreadId());
-    case WM_RELAY:
-      return SendMessage(reinterpret_cast<HWND>(wParam), WM_ECHO, 1, lParam) + 1;
-    case WM_BLOCK:
-      Sleep(static_cast<DWORD>(wParam));
-      return 1;
-    case WM_COUNT:
-      return ++g_counted;
+    case WM_ECHO: return static_cast<LRESULT>(wParam) + lParam;
+    case WM_WHO: return static_cast<LRESULT>(GetCurrentThreadId());
+    case WM_RELAY: return SendMessage(reinterpret_cast<HWND>(wParam), WM_ECHO, 1, lParam) + 1;
+    case WM_BLOCK: Sleep(static_cast<DWORD>(wParam)); return 1;
+    case WM_COUNT: return ++g_counted;
     case WM_COPYDATA: {
       auto* cds = reinterpret_cast<COPYDATASTRUCT*>(lParam);
       DWORD sum = static_cast<DWORD>(cds->dwData);
@@ -56,8 +50,7 @@ LRESULT CALLBACK_TestProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       g_copyChecksum = sum;
       return cds->cbData;
     }
-    default:
-      return DefWindowProc(h, msg, wParam, lParam);
+    default: return DefWindowProc(h, msg, wParam, lParam);
   }
 }
 
@@ -255,7 +248,8 @@ TEST(Messages, CrossThreadSendRunsOnTheOwnerAndCarriesData) {
     expected = expected * 31 + bytes[i];
   }
   COPYDATASTRUCT cds{77, static_cast<DWORD>(bytes.size()), bytes.data()};
-  EXPECT_EQ(SendMessage(other.hwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds)), static_cast<LRESULT>(bytes.size()));
+  EXPECT_EQ(SendMessage(other.hwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds)),
+            static_cast<LRESULT>(bytes.size()));
   EXPECT_EQ(g_copyChecksum.load(), expected);
 
   EXPECT_TRUE(SetWindowText(other.hwnd(), L"renamed"));
@@ -269,7 +263,8 @@ TEST(Messages, RecordSendsInThisProcessPassTheSendersPointer) {
   const int record = 7;
   BOOL sent = FALSE;
   // WM_ECHO answers wParam + lParam: lParam is the sender's own pointer.
-  EXPECT_EQ(SendRecordMessage(other.hwnd(), WM_ECHO, 1, "unit", &record, &sent), reinterpret_cast<LRESULT>(&record) + 1);
+  EXPECT_EQ(SendRecordMessage(other.hwnd(), WM_ECHO, 1, "unit", &record, &sent),
+            reinterpret_cast<LRESULT>(&record) + 1);
   EXPECT_TRUE(sent);
   EXPECT_EQ(SendRecordMessage(other.hwnd(), WM_ECHO, 1, "no codec", &record, &sent), 0);
   EXPECT_FALSE(sent);

@@ -13,29 +13,18 @@ namespace {
 
 LRESULT PeerProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_PEER_ECHO:
-      return static_cast<LRESULT>(wParam) + lParam;
-    case WM_PEER_SLEEP:
-      Sleep(static_cast<DWORD>(wParam));
-      return 1;
-    case WM_PEER_RELAY:
-      return SendMessage(reinterpret_cast<HWND>(wParam), WM_PEER_ECHO, 1000, lParam) + 1;
-    case WM_PEER_CRASH:
-      abort();
+    case WM_PEER_ECHO: return static_cast<LRESULT>(wParam) + lParam;
+    case WM_PEER_SLEEP: Sleep(static_cast<DWORD>(wParam)); return 1;
+    case WM_PEER_RELAY: return SendMessage(reinterpret_cast<HWND>(wParam), WM_PEER_ECHO, 1000, lParam) + 1;
+    case WM_PEER_CRASH: abort();
     case WM_PEER_POSTBACK:
       return PostMessage(reinterpret_cast<HWND>(wParam), WM_PEER_ANSWER, static_cast<WPARAM>(lParam),
                          static_cast<LPARAM>(GetCurrentProcessId()));
-    case WM_PEER_QUIT:
-      PostQuitMessage(0);
-      return 0;
-    case WM_PEER_REGMSG:
-      return RegisterWindowMessage(kPeerSharedMessage);
-    case WM_COPYDATA:
-      return PeerChecksum(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
-    case WM_PEER_RECORD:
-      return PeerChecksum(*reinterpret_cast<const std::string*>(lParam));
-    default:
-      return DefWindowProc(h, msg, wParam, lParam);
+    case WM_PEER_QUIT: PostQuitMessage(0); return 0;
+    case WM_PEER_REGMSG: return RegisterWindowMessage(kPeerSharedMessage);
+    case WM_COPYDATA: return PeerChecksum(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    case WM_PEER_RECORD: return PeerChecksum(*reinterpret_cast<const std::string*>(lParam));
+    default: return DefWindowProc(h, msg, wParam, lParam);
   }
 }
 
@@ -67,7 +56,8 @@ int main(int argc, char** argv) {
   if (mode == "serve") {
     Make(title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, 0, 10, 10);
   } else if (mode == "many" && argc == 4) {
-    for (int i = 0, n = atoi(argv[2]); i < n; ++i) Make(title + L" " + std::to_wstring(i), WS_OVERLAPPED, nullptr, 0, 0, 0);
+    for (int i = 0, n = atoi(argv[2]); i < n; ++i)
+      Make(title + L" " + std::to_wstring(i), WS_OVERLAPPED, nullptr, 0, 0, 0);
   } else if (mode == "tree") {
     HWND top = Make(title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, 0, 300, 200);
     HWND c1 = Make(L"c1", WS_CHILD | WS_VISIBLE, top, 11, 10, 20);

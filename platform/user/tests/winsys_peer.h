@@ -18,9 +18,9 @@ constexpr UINT WM_PEER_RELAY = WM_USER + 3;     // sends WM_PEER_ECHO(1000, lPar
 constexpr UINT WM_PEER_CRASH = WM_USER + 4;     // aborts the process
 constexpr UINT WM_PEER_POSTBACK = WM_USER + 5;  // posts WM_PEER_ANSWER(lParam, own pid) to window wParam
 constexpr UINT WM_PEER_ANSWER = WM_USER + 6;
-constexpr UINT WM_PEER_QUIT = WM_USER + 8;      // ends the loop
-constexpr UINT WM_PEER_REGMSG = WM_USER + 9;    // → RegisterWindowMessage(kPeerSharedMessage)
-constexpr UINT WM_PEER_RECORD = WM_USER + 10;   // lParam: a "text" record (std::string) → its checksum
+constexpr UINT WM_PEER_QUIT = WM_USER + 8;     // ends the loop
+constexpr UINT WM_PEER_REGMSG = WM_USER + 9;   // → RegisterWindowMessage(kPeerSharedMessage)
+constexpr UINT WM_PEER_RECORD = WM_USER + 10;  // lParam: a "text" record (std::string) → its checksum
 constexpr const wchar_t* kPeerSharedMessage = L"VlE2E_Shared";
 
 // The check value of WM_COPYDATA's data (answered by the peer).
@@ -32,10 +32,9 @@ inline LRESULT PeerChecksum(const COPYDATASTRUCT& cds) {
 
 // The "text" record codec both sides register: a std::string as its bytes.
 inline void RegisterPeerTextCodec() {
-  RegisterRecordCodec("text", {[](const void* record) { return *static_cast<const std::string*>(record); },
-                               [](const std::string& bytes) -> std::shared_ptr<void> {
-                                 return std::make_shared<std::string>(bytes);
-                               }});
+  RegisterRecordCodec(
+      "text", {[](const void* record) { return *static_cast<const std::string*>(record); },
+               [](const std::string& bytes) -> std::shared_ptr<void> { return std::make_shared<std::string>(bytes); }});
 }
 inline LRESULT PeerChecksum(const std::string& text) {
   COPYDATASTRUCT cds{0, static_cast<DWORD>(text.size()), const_cast<char*>(text.data())};

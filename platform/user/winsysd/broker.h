@@ -115,7 +115,7 @@ class CBroker {
   int epollFd_ = -1;
   ino_t socketInode_ = 0;
   bool accepting_ = true;
-  bool atLimit_ = false;       // said once per time the limit is reached
+  bool atLimit_ = false;  // said once per time the limit is reached
   ULONGLONG retryAcceptAt_ = 0;
   uint64_t nextSerial_ = 1;
   struct Greeting {

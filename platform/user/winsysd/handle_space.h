@@ -67,11 +67,11 @@ class CHandleSpace {
   bool ReserveUpTo(uint32_t end);
 
   Limits limits_;
-  std::map<uint32_t, Block> blocks_;        // by first handle
-  std::deque<uint32_t> resting_;            // unheld blocks, oldest release first
+  std::map<uint32_t, Block> blocks_;               // by first handle
+  std::deque<uint32_t> resting_;                   // unheld blocks, oldest release first
   std::unordered_map<uint32_t, uint32_t> heldBy_;  // pid → handles held
-  uint32_t next_ = kFirst;                  // the first handle never handed out
-  uint32_t reservedUpTo_ = kFirst;          // what the state file says may have been
-  uint32_t earlierUpTo_ = kFirst;           // handles below this may be an earlier broker's
+  uint32_t next_ = kFirst;                         // the first handle never handed out
+  uint32_t reservedUpTo_ = kFirst;                 // what the state file says may have been
+  uint32_t earlierUpTo_ = kFirst;                  // handles below this may be an earlier broker's
   bool changed_ = false;
 };

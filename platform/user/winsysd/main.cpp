@@ -2,8 +2,8 @@
 // it, it serves until some time after its last client has gone.
 #include <fcntl.h>
 #include <limits.h>
-#include <stdint.h>
 #include <signal.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/file.h>

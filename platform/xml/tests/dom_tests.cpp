@@ -132,14 +132,14 @@ TEST(XmlNodes, InsertionMovesANodeAndRefusesWhatCannotStandThere) {
     XmlNode parent, child, ref;
     HRESULT hr;
   } cases[] = {
-      {a, root, XmlNode(), E_FAIL},                         // an ancestor into its descendant
-      {a, a, XmlNode(), E_FAIL},                            // into itself
+      {a, root, XmlNode(), E_FAIL},                                // an ancestor into its descendant
+      {a, a, XmlNode(), E_FAIL},                                   // into itself
       {doc.AsNode(), doc.CreateElement(L"s"), XmlNode(), E_FAIL},  // a second document element
-      {doc.AsNode(), text, XmlNode(), E_FAIL},              // text beside the document element
-      {text, doc.CreateElement(L"s"), XmlNode(), E_FAIL},   // under a text node
+      {doc.AsNode(), text, XmlNode(), E_FAIL},                     // text beside the document element
+      {text, doc.CreateElement(L"s"), XmlNode(), E_FAIL},          // under a text node
       {a, root.GetAttributeNode(L"none"), XmlNode(), E_POINTER},
       {a, doc.AsNode(), XmlNode(), E_INVALIDARG},
-      {a, doc.CreateElement(L"s"), x, E_INVALIDARG},        // a reference that is not a child of a
+      {a, doc.CreateElement(L"s"), x, E_INVALIDARG},  // a reference that is not a child of a
   };
   for (Case& c : cases) EXPECT_EQ(c.parent.InsertBefore(c.child, c.ref), c.hr);
   EXPECT_EQ(root.Xml(), L"<r><a/><b><x/></b></r>");

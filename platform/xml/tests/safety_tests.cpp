@@ -86,11 +86,12 @@ TEST_F(Hostile, TransformationsNeitherReachTheNetworkNorWriteFiles) {
     bool transforms;  // a refused document() or xsl:document fails the transformation
   } cases[] = {
       {"document()",
-       "<xsl:template match='/'><o><xsl:copy-of select=\"document('" + server.Url("/d.xml") + "')\"/></o></xsl:template>",
+       "<xsl:template match='/'><o><xsl:copy-of select=\"document('" + server.Url("/d.xml") +
+           "')\"/></o></xsl:template>",
        true, false},
       {"document() of a local file",
-       "<xsl:template match='/'><o><xsl:value-of select=\"document('" + local + "')\"/><xsl:copy-of select=\"document('" +
-           local + "')\"/></o></xsl:template>",
+       "<xsl:template match='/'><o><xsl:value-of select=\"document('" + local +
+           "')\"/><xsl:copy-of select=\"document('" + local + "')\"/></o></xsl:template>",
        true, true},
       {"import", "<xsl:import href='" + server.Url("/i.xsl") + "'/><xsl:template match='/'><o/></xsl:template>", false,
        false},
@@ -171,22 +172,25 @@ TEST_F(Hostile, EntityExpansionIsBoundedWhenTheDocumentLoads) {
   }
 
   XmlDocument doc;
-  ASSERT_EQ(XmlDocument::LoadXml(L"<!DOCTYPE r [<!ENTITY c 'Com'><!ENTITY co '&c;pany'>]><r a='&co; Ltd'>&co;</r>", &doc),
-            S_OK);
+  ASSERT_EQ(
+      XmlDocument::LoadXml(L"<!DOCTYPE r [<!ENTITY c 'Com'><!ENTITY co '&c;pany'>]><r a='&co; Ltd'>&co;</r>", &doc),
+      S_OK);
   std::wstring value;
   ASSERT_EQ(doc.DocumentElement().GetAttribute(L"a", &value), S_OK);
   EXPECT_EQ(value, L"Company Ltd");
   EXPECT_EQ(doc.DocumentElement().Text(), L"Company");
   const std::string thousand = "<!ENTITY k '" + std::string(1000, 'k') + "'>";
-  ASSERT_EQ(XmlDocument::LoadXmlUtf8("<!DOCTYPE r [" + thousand + "]><r>" + References("k", 1000) + "</r>", &doc), S_OK);
+  ASSERT_EQ(XmlDocument::LoadXmlUtf8("<!DOCTYPE r [" + thousand + "]><r>" + References("k", 1000) + "</r>", &doc),
+            S_OK);
   EXPECT_EQ(doc.DocumentElement().Text().size(), 1000000u);
 
   std::string bomb = dir.File("bomb.xml");
   WriteBytes(bomb, refused[0].text);
   std::string sheet = dir.File("read.xsl");
-  WriteBytes(sheet, "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
-                    "<xsl:output method='text'/><xsl:template match='/'>[<xsl:value-of select=\"document('" +
-                        bomb + "')//RC/@language\"/>]</xsl:template></xsl:stylesheet>");
+  WriteBytes(sheet,
+             "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+             "<xsl:output method='text'/><xsl:template match='/'>[<xsl:value-of select=\"document('" +
+                 bomb + "')//RC/@language\"/>]</xsl:template></xsl:stylesheet>");
   XslTransform xsl;
   ASSERT_EQ(xsl.Load(sheet), S_OK);
   std::string out;

@@ -34,17 +34,19 @@ TEST_F(Xslt, TransformsWithStringParametersToTextAndFile) {
   ASSERT_EQ(xsl.Load(sheet), S_OK);
   std::string out;
   ASSERT_EQ(xsl.Transform(input, &out), S_OK);
-  EXPECT_EQ(out, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                 "<table xmlns:n=\"urn:n\" title=\"none\" tag=\"untagged\"><row>一 </row><row>b </row></table>");
+  EXPECT_EQ(out,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<table xmlns:n=\"urn:n\" title=\"none\" tag=\"untagged\"><row>一 </row><row>b </row></table>");
   // Parameters are strings, never expressions; a namespaced one is named by its URI.
   ASSERT_EQ(xsl.AddParameter(L"title", L"it's \"1\" + count(//item)"), S_OK);
   ASSERT_EQ(xsl.AddParameter(L"tag", L"T", L"urn:n"), S_OK);
   std::string file = dir.File("out.xml");
   WriteBytes(file, std::string(10000, 'x'));
   ASSERT_EQ(xsl.TransformToFile(input, file), S_OK);
-  EXPECT_EQ(ReadBytes(file), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                             "<table xmlns:n=\"urn:n\" title=\"it's &quot;1&quot; + count(//item)\" tag=\"T\">"
-                             "<row>一 </row><row>b </row></table>");
+  EXPECT_EQ(ReadBytes(file),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<table xmlns:n=\"urn:n\" title=\"it's &quot;1&quot; + count(//item)\" tag=\"T\">"
+            "<row>一 </row><row>b </row></table>");
   EXPECT_EQ(input.Xml(), L"<list><item name=\"一\"/><item name=\"b\"/></list>\n");  // the input is untouched
   EXPECT_EQ(xsl.TransformToFile(input, dir.File("no/such/folder.xml")), HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND));
 }

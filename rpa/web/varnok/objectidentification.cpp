@@ -7,9 +7,9 @@
 
 namespace {
 
-const wchar_t* const kKindNames[K_KIND_COUNT] = {
-    L"Browser", L"Page", L"Frame", L"Image", L"Link", L"ViewLink", L"WebArea", L"WebButton",
-    L"WebCheckBox", L"WebEdit", L"WebElement", L"WebFile", L"WebList", L"WebRadio", L"WebTable"};
+const wchar_t* const kKindNames[K_KIND_COUNT] = {L"Browser",    L"Page",    L"Frame",     L"Image",       L"Link",
+                                                 L"ViewLink",   L"WebArea", L"WebButton", L"WebCheckBox", L"WebEdit",
+                                                 L"WebElement", L"WebFile", L"WebList",   L"WebRadio",    L"WebTable"};
 
 }  // namespace
 

@@ -82,8 +82,8 @@ std::wstring Text(BSTR text) { return std::wstring(BstrView(text)); }
 
 class CVarnokProxy : public CComObjectRoot, public CDispatchImpl<IVarnokCom> {
  public:
-  static constexpr CoClassInfo kClassInfo = {CLSID_VarnokCom, L"Varnok.VarnokCom", 1, L"VarnokCom Class",
-                                             L"Apartment", LIBID_VarnokLib, APPID_Varnok};
+  static constexpr CoClassInfo kClassInfo = {CLSID_VarnokCom, L"Varnok.VarnokCom", 1,           L"VarnokCom Class",
+                                             L"Apartment",    LIBID_VarnokLib,     APPID_Varnok};
   using Interfaces = InterfaceList<IVarnokCom>;
 
   HRESULT FinalConstruct() {
@@ -151,8 +151,7 @@ class CVarnokProxy : public CComObjectRoot, public CDispatchImpl<IVarnokCom> {
       }
       // One read of the page for the element's kind and plain properties; the getters share it.
       ElementFacts facts = ElementFacts::WithPlainProperties(element);
-      int32_t type =
-          GetObjectTypeByTag(facts.Property(L"tagName"), facts.Markup(L"type"), ElementKindRules::OfElement);
+      int32_t type = GetObjectTypeByTag(facts.Property(L"tagName"), facts.Markup(L"type"), ElementKindRules::OfElement);
       VL_LOG_INFO("test object type is " + std::to_string(type));
       VarnokKind kind = KindOfType(type);
       if (kind == K_KIND_COUNT) return E_VARNOK_UNKNOWN_KIND;

@@ -225,7 +225,8 @@ TEST_F(ConfigTest, MissingElementsAreReportedAndChangeNothing) {
   EXPECT_EQ(ReadBytes(file), "<root><URL/></root>");
   std::string logged = Logged();
   EXPECT_EQ(Count(logged, "can not find //root/RC."), 2u);  // GetLanguage and SetLanguage
-  for (const char* line : {"can not find //root/BROWSER.", "can not find //root/RUN.", "can not find //root/LOGIN node."})
+  for (const char* line :
+       {"can not find //root/BROWSER.", "can not find //root/RUN.", "can not find //root/LOGIN node."})
     EXPECT_EQ(Count(logged, line), 1u) << line;
 }
 
@@ -294,12 +295,11 @@ TEST(ConfigInstance, OneStorePerModuleBesideIt) {
 
 TEST(ShippedConfig, NamesEveryKeyAndTheLocalService) {
   CConfig config(Utf8ToWide(VL_STAGE_DIR "/Config/Config.xml"));
-  const std::wstring urls[] = {
-      config.GetInterfUrl(),      config.GetUploadUrl(),       config.GetReportUrl(),
-      config.GetStartReportUrl(), config.GetUpdateReportUrl(), config.GetStopReportUrl(),
-      config.GetVerifyCodeUrl(),  config.GetEmailVerifyCodeUrl(), config.GetLoginUrl(),
-      config.GetNewProjectUrl(),  config.GetGetProjectUrl(),   config.GetUpdateProjectUrl(),
-      config.GetStatisticsUrl(),  config.GetCurrentVersion(),  config.GetChangeLog()};
+  const std::wstring urls[] = {config.GetInterfUrl(),      config.GetUploadUrl(),          config.GetReportUrl(),
+                               config.GetStartReportUrl(), config.GetUpdateReportUrl(),    config.GetStopReportUrl(),
+                               config.GetVerifyCodeUrl(),  config.GetEmailVerifyCodeUrl(), config.GetLoginUrl(),
+                               config.GetNewProjectUrl(),  config.GetGetProjectUrl(),      config.GetUpdateProjectUrl(),
+                               config.GetStatisticsUrl(),  config.GetCurrentVersion(),     config.GetChangeLog()};
   for (const std::wstring& url : urls) EXPECT_EQ(url.rfind(L"http://127.0.0.1:18765/", 0), 0u) << url.size();
   EXPECT_EQ(config.GetLogLevel(), L"ERROR");
   EXPECT_FALSE(config.GetIntranet().empty());

@@ -36,7 +36,8 @@ TEST(RecordRunOptions, MissingElementsReadAsAbsent) {
 
 TEST(RecordRunOptions, AFileThatDoesNotLoadKeepsTheValuesInMemory) {
   CRecordRunOptions options;
-  ASSERT_TRUE(options.LoadFile(WriteFile("first.xml", R"(<root><web record_on_any="1"><current_url url="u"/></web></root>)")));
+  ASSERT_TRUE(
+      options.LoadFile(WriteFile("first.xml", R"(<root><web record_on_any="1"><current_url url="u"/></web></root>)")));
   EXPECT_FALSE(options.LoadFile(WriteFile("broken.xml", "<root><web")));
   EXPECT_FALSE(options.LoadFile(L"/nonexistent/Record.xml"));
   EXPECT_EQ(options.GetRecordOnAny(), 1);

@@ -41,12 +41,12 @@ TEST_F(RunConfigTest, LoadReadsTheOptionsAsTheServiceWritesThem) {
   EXPECT_EQ("{\"head\":{\"application\":\"GET_RUN_CONFIG\"},\"body\":{\"project_id\":\"7\"}}",
             server_->Requests().at(0).body);
   EXPECT_EQ(1, config->GetViewResult());
-  EXPECT_EQ(12, config->GetSyncTimeOut());       // the leading number
-  EXPECT_EQ(0, config->GetNativeEvent());        // no digits
-  EXPECT_EQ(-3, config->GetMouseOver());         // white space and a sign
-  EXPECT_EQ(0, config->GetRequireWindowFocus()); // null keeps the default
+  EXPECT_EQ(12, config->GetSyncTimeOut());        // the leading number
+  EXPECT_EQ(0, config->GetNativeEvent());         // no digits
+  EXPECT_EQ(-3, config->GetMouseOver());          // white space and a sign
+  EXPECT_EQ(0, config->GetRequireWindowFocus());  // null keeps the default
   EXPECT_EQ(2, config->GetScrollBehavior());
-  EXPECT_EQ(1, config->GetBootUp());             // missing boot_up is 1
+  EXPECT_EQ(1, config->GetBootUp());  // missing boot_up is 1
   EXPECT_EQ(L"7", config->GetProjectId());
 }
 
@@ -60,10 +60,11 @@ TEST_F(RunConfigTest, SaveSendsBackWhatWasLoadedWithTheEditedOptions) {
   config->SetViewResult(1);
   config->SetSyncTimeOut(30);
   ASSERT_TRUE(config->Save(L"7"));
-  EXPECT_EQ("{\"head\":{\"application\":\"UPDATE_RUN_CONFIG\"},\"body\":{\"project_id\":\"7\",\"view_result\":\"1\","
-            "\"synctime_out\":\"30\",\"native_event\":\"1\",\"mouse_over\":\"1\",\"require_window_focus\":\"0\","
-            "\"scroll_behavior\":\"1\",\"boot_up\":\"0\"}}",
-            server_->Requests().at(1).body);
+  EXPECT_EQ(
+      "{\"head\":{\"application\":\"UPDATE_RUN_CONFIG\"},\"body\":{\"project_id\":\"7\",\"view_result\":\"1\","
+      "\"synctime_out\":\"30\",\"native_event\":\"1\",\"mouse_over\":\"1\",\"require_window_focus\":\"0\","
+      "\"scroll_behavior\":\"1\",\"boot_up\":\"0\"}}",
+      server_->Requests().at(1).body);
 }
 
 TEST_F(RunConfigTest, AFailedLoadLeavesNoEarlierOptionsAndSaveRefuses) {

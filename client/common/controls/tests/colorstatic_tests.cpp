@@ -81,7 +81,8 @@ wxColour PixelOf(wxWindow* window, const std::string& name, int x, int y) {
   const std::string path = UiTestScreenshotPath(name);
   if (!UiTestScreenshot(window, path)) return wxColour();
   wxImage shot(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
-  const wxColour colour = shot.IsOk() ? wxColour(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y)) : wxColour();
+  const wxColour colour =
+      shot.IsOk() ? wxColour(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y)) : wxColour();
   return colour;
 }
 

@@ -31,10 +31,15 @@ std::wstring Nested(int depth) {
 // A report entry as the history list writes it: picture, name and a wrapping description.
 std::wstring ReportItem(const std::wstring& name, const std::wstring& description) {
   return L"<Border BorderBrush='#808080' BorderThickness='1' Padding='4' Margin='2'><Grid>"
-         L"<Grid.ColumnDefinitions><ColumnDefinition Width='Auto'/><ColumnDefinition Width='*'/></Grid.ColumnDefinitions>"
+         L"<Grid.ColumnDefinitions><ColumnDefinition Width='Auto'/><ColumnDefinition "
+         L"Width='*'/></Grid.ColumnDefinitions>"
          L"<Image Source='1' Margin='0,0,6,0' VerticalAlignment='Top'/>"
-         L"<StackPanel Grid.Column='1'><TextBlock FontWeight='Bold' FontSize='14'>" + name + L"</TextBlock>"
-         L"<TextBlock TextWrapping='Wrap' Foreground='#404040'>" + description + L"</TextBlock></StackPanel>"
+         L"<StackPanel Grid.Column='1'><TextBlock FontWeight='Bold' FontSize='14'>" +
+         name +
+         L"</TextBlock>"
+         L"<TextBlock TextWrapping='Wrap' Foreground='#404040'>" +
+         description +
+         L"</TextBlock></StackPanel>"
          L"</Grid></Border>";
 }
 
@@ -49,8 +54,13 @@ struct MarkupTest : ::testing::Test {
 };
 
 TEST_F(MarkupTest, RefusesWhatItCannotLayOut) {
-  const std::wstring cases[] = {L"<Border>", L"plain text", L"<Canvas/>", L"<Border><TextBlock/><TextBlock/></Border>",
-                                L"<Border Margin='x'/>", L"<TextBlock Foreground='nocolour'/>", Nested(kMarkupMaxDepth + 1)};
+  const std::wstring cases[] = {L"<Border>",
+                                L"plain text",
+                                L"<Canvas/>",
+                                L"<Border><TextBlock/><TextBlock/></Border>",
+                                L"<Border Margin='x'/>",
+                                L"<TextBlock Foreground='nocolour'/>",
+                                Nested(kMarkupMaxDepth + 1)};
   for (const std::wstring& text : cases) {
     std::wstring error;
     EXPECT_EQ(ParseMarkup(text, &pictures, &error), nullptr) << text;
@@ -79,7 +89,8 @@ TEST_F(MarkupTest, WrappingTextBreaksAtBlanksCjkOrInsideOneLongWord) {
   wxMemoryDC dc(canvas);
   for (const std::wstring text : {L"words of a sentence that needs lines", L"测试报告的说明文字很长需要换行显示",
                                   L"OneVeryLongWordWithoutAnyPlaceToBreakAtAll"}) {
-    std::unique_ptr<MarkupElement> block = ParseMarkup(L"<TextBlock TextWrapping='Wrap'>" + text + L"</TextBlock>", &pictures);
+    std::unique_ptr<MarkupElement> block =
+        ParseMarkup(L"<TextBlock TextWrapping='Wrap'>" + text + L"</TextBlock>", &pictures);
     ASSERT_NE(block, nullptr);
     const wxSize wide = block->Measure(dc, 2000), narrow = block->Measure(dc, 90);
     EXPECT_GT(narrow.y, wide.y) << text;
@@ -104,7 +115,8 @@ class MarkupList : public MarkupTest {
     auto* list = new CMarkupListCtrl(frame, 1261, wxPoint(0, 0), wxSize(400, 300), 0, build);
     list->Pictures().Set(L"1", wxBitmap(wxImage(32, 32)));
     list->AddItem(ReportItem(L"Report 1", L"login case, 3 passed"), L"http://127.0.0.1:1/report?id=1&x=a b");
-    list->AddItem(ReportItem(L"测试报告 2", L"a longer description that wraps when the dialog gets narrow"), L"file:///etc/passwd");
+    list->AddItem(ReportItem(L"测试报告 2", L"a longer description that wraps when the dialog gets narrow"),
+                  L"file:///etc/passwd");
     list->AddItem(L"<Broken", L"http://127.0.0.1:1/broken");
     list->AddItem(ReportItem(L"Report 3", L"no address"), L"nopoint");
     return list;

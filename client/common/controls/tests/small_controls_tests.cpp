@@ -63,7 +63,7 @@ TEST_F(SmallControls, ComboTakesTheTemplatesPlaceAndItems) {
   EXPECT_TRUE(combo->HasFlag(wxCB_READONLY));
   const wxWindowList& order = frame->GetChildren();
   EXPECT_EQ(order.IndexOf(combo), order.IndexOf(before) + 1);  // tab order kept
-  EXPECT_EQ(GetControlText(combo), L"second");  // the dialog reads it like the old one
+  EXPECT_EQ(GetControlText(combo), L"second");                 // the dialog reads it like the old one
   EXPECT_EQ(CVLComboBox::ReplaceDlgItem(combo), combo);
   EXPECT_EQ(CVLComboBox::ReplaceDlgItem(nullptr), nullptr);
 }

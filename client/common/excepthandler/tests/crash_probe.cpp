@@ -22,7 +22,7 @@ __attribute__((noinline)) void AbortNow() {
 }
 
 __attribute__((noinline)) int RecurseForever(int depth) {  // fault: recursion
-  if (depth < 0) return 0;  // never: the stack runs out first
+  if (depth < 0) return 0;                                 // never: the stack runs out first
   volatile char pad[512];
   pad[0] = static_cast<char>(depth);
   return RecurseForever(depth + 1) + pad[0];

@@ -95,8 +95,8 @@ class CrashTest : public ::testing::Test {
 
   // Runs the probe; the wait status.
   int RunProbe(const std::string& mode) {
-    pid_t pid = Spawn({(dir_ / "crash_probe").string(), mode},
-                      {"VL_UNATTENDED=1", "VL_CRASHMAIL_FILE=" + mailFile_.string()});
+    pid_t pid =
+        Spawn({(dir_ / "crash_probe").string(), mode}, {"VL_UNATTENDED=1", "VL_CRASHMAIL_FILE=" + mailFile_.string()});
     EXPECT_GT(pid, 0);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -145,12 +145,11 @@ TEST_F(CrashTest, EachFaultEndsByItsSignalAndLeavesReportAndDump) {
     const std::string header = "Address   Frame     Function\t\t\tSourceFile\r\n";
     const size_t rows = report.find(header);
     ASSERT_NE(rows, std::string::npos) << report;
-    const std::string first = report.substr(rows + header.size(), report.find("\r\n", rows + header.size()) -
-                                                                       rows - header.size());
+    const std::string first =
+        report.substr(rows + header.size(), report.find("\r\n", rows + header.size()) - rows - header.size());
     if (c.function) {
       EXPECT_NE(first.find(c.function), std::string::npos) << first;
-      EXPECT_NE(first.find("crash_probe.cpp line " + std::to_string(MarkerLine(c.marker))), std::string::npos)
-          << first;
+      EXPECT_NE(first.find("crash_probe.cpp line " + std::to_string(MarkerLine(c.marker))), std::string::npos) << first;
     } else {
       // The signal is raised inside the C library; the probe's caller follows below.
       EXPECT_NE(report.find("AbortNow"), std::string::npos);
@@ -310,14 +309,10 @@ TEST(VersionTextTest, ProductNameVersionFollowsTheFileVersionParts) {
     unsigned short parts[4];
     const wchar_t* text;
   } cases[] = {
-      {{0, 9, 2, 0}, L"Vantrel Beta 9.2"},
-      {{0, 9, 2, 3}, L"Vantrel Beta 9.2 beta 3"},
-      {{3, 5, 0, 1}, L"Vantrel version 3.5 beta 1"},
-      {{3, 5, 7, 1}, L"Vantrel version 3.5.7 beta 1"},
-      {{3, 5, 0, 200}, L"Vantrel version 3.5b"},
-      {{3, 5, 7, 200}, L"Vantrel version 3.5.7b"},
-      {{3, 5, 0, 0}, L"Vantrel version 3.5"},
-      {{3, 5, 7, 0}, L"Vantrel version 3.5.7"},
+      {{0, 9, 2, 0}, L"Vantrel Beta 9.2"},           {{0, 9, 2, 3}, L"Vantrel Beta 9.2 beta 3"},
+      {{3, 5, 0, 1}, L"Vantrel version 3.5 beta 1"}, {{3, 5, 7, 1}, L"Vantrel version 3.5.7 beta 1"},
+      {{3, 5, 0, 200}, L"Vantrel version 3.5b"},     {{3, 5, 7, 200}, L"Vantrel version 3.5.7b"},
+      {{3, 5, 0, 0}, L"Vantrel version 3.5"},        {{3, 5, 7, 0}, L"Vantrel version 3.5.7"},
   };
   for (const auto& c : cases) {
     VlVersionBlock block{"Vantrel", "x", {c.parts[0], c.parts[1], c.parts[2], c.parts[3]}};

@@ -13,9 +13,14 @@ TEST(CachedPicture, OnlyAPlainLastSegmentNamesTheFile) {
   struct {
     const wchar_t* location;
     const wchar_t* name;
-  } cases[] = {{L"http://h/files/a%20b.png", L"a%20b.png"}, {L"C:\\pics\\obj 1.jpg", L"obj 1.jpg"},
-               {L"x.png", L"x.png"},  {L"http://h/..", L""}, {L"http://h/.", L""}, {L"http://h/dir/", L""},
-               {L"a\\..", L""},       {L"http://h/bad\nname", L""}};
+  } cases[] = {{L"http://h/files/a%20b.png", L"a%20b.png"},
+               {L"C:\\pics\\obj 1.jpg", L"obj 1.jpg"},
+               {L"x.png", L"x.png"},
+               {L"http://h/..", L""},
+               {L"http://h/.", L""},
+               {L"http://h/dir/", L""},
+               {L"a\\..", L""},
+               {L"http://h/bad\nname", L""}};
   for (const auto& c : cases) EXPECT_EQ(c.name, CachedPictureName(c.location)) << WideToUtf8(c.location);
 }
 

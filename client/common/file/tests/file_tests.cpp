@@ -17,25 +17,43 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(PathUtil, ReplaceExtensionTouchesTheFileNameOnly) {
-  struct { const wchar_t* path; const wchar_t* replaced; } cases[] = {
-      {L"/s/vl_1.py", L"/s/vl_1.xml"}, {L"/s/run", L"/s/run.xml"}, {L"/s.d/run", L"/s.d/run.xml"},
-      {L"/s/a.b.py", L"/s/a.b.xml"}, {L"", L".xml"}};
+  struct {
+    const wchar_t* path;
+    const wchar_t* replaced;
+  } cases[] = {{L"/s/vl_1.py", L"/s/vl_1.xml"},
+               {L"/s/run", L"/s/run.xml"},
+               {L"/s.d/run", L"/s.d/run.xml"},
+               {L"/s/a.b.py", L"/s/a.b.xml"},
+               {L"", L".xml"}};
   for (auto& c : cases) EXPECT_EQ(ReplaceExtension(c.path, L".xml"), c.replaced) << WideToUtf8(c.path);
 }
 
 TEST(PathUtil, ParentAndJoin) {
-  struct { const wchar_t* path; const wchar_t* parent; } parents[] = {
-      {L"/a/b", L"/a"}, {L"/a", L"/"}, {L"/", L""}, {L"name", L""}, {L"a/b/", L"a/b"}, {L"D:/a", L"D:/"}, {L"D:", L"D:"}};
+  struct {
+    const wchar_t* path;
+    const wchar_t* parent;
+  } parents[] = {{L"/a/b", L"/a"},  {L"/a", L"/"},     {L"/", L""},   {L"name", L""},
+                 {L"a/b/", L"a/b"}, {L"D:/a", L"D:/"}, {L"D:", L"D:"}};
   for (auto& c : parents) EXPECT_EQ(GetParentPath(c.path), c.parent) << WideToUtf8(c.path);
 
-  struct { const wchar_t* path; const wchar_t* name; } names[] = {
-      {L"/a/b.png", L"b.png"}, {L"name", L"name"}, {L"/a/", L""}, {L"", L""}, {L"a\\b", L"a\\b"}};
+  struct {
+    const wchar_t* path;
+    const wchar_t* name;
+  } names[] = {{L"/a/b.png", L"b.png"}, {L"name", L"name"}, {L"/a/", L""}, {L"", L""}, {L"a\\b", L"a\\b"}};
   for (auto& c : names) EXPECT_EQ(GetFileName(c.path), c.name) << WideToUtf8(c.path);
 
-  struct { const wchar_t* first; const wchar_t* second; const wchar_t* joined; } joins[] = {
-      {L"/tool", L"langs.xml", L"/tool/langs.xml"}, {L"/tool/", L"/langs.xml", L"/tool/langs.xml"},
-      {L"/tool/", L"langs.xml", L"/tool/langs.xml"}, {L"/tool", L"/langs.xml", L"/tool/langs.xml"},
-      {L"/tool/", L"", L"/tool/"}, {L"/tool", L"", L"/tool/"}, {L"", L"", L"/"}, {L"", L"langs.xml", L"langs.xml"}};
+  struct {
+    const wchar_t* first;
+    const wchar_t* second;
+    const wchar_t* joined;
+  } joins[] = {{L"/tool", L"langs.xml", L"/tool/langs.xml"},
+               {L"/tool/", L"/langs.xml", L"/tool/langs.xml"},
+               {L"/tool/", L"langs.xml", L"/tool/langs.xml"},
+               {L"/tool", L"/langs.xml", L"/tool/langs.xml"},
+               {L"/tool/", L"", L"/tool/"},
+               {L"/tool", L"", L"/tool/"},
+               {L"", L"", L"/"},
+               {L"", L"langs.xml", L"langs.xml"}};
   for (auto& c : joins) {
     std::wstring first = c.first;
     EXPECT_EQ(JoinPath(first, c.second), c.joined) << WideToUtf8(c.first) << " + " << WideToUtf8(c.second);
@@ -102,7 +120,8 @@ TEST_F(FileTree, ExistenceAndSearch) {
   std::vector<std::wstring> found{L"kept"};
   CFileUtil::FindTcFiles(W(root_ / "Cases"), &found);
   std::sort(found.begin() + 1, found.end());
-  EXPECT_EQ(found, (std::vector<std::wstring>{L"kept", W(root_ / "Cases" / "sub" / "x.tc"), W(root_ / "Cases" / "y.tc")}));
+  EXPECT_EQ(found,
+            (std::vector<std::wstring>{L"kept", W(root_ / "Cases" / "sub" / "x.tc"), W(root_ / "Cases" / "y.tc")}));
   found.clear();
   CFileUtil::FindPlFiles(W(root_ / "Cases"), &found);
   EXPECT_EQ(found, std::vector<std::wstring>{W(root_ / "Cases" / "w.pl")});
@@ -149,8 +168,10 @@ TEST_F(FileTree, DeleteFailuresAreLogged) {
 
 TEST_F(FileTree, ReadFileLine) {
   Touch(root_ / "lines.txt", "  first line \r\n\tsecond 中\r\n\r\nlast");
-  struct { int n; const wchar_t* line; } cases[] = {
-      {1, L"first line"}, {2, L"second 中"}, {3, L""}, {4, L"last"}, {5, L""}, {0, L""}, {-1, L""}};
+  struct {
+    int n;
+    const wchar_t* line;
+  } cases[] = {{1, L"first line"}, {2, L"second 中"}, {3, L""}, {4, L"last"}, {5, L""}, {0, L""}, {-1, L""}};
   for (auto& c : cases) EXPECT_EQ(ReadFileLine(W(root_ / "lines.txt"), c.n), c.line) << c.n;
   EXPECT_EQ(ReadFileLine(W(root_ / "missing.txt"), 1), L"");
 }

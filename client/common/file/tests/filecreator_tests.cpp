@@ -43,8 +43,10 @@ class FileCreatorTest : public ::testing::Test {
 TEST_F(FileCreatorTest, StarterTexts) {
   std::wstring text = L"unchanged";
   creator_.GetStarterText(22, text);
-  EXPECT_EQ(L"#!/usr/bin/env python\r\n##### coding:gbk\r\nimport sys\r\nsys.path.append(sys.argv[1])\r\nfrom run import *\r\n",
-            text);
+  EXPECT_EQ(
+      L"#!/usr/bin/env python\r\n##### coding:gbk\r\nimport sys\r\nsys.path.append(sys.argv[1])\r\nfrom run import "
+      L"*\r\n",
+      text);
   const std::pair<UINT, int> lineCounts[] = {{22, 5}, {18, 1}, {19, 1}, {21, 1}, {29, 1}, {36, 1}, {0, 0}, {23, 0}};
   for (const auto& [id, lines] : lineCounts) EXPECT_EQ(lines, creator_.GetStarterLineCount(id)) << id;
   text = L"unchanged";
@@ -57,9 +59,10 @@ TEST_F(FileCreatorTest, StarterTexts) {
 TEST_F(FileCreatorTest, ScriptFilesAreWrittenOnceFromStarterAndSource) {
   Write("step.src", std::string("Browser(\"b\").Close()\n\0ignored", 30));
   ASSERT_TRUE(creator_.CreateScriptFile(W("a.py"), W("step.src"), 22));
-  EXPECT_EQ("#!/usr/bin/env python\r\n##### coding:gbk\r\nimport sys\r\nsys.path.append(sys.argv[1])\r\nfrom run import *\r\n"
-            "Browser(\"b\").Close()\n",
-            Read("a.py"));
+  EXPECT_EQ(
+      "#!/usr/bin/env python\r\n##### coding:gbk\r\nimport sys\r\nsys.path.append(sys.argv[1])\r\nfrom run import *\r\n"
+      "Browser(\"b\").Close()\n",
+      Read("a.py"));
   ASSERT_TRUE(creator_.CreateScriptFile(W("b.txt"), W("step.src"), 5));
   EXPECT_EQ("Browser(\"b\").Close()\n", Read("b.txt"));
 
@@ -71,7 +74,9 @@ TEST_F(FileCreatorTest, ScriptFilesAreWrittenOnceFromStarterAndSource) {
 }
 
 TEST_F(FileCreatorTest, SingleFiles) {
-  Write("t.txt", std::string("\xE6\xB5\x8B" "a\0b", 6));
+  Write("t.txt", std::string("\xE6\xB5\x8B"
+                             "a\0b",
+                             6));
   std::wstring text = L"unchanged";
   ASSERT_TRUE(creator_.ReadTextFile(W("t.txt"), text));
   EXPECT_EQ(L"\u6d4ba", text);

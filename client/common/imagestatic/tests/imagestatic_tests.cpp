@@ -16,12 +16,12 @@ TEST(ImageStaticPlacement, CentresSmallPicturesAndShrinksLargeOnes) {
     int w, h, W, H;
     RECT expected;
   } cases[] = {
-      {100, 50, 200, 200, {50, 75, 150, 125}},   // fits: 1:1, centred
-      {400, 100, 200, 200, {0, 75, 200, 125}},   // twice too wide: 200 x 50
-      {200, 100, 200, 200, {0, 50, 200, 150}},   // as wide as the control: scaled by 1
-      {100, 400, 200, 200, {75, 0, 125, 200}},   // too high
-      {300, 300, 200, 100, {50, 0, 150, 100}},   // too large both ways: the larger factor wins
-      {10, 10, 0, 0, {0, 0, 0, 0}},              // no client area: nothing
+      {100, 50, 200, 200, {50, 75, 150, 125}},  // fits: 1:1, centred
+      {400, 100, 200, 200, {0, 75, 200, 125}},  // twice too wide: 200 x 50
+      {200, 100, 200, 200, {0, 50, 200, 150}},  // as wide as the control: scaled by 1
+      {100, 400, 200, 200, {75, 0, 125, 200}},  // too high
+      {300, 300, 200, 100, {50, 0, 150, 100}},  // too large both ways: the larger factor wins
+      {10, 10, 0, 0, {0, 0, 0, 0}},             // no client area: nothing
   };
   for (const auto& c : cases) {
     RECT r = ImageStatic::PlacePicture(c.w, c.h, c.W, c.H);
@@ -49,7 +49,9 @@ class PictureControl : public ::testing::Test {
     std::string path = UiTestScreenshotPath("imagestatic");
     if (!UiTestScreenshot(control, path)) return "no screenshot";
     wxImage shot(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
-    return wxColour(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y)).GetAsString(wxC2S_HTML_SYNTAX).ToStdString();
+    return wxColour(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y))
+        .GetAsString(wxC2S_HTML_SYNTAX)
+        .ToStdString();
   }
   wxFrame* frame = nullptr;
 };

@@ -20,8 +20,9 @@ CLocalService::CLocalService(bool seedDemo) : m_folder(MakeTempFolder()) {
   m_keyFile = m_folder + "/client.key";
   m_logFile = m_folder + "/service.log";
   const std::string program = std::string(VL_STAGE_DIR) + "/vantrel-service";
-  std::vector<std::string> argv = {program, "--port", "0", "--db", m_folder + "/service.db", "--files-dir",
-                                   m_folder + "/files", "--key-file", m_keyFile, "--log", m_logFile};
+  std::vector<std::string> argv = {
+      program,      "--port",  "0",     "--db",   m_folder + "/service.db", "--files-dir", m_folder + "/files",
+      "--key-file", m_keyFile, "--log", m_logFile};
   if (seedDemo) argv.insert(argv.end(), {"--seed", "demo"});
   std::vector<char*> args;
   for (std::string& a : argv) args.push_back(a.data());

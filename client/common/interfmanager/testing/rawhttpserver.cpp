@@ -94,7 +94,10 @@ bool CRawHttpServer::WaitForRequests(size_t count, int timeoutMs) const {
 }
 
 std::string CRawHttpServer::ReplyHead(int status, size_t contentLength, const std::string& contentType) {
-  const char* reason = status == 200 ? "OK" : status == 404 ? "Not Found" : status == 500 ? "Internal Server Error" : "Status";
+  const char* reason = status == 200   ? "OK"
+                       : status == 404 ? "Not Found"
+                       : status == 500 ? "Internal Server Error"
+                                       : "Status";
   return "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Type: " + contentType +
          "\r\nContent-Length: " + std::to_string(contentLength) + "\r\nConnection: close\r\n\r\n";
 }

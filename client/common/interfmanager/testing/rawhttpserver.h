@@ -11,7 +11,7 @@
 #include <vector>
 
 struct SRecordedRequest {
-  std::string raw;      // request line, headers and body as received
+  std::string raw;  // request line, headers and body as received
   std::string method;
   std::string target;   // path and query
   std::string headers;  // the header block (without the request line), CR LF separated

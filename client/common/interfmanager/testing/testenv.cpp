@@ -65,8 +65,8 @@ void UseShortConnectBackoff() {
 }
 
 void WriteArgumentRecorder(const std::string& path, const std::string& record) {
-  WriteWholeFile(path, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + record + ".tmp'\n/bin/mv '" + record + ".tmp' '" +
-                           record + "'\n");
+  WriteWholeFile(path, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + record + ".tmp'\n/bin/mv '" + record +
+                           ".tmp' '" + record + "'\n");
   chmod(path.c_str(), 0755);
 }
 

@@ -55,7 +55,8 @@ TEST_F(HttpClientTest, TextOperationsSendTheirExactRequestAndDecodeTheReply) {
   const std::string request = "{\"head\":{\"application\":\"GET_CASES\"},\"body\":{\"name\":\"" + kCe + "\"}}";
   for (const STextOp& op : kTextOps) {
     SCOPED_TRACE(op.name);
-    CRawHttpServer server([&](const SRecordedRequest&) { return CRawHttpServer::Reply(200, "{\"msg\":\"" + kCe + "\"}"); });
+    CRawHttpServer server(
+        [&](const SRecordedRequest&) { return CRawHttpServer::Reply(200, "{\"msg\":\"" + kCe + "\"}"); });
     CHttpClient client;
     std::wstring reply;
     ASSERT_TRUE(op.call(client, server.WUrl("/interf?a=1"), Utf8ToWide(request), reply));
@@ -201,7 +202,8 @@ std::string Multipart(const std::string& fileName, const std::string& content) {
 
 TEST_F(UploadTest, SendsTheMultipartBodyAndAppendsTheReply) {
   WriteWholeFile(folder_ + "/a.png", "xyz");
-  CRawHttpServer server([](const SRecordedRequest&) { return CRawHttpServer::Reply(200, "{\"code\":0,\"file\":\"a.png\"}"); });
+  CRawHttpServer server(
+      [](const SRecordedRequest&) { return CRawHttpServer::Reply(200, "{\"code\":0,\"file\":\"a.png\"}"); });
   CHttpClient client;
   std::wstring reply = L"[";
   ASSERT_TRUE(client.UploadFile(server.WUrl("/upload"), Utf8ToWide(folder_ + "/a.png"), reply));
@@ -334,7 +336,8 @@ TEST_F(DownloadTest, FailedDownloadsLeaveTheOldFileAsItWas) {
     EXPECT_EQ(1, log_.Count(c.logLine));
   }
   CHttpClient client;
-  EXPECT_FALSE(client.Download(L"http://127.0.0.1:" + std::to_wstring(ClosedLoopbackPort()) + L"/f", Utf8ToWide(target)));
+  EXPECT_FALSE(
+      client.Download(L"http://127.0.0.1:" + std::to_wstring(ClosedLoopbackPort()) + L"/f", Utf8ToWide(target)));
   EXPECT_EQ("old", ReadWholeFile(target));
   EXPECT_EQ(1, log_.Count("SendRequest Failed."));
 }

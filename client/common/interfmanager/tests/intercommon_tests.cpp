@@ -12,7 +12,8 @@ class InterCommonTest : public ::testing::Test {
  protected:
   void SetUp() override { ClearProxyEnvironment(); }
   void Serve(const std::string& reply) {
-    server_ = std::make_unique<CRawHttpServer>([reply](const SRecordedRequest&) { return CRawHttpServer::Reply(200, reply); });
+    server_ = std::make_unique<CRawHttpServer>(
+        [reply](const SRecordedRequest&) { return CRawHttpServer::Reply(200, reply); });
     WriteTestConfig(server_->Url(""));
   }
   CTestLog log_;
@@ -20,16 +21,19 @@ class InterCommonTest : public ::testing::Test {
 };
 
 TEST_F(InterCommonTest, IdsAreAppendedInOrderSkippingElementsWithoutOne) {
-  Serve("{\"head\":{\"code\":0},\"body\":[{\"id\":\"11\",\"name\":\"a\"},{\"id\":null},{\"name\":\"no id\"},"
-        "{\"id\":\"12\"},{\"id\":13}]}");
+  Serve(
+      "{\"head\":{\"code\":0},\"body\":[{\"id\":\"11\",\"name\":\"a\"},{\"id\":null},{\"name\":\"no id\"},"
+      "{\"id\":\"12\"},{\"id\":13}]}");
   std::vector<std::wstring> ids = {L"old"};
   EXPECT_TRUE(GetCaseFlowIds(L"5", ids));
   EXPECT_EQ((std::vector<std::wstring>{L"old", L"11", L"12", L"13"}), ids);
-  EXPECT_EQ("{\"head\":{\"application\":\"GET_CASE_FLOWS\"},\"body\":{\"case_id\":\"5\"}}", server_->Requests().at(0).body);
+  EXPECT_EQ("{\"head\":{\"application\":\"GET_CASE_FLOWS\"},\"body\":{\"case_id\":\"5\"}}",
+            server_->Requests().at(0).body);
 
   ids.clear();
   EXPECT_TRUE(GetFlowNodeIds(L"6", ids));
-  EXPECT_EQ("{\"head\":{\"application\":\"GET_FLOW_NODES\"},\"body\":{\"flow_id\":\"6\"}}", server_->Requests().at(1).body);
+  EXPECT_EQ("{\"head\":{\"application\":\"GET_FLOW_NODES\"},\"body\":{\"flow_id\":\"6\"}}",
+            server_->Requests().at(1).body);
   EXPECT_EQ(3u, ids.size());
 }
 

@@ -11,9 +11,10 @@ namespace {
 TEST(ServerJson, ValuesCannotChangeTheShapeOfARequest) {
   std::wstring request = MakeServerRequest(
       "ADD_STEP", CJsonObjectText().Add("name", L"a\"b\\c\n\u6d4b").AddNumberText("position", -3).Add("x", "1"));
-  EXPECT_EQ(L"{\"head\":{\"application\":\"ADD_STEP\"},\"body\":{\"name\":\"a\\\"b\\\\c\\n\u6d4b\",\"position\":\"-3\","
-            L"\"x\":\"1\"}}",
-            request);
+  EXPECT_EQ(
+      L"{\"head\":{\"application\":\"ADD_STEP\"},\"body\":{\"name\":\"a\\\"b\\\\c\\n\u6d4b\",\"position\":\"-3\","
+      L"\"x\":\"1\"}}",
+      request);
   Json::Value parsed;
   ASSERT_TRUE(ParseJsonText(request, &parsed));
   EXPECT_EQ(3u, parsed["body"].size());
@@ -24,10 +25,11 @@ TEST(ServerJson, QuotedTextIsWhatTheWriterMakesOfIt) {
   Json::StreamWriterBuilder writer;
   writer["indentation"] = "";
   writer["emitUTF8"] = true;
-  const std::string texts[] = {"",         "GET_STEP_ID", "a b/c~12",     "tab\there", std::string("nul\0x", 5),
-                               "\x1f",     "\x7f",        "quote\"",     "back\\",    "\xE6\xB5\x8B",
+  const std::string texts[] = {"",        "GET_STEP_ID", "a b/c~12", "tab\there", std::string("nul\0x", 5),
+                               "\x1f",    "\x7f",        "quote\"",  "back\\",    "\xE6\xB5\x8B",
                                "\xFF bad"};
-  for (const std::string& text : texts) EXPECT_EQ(Json::writeString(writer, Json::Value(text)), JsonQuote(text)) << text;
+  for (const std::string& text : texts)
+    EXPECT_EQ(Json::writeString(writer, Json::Value(text)), JsonQuote(text)) << text;
 }
 
 TEST(ServerJson, ReplyCodesAreReadAsTheSendersReadThem) {
@@ -41,7 +43,7 @@ TEST(ServerJson, ReplyCodesAreReadAsTheSendersReadThem) {
       {L"{\"head\":{\"code\":0,\"msg\":\"\"},\"body\":[]}", TRUE, TRUE, 0},
       {L"{\"head\":{\"msg\":\"x\"}}", TRUE, TRUE, 0},  // missing code
       {L"{\"head\":{\"code\":null}}", TRUE, TRUE, 0},
-      {L"{\"body\":{}}", TRUE, TRUE, 0},               // no head
+      {L"{\"body\":{}}", TRUE, TRUE, 0},  // no head
       {L"{\"head\":{\"code\":true}}", TRUE, TRUE, 1},
       {L"{\"head\":{\"code\":-2}}", TRUE, TRUE, -2},
       {L"{\"head\":{\"code\":\"0\"}}", TRUE, FALSE, 0},

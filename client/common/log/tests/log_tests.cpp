@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -23,7 +23,13 @@ SYSTEMTIME g_now;
 void FixedClock(SYSTEMTIME* now) { *now = g_now; }
 SYSTEMTIME At(int y, int mo, int d, int h, int mi, int s, int ms) {
   SYSTEMTIME t{};
-  t.wYear = y; t.wMonth = mo; t.wDay = d; t.wHour = h; t.wMinute = mi; t.wSecond = s; t.wMilliseconds = ms;
+  t.wYear = y;
+  t.wMonth = mo;
+  t.wDay = d;
+  t.wHour = h;
+  t.wMinute = mi;
+  t.wSecond = s;
+  t.wMilliseconds = ms;
   return t;
 }
 
@@ -79,18 +85,28 @@ class LogTest : public ::testing::Test {
 };
 
 TEST(LogLevels, ParseNamesAndFileNames) {
-  struct { const wchar_t* text; int level; } parse[] = {
-      {L"ERROR", 1}, {L"WARN", 2}, {L"INFO", 3}, {L"DEBUG", 4}, {L"TRACE", 5},
-      {L"FATAL", 0}, {L"trace", 0}, {L"INFO ", 0}, {L"", 0}, {L"TRACEX", 0}, {L"ＩNFO", 0}};
+  struct {
+    const wchar_t* text;
+    int level;
+  } parse[] = {{L"ERROR", 1}, {L"WARN", 2},  {L"INFO", 3}, {L"DEBUG", 4},  {L"TRACE", 5}, {L"FATAL", 0},
+               {L"trace", 0}, {L"INFO ", 0}, {L"", 0},     {L"TRACEX", 0}, {L"ＩNFO", 0}};
   for (auto& c : parse) EXPECT_EQ(CLog::ParseLevel(c.text), c.level) << c.text;
 
-  struct { int level; const wchar_t* name; } names[] = {
-      {0, L"FATAL"}, {1, L"ERROR"}, {2, L"WARN"}, {3, L"INFO"}, {4, L"DEBUG"}, {5, L"TRACE"}, {-1, L"FATAL"}, {6, L"FATAL"}};
+  struct {
+    int level;
+    const wchar_t* name;
+  } names[] = {{0, L"FATAL"}, {1, L"ERROR"}, {2, L"WARN"},   {3, L"INFO"},
+               {4, L"DEBUG"}, {5, L"TRACE"}, {-1, L"FATAL"}, {6, L"FATAL"}};
   for (auto& c : names) EXPECT_EQ(CLog::GetLevelName(c.level), c.name) << c.level;
 
-  struct { const char* path; const char* name; } files[] = {
-      {"..\\common/interfmanager\\InterfManager.cpp", "InterfManager.cpp"},
-      {"../a/b\\c/d.cpp", "d.cpp"}, {"plain.cpp", "plain.cpp"}, {"dir/", ""}, {"", ""}};
+  struct {
+    const char* path;
+    const char* name;
+  } files[] = {{"..\\common/interfmanager\\InterfManager.cpp", "InterfManager.cpp"},
+               {"../a/b\\c/d.cpp", "d.cpp"},
+               {"plain.cpp", "plain.cpp"},
+               {"dir/", ""},
+               {"", ""}};
   for (auto& c : files) EXPECT_EQ(CLog::FileNameOf(c.path), c.name) << c.path;
 }
 
@@ -99,8 +115,10 @@ TEST_F(LogTest, WritesTheLineFormatInUtf8) {
   CLog().Write(LOG_LEVEL_TRACE, L"Entering CInterfManager::PostData", "../interfmanager\\InterfManager", 29);
   CLog().Write(LOG_LEVEL_INFO, std::string("中文 100%s %d"), "a/b.cpp", 7);
   EXPECT_EQ(Today(),
-            "T-2024-03-07 09:05:01:042(Ferrund-InterfManager(29)) \xEF\xBC\x9A" "Entering CInterfManager::PostData\r\n"
-            "I-2024-03-07 09:05:01:042(Ferrund-b.cpp(7)) \xEF\xBC\x9A" "中文 100%s %d\r\n");
+            "T-2024-03-07 09:05:01:042(Ferrund-InterfManager(29)) \xEF\xBC\x9A"
+            "Entering CInterfManager::PostData\r\n"
+            "I-2024-03-07 09:05:01:042(Ferrund-b.cpp(7)) \xEF\xBC\x9A"
+            "中文 100%s %d\r\n");
 }
 
 struct CEnterProbe {
@@ -110,21 +128,29 @@ struct CEnterProbe {
 
 // The entry line names the function the compiler sees, class included, and obeys the threshold.
 TEST_F(LogTest, EntryLinesNameTheEnclosingFunction) {
-  struct { const char* pretty; const char* name; } names[] = {
-      {"HRESULT CInterfManager::PostData(const wstring&, int)", "CInterfManager::PostData"},
-      {"CCalvorManager::CCalvorManager()", "CCalvorManager::CCalvorManager"},
-      {"virtual CCalvorManager::~CCalvorManager()", "CCalvorManager::~CCalvorManager"},
-      {"const std::map<int, std::pair<int, int> >& a::B<C>::Get(std::function<void(int)>)", "a::B<C>::Get"},
-      {"DWORD ThreadProc(void*)", "ThreadProc"},
-      {"char* Name()", "Name"},
-      {"main", "main"}};
+  struct {
+    const char* pretty;
+    const char* name;
+  } names[] = {{"HRESULT CInterfManager::PostData(const wstring&, int)", "CInterfManager::PostData"},
+               {"CCalvorManager::CCalvorManager()", "CCalvorManager::CCalvorManager"},
+               {"virtual CCalvorManager::~CCalvorManager()", "CCalvorManager::~CCalvorManager"},
+               {"const std::map<int, std::pair<int, int> >& a::B<C>::Get(std::function<void(int)>)", "a::B<C>::Get"},
+               {"DWORD ThreadProc(void*)", "ThreadProc"},
+               {"char* Name()", "Name"},
+               {"main", "main"}};
   for (auto& c : names) EXPECT_EQ(LogFunctionName(c.pretty), c.name) << c.pretty;
 
   setenv("VANTREL_LOG_LEVEL", "DEBUG", 1);
-  { CEnterProbe probe; probe.Method(); }
+  {
+    CEnterProbe probe;
+    probe.Method();
+  }
   EXPECT_EQ(Today(), "");
   setenv("VANTREL_LOG_LEVEL", "TRACE", 1);
-  { CEnterProbe probe; probe.Method(); }
+  {
+    CEnterProbe probe;
+    probe.Method();
+  }
   std::vector<std::string> lines = Lines(Today());
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[0].find("Entering {anonymous}::CEnterProbe::Method"), std::string::npos) << lines[0];
@@ -133,13 +159,18 @@ TEST_F(LogTest, EntryLinesNameTheEnclosingFunction) {
 
 // Which lines are written and which are handed on, for each threshold text.
 TEST_F(LogTest, ThresholdDecidesWhatIsWrittenAndHandedOn) {
-  struct Case { const char* env; int threshold; } cases[] = {
-      {nullptr, 0}, {"WARN", 2}, {"trace", 0}, {"FATAL", 0}, {"TRACE", 5}, {"INFO ", 0}};
+  struct Case {
+    const char* env;
+    int threshold;
+  } cases[] = {{nullptr, 0}, {"WARN", 2}, {"trace", 0}, {"FATAL", 0}, {"TRACE", 5}, {"INFO ", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.env ? c.env : "(unset)");
     fs::remove(folder_ / "log20240307.log");
     g_reported.clear();
-    if (c.env) setenv("VANTREL_LOG_LEVEL", c.env, 1); else unsetenv("VANTREL_LOG_LEVEL");
+    if (c.env)
+      setenv("VANTREL_LOG_LEVEL", c.env, 1);
+    else
+      unsetenv("VANTREL_LOG_LEVEL");
     EXPECT_EQ(CLog::GetLevel(), c.threshold);
     for (int level = -1; level <= 7; ++level) CLog().Write(level, "L" + std::to_string(level), "x.cpp", level);
 
@@ -151,8 +182,8 @@ TEST_F(LogTest, ThresholdDecidesWhatIsWrittenAndHandedOn) {
       expectedFile += std::string(1, letter) + "-2024-03-07 09:05:01:042(Ferrund-x.cpp(" + std::to_string(level) +
                       ")) \xEF\xBC\x9AL" + std::to_string(level) + "\r\n";
       if (level < 3)
-        expectedReports.emplace_back(CLog::GetLevelName(level), L"(x.cpp(" + std::to_wstring(level) + L")) ：L" +
-                                                                    std::to_wstring(level));
+        expectedReports.emplace_back(CLog::GetLevelName(level),
+                                     L"(x.cpp(" + std::to_wstring(level) + L")) ：L" + std::to_wstring(level));
     }
     EXPECT_EQ(Today(), expectedFile);
     EXPECT_EQ(g_reported, expectedReports);
@@ -160,12 +191,16 @@ TEST_F(LogTest, ThresholdDecidesWhatIsWrittenAndHandedOn) {
 }
 
 TEST_F(LogTest, DeliverablesDifferInVariableNoticeAndReporting) {
-  struct Case { const wchar_t* tag; const char* variable; const wchar_t* notice; bool reports; } cases[] = {
-      {L"IDE", "VANTREL_LOG_LEVEL", L"can not read log file.！", true},
-      {L"Varnok", "HALDERN_LOG_LEVEL", L"can not read log file.！", true},
-      {L"Sorvane", "HALDERN_LOG_LEVEL", L"can not read log file.！", false},
-      {L"Mestrel", "VANTREL_LOG_LEVEL", L"读取日志文件失败！", false},
-      {L"Osprel", "VANTREL_LOG_LEVEL", L"读取日志文件失败！", false}};
+  struct Case {
+    const wchar_t* tag;
+    const char* variable;
+    const wchar_t* notice;
+    bool reports;
+  } cases[] = {{L"IDE", "VANTREL_LOG_LEVEL", L"can not read log file.！", true},
+               {L"Varnok", "HALDERN_LOG_LEVEL", L"can not read log file.！", true},
+               {L"Sorvane", "HALDERN_LOG_LEVEL", L"can not read log file.！", false},
+               {L"Mestrel", "VANTREL_LOG_LEVEL", L"读取日志文件失败！", false},
+               {L"Osprel", "VANTREL_LOG_LEVEL", L"读取日志文件失败！", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.variable));
     CLog::SetModuleTag(c.tag);
@@ -218,8 +253,7 @@ TEST_F(LogTest, MidnightStartsTheNextDaysFile) {
   CLog().Write(LOG_LEVEL_FATAL, "last of the year", "x.cpp", 1);
   g_now = At(2024, 1, 1, 0, 0, 0, 0);
   CLog().Write(LOG_LEVEL_FATAL, "first of the year", "x.cpp", 2);
-  EXPECT_EQ(ReadAll(folder_ / "log20231231.log"),
-            "F-2023-12-31 23:59:59:999(Ferrund-x.cpp(1)) ：last of the year\r\n");
+  EXPECT_EQ(ReadAll(folder_ / "log20231231.log"), "F-2023-12-31 23:59:59:999(Ferrund-x.cpp(1)) ：last of the year\r\n");
   EXPECT_EQ(ReadAll(folder_ / "log20240101.log"),
             "F-2024-01-01 00:00:00:000(Ferrund-x.cpp(2)) ：first of the year\r\n");
   EXPECT_EQ(CLog::DayFilePath(g_now), (folder_ / "log20240101.log").string());
@@ -266,8 +300,9 @@ TEST_F(LogTest, ConcurrentProcessesNeverLoseOrInterleaveLines) {
       for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {
           for (int i = 0; i < kLines; ++i)
-            CLog().Write(LOG_LEVEL_FATAL, std::to_string(p) + "/" + std::to_string(t) + "/" + std::to_string(i) +
-                                              "/" + padding, "writer.cpp", p);
+            CLog().Write(LOG_LEVEL_FATAL,
+                         std::to_string(p) + "/" + std::to_string(t) + "/" + std::to_string(i) + "/" + padding,
+                         "writer.cpp", p);
         });
       for (auto& th : threads) th.join();
       _exit(0);

@@ -6,20 +6,24 @@
 namespace {
 
 TEST(Regex, IsMatchSemantics) {
-  struct { const wchar_t* text; const wchar_t* pattern; bool match; } cases[] = {
+  struct {
+    const wchar_t* text;
+    const wchar_t* pattern;
+    bool match;
+  } cases[] = {
       {L"a+b", L"a+b", true},                // equal texts match whatever the pattern means
       {L"Login", L"login", false},           // case-sensitive
       {L"user Login page", L"Login", true},  // unanchored
       {L"anything", L"", true},
       {L"", L"", true},
       {L"Login page", L"^page", false},
-      {L"line\n", L"line$", false},          // "$" only at the very end
+      {L"line\n", L"line$", false},  // "$" only at the very end
       {L"line", L"line$", true},
       {L"价格：100元", L"\\d+元$", true},
       {L"中", L"\\u4E2D", true},
       {L"A", L"\\x41", true},
       {L"a\nb", L"a.b", false},
-      {L"é", L"\\w", false},                 // \w is ASCII
+      {L"é", L"\\w", false},  // \w is ASCII
   };
   for (auto& c : cases) {
     VARIANT_BOOL result = 7;
@@ -58,7 +62,12 @@ TEST(Regex, GetMatchAndReplaceTakeTheFirstMatch) {
   EXPECT_EQ(RegexGetMatch(L"none", L"\\d+", &got), S_FALSE);
   EXPECT_EQ(got, L"");
 
-  struct { const wchar_t* text; const wchar_t* pattern; const wchar_t* replacement; const wchar_t* result; } cases[] = {
+  struct {
+    const wchar_t* text;
+    const wchar_t* pattern;
+    const wchar_t* replacement;
+    const wchar_t* result;
+  } cases[] = {
       {L"a1b22c", L"\\d+", L"#", L"a#b22c"},
       {L"John Smith", L"(\\w+) (\\w+)", L"$2, $1", L"Smith, John"},
       {L"cost 5", L"\\d", L"[$&]$$", L"cost [5]$"},
@@ -76,12 +85,18 @@ TEST(Regex, GetMatchAndReplaceTakeTheFirstMatch) {
 }
 
 TEST(Regex, RenumberLowersEveryMatch) {
-  struct { const wchar_t* text; const wchar_t* pattern; const wchar_t* marker; int offset; const wchar_t* result; } cases[] = {
+  struct {
+    const wchar_t* text;
+    const wchar_t* pattern;
+    const wchar_t* marker;
+    int offset;
+    const wchar_t* result;
+  } cases[] = {
       {L"a[3]b[1]", L"\\[\\d+\\]", L"[", 1, L"a[2]b[1]"},
       {L"x[5]y[7]z[5]", L"\\[\\d+\\]", L"[", 2, L"x[3]y[5]z[3]"},
       {L"div2[3]/div2[4]", L"div\\d*\\[\\d+\\]", L"[", 1, L"div2[2]/div2[3]"},
       {L"td12", L"td\\d+", L"[", 2, L"td10"},  // no marker: the whole match
-      {L"abc", L"x*", L"[", 1, L"abc"},         // empty matches end
+      {L"abc", L"x*", L"[", 1, L"abc"},        // empty matches end
       {L"n[99999999999999]", L"\\[\\d+\\]", L"[", 1, L"n[99999999999999]"},
   };
   for (auto& c : cases) {

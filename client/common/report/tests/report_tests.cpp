@@ -33,7 +33,8 @@ class ReportTest : public ::testing::Test {
 
   // The report service, and Config.xml naming it and the stand-in browser.
   void Serve(const std::string& reply) {
-    server_ = std::make_unique<CRawHttpServer>([reply](const SRecordedRequest&) { return CRawHttpServer::Reply(200, reply); });
+    server_ = std::make_unique<CRawHttpServer>(
+        [reply](const SRecordedRequest&) { return CRawHttpServer::Reply(200, reply); });
     WriteTestConfig(server_->Url(""), "path=\"/usr/bin/chromium\"", "path=\"" + folder_ + "/browser\"");
   }
 
@@ -64,9 +65,10 @@ TEST_F(ReportTest, UpdateWritesEachNumberAsAString) {
   EXPECT_TRUE(CReportCommon::ReportUpdate(12, L"run-1", 3, 4, 5));
   SRecordedRequest r = server_->Requests().at(0);
   EXPECT_EQ("/report/update", r.target);
-  EXPECT_EQ("{\"project_id\": \"12\",\"run_id\": \"run-1\",\"user_id\":\"u\\\"9\",\"case_id\":\"3\",\"flow_id\":\"4\","
-            "\"node_id\":\"5\"}",
-            r.body);
+  EXPECT_EQ(
+      "{\"project_id\": \"12\",\"run_id\": \"run-1\",\"user_id\":\"u\\\"9\",\"case_id\":\"3\",\"flow_id\":\"4\","
+      "\"node_id\":\"5\"}",
+      r.body);
 }
 
 TEST_F(ReportTest, RefusalsUnreadableRepliesAndAnUnreachableServiceFail) {

@@ -12,21 +12,28 @@ const BYTE* Bytes(const char* s) { return reinterpret_cast<const BYTE*>(s); }
 
 TEST(CodePage, ToWideNHoldsBackAnUnfinishedCharacter) {
   struct Case {
-    const char* text; int length; UINT cp; std::wstring wide; int count; int tail;
+    const char* text;
+    int length;
+    UINT cp;
+    std::wstring wide;
+    int count;
+    int tail;
   } cases[] = {
-      {"ab\xE4\xB8", 4, CP_UTF8, L"ab", 2, 2},                 // two of the three bytes of 中
+      {"ab\xE4\xB8", 4, CP_UTF8, L"ab", 2, 2},  // two of the three bytes of 中
       {"ab\xE4\xB8\xAD", 5, CP_UTF8, L"ab中", 3, 0},
-      {"\xE4\xB8", 2, CP_UTF8, L"", 0, 2},                     // only the start of one character
-      {"\xFF", 1, CP_UTF8, L"\uFFFD", 1, 0},                    // never a character: converted
+      {"\xE4\xB8", 2, CP_UTF8, L"", 0, 2},    // only the start of one character
+      {"\xFF", 1, CP_UTF8, L"\uFFFD", 1, 0},  // never a character: converted
       {"\xE4\x41", 2, CP_UTF8, L"\uFFFDA", 2, 0},
       {"a\xF0\x9F\x98", 4, CP_UTF8, L"a", 1, 3},
-      {"a\xFF", 2, CP_UTF8, L"a", 1, 1},                       // never a whole character
-      {"ab\xD6", 3, 936, L"ab", 2, 1},                         // a lone lead byte of 中 (D6 D0)
+      {"a\xFF", 2, CP_UTF8, L"a", 1, 1},  // never a whole character
+      {"ab\xD6", 3, 936, L"ab", 2, 1},    // a lone lead byte of 中 (D6 D0)
       {"ab\xD6\xD0", 4, 936, L"ab中", 3, 0},
       {"\xD6", 1, 936, L"", 0, 1},
-      {"a\xFF" "b", 3, 936, L"a\uFFFDb", 3, 0},                 // invalid inside: lenient
-      {"a\x81\x30\x81", 4, 54936, L"a", 1, 3},                 // three bytes of a four-byte character
-      {"abc", 3, 12345, L"", 0, 0},                            // unknown code page
+      {"a\xFF"
+       "b",
+       3, 936, L"a\uFFFDb", 3, 0},              // invalid inside: lenient
+      {"a\x81\x30\x81", 4, 54936, L"a", 1, 3},  // three bytes of a four-byte character
+      {"abc", 3, 12345, L"", 0, 0},             // unknown code page
   };
   for (const Case& c : cases) {
     int count = -7, tail = -7;
@@ -54,7 +61,10 @@ TEST(CodePage, ToWideNTerminatorAndEmptyRules) {
 TEST(CodePage, PiecesWithCarriedTailsMatchTheWhole) {
   const std::string whole = WideToUtf8(L"Größe 中文 😀 ascii é ") + std::string(20, 'x') + WideToUtf8(L"末");
   const std::string gbk = "\xD6\xD0\xCE\xC4 ab \xD6\xD0";
-  struct { UINT cp; std::string bytes; } streams[] = {{CP_UTF8, whole}, {936, gbk}};
+  struct {
+    UINT cp;
+    std::string bytes;
+  } streams[] = {{CP_UTF8, whole}, {936, gbk}};
   std::mt19937 rng(3);
   for (auto& s : streams) {
     const std::wstring expected = MultiByteToWString(s.bytes, s.cp);
@@ -79,16 +89,20 @@ TEST(CodePage, PiecesWithCarriedTailsMatchTheWhole) {
 
 TEST(CodePage, PositionsFollowTheConversion) {
   const char* text = "a中b";  // bytes: a(0) 中(1..3) b(4)
-  struct { int start, end; int wideStart, wideEnd; } cases[] = {
-      {0, 5, 0, 3}, {1, 4, 1, 2}, {4, 5, 2, 3}, {6, 7, 6, 7} /* outside: unchanged */, {0, 0, 0, 0}};
+  struct {
+    int start, end;
+    int wideStart, wideEnd;
+  } cases[] = {{0, 5, 0, 3}, {1, 4, 1, 2}, {4, 5, 2, 3}, {6, 7, 6, 7} /* outside: unchanged */, {0, 0, 0, 0}};
   for (auto& c : cases) {
     int s = c.start, e = c.end;
     EXPECT_EQ(Converter().ToWide(text, CP_UTF8, &s, &e), L"a中b");
     EXPECT_EQ(s, c.wideStart) << c.start;
     EXPECT_EQ(e, c.wideEnd) << c.end;
   }
-  struct { int start, end; int byteStart, byteEnd; } back[] = {
-      {0, 2, 0, 4}, {1, 2, 1, 4}, {0, 3, 0, 3} /* end at the very end: unchanged */};
+  struct {
+    int start, end;
+    int byteStart, byteEnd;
+  } back[] = {{0, 2, 0, 4}, {1, 2, 1, 4}, {0, 3, 0, 3} /* end at the very end: unchanged */};
   for (auto& c : back) {
     int s = c.start, e = c.end;
     EXPECT_EQ(Converter().ToMultiBytePos(L"a中b", CP_UTF8, &s, &e), "a中b");
@@ -111,23 +125,51 @@ TEST(CodePage, ToMultiByteAndConvert) {
 }
 
 TEST(CodePage, StrictConversionsRejectInvalidText) {
-  struct { std::string bytes; UINT cp; std::wstring wide; } decode[] = {
-      {"abc 中", CP_UTF8, L"abc 中"}, {"\xD6\xD0", 936, L"中"}, {"x", CP_ACP, L"x"},
-      {"a\xFF", CP_UTF8, L""}, {"\xC0\xAF", CP_UTF8, L""}, {"\xED\xA0\x80", CP_UTF8, L""},
-      {"\xF4\x90\x80\x80", CP_UTF8, L""}, {"a\xE4\xB8", CP_UTF8, L""}, {"\xD6", 936, L""}, {"a", 4242, L""}};
+  struct {
+    std::string bytes;
+    UINT cp;
+    std::wstring wide;
+  } decode[] = {{"abc 中", CP_UTF8, L"abc 中"},
+                {"\xD6\xD0", 936, L"中"},
+                {"x", CP_ACP, L"x"},
+                {"a\xFF", CP_UTF8, L""},
+                {"\xC0\xAF", CP_UTF8, L""},
+                {"\xED\xA0\x80", CP_UTF8, L""},
+                {"\xF4\x90\x80\x80", CP_UTF8, L""},
+                {"a\xE4\xB8", CP_UTF8, L""},
+                {"\xD6", 936, L""},
+                {"a", 4242, L""}};
   for (auto& c : decode) EXPECT_EQ(MultiByteToWString(c.bytes, c.cp), c.wide) << c.bytes;
 
-  struct { std::wstring wide; UINT cp; std::string bytes; } encode[] = {
-      {L"中", CP_UTF8, "中"}, {L"中", 936, "\xD6\xD0"}, {L"😀", 936, ""},
-      {std::wstring(1, static_cast<wchar_t>(0xD800)), CP_UTF8, ""}, {L"a", 4242, ""}};
+  struct {
+    std::wstring wide;
+    UINT cp;
+    std::string bytes;
+  } encode[] = {{L"中", CP_UTF8, "中"},
+                {L"中", 936, "\xD6\xD0"},
+                {L"😀", 936, ""},
+                {std::wstring(1, static_cast<wchar_t>(0xD800)), CP_UTF8, ""},
+                {L"a", 4242, ""}};
   for (auto& c : encode) EXPECT_EQ(WStringToMultiByte(c.wide, c.cp), c.bytes) << WideToUtf8(c.wide);
   EXPECT_EQ(WideToMultiByte(L"中", 936), "\xD6\xD0");
 }
 
 TEST(CodePage, Utf8ByteTests) {
-  struct { const char* bytes; int n; bool complete; } cases[] = {
-      {"a", 1, true}, {"\xC3\xA9", 2, true}, {"\xC3", 1, false}, {"\xC1\x81", 2, false}, {"\x80", 1, false},
-      {"\xF5\x80\x80\x80", 4, false}, {"\xE4\xB8\xAD" "x", 4, true}, {"\xE4\x41\xAD", 3, false}, {"", 0, false}};
+  struct {
+    const char* bytes;
+    int n;
+    bool complete;
+  } cases[] = {{"a", 1, true},
+               {"\xC3\xA9", 2, true},
+               {"\xC3", 1, false},
+               {"\xC1\x81", 2, false},
+               {"\x80", 1, false},
+               {"\xF5\x80\x80\x80", 4, false},
+               {"\xE4\xB8\xAD"
+                "x",
+                4, true},
+               {"\xE4\x41\xAD", 3, false},
+               {"", 0, false}};
   for (auto& c : cases) EXPECT_EQ(IsCompleteUtf8Char(Bytes(c.bytes), c.n), c.complete) << c.bytes;
 
   EXPECT_EQ(FindLastUtf8CharStart(Bytes("ab\xE4\xB8\xAD"), 4), 2);

@@ -8,9 +8,9 @@
 
 #include "client/common/text/base64.h"
 #include "client/common/text/hashmap.h"
-#include "client/common/text/urlcodec.h"
 #include "client/common/text/stringutil.h"
 #include "client/common/text/textutil.h"
+#include "client/common/text/urlcodec.h"
 #include "client/common/text/xmltext.h"
 #include "platform/base/wide.h"
 
@@ -48,8 +48,10 @@ TEST(HashMap, FirstEntryWinsAndOrderIsKept) {
 }
 
 TEST(Base64, EncodesGroupsFillAndLines) {
-  struct { std::string in; std::string out; } cases[] = {
-      {"", ""}, {"abc", "YWJj"}, {"ab", "YWI="}, {"a", "YQ=="}, {std::string("\0\0\0\0", 4), "AAAAAA=="}};
+  struct {
+    std::string in;
+    std::string out;
+  } cases[] = {{"", ""}, {"abc", "YWJj"}, {"ab", "YWI="}, {"a", "YQ=="}, {std::string("\0\0\0\0", 4), "AAAAAA=="}};
   for (auto& c : cases) EXPECT_EQ(CBase64::Encode(c.in.data(), static_cast<int>(c.in.size())), c.out);
 
   std::string b57(57, '\xff'), b58(58, '\xff');
@@ -91,10 +93,17 @@ TEST(Base64, BadInputIsAnErrorNotGarbage) {
 }
 
 TEST(TextHelpers, WordsSplitsAndMenuTexts) {
-  struct { const wchar_t* word; const wchar_t* list; bool found; } words[] = {
-      {L"Click", L"set  click select", true}, {L"select", L"set click select", true},
-      {L"sel", L"set click select", false}, {L"", L"set  click", false}, {L"a", L"", false},
-      {nullptr, L"a", false}, {L"a", nullptr, false}};
+  struct {
+    const wchar_t* word;
+    const wchar_t* list;
+    bool found;
+  } words[] = {{L"Click", L"set  click select", true},
+               {L"select", L"set click select", true},
+               {L"sel", L"set click select", false},
+               {L"", L"set  click", false},
+               {L"a", L"", false},
+               {nullptr, L"a", false},
+               {L"a", nullptr, false}};
   for (auto& c : words) EXPECT_EQ(IsWordInList(c.word, c.list), c.found) << (c.word ? WideToUtf8(c.word) : "null");
   std::wstring longWord(100, L'x');
   EXPECT_TRUE(IsWordInList(longWord.c_str(), (L"a " + longWord).c_str()));
@@ -113,10 +122,13 @@ TEST(TextHelpers, WordsSplitsAndMenuTexts) {
 
 TEST(TextHelpers, RecentFileItems) {
   const std::wstring path = L"/home/tester/projects/web/case.tc";
-  struct { int max; unsigned index; std::wstring item; } cases[] = {
-      {-1, 0, L"&1: " + path}, {-1, 9, L"1&0: " + path}, {-1, 11, L"12: " + path},
-      {0, 8, L"&9: case.tc"}, {100, 0, L"&1: " + path},
-      {20, 0, L"&1: /home/....../case.tc"}, {10, 0, L"&1: case.tc..."}, {2, 0, L"&1: .."}};
+  struct {
+    int max;
+    unsigned index;
+    std::wstring item;
+  } cases[] = {{-1, 0, L"&1: " + path},    {-1, 9, L"1&0: " + path}, {-1, 11, L"12: " + path},
+               {0, 8, L"&9: case.tc"},     {100, 0, L"&1: " + path}, {20, 0, L"&1: /home/....../case.tc"},
+               {10, 0, L"&1: case.tc..."}, {2, 0, L"&1: .."}};
   for (auto& c : cases) {
     std::wstring item = FormatRecentFileItem(c.max, c.index, path);
     if (c.max == 20) {  // compacted: the start of the folder, "...", the name
@@ -165,8 +177,11 @@ TEST(TextUtil, ConversionsFormattingTrimSplitGuid) {
   EXPECT_EQ(CTextUtil::TrimRight(std::wstring(L" a \r\n")), L" a");
   EXPECT_EQ(CTextUtil::Trim(std::wstring(L" \t\r\n")), L"");
 
-  struct { std::string text; std::vector<std::string> pieces; } splits[] = {
-      {"a::b", {"a", "b"}}, {"a::::b", {"a", "", "b"}}, {"::a", {"", "a"}}, {"a::", {"a"}}, {"", {}}, {"ab", {"ab"}}};
+  struct {
+    std::string text;
+    std::vector<std::string> pieces;
+  } splits[] = {{"a::b", {"a", "b"}}, {"a::::b", {"a", "", "b"}}, {"::a", {"", "a"}}, {"a::", {"a"}}, {"", {}},
+                {"ab", {"ab"}}};
   for (auto& c : splits) {
     std::vector<std::string> pieces{"kept"};
     CTextUtil::Split(c.text, "::", &pieces);

@@ -11,12 +11,12 @@
 #include "client/common/config/config.h"
 #include "client/common/log/log.h"
 #include "client/common/uihelpers/uihelpers.h"
+#include "platform/base/wide.h"
 #include "platform/ui/app.h"
 #include "platform/ui/folderpicker.h"
 #include "platform/ui/module.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/uilog.h"
-#include "platform/base/wide.h"
 
 namespace {
 
@@ -71,9 +71,9 @@ TEST_F(UiHelpers, FolderPickerStartsAtTheItemAndFillsIt) {
     const wchar_t* itemAfter;
   } cases[] = {
       {L"/srv/a", L"/start", L"/chosen", L"/srv/a", L"/chosen"},  // the item's text wins
-      {L"", L"/start", L"/chosen", L"/start", L"/chosen"},         // empty item: the start path
-      {L"", nullptr, L"", L"", L""},                               // neither; cancelled
-      {L"/keep", L"/start", L"", L"/keep", L"/keep"},              // cancelled: the item stays
+      {L"", L"/start", L"/chosen", L"/start", L"/chosen"},        // empty item: the start path
+      {L"", nullptr, L"", L"", L""},                              // neither; cancelled
+      {L"/keep", L"/start", L"", L"/keep", L"/keep"},             // cancelled: the item stays
   };
   for (const auto& c : cases) {
     item->ChangeValue(c.itemText);
@@ -115,9 +115,9 @@ TEST_F(UiHelpers, StartUpLoadsTheConfiguredLanguageOrLogsWhy) {
   } cases[] = {
       {"<root><RC language=\"jp\"/></root>", TRUE, L"Muster"},
       {"<root><RC language=\"en\"/></root>", TRUE, L"Sample"},
-      {"<root><RC language=\"ch\"/></root>", FALSE, L""},   // no Chinese sample library
-      {"<root><RC language=\"EN\"/></root>", FALSE, L""},   // no such language
-      {"<root><LOG/></root>", FALSE, L""},                     // no language at all
+      {"<root><RC language=\"ch\"/></root>", FALSE, L""},  // no Chinese sample library
+      {"<root><RC language=\"EN\"/></root>", FALSE, L""},  // no such language
+      {"<root><LOG/></root>", FALSE, L""},                 // no language at all
   };
   for (const auto& c : cases) {
     std::ofstream(config) << c.xml;

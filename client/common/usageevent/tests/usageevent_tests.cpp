@@ -22,7 +22,8 @@ class UsageEventTest : public ::testing::Test {
     CLog::SetModuleTag(L"Ferrund");
   }
   void Serve(const std::string& account) {
-    server_ = std::make_unique<CRawHttpServer>([](const SRecordedRequest&) { return CRawHttpServer::Reply(200, "ok"); });
+    server_ =
+        std::make_unique<CRawHttpServer>([](const SRecordedRequest&) { return CRawHttpServer::Reply(200, "ok"); });
     WriteTestConfig(server_->Url(""), "<LOGIN mobile=\"\"/>", "<LOGIN mobile=\"" + account + "\"/>");
   }
   Json::Value EventBody(size_t index) {
@@ -59,7 +60,9 @@ TEST_F(UsageEventTest, FatalErrorAndWarnLinesPostOneEventEachOtherLevelsNone) {
   EXPECT_EQ("ERROR", error["event_id"].asString());
   const std::string info = error["event_info"].asString();
   EXPECT_EQ(0u, info.find("(usageevent_tests.cpp(")) << info;
-  EXPECT_NE(std::string::npos, info.find(")) \xEF\xBC\x9A" "GetChromeWnd \"failed\" \\ 100%s")) << info;
+  EXPECT_NE(std::string::npos, info.find(")) \xEF\xBC\x9A"
+                                         "GetChromeWnd \"failed\" \\ 100%s"))
+      << info;
   EXPECT_EQ("0", error["event_cost"].asString());
   long long time = std::stoll(error["event_time"].asString());
   EXPECT_GE(time, before);

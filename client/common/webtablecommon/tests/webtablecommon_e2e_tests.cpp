@@ -37,7 +37,8 @@ std::wstring Id(IHTMLElement* element) {
 }  // namespace
 
 TEST_F(WebTableCommonTest, RowsCellsAndTexts) {
-  CComPtr<IHTMLElement> table = ElementById(document_, L"t"), empty = ElementById(document_, L"empty"), div = ElementById(document_, L"d");
+  CComPtr<IHTMLElement> table = ElementById(document_, L"t"), empty = ElementById(document_, L"empty"),
+                        div = ElementById(document_, L"d");
   LONG count = -1;
   EXPECT_EQ(GetRowCount(table, &count), S_OK);
   EXPECT_EQ(count, 3);
@@ -52,11 +53,11 @@ TEST_F(WebTableCommonTest, RowsCellsAndTexts) {
     HRESULT expected;
     const wchar_t* text;
   };
-  for (const Cell& c : {Cell{table, 2, 2, S_OK, L"C"}, Cell{table, 0, 1, S_OK, L"B"},
-                        Cell{table, 3, 0, E_INPUT_PARA_INVALID_FAIL, nullptr},
-                        Cell{table, -1, 0, E_INPUT_PARA_INVALID_FAIL, nullptr},
-                        Cell{table, 0, 2, E_INPUT_PARA_INVALID_FAIL, nullptr},
-                        Cell{empty, 0, 0, E_TABLE_EMPTY, nullptr}, Cell{div, 0, 0, E_INPUT_PARA_INVALID_FAIL, nullptr}}) {
+  for (const Cell& c :
+       {Cell{table, 2, 2, S_OK, L"C"}, Cell{table, 0, 1, S_OK, L"B"},
+        Cell{table, 3, 0, E_INPUT_PARA_INVALID_FAIL, nullptr}, Cell{table, -1, 0, E_INPUT_PARA_INVALID_FAIL, nullptr},
+        Cell{table, 0, 2, E_INPUT_PARA_INVALID_FAIL, nullptr}, Cell{empty, 0, 0, E_TABLE_EMPTY, nullptr},
+        Cell{div, 0, 0, E_INPUT_PARA_INVALID_FAIL, nullptr}}) {
     CComBSTR text;
     EXPECT_EQ(GetCellText(c.table, c.row, c.column, &text), c.expected) << c.row << "," << c.column;
     if (c.text) {

@@ -10,7 +10,8 @@ TEST(WinUtil, RectanglesBetweenClientAndScreen) {
   wc.lpfnWndProc = DefWindowProc;
   wc.lpszClassName = L"VlWinUtilTest";
   ASSERT_NE(RegisterClass(&wc), 0);
-  HWND window = CreateWindowEx(0, L"VlWinUtilTest", L"w", WS_POPUP, 100, 50, 200, 100, nullptr, nullptr, nullptr, nullptr);
+  HWND window =
+      CreateWindowEx(0, L"VlWinUtilTest", L"w", WS_POPUP, 100, 50, 200, 100, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(window, nullptr);
 
   RECT r{10, 20, 30, 40};

@@ -56,8 +56,8 @@ std::wstring NewGuidString();
 // otherwise `reply` tells whether and how it answered.
 class CAccountRequests {
  public:
-  static BOOL SendVerifyCode(const std::wstring& mobile, SAccountReply* reply);         // VERIFY_CODE_URL
-  static BOOL SendEmailVerifyCode(const std::wstring& mail, SAccountReply* reply);      // EMAIL_VERIFY_CODE_URL
+  static BOOL SendVerifyCode(const std::wstring& mobile, SAccountReply* reply);     // VERIFY_CODE_URL
+  static BOOL SendEmailVerifyCode(const std::wstring& mail, SAccountReply* reply);  // EMAIL_VERIFY_CODE_URL
   static BOOL Login(const std::wstring& account, const std::wstring& vcode, SAccountReply* reply);  // LOGIN_URL
   // NEW_PROJECT_URL; `projectId` is the reply's "project_id" (empty when it has none).
   static BOOL CreateProject(const std::wstring& projectName, const std::wstring& account, const std::wstring& vcode,

@@ -1,8 +1,8 @@
 #include "client/ide/vantrel/app/vantrelapp.h"
 
+#include <unistd.h>
 #include <clocale>
 #include <cstdio>
-#include <unistd.h>
 
 #include <wx/cmdline.h>
 

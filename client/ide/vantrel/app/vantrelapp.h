@@ -54,4 +54,3 @@ class CVantrelApp : public CVlApp {
   CMainFrame* m_frame = nullptr;
   static inline EExitCode m_runOutcome = kExitGood;
 };
-

@@ -46,7 +46,8 @@ Json::Value VariantToJson(const VARIANT& value) {
     default: break;
   }
   CComVariant number;
-  if (SUCCEEDED(VariantChangeType(&number, &value, 0, VT_I8))) return Json::Value(static_cast<Json::Int64>(number.llVal));
+  if (SUCCEEDED(VariantChangeType(&number, &value, 0, VT_I8)))
+    return Json::Value(static_cast<Json::Int64>(number.llVal));
   return Json::Value();
 }
 

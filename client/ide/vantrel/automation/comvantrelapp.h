@@ -18,15 +18,15 @@ struct IComVantrelApp : IDispatch {
 };
 VL_DEFINE_IID(IComVantrelApp, "{EEB33D1F-0278-469D-836C-7FDBCE1440D8}")
 VL_BEGIN_DISP_MAP(IComVantrelApp)
-  VL_DISP_METHOD(L"Show", 1, &IComVantrelApp::Show, L"cmdShow")
-  VL_DISP_METHOD(L"Quit", 2, &IComVantrelApp::Quit)
-  VL_DISP_METHOD(L"Ping", 3, &IComVantrelApp::Ping, L"first", L"second")
-  VL_DISP_METHOD(L"Reserved4", 4, &IComVantrelApp::Reserved4, L"[optional] value")
-  VL_DISP_METHOD(L"Reserved5", 5, &IComVantrelApp::Reserved5, L"[optional] value")
-  VL_DISP_METHOD(L"Reserved6", 6, &IComVantrelApp::Reserved6, L"[optional] value")
-  VL_DISP_METHOD(L"Reserved7", 7, &IComVantrelApp::Reserved7, L"[optional] value")
-  VL_DISP_METHOD(L"Reserved8", 8, &IComVantrelApp::Reserved8, L"[optional] value")
-  VL_DISP_METHOD(L"Reserved9", 9, &IComVantrelApp::Reserved9, L"[optional] value")
+VL_DISP_METHOD(L"Show", 1, &IComVantrelApp::Show, L"cmdShow")
+VL_DISP_METHOD(L"Quit", 2, &IComVantrelApp::Quit)
+VL_DISP_METHOD(L"Ping", 3, &IComVantrelApp::Ping, L"first", L"second")
+VL_DISP_METHOD(L"Reserved4", 4, &IComVantrelApp::Reserved4, L"[optional] value")
+VL_DISP_METHOD(L"Reserved5", 5, &IComVantrelApp::Reserved5, L"[optional] value")
+VL_DISP_METHOD(L"Reserved6", 6, &IComVantrelApp::Reserved6, L"[optional] value")
+VL_DISP_METHOD(L"Reserved7", 7, &IComVantrelApp::Reserved7, L"[optional] value")
+VL_DISP_METHOD(L"Reserved8", 8, &IComVantrelApp::Reserved8, L"[optional] value")
+VL_DISP_METHOD(L"Reserved9", 9, &IComVantrelApp::Reserved9, L"[optional] value")
 VL_END_DISP_MAP()
 
 class CComVantrelApp : public CComObjectRoot, public CDispatchImpl<IComVantrelApp>, public ISupportErrorInfo {
@@ -46,9 +46,7 @@ class CComVantrelApp : public CComObjectRoot, public CDispatchImpl<IComVantrelAp
   STDMETHODIMP Reserved7(VARIANT) override { return S_OK; }
   STDMETHODIMP Reserved8(VARIANT) override { return S_OK; }
   STDMETHODIMP Reserved9(VARIANT) override { return S_OK; }
-  STDMETHODIMP InterfaceSupportsErrorInfo(REFIID iid) override {
-    return iid == IID_OF(IComVantrelApp) ? S_OK : E_FAIL;
-  }
+  STDMETHODIMP InterfaceSupportsErrorInfo(REFIID iid) override { return iid == IID_OF(IComVantrelApp) ? S_OK : E_FAIL; }
 
   // The running program's folder, without a trailing separator, as a new BSTR.
   HRESULT GetInstallFolder(BSTR* folder);

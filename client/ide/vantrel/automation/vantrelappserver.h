@@ -14,8 +14,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/com/smartptr.h"
 #include "platform/com/dispimpl.h"
+#include "platform/com/smartptr.h"
 
 // The socket path in the runtime folder; empty (and a reason) when the folder is unusable.
 std::string VantrelAppSocketPath(std::string* reason);

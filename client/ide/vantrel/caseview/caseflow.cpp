@@ -101,8 +101,10 @@ void CCaseFlow::LoadNodes(const SFlowContents& contents) {
     return;
   }
   for (const FlowNodeInfo& entry : contents.nodes) {
-    if (entry.name.empty()) MakeNode(entry, kMissingModule, kMissingModuleColor);
-    else MakeNode(entry, entry.name, entry.color);
+    if (entry.name.empty())
+      MakeNode(entry, kMissingModule, kMissingModuleColor);
+    else
+      MakeNode(entry, entry.name, entry.color);
   }
   m_graph->UpdateLayout();
 }
@@ -165,10 +167,18 @@ void CCaseFlow::ExecuteCommand(int id) {
     case kDeleteNodes: DeleteSelection(); break;
     case kInsertColumn: InsertColumn(); break;
     case kDeleteColumn: DeleteColumn(); break;
-    case kCut: if (GridHasFocus()) m_grid->Cut(); break;
-    case kCopy: if (GridHasFocus()) m_grid->Copy(); break;
-    case kPaste: if (GridHasFocus()) m_grid->Paste(); break;
-    case kSelectAllCells: if (GridHasFocus()) m_grid->SelectAllCells(); break;
+    case kCut:
+      if (GridHasFocus()) m_grid->Cut();
+      break;
+    case kCopy:
+      if (GridHasFocus()) m_grid->Copy();
+      break;
+    case kPaste:
+      if (GridHasFocus()) m_grid->Paste();
+      break;
+    case kSelectAllCells:
+      if (GridHasFocus()) m_grid->SelectAllCells();
+      break;
     default: break;
   }
 }

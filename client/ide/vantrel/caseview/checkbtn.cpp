@@ -81,8 +81,10 @@ void CCheckBtn::OnLeftUp(wxMouseEvent& event) {
 }
 
 void CCheckBtn::OnKey(wxKeyEvent& event) {
-  if (event.GetKeyCode() == WXK_SPACE) SetChecked(!m_checked);
-  else event.Skip();
+  if (event.GetKeyCode() == WXK_SPACE)
+    SetChecked(!m_checked);
+  else
+    event.Skip();
 }
 
 // The pane opens its menu at the cursor, as for a right click on itself.

@@ -142,7 +142,8 @@ void CCaseFlow::MarkColumnValue(const std::wstring& name) {
   if (GetGrid()->GetRowCount() < 2) return;
   for (int col = 0; col < GetGrid()->GetColumnCount(); ++col)
     if (GetGrid()->GetItemText(0, col).ToStdWstring() == name)
-      GetGrid()->SetItemFgColour(1, col, wxColour(kMarkedColour & 0xFF, (kMarkedColour >> 8) & 0xFF, kMarkedColour >> 16));
+      GetGrid()->SetItemFgColour(1, col,
+                                 wxColour(kMarkedColour & 0xFF, (kMarkedColour >> 8) & 0xFF, kMarkedColour >> 16));
   GetGrid()->ForceRefresh();
 }
 

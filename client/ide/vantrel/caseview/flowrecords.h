@@ -14,9 +14,9 @@ constexpr int kDefaultNodeColor = 0xee8000;
 // One node of a flow graph. x and y are the graph's client coordinates, or screen
 // coordinates while the entry travels to CCaseFlow::AddNodeAtScreenPoint.
 struct FlowNodeInfo {
-  std::wstring id;         // empty until the service made the node
+  std::wstring id;  // empty until the service made the node
   std::wstring module_id;
-  std::wstring name;       // the node's caption; empty when the module is gone
+  std::wstring name;  // the node's caption; empty when the module is gone
   int x = 0;
   int y = 0;
   int color = kDefaultNodeColor;
@@ -44,7 +44,10 @@ void SortNodeCopies(std::vector<std::unique_ptr<FlowNodeInfo>>* nodes);
 struct TestFlowList {
   std::vector<KeyValueItem> dataTable;
   std::vector<std::unique_ptr<FlowNodeInfo>> nodes;
-  void Clear() { dataTable.clear(); nodes.clear(); }
+  void Clear() {
+    dataTable.clear();
+    nodes.clear();
+  }
   void SortNodes() { SortNodeCopies(&nodes); }
   bool HasContent() const { return !dataTable.empty() || !nodes.empty(); }
 };

@@ -95,11 +95,9 @@ SFlowReply AddCaseFlow(const std::wstring& caseId, const std::wstring& name, int
 }
 
 SFlowReply AddFlowDataTable(const std::wstring& flowId, const KeyValueItem& item, int pos) {
-  return Post("ADD_FLOW_DATATABLE", CJsonObjectText()
-                                        .Add("flow_id", flowId)
-                                        .Add("key", item.key)
-                                        .Add("value", item.value)
-                                        .AddNumberText("pos", pos));
+  return Post(
+      "ADD_FLOW_DATATABLE",
+      CJsonObjectText().Add("flow_id", flowId).Add("key", item.key).Add("value", item.value).AddNumberText("pos", pos));
 }
 
 SFlowReply DeleteFlow(const std::wstring& flowId) {

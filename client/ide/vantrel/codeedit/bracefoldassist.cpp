@@ -181,7 +181,8 @@ void CBraceFoldAssist::UpdateFoldDisplay(int line, int now, int before) const {
 void CBraceFoldAssist::FoldAttributeLine() const {
   const int lines = m_editor.GetLineCount() < 50 ? m_editor.GetLineCount() : 50;
   for (int line = 0; line < lines; ++line) {
-    SciTextToFind find{{m_editor.PositionFromLine(line), m_editor.GetLineEndPosition(line)}, "attribute[ \t]*(", {-1, -1}};
+    SciTextToFind find{
+        {m_editor.PositionFromLine(line), m_editor.GetLineEndPosition(line)}, "attribute[ \t]*(", {-1, -1}};
     if (m_editor.CallDirect(SCI_FINDTEXT, SCFIND_REGEXP, reinterpret_cast<intptr_t>(&find)) >= 0) {
       m_editor.ToggleFold(line + 1);
       break;

@@ -166,7 +166,8 @@ void CScintillaCtrl::HighlightWordOccurrences() {
   for (int from = 1;;) {
     SciTextToFind find{{from, length}, word.c_str(), {-1, -1}};
     if (Send(SCI_FINDTEXT, SCFIND_WHOLEWORD | SCFIND_MATCHCASE, reinterpret_cast<intptr_t>(&find)) < 0) break;
-    FillIndicator(8, static_cast<int>(find.chrgText.cpMin), static_cast<int>(find.chrgText.cpMax - find.chrgText.cpMin));
+    FillIndicator(8, static_cast<int>(find.chrgText.cpMin),
+                  static_cast<int>(find.chrgText.cpMax - find.chrgText.cpMin));
     from = static_cast<int>(find.chrgText.cpMin) + 1;
   }
 }

@@ -4,9 +4,9 @@
 #include <cwctype>
 
 #include <wx/gdicmn.h>
+#include <wx/stc/stc.h>
 #include <wx/utils.h>
 #include <wx/window.h>
-#include <wx/stc/stc.h>
 
 #include "client/common/text/codepage.h"
 #include "client/ide/vantrel/codeedit/editorparams.h"

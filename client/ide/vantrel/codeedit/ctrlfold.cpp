@@ -25,8 +25,7 @@ void CScintillaCtrl::OnFoldLevelChanged(int line, int now, int before) {
       int l = line;
       ExpandBlock(l, true, false, 0, before);
     }
-  } else if (!(now & SC_FOLDLEVELWHITEFLAG) &&
-             (now & SC_FOLDLEVELNUMBERMASK) < (before & SC_FOLDLEVELNUMBERMASK)) {
+  } else if (!(now & SC_FOLDLEVELWHITEFLAG) && (now & SC_FOLDLEVELNUMBERMASK) < (before & SC_FOLDLEVELNUMBERMASK)) {
     CBraceFoldAssist(*this).ShowWhenParentOpen(line);
   }
 }

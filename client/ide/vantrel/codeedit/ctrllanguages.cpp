@@ -65,7 +65,8 @@ void CScintillaCtrl::SetupUserLanguage(const std::string& name) {
   SetProperty(*this, "userDefine.foldCompact", flag(language->foldCompact));
   for (int i = 0; i < 8; ++i)
     SetProperty(*this, "userDefine.prefixKeywords" + std::to_string(i + 1), flag(language->prefixKeywords[i]));
-  for (int k = 0; k < kUserKeywordLists; ++k) SendText(SCI_SETKEYWORDS, k, QuoteUserKeywords(language->keywordLists[k]));
+  for (int k = 0; k < kUserKeywordLists; ++k)
+    SendText(SCI_SETKEYWORDS, k, QuoteUserKeywords(language->keywordLists[k]));
   SetProperty(*this, "userDefine.forcePureLC", std::to_string(language->forcePureLC));
   SetProperty(*this, "userDefine.decimalSeparator", std::to_string(language->decimalSeparator));
   SetProperty(*this, "userDefine.udlName", std::to_string(language->id));

@@ -15,7 +15,8 @@ int CScintillaCtrl::RubyIndentDelta(int line, int mode) const {
     if (style == 5) {
       const int wordEnd = WordEndPosition(p);
       const std::string word = GetTextRangeString(p, wordEnd);
-      static const char* const kOpen[] = {"module", "class", "def", "if", "unless", "while", "until", "for", "do", "begin"};
+      static const char* const kOpen[] = {"module", "class", "def", "if", "unless",
+                                          "while",  "until", "for", "do", "begin"};
       static const char* const kMiddle[] = {"elsif", "else", "rescue", "ensure", "when"};
       for (const char* k : kOpen)
         if (word == k) result = 1;

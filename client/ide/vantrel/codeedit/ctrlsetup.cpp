@@ -18,24 +18,23 @@ struct SimpleLanguage {
   int mask;
 };
 const std::map<int, SimpleLanguage> kSimpleLanguages = {
-    {12, {12, 0x01}}, {18, {8, 0x01}},  {20, {38, 0x03}}, {21, {6, 0x01}},  {22, {2, 0x01}},  {23, {15, 0x0F}},
-    {25, {37, 0x07}}, {26, {62, 0x01}}, {28, {43, 0x0F}}, {30, {21, 0x03}}, {31, {21, 0x03}}, {32, {34, 0x3F}},
-    {33, {16, 0}},    {34, {9, 0}},     {35, {42, 0x0F}}, {36, {22, 0x01}}, {37, {72, 0x01}}, {38, {64, 0x7F}}, {39, {57, 0x07}},
-    {41, {65, 0x07}}, {42, {20, 0x01}}, {44, {32, 0x01}}, {45, {68, 0x01}}, {46, {76, 0x3F}}, {48, {80, 0x07}},
-    {49, {48, 0x01}}, {50, {92, 0x07}}, {51, {58, 0x1F}}, {52, {79, 0x7F}}, {53, {88, 0x07}}, {54, {86, 0x07}},
-    {56, {102, 0x0F}},
+    {12, {12, 0x01}}, {18, {8, 0x01}},   {20, {38, 0x03}}, {21, {6, 0x01}},  {22, {2, 0x01}},  {23, {15, 0x0F}},
+    {25, {37, 0x07}}, {26, {62, 0x01}},  {28, {43, 0x0F}}, {30, {21, 0x03}}, {31, {21, 0x03}}, {32, {34, 0x3F}},
+    {33, {16, 0}},    {34, {9, 0}},      {35, {42, 0x0F}}, {36, {22, 0x01}}, {37, {72, 0x01}}, {38, {64, 0x7F}},
+    {39, {57, 0x07}}, {41, {65, 0x07}},  {42, {20, 0x01}}, {44, {32, 0x01}}, {45, {68, 0x01}}, {46, {76, 0x3F}},
+    {48, {80, 0x07}}, {49, {48, 0x01}},  {50, {92, 0x07}}, {51, {58, 0x1F}}, {52, {79, 0x7F}}, {53, {88, 0x07}},
+    {54, {86, 0x07}}, {56, {102, 0x0F}},
 };
 
-const int kIndicatorDefaults[][2] = {{31, 0x0000FF}, {29, 0x00FF00}, {28, 0xFF0000}, {27, 0xFF0080},
-                                     {26, 0x00FFFF}, {25, 0xFFFF00}, {24, 0x0080FF}, {23, 0x00FFFF},
-                                     {22, 0xFF0080}, {21, 0x008000}};
+const int kIndicatorDefaults[][2] = {{31, 0x0000FF}, {29, 0x00FF00}, {28, 0xFF0000}, {27, 0xFF0080}, {26, 0x00FFFF},
+                                     {25, 0xFFFF00}, {24, 0x0080FF}, {23, 0x00FFFF}, {22, 0xFF0080}, {21, 0x008000}};
 
 const int kFoldSymbols[5][7] = {
-    {7, 8, 5, 5, 5, 5, 5},          // simple
-    {6, 2, 5, 5, 5, 5, 5},          // arrow
-    {20, 18, 9, 16, 19, 21, 17},    // circle
-    {14, 12, 9, 10, 13, 15, 11},    // box
-    {14, 12, 9, 10, 13, 15, 11},    // none: as box
+    {7, 8, 5, 5, 5, 5, 5},        // simple
+    {6, 2, 5, 5, 5, 5, 5},        // arrow
+    {20, 18, 9, 16, 19, 21, 17},  // circle
+    {14, 12, 9, 10, 13, 15, 11},  // box
+    {14, 12, 9, 10, 13, 15, 11},  // none: as box
 };
 
 }  // namespace
@@ -184,7 +183,10 @@ void CScintillaCtrl::SetupDocumentLanguage(int id) {
       Send(SCI_SETLEXER, 4);
       KeywordsOrEmpty(*this, 0, 8, 0);
       ApplyLexerStyles(8, nullptr);
-      struct Embedded { int lang, set, listOf; std::vector<int> eolFilled; };
+      struct Embedded {
+        int lang, set, listOf;
+        std::vector<int> eolFilled;
+      };
       const Embedded embedded[] = {{19, 1, 19, {41, 42, 44}}, {1, 4, 1, {118, 124}}, {16, 2, 18, {81}}};
       for (const Embedded& e : embedded) {
         std::string fresh[10];
@@ -204,7 +206,7 @@ void CScintillaCtrl::SetupDocumentLanguage(int id) {
     }
     if (id == 19) {
       if (const LexerStyleSet* js = Store().GetLexerStyleSets().GetByName("javascript")) {
-        static const std::map<int, int> kMap = {{41, 0}, {42, 1}, {43, 2}, {44, 3}, {45, 4}, {46, 11},
+        static const std::map<int, int> kMap = {{41, 0}, {42, 1}, {43, 2}, {44, 3},  {45, 4}, {46, 11},
                                                 {47, 5}, {48, 6}, {49, 7}, {50, 10}, {52, 14}};
         for (int i = 0; i < js->GetCount(); ++i) {
           EditorStyle style = js->GetStyle(i);

@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -13,11 +13,11 @@
 #include <tinyxml.h>
 
 #include "client/common/text/codepage.h"
+#include "client/ide/vantrel/codeedit/settingsreaders.h"
 #include "platform/base/file_replace.h"
 #include "platform/base/module.h"
 #include "platform/base/wide.h"
 #include "platform/ui/msgbox.h"
-#include "client/ide/vantrel/codeedit/settingsreaders.h"
 
 namespace {
 
@@ -72,7 +72,8 @@ bool LoadSettingsDocument(const std::string& path, TiXmlDocument& doc) {
     std::transform(enc.begin(), enc.end(), enc.begin(), [](unsigned char c) { return std::toupper(c); });
     UINT codePage = (enc == "GBK" || enc == "GB2312") ? 936 : enc == "GB18030" ? 54936 : 0;
     if (codePage)
-      bytes = CCodePageConverter::GetInstance().Convert(codePage, CP_UTF8, bytes.data(), static_cast<int>(bytes.size()));
+      bytes =
+          CCodePageConverter::GetInstance().Convert(codePage, CP_UTF8, bytes.data(), static_cast<int>(bytes.size()));
   }
   doc.Clear();
   doc.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);

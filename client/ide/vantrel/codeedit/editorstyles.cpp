@@ -6,7 +6,6 @@
 
 #include "client/ide/vantrel/codeedit/editorparams.h"
 
-
 // Rows beyond the five that carry more than names take the lexer name as short name.
 const LanguageNameRow LanguageNameTable[kLanguageIdEnd] = {
     {"normal", "Normal text", "Normal text file", "", "", "", 0, 0, 1},

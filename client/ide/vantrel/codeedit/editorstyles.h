@@ -100,7 +100,10 @@ class LexerStyleTable {
   const LexerStyleSet* GetByName(const char* lexerName) const;
   int GetCount() const { return static_cast<int>(m_sets.size()); }
   const LexerStyleSet& Get(int index) const { return m_sets[index]; }
-  LexerStyleSet& Add() { m_sets.emplace_back(); return m_sets.back(); }
+  LexerStyleSet& Add() {
+    m_sets.emplace_back();
+    return m_sets.back();
+  }
   void Clear() { m_sets.clear(); }
 
  private:

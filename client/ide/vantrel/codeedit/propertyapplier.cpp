@@ -147,8 +147,8 @@ void PropertyApplier::ApplyStyle(int style, const std::string& key) {
   // Flags given bare ("bold") are on; a value is taken as its number.
   auto flag = [](const std::string& v) { return v.empty() ? 1 : std::atoi(v.c_str()); };
   static const std::map<std::string, int> kFlags = {
-      {"bold", SCI_STYLESETBOLD},           {"italic", SCI_STYLESETITALIC},     {"underline", SCI_STYLESETUNDERLINE},
-      {"eolfilled", SCI_STYLESETEOLFILLED}, {"visible", SCI_STYLESETVISIBLE},   {"changeable", SCI_STYLESETCHANGEABLE},
+      {"bold", SCI_STYLESETBOLD},           {"italic", SCI_STYLESETITALIC},   {"underline", SCI_STYLESETUNDERLINE},
+      {"eolfilled", SCI_STYLESETEOLFILLED}, {"visible", SCI_STYLESETVISIBLE}, {"changeable", SCI_STYLESETCHANGEABLE},
       {"hotspot", SCI_STYLESETHOTSPOT}};
   static const std::map<std::string, int> kNumbers = {
       {"size", SCI_STYLESETSIZE}, {"characterset", SCI_STYLESETCHARACTERSET}, {"case", SCI_STYLESETCASE}};
@@ -273,8 +273,7 @@ void PropertyApplier::ApplyCompletion() {
     if (Props().Exists(key) && !value.empty()) m_editor.Send(message, static_cast<unsigned char>(value[0]));
   };
   firstChar("autoc.separator", SCI_AUTOCSETSEPARATOR);
-  if (Props().Exists("autoc.fillups"))
-    m_editor.SendText(SCI_AUTOCSETFILLUPS, 0, Props().GetExpanded("autoc.fillups"));
+  if (Props().Exists("autoc.fillups")) m_editor.SendText(SCI_AUTOCSETFILLUPS, 0, Props().GetExpanded("autoc.fillups"));
   SendInt("autoc.choose.single", SCI_AUTOCSETCHOOSESINGLE);
   SendInt("autoc.ignore.case", SCI_AUTOCSETIGNORECASE);
   SendInt("autoc.auto.hide", SCI_AUTOCSETAUTOHIDE);
@@ -301,7 +300,10 @@ void PropertyApplier::ApplyFolding() {
   SendInt("fold.flags", SCI_SETFOLDFLAGS);
   if (Props().Exists("fold.style")) {
     const std::string style = Props().GetExpanded("fold.style");
-    const int row = style == "arrow" ? kFoldArrow : style == "plus" ? kFoldSimple : style == "circle" ? kFoldCircle : kFoldBox;
+    const int row = style == "arrow"    ? kFoldArrow
+                    : style == "plus"   ? kFoldSimple
+                    : style == "circle" ? kFoldCircle
+                                        : kFoldBox;
     const int* symbols = CScintillaCtrl::FoldMarkerSymbols(row);
     for (int i = 0; i < 7; ++i) {
       m_editor.Send(SCI_MARKERDEFINE, CScintillaCtrl::kFoldMarkers[i], symbols[i]);
@@ -310,9 +312,12 @@ void PropertyApplier::ApplyFolding() {
     }
   }
   if (!Props().Exists("fold.fold"))
-    Props().SetInt("fold.fold", static_cast<int>(m_editor.Send(SCI_GETPROPERTYINT, reinterpret_cast<uintptr_t>("fold"), 1)));
-  const std::pair<const char*, const char*> kSwitches[] = {
-      {"fold.fold", "fold"}, {"fold.compact", "fold.compact"}, {"fold.html", "fold.html"}, {"fold.comment", "fold.comment"}};
+    Props().SetInt("fold.fold",
+                   static_cast<int>(m_editor.Send(SCI_GETPROPERTYINT, reinterpret_cast<uintptr_t>("fold"), 1)));
+  const std::pair<const char*, const char*> kSwitches[] = {{"fold.fold", "fold"},
+                                                           {"fold.compact", "fold.compact"},
+                                                           {"fold.html", "fold.html"},
+                                                           {"fold.comment", "fold.comment"}};
   for (const auto& [key, property] : kSwitches)
     if (Props().Exists(key))
       m_editor.Send(SCI_SETPROPERTY, reinterpret_cast<uintptr_t>(property),

@@ -90,7 +90,8 @@ std::wstring CScintillaBase::GetSelectedTextWide() const {
 
 void CScintillaBase::InsertTextAtCaret(const std::wstring& text) const {
   if (IsReadOnly()) return;
-  std::string bytes = CCodePageConverter::GetInstance().ToMultiByte(text.c_str(), CP_UTF8, static_cast<int>(text.size()));
+  std::string bytes =
+      CCodePageConverter::GetInstance().ToMultiByte(text.c_str(), CP_UTF8, static_cast<int>(text.size()));
   int caret = GetCurrentPos();
   SendText(SCI_INSERTTEXT, static_cast<uintptr_t>(-1), bytes);
   GotoPos(caret + static_cast<int>(bytes.size()));

@@ -22,7 +22,10 @@ class CScintillaBase {
   // Binds the window; clears the search flags and fetches the direct function and pointer.
   void Attach(wxStyledTextCtrl* window);
   wxStyledTextCtrl* GetWindow() const { return m_window; }
-  virtual CScintillaBase& SetSearchFlags(int flags) { m_searchFlags = flags; return *this; }
+  virtual CScintillaBase& SetSearchFlags(int flags) {
+    m_searchFlags = flags;
+    return *this;
+  }
   int GetSearchFlags() const { return m_searchFlags; }
 
   // Both go to the window's message handler (there is no bypass of a message queue here).
@@ -87,17 +90,32 @@ class CScintillaBase {
   bool CanUndo() const { return CallDirect(SCI_CANUNDO) != 0; }
   bool CanRedo() const { return CallDirect(SCI_CANREDO) != 0; }
   bool CanPaste() const { return CallDirect(SCI_CANPASTE) != 0; }
-  void Undo() const { if (CanUndo()) CallDirect(SCI_UNDO); }
-  void Redo() const { if (CanRedo()) CallDirect(SCI_REDO); }
-  void Cut() const { if (GetSelectionLength() != 0) CallDirect(SCI_CUT); }
-  void Copy() const { if (GetSelectionLength() != 0) CallDirect(SCI_COPY); }
-  void Paste() const { if (CanPaste()) CallDirect(SCI_PASTE); }
+  void Undo() const {
+    if (CanUndo()) CallDirect(SCI_UNDO);
+  }
+  void Redo() const {
+    if (CanRedo()) CallDirect(SCI_REDO);
+  }
+  void Cut() const {
+    if (GetSelectionLength() != 0) CallDirect(SCI_CUT);
+  }
+  void Copy() const {
+    if (GetSelectionLength() != 0) CallDirect(SCI_COPY);
+  }
+  void Paste() const {
+    if (CanPaste()) CallDirect(SCI_PASTE);
+  }
 
   // Deletion and indentation keys, unless read-only.
-  void ClearSelection() const { if (!IsReadOnly()) ReplaceSel(std::string()); }
+  void ClearSelection() const {
+    if (!IsReadOnly()) ReplaceSel(std::string());
+  }
   void DelWordLeft() const { Unless(SCI_DELWORDLEFT); }
   void DelWordRight() const { Unless(SCI_DELWORDRIGHT); }
-  void DeleteWord() const { DelWordLeft(); DelWordRight(); }
+  void DeleteWord() const {
+    DelWordLeft();
+    DelWordRight();
+  }
   void LineDelete() const { Unless(SCI_LINEDELETE); }
   void DelLineLeft() const { Unless(SCI_DELLINELEFT); }
   void DelLineRight() const { Unless(SCI_DELLINERIGHT); }
@@ -159,7 +177,9 @@ class CScintillaBase {
   int ReplaceAll(const char* find, const char* replacement, bool inSelection) const;
 
  private:
-  void Unless(int message) const { if (!IsReadOnly()) CallDirect(message); }
+  void Unless(int message) const {
+    if (!IsReadOnly()) CallDirect(message);
+  }
   int Find(const char* text, int from, int to) const;
 
   wxStyledTextCtrl* m_window = nullptr;

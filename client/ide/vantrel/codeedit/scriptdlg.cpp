@@ -21,20 +21,21 @@ const int kScriptDialog = 397;
 // The object XML of a script step, with its name.
 std::wstring ScriptObjectXml(const std::wstring& name) {
   return L"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?><Root version=\"6.0\"><Object type=\"Web\" "
-         L"ObjImage=\"script.png\" class=\"Script\" name=\"" + name + L"\"/></Root>";
+         L"ObjImage=\"script.png\" class=\"Script\" name=\"" +
+         name + L"\"/></Root>";
 }
 
 SciNotification FromEvent(const wxStyledTextEvent& e) {
   SciNotification n;
   const wxEventType t = e.GetEventType();
-  n.code = t == wxEVT_STC_CHARADDED       ? SCN_CHARADDED
-           : t == wxEVT_STC_UPDATEUI      ? SCN_UPDATEUI
-           : t == wxEVT_STC_MODIFIED      ? SCN_MODIFIED
-           : t == wxEVT_STC_MARGINCLICK   ? SCN_MARGINCLICK
-           : t == wxEVT_STC_DWELLSTART    ? SCN_DWELLSTART
-           : t == wxEVT_STC_DWELLEND      ? SCN_DWELLEND
-           : t == wxEVT_STC_ZOOM          ? SCN_ZOOM
-           : t == wxEVT_STC_CALLTIP_CLICK ? SCN_CALLTIPCLICK
+  n.code = t == wxEVT_STC_CHARADDED            ? SCN_CHARADDED
+           : t == wxEVT_STC_UPDATEUI           ? SCN_UPDATEUI
+           : t == wxEVT_STC_MODIFIED           ? SCN_MODIFIED
+           : t == wxEVT_STC_MARGINCLICK        ? SCN_MARGINCLICK
+           : t == wxEVT_STC_DWELLSTART         ? SCN_DWELLSTART
+           : t == wxEVT_STC_DWELLEND           ? SCN_DWELLEND
+           : t == wxEVT_STC_ZOOM               ? SCN_ZOOM
+           : t == wxEVT_STC_CALLTIP_CLICK      ? SCN_CALLTIPCLICK
            : t == wxEVT_STC_AUTOCOMP_SELECTION ? SCN_AUTOCSELECTION
            : t == wxEVT_STC_AUTOCOMP_CANCELLED ? SCN_AUTOCCANCELLED
                                                : SCN_AUTOCCHARDELETED;
@@ -120,7 +121,8 @@ void CScintillaWnd::SetFoldMarkerStyle(int folderMarkStyle) {
 }
 
 void CScintillaWnd::SetText(const std::wstring& text) {
-  std::string bytes = CCodePageConverter::GetInstance().ToMultiByte(text.c_str(), CP_UTF8, static_cast<int>(text.size()));
+  std::string bytes =
+      CCodePageConverter::GetInstance().ToMultiByte(text.c_str(), CP_UTF8, static_cast<int>(text.size()));
   m_ctrl.Send(SCI_APPENDTEXT, bytes.size(), reinterpret_cast<intptr_t>(bytes.data()));
   m_ctrl.Send(SCI_SETSAVEPOINT);
   m_ctrl.Send(SCI_EMPTYUNDOBUFFER);
@@ -144,10 +146,9 @@ BOOL CScriptDlg::OnInitDialog() {
   }
   m_scintilla.Attach(editor);
   // Every notification of the editor goes to its control, from the set-up on.
-  for (wxEventType type :
-       {wxEVT_STC_CHARADDED, wxEVT_STC_UPDATEUI, wxEVT_STC_MODIFIED, wxEVT_STC_MARGINCLICK, wxEVT_STC_DWELLSTART,
-        wxEVT_STC_DWELLEND, wxEVT_STC_ZOOM, wxEVT_STC_CALLTIP_CLICK, wxEVT_STC_AUTOCOMP_SELECTION,
-        wxEVT_STC_AUTOCOMP_CANCELLED, wxEVT_STC_AUTOCOMP_CHAR_DELETED})
+  for (wxEventType type : {wxEVT_STC_CHARADDED, wxEVT_STC_UPDATEUI, wxEVT_STC_MODIFIED, wxEVT_STC_MARGINCLICK,
+                           wxEVT_STC_DWELLSTART, wxEVT_STC_DWELLEND, wxEVT_STC_ZOOM, wxEVT_STC_CALLTIP_CLICK,
+                           wxEVT_STC_AUTOCOMP_SELECTION, wxEVT_STC_AUTOCOMP_CANCELLED, wxEVT_STC_AUTOCOMP_CHAR_DELETED})
     editor->Bind(wxEventTypeTag<wxStyledTextEvent>(type), &CScriptDlg::OnEditorEvent, this);
   m_scintilla.InitEditor(this);
   m_scintilla.SetText(m_script);

@@ -82,8 +82,10 @@ std::string SwapCase(const std::string& text) {
   std::string out = text;
   for (char& c : out) {
     unsigned char u = static_cast<unsigned char>(c);
-    if (std::islower(u)) c = static_cast<char>(std::toupper(u));
-    else if (std::isupper(u)) c = static_cast<char>(std::tolower(u));
+    if (std::islower(u))
+      c = static_cast<char>(std::toupper(u));
+    else if (std::isupper(u))
+      c = static_cast<char>(std::tolower(u));
   }
   return out;
 }
@@ -120,8 +122,10 @@ bool IsNumber(const std::string& text) {
 
 int ParseColour(const std::string& text) {
   std::string digits = text;
-  if (!digits.empty() && digits[0] == '#') digits.erase(0, 1);
-  else if (digits.size() >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) digits.erase(0, 2);
+  if (!digits.empty() && digits[0] == '#')
+    digits.erase(0, 1);
+  else if (digits.size() >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+    digits.erase(0, 2);
   if (digits.size() > 6) digits.resize(6);
   while (digits.size() < 6) digits.insert(digits.begin(), '0');
   auto pair = [&](size_t at) { return HexDigitValue(digits[at]) * 16 + HexDigitValue(digits[at + 1]); };

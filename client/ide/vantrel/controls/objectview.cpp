@@ -34,7 +34,7 @@ void CObjectView::OnPaint(wxPaintEvent&) {
   dc.Clear();
   wxRect place = PictureRect(GetClientSize());
   if (place.IsEmpty()) return;
-  wxImage shown = place.GetSize() == m_image.GetSize() ? m_image
-                                                       : m_image.Scale(place.width, place.height, wxIMAGE_QUALITY_HIGH);
+  wxImage shown =
+      place.GetSize() == m_image.GetSize() ? m_image : m_image.Scale(place.width, place.height, wxIMAGE_QUALITY_HIGH);
   dc.DrawBitmap(wxBitmap(shown), place.GetTopLeft(), true);
 }

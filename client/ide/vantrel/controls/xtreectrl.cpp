@@ -8,7 +8,6 @@
 #include "platform/ui/windowmap.h"
 #include "platform/user/winuser.h"
 
-
 namespace {
 
 const wxColour kSelectedBack(0, 128, 238);
@@ -67,11 +66,14 @@ CXTreeCtrl::CXTreeCtrl(wxWindow* parent, int id, long style)
   Bind(wxEVT_TREE_END_LABEL_EDIT, &CXTreeCtrl::OnEndLabelEdit, this, id);
   Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndDrag(); });
   // The selected row's text is white wherever the selection goes.
-  Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent& event) {
-    if (event.GetOldItem().IsOk()) SetItemTextColour(event.GetOldItem(), wxNullColour);
-    if (event.GetItem().IsOk()) SetItemTextColour(event.GetItem(), *wxWHITE);
-    event.Skip();
-  }, id);
+  Bind(
+      wxEVT_TREE_SEL_CHANGED,
+      [this](wxTreeEvent& event) {
+        if (event.GetOldItem().IsOk()) SetItemTextColour(event.GetOldItem(), wxNullColour);
+        if (event.GetItem().IsOk()) SetItemTextColour(event.GetItem(), *wxWHITE);
+        event.Skip();
+      },
+      id);
 }
 
 CXTreeCtrl::~CXTreeCtrl() {

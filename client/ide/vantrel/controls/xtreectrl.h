@@ -17,7 +17,7 @@ enum : unsigned { WM_VL_ADDFLOWNODE = 1268 };
 // What a flow graph gets when a module is dropped on it. The receiver owns it.
 struct SDroppedModule {
   std::wstring moduleId, name;
-  int x = 0, y = 0;                // screen point of the drop
+  int x = 0, y = 0;                 // screen point of the drop
   unsigned long colour = 0xEE8000;  // blue, as a colour reference (0x00BBGGRR)
 };
 // Makes the record the flow pane takes over with 1268; the case view replaces it with its

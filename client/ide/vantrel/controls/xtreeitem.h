@@ -24,7 +24,8 @@ struct STreeRecord {
 
 class CXTreeItemData : public wxTreeItemData {
  public:
-  CXTreeItemData(ETreeKind kind, bool root, STreeRecord record) : m_kind(kind), m_root(root), m_record(std::move(record)) {}
+  CXTreeItemData(ETreeKind kind, bool root, STreeRecord record)
+      : m_kind(kind), m_root(root), m_record(std::move(record)) {}
   ETreeKind GetKind() const { return m_kind; }
   bool IsRoot() const { return m_root; }
   bool IsFolder() const { return !m_root && m_record.type == kFolderType; }

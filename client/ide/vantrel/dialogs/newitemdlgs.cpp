@@ -59,7 +59,8 @@ BOOL CNewTestDlg::OnInitDialog() {
   m_images = std::make_unique<wxImageList>(16, 16, true, 4);
   if (strip.IsOk()) {
     if (!strip.HasAlpha()) strip.SetMaskColour(0, 0, 0);
-    for (int x = 0; x + 16 <= strip.GetWidth(); x += 16) m_images->Add(wxBitmap(strip.GetSubImage(wxRect(x, 0, 16, 16))));
+    for (int x = 0; x + 16 <= strip.GetWidth(); x += 16)
+      m_images->Add(wxBitmap(strip.GetSubImage(wxRect(x, 0, 16, 16))));
   }
   OnCommand(kCaseButton, [this] { Choose(kCase); });
   OnCommand(kFlowButton, [this] { Choose(kTestFlow); });
@@ -80,7 +81,8 @@ void CNewTestDlg::Choose(int choice) {
   const int buttons[2] = {kCaseButton, kFlowButton};
   for (int i = 0; i < 2; ++i) {
     auto* button = GetDlgItem<wxButton>(buttons[i]);
-    if (button && m_images && m_images->GetImageCount() >= 2) button->SetBitmap(m_images->GetBitmap(i == choice ? 0 : 1));
+    if (button && m_images && m_images->GetImageCount() >= 2)
+      button->SetBitmap(m_images->GetBitmap(i == choice ? 0 : 1));
   }
   SetDlgItemText(kNameLabel, choice == kCase ? L"用例名称：" : L"测试流名称：");
   if (wxWindow* label = GetDlgItem(kNameLabel)) label->Show();

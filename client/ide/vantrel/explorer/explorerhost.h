@@ -14,7 +14,7 @@ struct SExplorerHost {
   // The open documents (null while there are none to open).
   std::function<CMdiClient*()> documents;
   // Opens or activates the document of a case or a module; nothing without its template.
-  std::function<CDocument*(const std::wstring& id, const std::wstring& name)> openCase, openModule;
+  std::function<CDocument*(const std::wstring&id, const std::wstring&name)> openCase, openModule;
   // Hands a run request to the web plug-in; true when the run took place.
   std::function<bool(const std::wstring& request, int runFlag)> runJson;
   std::function<CModulePane*()> modulePane;

@@ -28,7 +28,8 @@ CExplorerPane::CExplorerPane(wxWindow* parent, ETreeKind kind, const SExplorerHo
   wxImage strip = LoadResourceImage(AfxGetResourceHandle(), kTreeImages);
   if (strip.IsOk()) {
     if (!strip.HasAlpha()) strip.SetMaskColour(32, 32, 32);
-    for (int x = 0; x + 16 <= strip.GetWidth(); x += 16) m_images.Add(wxBitmap(strip.GetSubImage(wxRect(x, 0, 16, 16))));
+    for (int x = 0; x + 16 <= strip.GetWidth(); x += 16)
+      m_images.Add(wxBitmap(strip.GetSubImage(wxRect(x, 0, 16, 16))));
   }
   m_tree = new CXTreeCtrl(this, kTreeId,
                           wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_EDIT_LABELS | wxTR_FULL_ROW_HIGHLIGHT |
@@ -61,7 +62,7 @@ void CExplorerPane::ExecuteCommand(int id) {
 
 void CExplorerPane::OnTimer(wxTimerEvent&) {
   VL_LOG_TRACE(m_requests.Kind() == ETreeKind::kCase ? "Entering CProjectPane::OnTimer"
-                                                      : "Entering CModulePane::OnTimer");
+                                                     : "Entering CModulePane::OnTimer");
   StartLoader();
 }
 

@@ -15,8 +15,17 @@
 namespace {
 
 enum : UINT {
-  kAppName = 119, kNameExists = 434, kModuleExists = 443, kEmptyName = 444, kDeleteModule = 445, kDeleteFolder = 446,
-  kInvalidOperation = 449, kFolderExists = 450, kNewModuleFolder = 455, kNewModuleTitle = 18216, kStepsNotCopied = 27001,
+  kAppName = 119,
+  kNameExists = 434,
+  kModuleExists = 443,
+  kEmptyName = 444,
+  kDeleteModule = 445,
+  kDeleteFolder = 446,
+  kInvalidOperation = 449,
+  kFolderExists = 450,
+  kNewModuleFolder = 455,
+  kNewModuleTitle = 18216,
+  kStepsNotCopied = 27001,
 };
 
 }  // namespace

@@ -11,8 +11,14 @@ enum : UINT { WM_LOCATE_MODULE = 1275 };
 class CModulePane : public CExplorerPane {
  public:
   enum : int {
-    kNewModule = 18216, kRename = 33117, kDelete = 33116, kMoveUp = 33113, kMoveDown = 33114, kOpen = 33111,
-    kCopy = 33157, kPaste = 33158,
+    kNewModule = 18216,
+    kRename = 33117,
+    kDelete = 33116,
+    kMoveUp = 33113,
+    kMoveDown = 33114,
+    kOpen = 33111,
+    kCopy = 33157,
+    kPaste = 33158,
   };
   CModulePane(wxWindow* parent, const SExplorerHost& host);
   HWND GetSafeHwnd() const { return m_hwnd; }

@@ -35,10 +35,17 @@ bool ReplaceNameAttributes(std::wstring* xml, const std::wstring& oldName, const
 
 std::wstring AddStep(const std::wstring& moduleId, const StepData& step) {
   CJsonObjectText body;
-  body.Add("module_id", moduleId).AddNumberText("object_type", step.objectType).Add("name", step.name)
-      .Add("class", step.className).Add("text", step.text).Add("method_en", step.methodName)
-      .Add("method_zh", step.displayName).Add("params", step.params).Add("bg_image", UrlEncode(step.bgImage))
-      .Add("image", UrlEncode(step.image)).Add("object", UrlEncode(step.objectPath))
+  body.Add("module_id", moduleId)
+      .AddNumberText("object_type", step.objectType)
+      .Add("name", step.name)
+      .Add("class", step.className)
+      .Add("text", step.text)
+      .Add("method_en", step.methodName)
+      .Add("method_zh", step.displayName)
+      .Add("params", step.params)
+      .Add("bg_image", UrlEncode(step.bgImage))
+      .Add("image", UrlEncode(step.image))
+      .Add("object", UrlEncode(step.objectPath))
       .Add("xml", UrlEncode(step.objectXml));
   CServerReply reply;
   if (!PostServerRequest("ADD_STEP", body, false, &reply)) return L"";
@@ -56,7 +63,8 @@ void RenameStepObjects(StepData* step, const std::wstring& objectGuid, const std
   CXml document;
   std::wstring objectName;
   if (!step->objectXml.empty() && document.LoadXml(step->objectXml))
-    if (CXmlNodePtr object = document.SelectSingleNode(L"//Root/Object")) objectName = object->GetAttribute(L"name", L"");
+    if (CXmlNodePtr object = document.SelectSingleNode(L"//Root/Object"))
+      objectName = object->GetAttribute(L"name", L"");
   if (!objectName.empty()) {
     ReplaceNameAttributes(&step->objectXml, objectName, objectGuid);
     ReplaceQuotedArgument(&step->objectPath, objectName, objectGuid);

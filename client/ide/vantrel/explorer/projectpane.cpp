@@ -15,8 +15,15 @@
 namespace {
 
 enum : UINT {
-  kAppName = 119, kNoWorkableModule = 442, kFolderExists = 450, kCaseExists = 452, kTickCases = 453,
-  kNewCaseFolder = 456, kDeleteCase = 18241, kDeleteFolder = 446, kFlowsUnreadable = 27002,
+  kAppName = 119,
+  kNoWorkableModule = 442,
+  kFolderExists = 450,
+  kCaseExists = 452,
+  kTickCases = 453,
+  kNewCaseFolder = 456,
+  kDeleteCase = 18241,
+  kDeleteFolder = 446,
+  kFlowsUnreadable = 27002,
 };
 
 wxBitmap CheckBoxPicture(wxWindow* window, bool checked) {
@@ -24,7 +31,8 @@ wxBitmap CheckBoxPicture(wxWindow* window, bool checked) {
   wxMemoryDC dc(bitmap);
   dc.SetBackground(*wxWHITE_BRUSH);
   dc.Clear();
-  wxRendererNative::Get().DrawCheckBox(window, dc, wxRect(1, 1, 14, 14), checked ? static_cast<int>(wxCONTROL_CHECKED) : 0);
+  wxRendererNative::Get().DrawCheckBox(window, dc, wxRect(1, 1, 14, 14),
+                                       checked ? static_cast<int>(wxCONTROL_CHECKED) : 0);
   return bitmap;
 }
 
@@ -40,9 +48,8 @@ CProjectPane::CProjectPane(wxWindow* parent, const SExplorerHost& host)
   m_checkImages.Add(CheckBoxPicture(this, false));
   m_checkImages.Add(CheckBoxPicture(this, true));
   m_tree->SetStateImageList(&m_checkImages);
-  m_tree->Bind(wxEVT_TREE_STATE_IMAGE_CLICK, [this](wxTreeEvent& event) {
-    SetTicked(event.GetItem(), !IsTicked(event.GetItem()));
-  });
+  m_tree->Bind(wxEVT_TREE_STATE_IMAGE_CLICK,
+               [this](wxTreeEvent& event) { SetTicked(event.GetItem(), !IsTicked(event.GetItem())); });
   AddCommand(kNewCase, [this] { OnNewCase(); });
   AddCommand(kNewFolderCommand, [this] { OnNewFolder(); });
   AddCommand(kRename, [this] { OnRename(); });

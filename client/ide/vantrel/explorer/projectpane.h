@@ -9,7 +9,12 @@
 class CProjectPane : public CExplorerPane {
  public:
   enum : int {
-    kNewCase = 10920, kRename = 33035, kDelete = 10016, kMoveUp = 33033, kMoveDown = 33034, kOpenCase = 10980,
+    kNewCase = 10920,
+    kRename = 33035,
+    kDelete = 10016,
+    kMoveUp = 33033,
+    kMoveDown = 33034,
+    kOpenCase = 10980,
     kRunSelection = 18213,
   };
   CProjectPane(wxWindow* parent, const SExplorerHost& host);

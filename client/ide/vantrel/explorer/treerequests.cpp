@@ -123,7 +123,10 @@ std::wstring CTreeRequests::AddItem(const std::wstring& projectId, const std::ws
   const char* code = CodesOf(m_kind).add;
   CServerReply reply;
   CJsonObjectText body;
-  body.Add("project_id", projectId).Add("parent_id", parentId).AddNumberText("type", type).Add("name", name)
+  body.Add("project_id", projectId)
+      .Add("parent_id", parentId)
+      .AddNumberText("type", type)
+      .Add("name", name)
       .Add("position", FormatPosition(position));
   if (!PostServerRequest(code, body, false, &reply)) return L"";
   std::wstring id = JsonValueText(reply.GetBody()["id"]);
@@ -143,6 +146,6 @@ BOOL CTreeRequests::RenameItem(const std::wstring& id, const std::wstring& name)
 
 BOOL CTreeRequests::UpdatePosition(const std::wstring& id, float position) {
   CServerReply reply;
-  return PostServerRequest(CodesOf(m_kind).place, CJsonObjectText().Add("id", id).Add("position", FormatPosition(position)),
-                     false, &reply);
+  return PostServerRequest(CodesOf(m_kind).place,
+                           CJsonObjectText().Add("id", id).Add("position", FormatPosition(position)), false, &reply);
 }

@@ -2,16 +2,16 @@
 // active-screen pane that an active action tab shows, and running the open action alone.
 #include <wx/aui/auibook.h>
 
+#include "client/common/log/log.h"
 #include "client/ide/vantrel/action/actiondoc.h"
 #include "client/ide/vantrel/action/actionview.h"
 #include "client/ide/vantrel/app/vantrelapp.h"
 #include "client/ide/vantrel/frame/mainframe.h"
-#include "client/common/log/log.h"
 #include "client/ide/vantrel/panes/panes.h"
 #include "client/ide/vantrel/run/modulerun.h"
 #include "client/ide/vantrel/run/runrequest.h"
-#include "platform/ui/module.h"
 #include "platform/ui/mdi.h"
+#include "platform/ui/module.h"
 
 namespace {
 constexpr UINT kActionTemplateId = 380;

@@ -54,8 +54,12 @@ void CMainFrame::RunOpenCase(CCaseView* view) {
 // The edit commands act on the data table of the flow pane that holds the keyboard focus.
 bool CMainFrame::RouteToCaseFlow(int id) {
   switch (id) {
-    case CCaseFlow::kCut: case CCaseFlow::kCopy: case CCaseFlow::kPaste: case CCaseFlow::kSelectAllCells:
-    case CCaseFlow::kInsertColumn: case CCaseFlow::kDeleteColumn: break;
+    case CCaseFlow::kCut:
+    case CCaseFlow::kCopy:
+    case CCaseFlow::kPaste:
+    case CCaseFlow::kSelectAllCells:
+    case CCaseFlow::kInsertColumn:
+    case CCaseFlow::kDeleteColumn: break;
     default: return false;
   }
   for (wxWindow* window = wxWindow::FindFocus(); window; window = window->GetParent()) {

@@ -27,9 +27,19 @@
 namespace {
 
 enum : int {
-  kNewCase = 18201, kNewModule = 18202, kRecord = 18203, kRun = 18204, kSettings = 18212, kReports = 32951,
-  kExit = 57665, kHelp = 18218, kCloseDocument = 57602, kCloseAll = 33153, kCloseOthers = 33154,
-  kSave = 10923, kSaveAll = 10924,
+  kNewCase = 18201,
+  kNewModule = 18202,
+  kRecord = 18203,
+  kRun = 18204,
+  kSettings = 18212,
+  kReports = 32951,
+  kExit = 57665,
+  kHelp = 18218,
+  kCloseDocument = 57602,
+  kCloseAll = 33153,
+  kCloseOthers = 33154,
+  kSave = 10923,
+  kSaveAll = 10924,
 };
 
 // The chosen browser's executable exists; the log line or the box (`missingText`) otherwise.

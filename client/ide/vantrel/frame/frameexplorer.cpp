@@ -25,8 +25,10 @@ SExplorerHost CMainFrame::ExplorerHost() {
 
 // With a case open, New adds a test flow to it; otherwise it makes a case in the case tree.
 void CMainFrame::OnNewCase() {
-  if (CCaseView* view = GetActiveCaseView()) view->OnNewTestFlow();
-  else if (m_projectPane) m_projectPane->OnNewCase();
+  if (CCaseView* view = GetActiveCaseView())
+    view->OnNewTestFlow();
+  else if (m_projectPane)
+    m_projectPane->OnNewCase();
 }
 
 void CMainFrame::OnNewModule() {

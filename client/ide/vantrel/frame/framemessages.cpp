@@ -21,10 +21,21 @@ const int kEnvironmentCommand = 18241;  // posted for the environment step; noth
 
 BOOL CMainFrame::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   switch (message) {
-    case WM_VL_SHOWFRAME: ShowFrame(); *result = 0; return TRUE;
-    case WM_VL_HIDEFRAME: HideFrame(); *result = 0; return TRUE;
-    case WM_VL_CMDRUN: OnCmdRunRequest(reinterpret_cast<CmdRunRequest*>(lParam)); *result = 0; return TRUE;
-    case WM_COPYDATA: OnCopyData(reinterpret_cast<HWND>(wParam), reinterpret_cast<const void*>(lParam)); *result = 1;
+    case WM_VL_SHOWFRAME:
+      ShowFrame();
+      *result = 0;
+      return TRUE;
+    case WM_VL_HIDEFRAME:
+      HideFrame();
+      *result = 0;
+      return TRUE;
+    case WM_VL_CMDRUN:
+      OnCmdRunRequest(reinterpret_cast<CmdRunRequest*>(lParam));
+      *result = 0;
+      return TRUE;
+    case WM_COPYDATA:
+      OnCopyData(reinterpret_cast<HWND>(wParam), reinterpret_cast<const void*>(lParam));
+      *result = 1;
       return TRUE;
     case WM_VL_COPIEDTEXT: {
       std::unique_ptr<std::wstring> text(reinterpret_cast<std::wstring*>(lParam));

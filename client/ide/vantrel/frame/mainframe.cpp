@@ -103,10 +103,10 @@ bool CMainFrame::LoadFrame() {
   Bind(wxEVT_MENU, &CMainFrame::OnCommand, this);
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
   Bind(wxEVT_TIMER, &CMainFrame::OnRecordTimer, this, 1);
-  m_hwnd = UiAttachWindowHandle(this, L"XTPMainFrame",
-                                [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-                                  return OnWindowMessage(message, wParam, lParam, result);
-                                });
+  m_hwnd =
+      UiAttachWindowHandle(this, L"XTPMainFrame", [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+        return OnWindowMessage(message, wParam, lParam, result);
+      });
 
   CPluginManager* plugins = CPluginManager::Instance();
   if (plugins->Load()) plugins->SetMainWindow(m_hwnd);
@@ -148,9 +148,20 @@ bool CMainFrame::CreateToolBar() {
   }
   bar->Realize();
   // A plain pane docked on top spans the frame's whole width, so the bar's colour does too.
-  m_panes->AddPane(bar, wxAuiPaneInfo().Name(L"标准工具栏").Top().CaptionVisible(false).PaneBorder(false)
-                            .Floatable(false).Movable(false).CloseButton(false).DockFixed().Resizable(false)
-                            .BestSize(bar->GetBestSize()).MinSize(bar->GetBestSize()).Layer(10).Row(0));
+  m_panes->AddPane(bar, wxAuiPaneInfo()
+                            .Name(L"标准工具栏")
+                            .Top()
+                            .CaptionVisible(false)
+                            .PaneBorder(false)
+                            .Floatable(false)
+                            .Movable(false)
+                            .CloseButton(false)
+                            .DockFixed()
+                            .Resizable(false)
+                            .BestSize(bar->GetBestSize())
+                            .MinSize(bar->GetBestSize())
+                            .Layer(10)
+                            .Row(0));
   return true;
 }
 
@@ -160,15 +171,31 @@ void CMainFrame::CreatePanes() {
     wxWindow* window = nullptr;
     int icon = -1;
     switch (spec.id) {
-      case kCasePaneId: window = m_projectPane = new CProjectPane(this, ExplorerHost()); icon = 0; break;
-      case kModulePaneId: window = m_modulePane = new CModulePane(this, ExplorerHost()); icon = 1; break;
-      case kActiveScreenPaneId: window = m_activeScreenPane = new CActiveScreenPane(this); icon = 2; break;
+      case kCasePaneId:
+        window = m_projectPane = new CProjectPane(this, ExplorerHost());
+        icon = 0;
+        break;
+      case kModulePaneId:
+        window = m_modulePane = new CModulePane(this, ExplorerHost());
+        icon = 1;
+        break;
+      case kActiveScreenPaneId:
+        window = m_activeScreenPane = new CActiveScreenPane(this);
+        icon = 2;
+        break;
       default: window = new wxPanel(this); break;  // the simulator pane shows nothing
     }
     wxAuiPaneInfo info;
-    info.Name(wxString::Format("%d", spec.id)).Caption(AfxLoadString(spec.id)).BestSize(spec.size)
-        .MinSize(wxSize(120, 80)).Direction(spec.direction).Row(spec.row).Show(spec.shown)
-        .CloseButton(true).MaximizeButton(false).Layer(1);
+    info.Name(wxString::Format("%d", spec.id))
+        .Caption(AfxLoadString(spec.id))
+        .BestSize(spec.size)
+        .MinSize(wxSize(120, 80))
+        .Direction(spec.direction)
+        .Row(spec.row)
+        .Show(spec.shown)
+        .CloseButton(true)
+        .MaximizeButton(false)
+        .Layer(1);
     if (spec.id == kModulePaneId) info.Position(1);
     if (icon >= 0) {
       wxBitmap picture = StripPicture(icons, icon);

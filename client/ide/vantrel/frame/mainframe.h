@@ -28,10 +28,10 @@ struct CmdRunRequest;
 
 // Messages to the frame.
 enum : UINT {
-  WM_VL_SHOWFRAME = 1260,  // web plug-in: a recording or run ended
-  WM_VL_HIDEFRAME = 1261,  // web plug-in: a recording or run starts
-  WM_VL_CMDRUN = 1278,     // start-up: lParam a CmdRunRequest the handler frees
-  WM_VL_COPIEDTEXT = 1248, // the frame itself: lParam a heap std::wstring the handler frees
+  WM_VL_SHOWFRAME = 1260,   // web plug-in: a recording or run ended
+  WM_VL_HIDEFRAME = 1261,   // web plug-in: a recording or run starts
+  WM_VL_CMDRUN = 1278,      // start-up: lParam a CmdRunRequest the handler frees
+  WM_VL_COPIEDTEXT = 1248,  // the frame itself: lParam a heap std::wstring the handler frees
 };
 // Pane ids (also the string ids of their captions).
 enum : int { kCasePaneId = 18232, kModulePaneId = 18233, kActiveScreenPaneId = 18234, kSimulatorPaneId = 18235 };

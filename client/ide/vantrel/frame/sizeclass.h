@@ -2,10 +2,10 @@
 // The main frame's size class: which toolbar, shortcut table and button pictures it takes,
 // chosen from the primary screen's size.
 struct SSizeClass {
-  unsigned toolbarId;      // also the shortcut table's and the icon's id
-  unsigned normalBitmap;   // normal and disabled button pictures
-  unsigned hotBitmap;      // hot button pictures
-  int buttonSize;          // square button edge in pixels
+  unsigned toolbarId;     // also the shortcut table's and the icon's id
+  unsigned normalBitmap;  // normal and disabled button pictures
+  unsigned hotBitmap;     // hot button pictures
+  int buttonSize;         // square button edge in pixels
 };
 
 // 115 from 1920 wide or 1080 high; else 116 from 1024 wide or 768 high; else 117.

@@ -39,12 +39,15 @@ wxBitmap ReportPicture() {
 
 std::wstring ReportItemMarkup(const ReportEntry& entry) {
   return L"<Border BorderBrush='#B4BCCC' BorderThickness='1' Padding='4' Margin='2'><Grid>"
-         L"<Grid.ColumnDefinitions><ColumnDefinition Width='Auto'/><ColumnDefinition Width='*'/></Grid.ColumnDefinitions>"
-         L"<Image Source='" + std::wstring(kReportPicture) + L"' Margin='0,0,8,0' VerticalAlignment='Top'/>"
-         L"<StackPanel Grid.Column='1'><TextBlock FontWeight='Bold'>" + XmlText(entry.projectName) +
-         L"</TextBlock><TextBlock TextWrapping='Wrap' Foreground='#404040'>" + XmlText(entry.createTime) +
-         L"</TextBlock><TextBlock TextWrapping='Wrap' Foreground='#0050A0'>" + XmlText(entry.reportUrl) +
-         L"</TextBlock></StackPanel></Grid></Border>";
+         L"<Grid.ColumnDefinitions><ColumnDefinition Width='Auto'/><ColumnDefinition "
+         L"Width='*'/></Grid.ColumnDefinitions>"
+         L"<Image Source='" +
+         std::wstring(kReportPicture) +
+         L"' Margin='0,0,8,0' VerticalAlignment='Top'/>"
+         L"<StackPanel Grid.Column='1'><TextBlock FontWeight='Bold'>" +
+         XmlText(entry.projectName) + L"</TextBlock><TextBlock TextWrapping='Wrap' Foreground='#404040'>" +
+         XmlText(entry.createTime) + L"</TextBlock><TextBlock TextWrapping='Wrap' Foreground='#0050A0'>" +
+         XmlText(entry.reportUrl) + L"</TextBlock></StackPanel></Grid></Border>";
 }
 
 void GetTestReports(const std::wstring& projectId, const std::wstring& userId, int count,

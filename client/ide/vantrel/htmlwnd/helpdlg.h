@@ -4,8 +4,8 @@
 // "video", "home"), opened in the user's browser; the dialog stays open.
 #include <string>
 
-#include "client/ide/vantrel/htmlwnd/htmldlg.h"
 #include "client/ide/vantrel/htmlwnd/htmlayoutwnd.h"
+#include "client/ide/vantrel/htmlwnd/htmldlg.h"
 
 class CHelpLayoutWnd : public CHtmlayoutWnd {
  public:

@@ -38,8 +38,8 @@ void CHtmlayoutWnd::SetElementText(const std::string& attribute, const std::wstr
   if (m_page) m_page->SetElementText(attribute, key, text);
 }
 
-void CHtmlayoutWnd::SetElementStyle(const std::string& attribute, const std::wstring& key,
-                                    const std::string& property, const std::string& value) {
+void CHtmlayoutWnd::SetElementStyle(const std::string& attribute, const std::wstring& key, const std::string& property,
+                                    const std::string& value) {
   if (m_page) m_page->SetElementStyle(attribute, key, property, value);
 }
 

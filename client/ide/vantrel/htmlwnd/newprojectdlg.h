@@ -7,8 +7,8 @@
 // one project; after a refusal the next click sends afresh.
 #include <string>
 
-#include "client/ide/vantrel/htmlwnd/htmldlg.h"
 #include "client/ide/vantrel/htmlwnd/htmlayoutwnd.h"
+#include "client/ide/vantrel/htmlwnd/htmldlg.h"
 
 class CNewProjectLayoutWnd : public CHtmlayoutWnd {
  public:

@@ -14,9 +14,7 @@ const wchar_t kWrongAccount[] = L"Please input the correct format mobile or emai
 const wchar_t kWrongCode[] = L"Please input the correct format verify code.";
 
 bool IsMobile(const std::wstring& account) { return account.size() == 11; }
-bool IsAccount(const std::wstring& account) {
-  return IsMobile(account) || account.find(L'@') != std::wstring::npos;
-}
+bool IsAccount(const std::wstring& account) { return IsMobile(account) || account.find(L'@') != std::wstring::npos; }
 
 // The service's word on a refusal; an unanswered request shows nothing.
 void ShowRefusal(const SAccountReply& reply) {

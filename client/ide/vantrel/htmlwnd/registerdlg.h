@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "client/ide/vantrel/htmlwnd/htmldlg.h"
 #include "client/ide/vantrel/htmlwnd/htmlayoutwnd.h"
+#include "client/ide/vantrel/htmlwnd/htmldlg.h"
 
 class CRegisterLayoutWnd : public CHtmlayoutWnd {
  public:

@@ -48,15 +48,14 @@ BOOL CPluginManager::Load() {
   using GetClassObject = HRESULT (*)(REFCLSID, REFIID, void**);
   auto getClassObject = GetProcAddressAs<GetClassObject>(m_module, "DllGetClassObject");
   IClassFactory* factory = nullptr;
-  HRESULT hr = getClassObject ? getClassObject(CLSID_VlPlugin, IID_IClassFactory, reinterpret_cast<void**>(&factory))
-                              : E_FAIL;
+  HRESULT hr =
+      getClassObject ? getClassObject(CLSID_VlPlugin, IID_IClassFactory, reinterpret_cast<void**>(&factory)) : E_FAIL;
   if (SUCCEEDED(hr)) {
     hr = factory->CreateInstance(nullptr, IID_IVlPlugin, reinterpret_cast<void**>(&m_plugin));
     factory->Release();
   }
   if (FAILED(hr) || !m_plugin) {
-    VL_LOG_ERROR(path + ": the plug-in object cannot be created (" + std::to_string(static_cast<unsigned>(hr)) +
-                 ")");
+    VL_LOG_ERROR(path + ": the plug-in object cannot be created (" + std::to_string(static_cast<unsigned>(hr)) + ")");
     m_plugin = nullptr;
     return FALSE;
   }

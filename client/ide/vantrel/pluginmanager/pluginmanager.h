@@ -4,8 +4,8 @@
 // fail with E_NOINTERFACE and log why, so a caller never takes silence for success.
 #include <string>
 
-#include "platform/base/types.h"
 #include "platform/base/hresult.h"
+#include "platform/base/types.h"
 #include "platform/com/bstr.h"
 
 struct IVlPlugin;

@@ -14,8 +14,10 @@ bool CPromptLayoutWnd::OnBehaviorEvent(const SPageEvent& event) {
     const std::wstring value = event.value;
     const LPARAM text = reinterpret_cast<LPARAM>(value.c_str());  // valid while the message is sent
     LRESULT result = 0;
-    if (GetDialog()->GetSafeHwnd()) SendMessage(GetDialog()->GetSafeHwnd(), WM_PROMPT_NOSHOW, 0, text);
-    else GetDialog()->OnWindowMessage(WM_PROMPT_NOSHOW, 0, text, &result);
+    if (GetDialog()->GetSafeHwnd())
+      SendMessage(GetDialog()->GetSafeHwnd(), WM_PROMPT_NOSHOW, 0, text);
+    else
+      GetDialog()->OnWindowMessage(WM_PROMPT_NOSHOW, 0, text, &result);
     return true;
   }
   return HandleFrameButton(event.name);
@@ -24,8 +26,10 @@ bool CPromptLayoutWnd::OnBehaviorEvent(const SPageEvent& event) {
 CPromptDlg::CPromptDlg(wxWindow* parent) : CHtmlDlg(1006, m_page, parent) {
   OnMessage(WM_PROMPT_NOSHOW, [this](WPARAM, LPARAM lParam) -> LRESULT {
     const std::wstring value = lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"";
-    if (value == L"true") m_noShow = true;
-    else if (value == L"false") m_noShow = false;
+    if (value == L"true")
+      m_noShow = true;
+    else if (value == L"false")
+      m_noShow = false;
     return 0;
   });
 }

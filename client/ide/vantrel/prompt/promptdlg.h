@@ -4,8 +4,8 @@
 // reaches the dialog as message 1284 with its value "true" or "false".
 #include <string>
 
-#include "client/ide/vantrel/htmlwnd/htmldlg.h"
 #include "client/ide/vantrel/htmlwnd/htmlayoutwnd.h"
+#include "client/ide/vantrel/htmlwnd/htmldlg.h"
 
 // wParam 0, lParam a `const wchar_t*` valid during the call: "true" or "false".
 #define WM_PROMPT_NOSHOW (0x0400 + 260)

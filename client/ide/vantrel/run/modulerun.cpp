@@ -49,10 +49,9 @@ BOOL PrepareModuleRun(const std::wstring& projectId, const std::wstring& moduleI
     VL_LOG_ERROR("add new case failed.");
     return FALSE;
   }
-  made.flowId = AddRecord("ADD_CASE_FLOW", CJsonObjectText()
-                                               .Add("case_id", made.caseId)
-                                               .Add("name", "temp_flow")
-                                               .AddNumberText("position", 0));
+  made.flowId =
+      AddRecord("ADD_CASE_FLOW",
+                CJsonObjectText().Add("case_id", made.caseId).Add("name", "temp_flow").AddNumberText("position", 0));
   if (made.flowId.empty()) {
     VL_LOG_ERROR("add new flow failed.");
     CleanupModuleRun(made);
@@ -69,8 +68,7 @@ BOOL PrepareModuleRun(const std::wstring& projectId, const std::wstring& moduleI
     CleanupModuleRun(made);
     return FALSE;
   }
-  if (!Request("ADD_NODE_PARAMS",
-               CJsonObjectText().Add("node_id", made.nodeId).Add("module_id", moduleId))) {
+  if (!Request("ADD_NODE_PARAMS", CJsonObjectText().Add("node_id", made.nodeId).Add("module_id", moduleId))) {
     VL_LOG_ERROR("add node params failed.");
     CleanupModuleRun(made);
     return FALSE;

@@ -33,13 +33,13 @@ Json::Value IdNumber(const std::wstring& id) {
 std::wstring NewRequestId() {
   static std::mutex lock;
   static std::mt19937 random{std::random_device{}()};
-  static std::string lastTime;            // the time part of the last id
-  static std::set<unsigned> usedInTime;   // random parts already given with it
+  static std::string lastTime;           // the time part of the last id
+  static std::set<unsigned> usedInTime;  // random parts already given with it
   std::lock_guard<std::mutex> guard(lock);
   auto now = std::chrono::system_clock::now();
   std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  int millis = static_cast<int>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+  int millis =
+      static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
   std::tm local{};
   localtime_r(&seconds, &local);
   char time[32];

@@ -16,7 +16,11 @@
 namespace {
 
 enum : int {
-  kBrowserList = 359, kPathBox = 1278, kSelectPath = 1002, kStartChrome = 1286, kExtensionBox = 1284,
+  kBrowserList = 359,
+  kPathBox = 1278,
+  kSelectPath = 1002,
+  kStartChrome = 1286,
+  kExtensionBox = 1284,
 };
 // The Chromium extension group.
 const int kExtensionGroup[] = {1283, 1284, 247, 248, 249, 1286, 1287};
@@ -159,6 +163,6 @@ void CBrowserConfigPage::OnOK() {
   for (const auto& picked : m_picked) NoteStore(m_context.Config().UpdateBrowserPath(picked.first, picked.second));
   NoteStore(m_context.Config().SetRuntimeBrowser(name));
   if (IsChromeItem(name))
-    MessageBox(GetSafeHwnd(), L"注意：Chrome浏览器需要安装扩展才能正常使用，您确定已经安装Chrome扩展了吗？", L"Pellimar",
-               MB_OK | MB_ICONWARNING);
+    MessageBox(GetSafeHwnd(), L"注意：Chrome浏览器需要安装扩展才能正常使用，您确定已经安装Chrome扩展了吗？",
+               L"Pellimar", MB_OK | MB_ICONWARNING);
 }

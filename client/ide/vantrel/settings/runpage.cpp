@@ -14,7 +14,8 @@ namespace {
 
 enum : int { kViewResultBox = 1250, kSyncTimeOutBox = 1254, kErrorHandlingList = 1289 };
 const UINT kBadSyncTimeOut = 27301;
-const wchar_t* const kErrorHandlings[] = {L"定位解决错误", L"或略错误，并继续运行下一步骤", L"关闭浏览器，跳到下个用例运行"};
+const wchar_t* const kErrorHandlings[] = {L"定位解决错误", L"或略错误，并继续运行下一步骤",
+                                          L"关闭浏览器，跳到下个用例运行"};
 
 }  // namespace
 
@@ -31,8 +32,8 @@ int CRunConfigPage::ParseSyncTimeOut(const std::wstring& text) {
 
 BOOL CRunConfigPage::OnInitDialog() {
   CRunConfig* options = CRunConfig::GetInstance();
-  m_optionsLoaded = (options->IsLoaded() && options->GetProjectId() == m_context.projectId) ||
-                    options->Load(m_context.projectId);
+  m_optionsLoaded =
+      (options->IsLoaded() && options->GetProjectId() == m_context.projectId) || options->Load(m_context.projectId);
   auto* viewResult = GetDlgItem<wxCheckBox>(kViewResultBox);
   wxWindow* syncTimeOut = GetDlgItem(kSyncTimeOutBox);
   if (viewResult) {

@@ -20,7 +20,7 @@ void LogFailure(const std::wstring& what, const SStepReply& reply) {
 }  // namespace
 
 const CCheckJumpDlg::SSide CCheckJumpDlg::kSides[2] = {{true, kSuccessBox, kSuccessFlow, kSuccessNode},
-                                                      {false, kFailedBox, kFailedFlow, kFailedNode}};
+                                                       {false, kFailedBox, kFailedFlow, kFailedNode}};
 
 CCheckJumpDlg::CCheckJumpDlg(wxWindow* parent) : CDialog(AfxGetResourceHandle(), 393, parent) {}
 

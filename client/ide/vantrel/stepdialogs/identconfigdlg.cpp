@@ -12,7 +12,8 @@
 namespace {
 
 const wchar_t kHintText[] =
-    L"提示：依赖文本设置后，对象识别方式将由默\r\n\r\n认xpath方式改为属性集方式，如果找到多个内\r\n\r\n容相同的对象，则默认为第一个。";
+    L"提示：依赖文本设置后，对象识别方式将由默\r\n\r\n认xpath方式改为属性集方式，如果找到多个内\r\n\r\n容相同的对象，则"
+    L"默认为第一个。";
 
 void LogFailure(const std::wstring& what, const SStepReply& reply) {
   CLog().Write(LOG_LEVEL_ERROR, what + L" cannot be had: " + reply.reason, "identconfigdlg.cpp", __LINE__);
@@ -64,8 +65,10 @@ void CIdentConfigDlg::FillColumnList(long long flow, long long select) {
     return;
   }
   FillIdList(columns, entries);
-  if (select < 0 && !entries.empty()) columns->SetSelection(0);
-  else SelectEntryId(columns, select);
+  if (select < 0 && !entries.empty())
+    columns->SetSelection(0);
+  else
+    SelectEntryId(columns, select);
 }
 
 void CIdentConfigDlg::LoadIdentConfig() {

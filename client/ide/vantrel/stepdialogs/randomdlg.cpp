@@ -54,7 +54,8 @@ BOOL CRanDomDlg::OnInitDialog() {
   // Every change asks for a new sample, once the change has landed.
   for (int id : {kUpper, kLower, kDigits, kSpecialBox, kPrefixBox, kSuffixBox}) {
     OnCommand(id, [this, id] {
-      const std::map<int, int> edits = {{kSpecialBox, kSpecialEdit}, {kPrefixBox, kPrefixEdit}, {kSuffixBox, kSuffixEdit}};
+      const std::map<int, int> edits = {
+          {kSpecialBox, kSpecialEdit}, {kPrefixBox, kPrefixEdit}, {kSuffixBox, kSuffixEdit}};
       auto edit = edits.find(id);
       if (edit != edits.end()) GetDlgItem(edit->second)->Enable(Checked(id));
       AskForSample();

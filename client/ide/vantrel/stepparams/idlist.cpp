@@ -7,7 +7,8 @@
 void FillIdList(CVLComboBox* list, const std::vector<SIdName>& entries) {
   if (!list) return;
   list->Clear();
-  for (const SIdName& entry : entries) list->Append(entry.name, reinterpret_cast<void*>(static_cast<intptr_t>(entry.id)));
+  for (const SIdName& entry : entries)
+    list->Append(entry.name, reinterpret_cast<void*>(static_cast<intptr_t>(entry.id)));
 }
 
 long long EntryId(const CVLComboBox* list, int index) {

@@ -63,8 +63,10 @@ bool CInputParamsDlg::ShowConfig(const SInputConfig& config) {
   if (!ParseIdText(m_ruleId, &rule)) return true;
   std::wstring sample;
   SStepReply reply = GetInputValue(kSourceRandom, rule, &sample);
-  if (reply.Ok()) SetText(kSample, sample);
-  else AfxMessageBox(reply.reason, MB_OK);
+  if (reply.Ok())
+    SetText(kSample, sample);
+  else
+    AfxMessageBox(reply.reason, MB_OK);
   return true;
 }
 

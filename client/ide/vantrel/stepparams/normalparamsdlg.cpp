@@ -7,8 +7,10 @@ BOOL CNormalParamsDlg::OnInitDialog() {
   CParamPage::OnInitDialog();
   OnCommand(kIdentSettings, [this] {
     CIdentConfigDlg dialog;
-    if (m_step && dialog.SetStep(m_nodeId, m_step)) dialog.DoModal();
-    else AfxMessageBox(L"该操作无需进行对象识别设置。", MB_OK);
+    if (m_step && dialog.SetStep(m_nodeId, m_step))
+      dialog.DoModal();
+    else
+      AfxMessageBox(L"该操作无需进行对象识别设置。", MB_OK);
   });
   return TRUE;
 }

@@ -5,9 +5,9 @@
 
 #include "client/common/controls/vlcombobox.h"
 #include "client/common/log/log.h"
-#include "client/ide/vantrel/stepparams/idlist.h"
 #include "client/ide/vantrel/stepdialogs/checkjumpdlg.h"
 #include "client/ide/vantrel/stepdialogs/identconfigdlg.h"
+#include "client/ide/vantrel/stepparams/idlist.h"
 #include "platform/ui/module.h"
 
 namespace {
@@ -31,7 +31,8 @@ BOOL CParamPage::OnInitDialog() {
     if (key != WXK_ESCAPE && key != WXK_RETURN && key != WXK_NUMPAD_ENTER) event.Skip();
   });
   for (int id : {kFlowList, kColumnList}) CVLComboBox::ReplaceDlgItem(GetDlgItem(id));
-  if (CVLComboBox* flows = Combo(kFlowList)) flows->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnSelchangeFlow(); });
+  if (CVLComboBox* flows = Combo(kFlowList))
+    flows->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnSelchangeFlow(); });
   OnCommand(kConstantRadio, [this] { ChooseSource(true); });
   OnCommand(kColumnRadio, [this] { ChooseSource(false); });
   EnableSave(false);
@@ -70,8 +71,10 @@ std::wstring CParamPage::Text(int id) const { return GetControlText(GetDlgItem(i
 
 void CParamPage::SetText(int id, const std::wstring& text) {
   wxWindow* control = GetDlgItem(id);
-  if (auto* edit = dynamic_cast<wxTextCtrl*>(control)) edit->ChangeValue(text);
-  else SetControlText(control, text);
+  if (auto* edit = dynamic_cast<wxTextCtrl*>(control))
+    edit->ChangeValue(text);
+  else
+    SetControlText(control, text);
 }
 
 void CParamPage::ClearLists() {
@@ -120,9 +123,7 @@ bool CParamPage::ShowFlowAndColumn(const std::wstring& flowId, long long column)
   return false;
 }
 
-long long CParamPage::SelectedId(int listId) const {
-  return SelectedEntryId(Combo(listId));
-}
+long long CParamPage::SelectedId(int listId) const { return SelectedEntryId(Combo(listId)); }
 
 void CParamPage::ChooseSource(bool constant) {
   SetChecked(constant ? kConstantRadio : kColumnRadio, true);

@@ -50,8 +50,8 @@ wxListCtrl* CStepParamsDlg::GetStepList() const { return GetDlgItem<wxListCtrl>(
 
 CStepParamsDlg::EPage CStepParamsDlg::PageFor(const StepData& step) {
   static const std::map<std::wstring, EPage> pages = {
-      {L"set", kInputPage},          {L"keyinput", kInputPage}, {L"select", kInputPage},
-      {L"open", kInputPage},         {L"sleep", kWaitPage},     {L"output", kOutputPage},
+      {L"set", kInputPage},           {L"keyinput", kInputPage},   {L"select", kInputPage},
+      {L"open", kInputPage},          {L"sleep", kWaitPage},       {L"output", kOutputPage},
       {L"checkproperty", kCheckPage}, {L"checkexist", kExistPage}, {L"close", kClosePage}};
   auto it = pages.find(LowerText(step.methodName));
   return it == pages.end() ? kNormalPage : it->second;
@@ -72,8 +72,10 @@ BOOL CStepParamsDlg::OnInitDialog() {
   });
   // Enter in the list ends the dialog, as Escape does; the pages keep both keys to themselves.
   list->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
-    if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) EndDialog(IDOK);
-    else event.Skip();
+    if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER)
+      EndDialog(IDOK);
+    else
+      event.Skip();
   });
   CreatePages();
   FillStepList();
@@ -84,8 +86,7 @@ BOOL CStepParamsDlg::OnInitDialog() {
   m_pages[kExistPage]->SetFlowId(m_flowId);
   if (!m_steps.empty()) {
     m_settingUp = true;
-    list->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                       wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    list->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     list->EnsureVisible(0);
     m_settingUp = false;
     OnStepSelected(0);
@@ -100,8 +101,8 @@ void CStepParamsDlg::CreatePages() {
   wxListCtrl* list = GetStepList();
   for (const DialogControlTemplate& control : Template().controls) {
     if (control.id != kStepList) continue;
-    list->SetSize(DialogUnitsToPixels(DialogBaseUnits(this, TemplateFont(Template())), control.x, control.y,
-                                      control.cx, control.cy));
+    list->SetSize(DialogUnitsToPixels(DialogBaseUnits(this, TemplateFont(Template())), control.x, control.y, control.cx,
+                                      control.cy));
   }
   // One place for all: right of the list, 15 pixels from the top and bottom, 10 from the right.
   const wxRect listRect = list->GetRect();
@@ -145,7 +146,7 @@ int CStepParamsDlg::AddThumbnail(const StepData& step) {
   }
   // Scaled to fit, over white.
   const double scale = std::min(1.0, std::min(static_cast<double>(kThumbnailSize.x) / picture.GetWidth(),
-                                               static_cast<double>(kThumbnailSize.y) / picture.GetHeight()));
+                                              static_cast<double>(kThumbnailSize.y) / picture.GetHeight()));
   const int width = std::max(1, static_cast<int>(picture.GetWidth() * scale));
   const int height = std::max(1, static_cast<int>(picture.GetHeight() * scale));
   picture.Rescale(width, height, wxIMAGE_QUALITY_HIGH);

@@ -190,7 +190,8 @@ SStepReply GetStepInputConfig(const std::wstring& nodeId, const std::wstring& st
   SStepReply result = Send("GET_STEP_INPUT_CONFIG", NodeStep(nodeId, stepId), &body);
   if (!result.Ok()) return result;
   ReadInt(body, "input_type", &config->type);
-  if (config->type == kSourceConstant || config->type == kSourceDataTable) ReadText(body, "constant", &config->constant);
+  if (config->type == kSourceConstant || config->type == kSourceDataTable)
+    ReadText(body, "constant", &config->constant);
   if (config->type == kSourceDataTable) {
     ReadText(body, "flow_id", &config->flowId);
     ReadText(body, "id", &config->itemId);
@@ -209,8 +210,9 @@ SStepReply UpdateStepInputConfig(const std::wstring& nodeId, const std::wstring&
 SStepReply GetInputValue(int type, long long source, std::wstring* value) {
   VL_LOG_ENTER();
   Json::Value body;
-  SStepReply result = Send("GET_INPUT_VALUE",
-                           CJsonObjectText().AddNumberText("input_type", type).AddNumberText("input_from", source), &body);
+  SStepReply result =
+      Send("GET_INPUT_VALUE", CJsonObjectText().AddNumberText("input_type", type).AddNumberText("input_from", source),
+           &body);
   if (result.Ok()) ReadText(body, "value", value);
   return result;
 }
@@ -244,8 +246,7 @@ SStepReply GetStepCheckJump(const std::wstring& nodeId, const std::wstring& step
   return result;
 }
 
-SStepReply UpdateStepCheckJump(const std::wstring& nodeId, const std::wstring& stepId, bool success,
-                               long long target) {
+SStepReply UpdateStepCheckJump(const std::wstring& nodeId, const std::wstring& stepId, bool success, long long target) {
   CJsonObjectText body = NodeStep(nodeId, stepId);
   body.AddNumberText(success ? "check_success_jump" : "check_failed_jump", target);
   return Send(success ? "UPDATE_STEP_CHECK_SUCCESS_JUMP" : "UPDATE_STEP_CHECK_FAILED_JUMP", body, nullptr);

@@ -87,8 +87,7 @@ SStepReply UpdateStepOutputConfig(const std::wstring& nodeId, const std::wstring
 
 // A jump target: a node id, "-1" for none. `success` picks the success or failure jump.
 SStepReply GetStepCheckJump(const std::wstring& nodeId, const std::wstring& stepId, bool success, std::wstring* jump);
-SStepReply UpdateStepCheckJump(const std::wstring& nodeId, const std::wstring& stepId, bool success,
-                               long long target);
+SStepReply UpdateStepCheckJump(const std::wstring& nodeId, const std::wstring& stepId, bool success, long long target);
 SStepReply GetStepIdentifInfo(const std::wstring& nodeId, const std::wstring& stepId, SIdentInfo* info);
 SStepReply UpdateStepIdentConfig(const std::wstring& nodeId, const std::wstring& stepId, long long identifFrom);
 

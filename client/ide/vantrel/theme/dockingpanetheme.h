@@ -1,8 +1,8 @@
 #pragma once
 // CKORVELDockingPaneTheme: the docking panes' look in the IDE: flat captions in the
 // toolbar's blue for the active pane, light grey for the others, thin borders.
-#include <wx/aui/framemanager.h>
 #include <wx/aui/dockart.h>
+#include <wx/aui/framemanager.h>
 
 class CKORVELDockingPaneTheme : public wxAuiDefaultDockArt {
  public:

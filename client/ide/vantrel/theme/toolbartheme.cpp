@@ -12,8 +12,8 @@ wxColour Blend(const wxColour& from, const wxColour& to, double share) {
 
 }  // namespace
 
-CToolBarTheme::CToolBarTheme(int sizeClass, const wxColour& colour1, const wxColour& colour2,
-                             const wxColour& colour3, const wxColour& colour4)
+CToolBarTheme::CToolBarTheme(int sizeClass, const wxColour& colour1, const wxColour& colour2, const wxColour& colour3,
+                             const wxColour& colour4)
     : m_sizeClass(sizeClass), m_colours{colour1, colour2, colour3, colour4} {
   SetElementSize(wxAUI_TBART_SEPARATOR_SIZE, sizeClass == 115 ? 42 : 6);
   wxFont font = GetFont();

@@ -6,8 +6,8 @@
 
 #include "client/web/calvor/tests/browser_environment.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
-#include "platform/com/smartptr.h"
 #include "platform/base/wide.h"
+#include "platform/com/smartptr.h"
 #include "platform/xml/xml_dom.h"
 
 namespace {
@@ -129,7 +129,8 @@ TEST(ChromeCommon, FailuresAreReportedAndNothingIsInjected) {
 
 TEST(ChromeCommon, TypedTextsAreNotLoggedInClear) {
   calvor_testkit::LogCapture log;  // every level, here and in the bridge
-  const std::wstring secret = L"hunter2-" + std::to_wstring(std::chrono::steady_clock::now().time_since_epoch().count());
+  const std::wstring secret =
+      L"hunter2-" + std::to_wstring(std::chrono::steady_clock::now().time_since_epoch().count());
   const std::wstring field = Text({L"//input[@id='secret']"});
   ASSERT_TRUE(CChromeCommon::SetText(Loader(), field, secret));
   std::wstring value;
@@ -157,8 +158,9 @@ TEST(ChromeDescription, ElementXmlFromItsTemplate) {
   };
   for (const Case& c : cases) {
     CComBSTR xml;
-    ASSERT_EQ(BrowserEnvironment::bridge()->GetElementXml(CComBSTR(c.tag), CComBSTR(c.type), CComBSTR(Text(c.layers)), &xml),
-              S_OK)
+    ASSERT_EQ(
+        BrowserEnvironment::bridge()->GetElementXml(CComBSTR(c.tag), CComBSTR(c.type), CComBSTR(Text(c.layers)), &xml),
+        S_OK)
         << c.class_name;
     XmlNode object = Parse(xml.ToWide());
     EXPECT_EQ(Attr(object, L"class"), c.class_name);
@@ -212,7 +214,8 @@ TEST(ChromeDescription, ClosedDialogBecomesAStep) {
   EventListener listener;
   ASSERT_EQ(BrowserEnvironment::bridge()->AddEventListener(&listener), S_OK);
   ASSERT_TRUE(CChromeCommon::Click(Loader(), Text({L"//button[@id='alert-button']"})));
-  ASSERT_TRUE(WaitUntil([] { return CChromeCommon::HandleJavaScriptDialog(Loader(), L"", L"true"); }, milliseconds(3000)));
+  ASSERT_TRUE(
+      WaitUntil([] { return CChromeCommon::HandleJavaScriptDialog(Loader(), L"", L"true"); }, milliseconds(3000)));
   ASSERT_TRUE(listener.WaitForEvent());
   BrowserEnvironment::bridge()->AddEventListener(nullptr);
 
@@ -221,11 +224,9 @@ TEST(ChromeDescription, ClosedDialogBecomesAStep) {
   std::string message = event["resp"]["params"]["info"]["message"].asString();
   EXPECT_EQ(message, "注意：已保存");
   CComBSTR xml;
-  ASSERT_EQ(BrowserEnvironment::bridge()->GetWebDialogXml(CComBSTR(Utf8ToWide(message)),
-                                                           CComBSTR(event["resp"]["params"]["result"]["result"].asBool()
-                                                                        ? L"true"
-                                                                        : L"false"),
-                                                           &xml),
+  ASSERT_EQ(BrowserEnvironment::bridge()->GetWebDialogXml(
+                CComBSTR(Utf8ToWide(message)),
+                CComBSTR(event["resp"]["params"]["result"]["result"].asBool() ? L"true" : L"false"), &xml),
             S_OK);
   XmlNode dialog = Parse(xml.ToWide());
   EXPECT_EQ(Attr(dialog, L"class"), L"WebDialog");

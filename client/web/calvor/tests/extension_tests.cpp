@@ -28,9 +28,7 @@ std::string Command(const std::string& call, const std::string& layers, const st
   return R"({"call":")" + call + R"(","args":{"layers":)" + layers + more + "}}";
 }
 
-std::string LogText() {
-  return Resp(Info(R"(["//div[@id='log']"])", R"(["outertext"])"))["outertext"].asString();
-}
+std::string LogText() { return Resp(Info(R"(["//div[@id='log']"])", R"(["outertext"])"))["outertext"].asString(); }
 
 Json::Value Layers(std::initializer_list<const char*> layers) {
   Json::Value array(Json::arrayValue);
@@ -39,7 +37,8 @@ Json::Value Layers(std::initializer_list<const char*> layers) {
 }
 
 TEST(Extension, ElementFactsAcrossNestedFrames) {
-  Json::Value deep = Resp(Info(kDeep, R"(["html tag","type","value","xpath","abs_x","abs_y","width","height","checked"])"));
+  Json::Value deep =
+      Resp(Info(kDeep, R"(["html tag","type","value","xpath","abs_x","abs_y","width","height","checked"])"));
   EXPECT_EQ(deep["html tag"].asString(), "input");
   EXPECT_EQ(deep["type"].asString(), "text");
   EXPECT_EQ(deep["value"].asString(), "第二层");
@@ -116,14 +115,16 @@ TEST(Extension, ActionsChangeThePage) {
   EXPECT_NE(Exchange(Command("Select", R"(["//select[@id='city']"])", R"(,"text":"广州")"))["code"].asInt(), 0);
 
   for (bool wanted : {true, false}) {
-    Resp(Command("Checked", R"(["//input[@id='agree']"])", std::string(R"(,"checked":)") + (wanted ? "true" : "false")));
+    Resp(
+        Command("Checked", R"(["//input[@id='agree']"])", std::string(R"(,"checked":)") + (wanted ? "true" : "false")));
     EXPECT_EQ(Resp(Info(R"(["//input[@id='agree']"])", R"(["checked"])"))["checked"].asBool(), wanted);
   }
   EXPECT_NE(Exchange(Command("Checked", R"(["//div[@id='log']"])", R"(,"checked":true)"))["code"].asInt(), 0);
 
   std::string before = LogText();
   Resp(Command("Click", R"(["//button[@id='go']"])"));
-  EXPECT_TRUE(WaitUntil([&] { return LogText() != before && LogText().rfind("clicked ", 0) == 0; }, milliseconds(2000)));
+  EXPECT_TRUE(
+      WaitUntil([&] { return LogText() != before && LogText().rfind("clicked ", 0) == 0; }, milliseconds(2000)));
   Resp(Command("DoubleClick", R"(["//div[@id='log']"])"));
   EXPECT_TRUE(WaitUntil([] { return LogText() == "double"; }, milliseconds(2000)));
   Resp(Command("RightClick", R"(["//div[@id='log']"])"));
@@ -132,24 +133,29 @@ TEST(Extension, ActionsChangeThePage) {
   EXPECT_TRUE(WaitUntil([] { return LogText() == "focus"; }, milliseconds(2000)));
 
   // A file input takes its file through the browser.
-  Resp(Command("SetText", R"(["//input[@id='upload']"])", R"(,"text":")" VL_SOURCE_DIR R"(/client/web/calvor/tests/fixtures/second.html")"));
-  EXPECT_EQ(Resp(Info(R"(["//input[@id='upload']"])", R"(["value"])"))["value"].asString(), "C:\\fakepath\\second.html");
+  Resp(Command("SetText", R"(["//input[@id='upload']"])",
+               R"(,"text":")" VL_SOURCE_DIR R"(/client/web/calvor/tests/fixtures/second.html")"));
+  EXPECT_EQ(Resp(Info(R"(["//input[@id='upload']"])", R"(["value"])"))["value"].asString(),
+            "C:\\fakepath\\second.html");
   // A path that names no readable file is refused; a missing file leaves the input empty,
   // as an empty text does.
   for (const char* bad : {"relative.html", "/nonexistent/none.html"}) {
-    Json::Value reply = Exchange(Command("SetText", R"(["//input[@id='upload']"])", std::string(R"(,"text":")") + bad + "\""));
+    Json::Value reply =
+        Exchange(Command("SetText", R"(["//input[@id='upload']"])", std::string(R"(,"text":")") + bad + "\""));
     EXPECT_NE(reply["code"].asInt(), 0) << bad;
     EXPECT_NE(reply["message"].asString().find(bad), std::string::npos) << reply["message"].asString();
   }
   EXPECT_EQ(Resp(Info(R"(["//input[@id='upload']"])", R"(["value"])"))["value"].asString(), "");
-  Resp(Command("SetText", R"(["//input[@id='upload']"])", R"(,"text":")" VL_SOURCE_DIR R"(/client/web/calvor/tests/fixtures/second.html")"));
+  Resp(Command("SetText", R"(["//input[@id='upload']"])",
+               R"(,"text":")" VL_SOURCE_DIR R"(/client/web/calvor/tests/fixtures/second.html")"));
   Resp(Command("SetText", R"(["//input[@id='upload']"])", R"(,"text":"")"));
   EXPECT_EQ(Resp(Info(R"(["//input[@id='upload']"])", R"(["value"])"))["value"].asString(), "");
   // An empty file is a file all the same.
   const std::string empty = "/tmp/vl-empty-upload-" + std::to_string(getpid()) + ".txt";
   std::ofstream(empty).close();
   Resp(Command("SetText", R"(["//input[@id='upload']"])", R"(,"text":")" + empty + "\""));
-  EXPECT_NE(Resp(Info(R"(["//input[@id='upload']"])", R"(["value"])"))["value"].asString().find("vl-empty-upload"), std::string::npos);
+  EXPECT_NE(Resp(Info(R"(["//input[@id='upload']"])", R"(["value"])"))["value"].asString().find("vl-empty-upload"),
+            std::string::npos);
   std::remove(empty.c_str());
 
   EXPECT_NE(Exchange(Command("Click", R"(["//button[@id='missing']"])"))["code"].asInt(), 0);
@@ -163,7 +169,8 @@ TEST(Extension, HighlightUnderAPointAndRestore) {
   Json::Value under = Resp(R"({"call":"GetElementInfoByPos","args":{)" + at + R"(,"attrs":["html tag"]}})");
   EXPECT_EQ(under["html tag"].asString(), "h1");
   EXPECT_EQ(under["layers"], Layers({"//h1[@id='caption']"}));
-  EXPECT_NE(Resp(Info(R"(["//h1[@id='caption']"])", R"(["style"])"))["style"].asString().find("outline"), std::string::npos);
+  EXPECT_NE(Resp(Info(R"(["//h1[@id='caption']"])", R"(["style"])"))["style"].asString().find("outline"),
+            std::string::npos);
   Resp(Command("RestoreElementStyleByLayer", R"(["//h1[@id='caption']"])"));
   EXPECT_EQ(Resp(Info(R"(["//h1[@id='caption']"])", R"(["style"])"))["style"].asString(), "");
 }
@@ -241,7 +248,8 @@ TEST(Extension, JavaScriptDialogsAreAnsweredAndReported) {
     EXPECT_EQ(event["resp"]["params"]["info"]["message"].asString(), c.message);
     EXPECT_EQ(event["resp"]["params"]["result"]["result"].asBool(), c.accepted);
   }
-  EXPECT_NE(Exchange(R"({"call":"HandleJavaScriptDialog","args":{"accept": true,"promptText": ""}})")["code"].asInt(), 0);
+  EXPECT_NE(Exchange(R"({"call":"HandleJavaScriptDialog","args":{"accept": true,"promptText": ""}})")["code"].asInt(),
+            0);
   BrowserEnvironment::bridge()->AddEventListener(nullptr);
 }
 

@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <filesystem>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -73,7 +73,9 @@ class Peer {
     WaitUntil([this] { return closed_.load() || failed_.load(); }, milliseconds(2000));
   }
 
-  bool WaitOpen() { return WaitUntil([this] { return opened_.load() || failed_.load(); }, milliseconds(3000)) && opened_; }
+  bool WaitOpen() {
+    return WaitUntil([this] { return opened_.load() || failed_.load(); }, milliseconds(3000)) && opened_;
+  }
   bool failed() const { return failed_; }
 
   // The request's tag as the extension echoes it.
@@ -214,7 +216,12 @@ TEST_F(ServerTest, LateReplyIsNeverTakenForTheNextRequest) {
   calvor_testkit::LogCapture log;
   std::atomic<bool> dropped{false};
   std::thread answer([&] {
-    if (!WaitUntil([&] { std::lock_guard<std::mutex> hold(lock); return requests.size() == 2; }, milliseconds(2000)))
+    if (!WaitUntil(
+            [&] {
+              std::lock_guard<std::mutex> hold(lock);
+              return requests.size() == 2;
+            },
+            milliseconds(2000)))
       return;
     std::lock_guard<std::mutex> hold(lock);
     extension.Send(Peer::Reply(requests[0], "{\"which\":\"first\"}"));
@@ -246,7 +253,12 @@ TEST_F(ServerTest, DialogEventGoesToTheListenerNotToTheWaitingRequest) {
   std::wstring reply;
   EXPECT_EQ(manager_.SendJson(L"{\"call\":\"GetElementInfoByLayer\",\"args\":{}}", &reply), S_OK);
   EXPECT_NE(reply.find(L"\"outertext\":\"JavascriptDialogClosed\""), std::wstring::npos);
-  ASSERT_TRUE(WaitUntil([&] { std::lock_guard<std::mutex> hold(lock); return !events.empty(); }, milliseconds(2000)));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        std::lock_guard<std::mutex> hold(lock);
+        return !events.empty();
+      },
+      milliseconds(2000)));
   std::lock_guard<std::mutex> hold(lock);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0], Utf8ToWide(event));
@@ -275,8 +287,9 @@ TEST_F(ServerTest, NewestConnectionIsUsedAndSurvivesTheOldOnesClose) {
   Peer second(port_, kExtensionOrigin, secret_, Echo("{\"peer\":2}"));
   ASSERT_TRUE(second.WaitOpen());
   std::wstring reply;
-  ASSERT_TRUE(WaitUntil([&] { return manager_.SendJson(L"{}", &reply) == S_OK && reply.find(L"\"peer\":2") != std::wstring::npos; },
-                        milliseconds(2000)));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return manager_.SendJson(L"{}", &reply) == S_OK && reply.find(L"\"peer\":2") != std::wstring::npos; },
+      milliseconds(2000)));
   first.reset();  // the old connection closes
   EXPECT_TRUE(manager_.IsConnected());
   EXPECT_EQ(manager_.SendJson(L"{}", &reply), S_OK);
@@ -310,9 +323,11 @@ TEST_F(ServerTest, AFailedCommandIsLoggedOnceWithItsCause) {
       {"no extension", nullptr, false, BridgeReply::Status::NoReply, "IsElementExists: no extension is connected"},
       {"silent", nullptr, true, BridgeReply::Status::NoReply,
        "IsElementExists: wait for response from chrome browser is timeout"},
-      {"refused", [](Peer& peer, const std::string& request) {
+      {"refused",
+       [](Peer& peer, const std::string& request) {
          peer.Send("{\"tag\":" + Peer::Tag(request) + ",\"code\":1,\"message\":\"element not found\"}");
-       }, false, BridgeReply::Status::Refused, "IsElementExists failed: element not found"},
+       },
+       false, BridgeReply::Status::Refused, "IsElementExists failed: element not found"},
       {"not JSON", [](Peer& peer, const std::string&) { peer.Send("not json"); }, false, BridgeReply::Status::NotJson,
        "IsElementExists: the chrome response is not JSON."},
   };
@@ -344,7 +359,8 @@ TEST_F(ServerTest, AnswersPlainHttp) {
   ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
   std::string answer;
   char buffer[1024];
-  for (ssize_t n; answer.find("bytes of body data.") == std::string::npos && (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
+  for (ssize_t n;
+       answer.find("bytes of body data.") == std::string::npos && (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
     answer.append(buffer, static_cast<size_t>(n));
   ::close(fd);
   EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
@@ -364,7 +380,8 @@ TEST(WebSocketServer, SecondServerOnTheSamePortFailsToStart) {
 // A port that an established connection uses as its local port is not served.
 TEST(WebSocketServer, PortInUseByAConnectionIsNotServed) {
   uint16_t port = FreeLoopbackPort();
-  int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0), client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0),
+      client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address = calvor_testkit::LoopbackAddress(0);
   socklen_t length = sizeof address;
   ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);

@@ -29,8 +29,9 @@
 namespace {
 
 void Usage() {
-  std::fprintf(stderr, "usage: vl-bridge-probe [--headless] [--seconds N] URL [LAYERS ...]\n"
-                       "       vl-bridge-probe --make-secret\n");
+  std::fprintf(stderr,
+               "usage: vl-bridge-probe [--headless] [--seconds N] URL [LAYERS ...]\n"
+               "       vl-bridge-probe --make-secret\n");
 }
 
 // Waits until the extension is connected, asking every 200 ms.
@@ -89,8 +90,7 @@ int main(int argc, char** argv) {
     std::printf("chromium: could not start /usr/bin/chromium\n");
     return 1;
   }
-  std::printf("chromium: started (pid %d)%s on %s\n", static_cast<int>(pid), headless ? " headless" : "",
-              url.c_str());
+  std::printf("chromium: started (pid %d)%s on %s\n", static_cast<int>(pid), headless ? " headless" : "", url.c_str());
 
   int failures = 0;
   if (!WaitForExtension(loader, seconds * 1000)) {

@@ -70,8 +70,8 @@ HRESULT CheckReadProperty(CObjectData* data, const std::wstring& property, const
   return ReportCheckResult(data, matched, property);
 }
 
-HRESULT OutputReadProperty(CObjectData* data, const std::wstring& property, LONG outputType, LONG outputTo,
-                           bool secret, const PropertyReader& read) {
+HRESULT OutputReadProperty(CObjectData* data, const std::wstring& property, LONG outputType, LONG outputTo, bool secret,
+                           const PropertyReader& read) {
   const DWORD start = GetTickCount();
   std::wstring value;
   bool readable = false;

@@ -30,5 +30,5 @@ HRESULT CheckReadProperty(CObjectData* data, const std::wstring& property, const
 // in its data-table item when `outputTo` is above 0; the step reported done, or failed
 // when it could not be read or stored.
 // The value is logged masked when `secret` (a password field's).
-HRESULT OutputReadProperty(CObjectData* data, const std::wstring& property, LONG outputType, LONG outputTo,
-                           bool secret, const PropertyReader& read);
+HRESULT OutputReadProperty(CObjectData* data, const std::wstring& property, LONG outputType, LONG outputTo, bool secret,
+                           const PropertyReader& read);

@@ -19,8 +19,8 @@ extern "C" VL_EXPORT LRESULT MouseHookProc(int code, WPARAM wParam, LPARAM lPara
 
 extern "C" VL_EXPORT LRESULT GetMessageProc(int code, WPARAM wParam, LPARAM lParam) {
   const MSG* msg = reinterpret_cast<const MSG*>(lParam);
-  if (code == HC_ACTION && wParam == PM_REMOVE && msg && msg->message == WM_USER &&
-      msg->wParam == kHookMarkerWParam && msg->lParam == kHookMarkerLParam) {
+  if (code == HC_ACTION && wParam == PM_REMOVE && msg && msg->message == WM_USER && msg->wParam == kHookMarkerWParam &&
+      msg->lParam == kHookMarkerLParam) {
     hook_section::AddEvents(kHookMarkerEvents);
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);

@@ -109,7 +109,8 @@ int CActionCommon::SetTabActive(HWND frame, const std::wstring& url) {
   if (!ok) return -1;
   for (const CComPtr<IAccessible>& list : lists) {
     CComVariant role;
-    if (FAILED(list->get_accRole(AccSelf(), &role)) || role.vt != VT_I4 || role.lVal != ROLE_SYSTEM_PAGETABLIST) continue;
+    if (FAILED(list->get_accRole(AccSelf(), &role)) || role.vt != VT_I4 || role.lVal != ROLE_SYSTEM_PAGETABLIST)
+      continue;
     const std::vector<CComPtr<IAccessible>> tabs = AccessibleChildObjects(list, &ok);
     if (!ok) continue;
     VL_LOG_INFO(L"Find Tab Count : " + std::to_wstring(tabs.size()));

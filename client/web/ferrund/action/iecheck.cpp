@@ -63,7 +63,8 @@ HRESULT CIEElementAction::Output(CObjectData* data, const std::wstring& property
   HRESULT hr = CFindCommon::FindObject(data, &element, &window);
   if (!element) return SetComError(SUCCEEDED(hr) ? VlHr(0x800090F8u) : hr, L"IEElementAction", L"ObjectNotFound");
   std::wstring type;
-  const bool secret = GetWebElementAttr(element, L"type", &type) && EqualsIgnoringCase(CTextUtil::Trim(type), L"password");
+  const bool secret =
+      GetWebElementAttr(element, L"type", &type) && EqualsIgnoringCase(CTextUtil::Trim(type), L"password");
   return OutputReadProperty(data, property, outputType, outputTo, secret, [&](std::wstring* value) {
     if (!GetWebElementAttr(element, property, value)) return FALSE;
     *value = CTextUtil::Trim(*value);

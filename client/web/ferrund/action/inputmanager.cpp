@@ -8,8 +8,8 @@
 #include <array>
 
 #include "client/common/log/log.h"
-#include "platform/base/wide.h"
 #include "platform/base/systime.h"
+#include "platform/base/wide.h"
 #include "platform/user/vl_winsys.h"
 #include "platform/user/winuser.h"
 
@@ -85,8 +85,9 @@ class InteractionLock {
     const ULONGLONG deadline = GetTickCount64() + kLockWaitMs;
     while (flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
       if (GetTickCount64() >= deadline) {
-        VL_LOG_INFO(L"Could not acquire mutex within the timeout. Multiple instances may have incorrect "
-                    L"synchronization for interactions");
+        VL_LOG_INFO(
+            L"Could not acquire mutex within the timeout. Multiple instances may have incorrect "
+            L"synchronization for interactions");
         return;
       }
       Sleep(kLockPollMs);
@@ -215,7 +216,8 @@ void InputManager::QueueReleaseAll(InputState* state) {
   std::vector<WORD> released;
   for (const ModifierKeys& modifier : kModifiers) {
     if (!(state->*modifier.held)) continue;
-    for (auto [character, vk] : {std::pair{modifier.left, modifier.leftVk}, std::pair{modifier.right, modifier.rightVk}}) {
+    for (auto [character, vk] :
+         {std::pair{modifier.left, modifier.leftVk}, std::pair{modifier.right, modifier.rightVk}}) {
       if (std::find(m_pressedKeys.begin(), m_pressedKeys.end(), character) == m_pressedKeys.end()) continue;
       m_pressedKeys.erase(std::remove(m_pressedKeys.begin(), m_pressedKeys.end(), character), m_pressedKeys.end());
       released.push_back(vk);
@@ -223,7 +225,8 @@ void InputManager::QueueReleaseAll(InputState* state) {
     state->*modifier.held = false;
   }
   for (WORD vk : released) {
-    QueueKey(vk, static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)), KEYEVENTF_SCANCODE | KEYEVENTF_KEYUP, kNullKey);
+    QueueKey(vk, static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)), KEYEVENTF_SCANCODE | KEYEVENTF_KEYUP,
+             kNullKey);
   }
 }
 

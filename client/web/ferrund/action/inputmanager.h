@@ -13,7 +13,7 @@
 class InputManager {
  public:
   struct KeyInfo {
-    WORD keyCode = 0;   // virtual key
+    WORD keyCode = 0;  // virtual key
     WORD scanCode = 0;
     bool isExtendedKey = false;
     bool isIgnoredKey = false;

@@ -91,8 +91,8 @@ void SendMessageActionSimulator::SendMouse(HWND window, const MOUSEINPUT& mouse,
     const bool doubleClick = !held && mouse.dx == state.lastX && mouse.dy == state.lastY &&
                              GetTickCount64() - state.lastClickTime < GetDoubleClickTime();
     VL_LOG_INFO(L"WM_LBUTTONDOWN x=" + std::to_wstring(mouse.dx) + L",y=" + std::to_wstring(mouse.dy));
-    UINT message = left ? (doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN)
-                        : (doubleClick ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN);
+    UINT message =
+        left ? (doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN) : (doubleClick ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN);
     PostMessage(window, message, (left ? MK_LBUTTON : MK_RBUTTON) | ModifierFlags(state), point);
     SendMessage(window, WM_USER, 0, 0);
     Sleep(5);

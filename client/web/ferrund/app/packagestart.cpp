@@ -25,8 +25,8 @@ void CPackageStart::Shutdown() {
   if (m_state != State::Failed) m_state = State::Stopped;
 }
 
-HRESULT CPackageStart::GetClassObject(const wchar_t* source, const CoClassEntry* entries, size_t count,
-                                      REFCLSID clsid, REFIID iid, void** ppv) {
+HRESULT CPackageStart::GetClassObject(const wchar_t* source, const CoClassEntry* entries, size_t count, REFCLSID clsid,
+                                      REFIID iid, void** ppv) {
   std::wstring failure;
   if (FAILED(Ensure(&failure))) {
     if (ppv) *ppv = nullptr;

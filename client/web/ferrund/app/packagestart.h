@@ -21,8 +21,8 @@ class CPackageStart {
   void Shutdown();
   // DllGetClassObject of the package: the class object once the services run; otherwise a
   // null out and E_FAIL with the start's cause as error information from `source`.
-  HRESULT GetClassObject(const wchar_t* source, const CoClassEntry* entries, size_t count, REFCLSID clsid,
-                         REFIID iid, void** ppv);
+  HRESULT GetClassObject(const wchar_t* source, const CoClassEntry* entries, size_t count, REFCLSID clsid, REFIID iid,
+                         void** ppv);
 
  private:
   enum class State { NotStarted, Running, Failed, Stopped };

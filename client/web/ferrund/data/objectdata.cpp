@@ -84,7 +84,8 @@ void CObjectData::Init(const std::shared_ptr<CObjectData>& parent, const std::ws
   m_parent = parent;
   m_name = name;
   BindStep(name);
-  if (LOG_LEVEL_INFO <= CLog::GetLevel()) VL_LOG_INFO(L"name:" + name + L" stepid:" + m_stepId + L" nodeid:" + m_nodeId);
+  if (LOG_LEVEL_INFO <= CLog::GetLevel())
+    VL_LOG_INFO(L"name:" + name + L" stepid:" + m_stepId + L" nodeid:" + m_nodeId);
   if (!parent || parent->m_node.IsNull()) {
     VL_LOG_ERROR(L"Parent Object XmlDomNode Is Null.");
     return;

@@ -47,8 +47,7 @@ BOOL CObjectData::GetIdentifInfo(const std::wstring& nodeId, const std::wstring&
   return TRUE;
 }
 
-BOOL CObjectData::GetCheckSuccessJumpInfo(const std::wstring& nodeId, const std::wstring& stepId,
-                                          std::wstring& jump) {
+BOOL CObjectData::GetCheckSuccessJumpInfo(const std::wstring& nodeId, const std::wstring& stepId, std::wstring& jump) {
   return GetJump("GET_STEP_CHECK_SUCCESS_JUMP", "check_success_jump", nodeId, stepId, jump);
 }
 

@@ -10,9 +10,7 @@
 
 namespace {
 
-bool IsObjectElement(const XmlNode& node) {
-  return node.NodeType() == NODE_ELEMENT && node.NodeName() == L"Object";
-}
+bool IsObjectElement(const XmlNode& node) { return node.NodeType() == NODE_ELEMENT && node.NodeName() == L"Object"; }
 
 std::wstring Attribute(const XmlNode& node, const wchar_t* name) {
   std::wstring value;

@@ -16,9 +16,9 @@ class CCalvorManager;
 #define IDS_OBJECT_NOT_OBTAINED 1016
 
 struct ChromePick {
-  UINT refusal = 0;         // 0 accepted; else the message's string id, or kRefusedSilently
-  std::wstring layersText;  // of the element, or of its frame for a Frame object
-  std::wstring objectImage; // full paths of the captures in the cache folder
+  UINT refusal = 0;          // 0 accepted; else the message's string id, or kRefusedSilently
+  std::wstring layersText;   // of the element, or of its frame for a Frame object
+  std::wstring objectImage;  // full paths of the captures in the cache folder
   std::wstring bgImage;
   static constexpr UINT kRefusedSilently = 0xFFFFFFFF;  // logged only
 };

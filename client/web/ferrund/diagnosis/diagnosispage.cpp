@@ -105,7 +105,8 @@ void CPropertyPageDiagnosis::ShowRecorded() {
     VL_LOG_ERROR(L"AnalyseXml Failed hr = 80004005");
     return;
   }
-  SetDlgItemText(IDC_RECORDED_TITLE, m_objectClass == L"Frame" ? L"对象所在的Frame未找到" : m_objectClass + L"对象未找到");
+  SetDlgItemText(IDC_RECORDED_TITLE,
+                 m_objectClass == L"Frame" ? L"对象所在的Frame未找到" : m_objectClass + L"对象未找到");
   CHashMap items;
   if (FAILED(AnalyseXml(m_objectXml, &m_identType, &items))) return;
   if (m_identType == IDENT_XPATH) {
@@ -158,7 +159,8 @@ void CPropertyPageDiagnosis::OnBnClickedButtonSpy() {
     return;
   }
   hooks->SetCallBackWnd(GetSafeHwnd());
-  for (UINT message : {512u, 514u, 517u, static_cast<UINT>(WM_USER_CTRL_LBUTTONDOWN), static_cast<UINT>(WM_USER_CTRL_LBUTTONUP)})
+  for (UINT message :
+       {512u, 514u, 517u, static_cast<UINT>(WM_USER_CTRL_LBUTTONDOWN), static_cast<UINT>(WM_USER_CTRL_LBUTTONUP)})
     hooks->AddListenMsg(message);
   m_picking = true;
   m_suspended = false;
@@ -178,7 +180,8 @@ void CPropertyPageDiagnosis::StartWorker() {
                                      const unsigned generation = m_generation;
                                      ChromePick pick = session->Pick(point);
                                      GetWindow()->CallAfter([this, generation, pick] {
-                                       if (PickArrived(generation, pick.objectImage, pick.bgImage)) CommitChromePick(pick);
+                                       if (PickArrived(generation, pick.objectImage, pick.bgImage))
+                                         CommitChromePick(pick);
                                      });
                                    }));
     return;
@@ -220,10 +223,11 @@ void CPropertyPageDiagnosis::EndPicking() {
 void CPropertyPageDiagnosis::EndHighlight() {
   CChromePickSession* session = m_session.get();
   CIEPickSession* ieSession = m_ieSession.get();
-  if (m_worker) m_worker->Post([session, ieSession] {
-    if (session) session->End();
-    if (ieSession) ieSession->End();
-  });
+  if (m_worker)
+    m_worker->Post([session, ieSession] {
+      if (session) session->End();
+      if (ieSession) ieSession->End();
+    });
 }
 
 bool CPropertyPageDiagnosis::WindowClassAt(POINT point, std::wstring* className) const {
@@ -309,9 +313,12 @@ void CPropertyPageDiagnosis::CommitIEPick(const IEPick& pick) {
 
 void CPropertyPageDiagnosis::ShowElementProperties(const IEPick& pick) {
   m_pickedGrid.Clear();
-  for (const PropertyRecord& record : pick.identification) m_pickedGrid.AddRow(kIdentCategory, record.name, record.value);
-  if (m_identType == IDENT_PROPERTY_SET) m_pickedGrid.AddRow(kIndexCategory, L"index", pick.index);
-  else m_pickedGrid.Select(kXPathMethod);
+  for (const PropertyRecord& record : pick.identification)
+    m_pickedGrid.AddRow(kIdentCategory, record.name, record.value);
+  if (m_identType == IDENT_PROPERTY_SET)
+    m_pickedGrid.AddRow(kIndexCategory, L"index", pick.index);
+  else
+    m_pickedGrid.Select(kXPathMethod);
 }
 
 void CPropertyPageDiagnosis::ShowChromeXpath(const std::wstring& layers) {

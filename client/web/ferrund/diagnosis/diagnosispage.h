@@ -15,9 +15,9 @@
 #include "client/common/controls/colorstatic.h"
 #include "client/common/imagestatic/imagestatic.h"
 #include "client/web/ferrund/diagnosis/chromepick.h"
-#include "client/web/ferrund/diagnosis/iepick.h"
-#include "client/web/ferrund/diagnosis/identgrid.h"
 #include "client/web/ferrund/diagnosis/diagnosissheet.h"
+#include "client/web/ferrund/diagnosis/identgrid.h"
+#include "client/web/ferrund/diagnosis/iepick.h"
 #include "platform/ui/propsheet.h"
 
 class CPickWorker;

@@ -3,8 +3,8 @@
 // the diagnosis wizard; a repaired description goes to the service and the find goes on
 // with the picked element. Chrome: 0 with its layers, else 0x800090F8 with `layers`
 // empty. Internet Explorer: 0 with the element (one reference for the caller) and its
-// content window, else 0x800090F8 with both null. Nothing is asked outside debug runs, without a display or in unattended runs.
-// The package's run hook, stopped while the wizard is open, runs again on every way out.
+// content window, else 0x800090F8 with both null. Nothing is asked outside debug runs, without a display or in
+// unattended runs. The package's run hook, stopped while the wizard is open, runs again on every way out.
 #include <string>
 
 #include "platform/base/hresult.h"

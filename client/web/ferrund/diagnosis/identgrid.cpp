@@ -49,7 +49,8 @@ BOOL CIdentGrid::Create(wxWindow* placeholder, int id, Notify notify) {
   m_grid->Bind(wxEVT_PG_CHANGED, [this](wxPropertyGridEvent& e) {
     wxPGProperty* row = e.GetProperty();
     if (!row) return;
-    if (auto* data = dynamic_cast<RecordData*>(row->GetClientObject())) data->record.value = Text(row->GetValueAsString());
+    if (auto* data = dynamic_cast<RecordData*>(row->GetClientObject()))
+      data->record.value = Text(row->GetValueAsString());
     if (m_notify) m_notify(GRID_NOTIFY_VALUE_CHANGED, Text(row->GetLabel()), 0);
   });
   return TRUE;

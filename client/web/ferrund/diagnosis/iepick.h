@@ -18,10 +18,10 @@ struct IDispatch;
 struct IHTMLElement;
 
 struct IEPick {
-  UINT refusal = 0;             // 0 accepted; else the message's string id, or kRefusedSilently
-  CComPtr<IDispatch> element;   // the element, or its frame element for a Frame object
+  UINT refusal = 0;            // 0 accepted; else the message's string id, or kRefusedSilently
+  CComPtr<IDispatch> element;  // the element, or its frame element for a Frame object
   HWND content = nullptr;
-  std::wstring objectImage;     // full paths of the captures in the cache folder
+  std::wstring objectImage;  // full paths of the captures in the cache folder
   std::wstring bgImage;
   // Identification values in grid order (name, value); with a property set also the
   // element's index among the elements those values find.

@@ -7,17 +7,17 @@
 #include <wx/richtooltip.h>
 
 #include "client/common/log/log.h"
-#include "client/web/ferrund/diagnosis/attributedlgs.h"
 #include "client/web/ferrund/app/ferrundapp.h"
+#include "client/web/ferrund/diagnosis/attributedlgs.h"
 #include "client/web/ferrund/diagnosis/diagnosissheet.h"
 #include "client/web/ferrund/diagnosis/iepick.h"
 #include "client/web/ferrund/diagnosis/ieverify.h"
 #include "client/web/ferrund/find/analysexml.h"
 #include "client/web/ferrund/find/chromefind.h"
 #include "client/web/webcommon/varnokmanager.h"
-#include "rpa/web/varnok/ivarnokcom.h"
 #include "platform/ui/module.h"
 #include "platform/user/winuser.h"
+#include "rpa/web/varnok/ivarnokcom.h"
 
 namespace {
 
@@ -69,8 +69,10 @@ BOOL CPropertyPageStrategy::OnInitDialog() {
         e.Skip();
       });
   OnCommand(IDC_XPATH, [this] {
-    if (FerrundApp().GetBrowserType() == BROWSER_CHROME) ShowChromeXpath();
-    else ShowXpath();
+    if (FerrundApp().GetBrowserType() == BROWSER_CHROME)
+      ShowChromeXpath();
+    else
+      ShowXpath();
   });
   // The property set is read from an Internet Explorer element.
   OnCommand(IDC_PROPERTY_SET, [this] {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "client/web/ferrund/diagnosis/diagnosissheet.h"
 #include "client/web/ferrund/diagnosis/diagnosisxml.h"
 #include "client/web/ferrund/diagnosis/identgrid.h"
-#include "client/web/ferrund/diagnosis/diagnosissheet.h"
 #include "platform/com/smartptr.h"
 #include "platform/ui/propsheet.h"
 

@@ -20,7 +20,6 @@ const wchar_t kXPath[] = L"xpath";
 // step before navigated, and is ready well within a second: short tries find it sooner.
 const DWORD kRetryMs = 200;
 
-
 bool Expired(DWORD start, DWORD timeoutMs) { return GetTickCount() - start >= timeoutMs; }
 
 // One try by path for a description; the log says how it went.

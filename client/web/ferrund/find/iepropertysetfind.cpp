@@ -98,7 +98,8 @@ bool FindFromTagRead(IVarnokCom* proxy, IHTMLDocument2* document, const std::wst
   CComVariant asked, values;
   asked.vt = VT_ARRAY | VT_BSTR;
   asked.parray = names;
-  for (LONG i = 0; i < LONG(entries.size()); ++i) SafeArrayPutElement(names, &i, CComBSTR(entries[size_t(i)].key).m_str);
+  for (LONG i = 0; i < LONG(entries.size()); ++i)
+    SafeArrayPutElement(names, &i, CComBSTR(entries[size_t(i)].key).m_str);
   LONG high = -1;
   if (proxy->GetTagElementsAttrs(document, CComBSTR(tag.c_str()), asked, &values) != S_OK ||
       values.vt != (VT_ARRAY | VT_BSTR) || FAILED(SafeArrayGetUBound(values.parray, 1, &high)) ||
@@ -188,8 +189,8 @@ void CIEPropertySetFindCommon::GetAvailableObjects(IHTMLDocument2* document, con
         VL_LOG_ERROR(L"GetElementAttr Faild.");
         continue;
       }
-      VL_LOG_INFO(L"name:" + property.key + L" record(" + property.value + L") running(" +
-                  std::wstring(running[i]) + L")");
+      VL_LOG_INFO(L"name:" + property.key + L" record(" + property.value + L") running(" + std::wstring(running[i]) +
+                  L")");
       VL_LOG_INFO(L"current match pattern : " + std::to_wstring(property.pattern));
       if (Matches(std::wstring(running[i]), property.value, property.pattern)) still.push_back(kept[i]);
     }

@@ -75,7 +75,8 @@ void CloseDeveloperModeNotice(pid_t chromeGroup) {
         wchar_t className[64] = {}, title[64] = {};
         GetClassName(wnd, className, 64);
         GetWindowText(wnd, title, 64);
-        if (std::wcscmp(className, L"Chrome_WidgetWin_1") != 0 || std::wcscmp(title, L"请停用以开发者模式运行的扩展程序") != 0)
+        if (std::wcscmp(className, L"Chrome_WidgetWin_1") != 0 ||
+            std::wcscmp(title, L"请停用以开发者模式运行的扩展程序") != 0)
           return TRUE;
         DWORD pid = 0;
         GetWindowThreadProcessId(wnd, &pid);

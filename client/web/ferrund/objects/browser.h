@@ -12,8 +12,8 @@ class CBrowser : public CComObjectRoot,
                  public CSupportErrorInfoImpl<IBrowser>,
                  public CTestObject {
  public:
-  static constexpr CoClassInfo kClassInfo = {CLSID_Browser, L"Ferrund.Browser", 1, L"Browser Class", L"Apartment",
-                                             LIBID_FerrundLib};
+  static constexpr CoClassInfo kClassInfo = {CLSID_Browser,    L"Ferrund.Browser", 1,
+                                             L"Browser Class", L"Apartment",       LIBID_FerrundLib};
   using Interfaces = InterfaceList<IBrowser, ISupportErrorInfo>;
   HRESULT FinalConstruct() { return MakeData(L"Browser"); }
 

@@ -7,36 +7,40 @@
 #include "platform/com/server.h"
 
 // The element accessors both containers have; `source` names the container in errors.
-#define VL_ELEMENT_ACCESSORS                                                           \
-  STDMETHODIMP Link(VL_FERRUND_NAME_ARGS_NAMED, IDispatch** pVal) override;            \
-  STDMETHODIMP WebArea(VL_FERRUND_NAME_ARGS_NAMED, IDispatch** pVal) override;         \
-  STDMETHODIMP WebButton(VL_FERRUND_NAME_ARGS_NAMED, IDispatch** pVal) override;       \
-  STDMETHODIMP WebCheckBox(VL_FERRUND_NAME_ARGS_NAMED, IDispatch** pVal) override;     \
-  STDMETHODIMP WebEdit(VL_FERRUND_NAME_ARGS_NAMED, IDispatch** pVal) override;         \
-  STDMETHODIMP WebElement(VL_FERRUND_NAME_ARGS_NAMED, IDispatch** pVal) override;      \
-  STDMETHODIMP WebFile(VL_FERRUND_NAME_ARGS_NAMED, IDispatch** pVal) override;         \
-  STDMETHODIMP Image(VL_FERRUND_NAME_ARGS_NAMED, IDispatch** pVal) override;           \
-  STDMETHODIMP WebList(VL_FERRUND_NAME_ARGS_NAMED, IDispatch** pVal) override;         \
-  STDMETHODIMP WebRadio(VL_FERRUND_NAME_ARGS_NAMED, IDispatch** pVal) override;        \
+#define VL_ELEMENT_ACCESSORS                                                       \
+  STDMETHODIMP Link(VL_FERRUND_NAME_ARGS_NAMED, IDispatch** pVal) override;        \
+  STDMETHODIMP WebArea(VL_FERRUND_NAME_ARGS_NAMED, IDispatch** pVal) override;     \
+  STDMETHODIMP WebButton(VL_FERRUND_NAME_ARGS_NAMED, IDispatch** pVal) override;   \
+  STDMETHODIMP WebCheckBox(VL_FERRUND_NAME_ARGS_NAMED, IDispatch** pVal) override; \
+  STDMETHODIMP WebEdit(VL_FERRUND_NAME_ARGS_NAMED, IDispatch** pVal) override;     \
+  STDMETHODIMP WebElement(VL_FERRUND_NAME_ARGS_NAMED, IDispatch** pVal) override;  \
+  STDMETHODIMP WebFile(VL_FERRUND_NAME_ARGS_NAMED, IDispatch** pVal) override;     \
+  STDMETHODIMP Image(VL_FERRUND_NAME_ARGS_NAMED, IDispatch** pVal) override;       \
+  STDMETHODIMP WebList(VL_FERRUND_NAME_ARGS_NAMED, IDispatch** pVal) override;     \
+  STDMETHODIMP WebRadio(VL_FERRUND_NAME_ARGS_NAMED, IDispatch** pVal) override;    \
   STDMETHODIMP WebTable(VL_FERRUND_NAME_ARGS_NAMED, IDispatch** pVal) override;
 
 #define VL_FERRUND_NAME_ARGS_NAMED BSTR name, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR
 
-class CFrame : public CComObjectRoot, public CDispatchImpl<IFrame>, public CSupportErrorInfoImpl<IFrame>,
+class CFrame : public CComObjectRoot,
+               public CDispatchImpl<IFrame>,
+               public CSupportErrorInfoImpl<IFrame>,
                public CTestObject {
  public:
-  static constexpr CoClassInfo kClassInfo = {CLSID_Frame, L"Ferrund.Frame", 1, L"Frame Class", L"Apartment",
-                                             LIBID_FerrundLib};
+  static constexpr CoClassInfo kClassInfo = {CLSID_Frame,    L"Ferrund.Frame", 1,
+                                             L"Frame Class", L"Apartment",     LIBID_FerrundLib};
   using Interfaces = InterfaceList<IFrame, ISupportErrorInfo>;
   HRESULT FinalConstruct() { return MakeData(L"Frame"); }
   VL_ELEMENT_ACCESSORS
 };
 
-class CPage : public CComObjectRoot, public CDispatchImpl<IPage>, public CSupportErrorInfoImpl<IPage>,
+class CPage : public CComObjectRoot,
+              public CDispatchImpl<IPage>,
+              public CSupportErrorInfoImpl<IPage>,
               public CTestObject {
  public:
-  static constexpr CoClassInfo kClassInfo = {CLSID_Page, L"Ferrund.Page", 1, L"Page Class", L"Apartment",
-                                             LIBID_FerrundLib};
+  static constexpr CoClassInfo kClassInfo = {CLSID_Page,    L"Ferrund.Page", 1,
+                                             L"Page Class", L"Apartment",    LIBID_FerrundLib};
   using Interfaces = InterfaceList<IPage, ISupportErrorInfo>;
   HRESULT FinalConstruct() { return MakeData(L"Page"); }
   VL_ELEMENT_ACCESSORS
@@ -59,5 +63,4 @@ class CPage : public CComObjectRoot, public CDispatchImpl<IPage>, public CSuppor
   STDMETHODIMP RefreshObject() override { return S_OK; }
   STDMETHODIMP Sync(LONG) override { return S_OK; }
   STDMETHODIMP ToString(BSTR* pBstrString) override { return ClearOut(pBstrString); }
-
 };

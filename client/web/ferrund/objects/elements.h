@@ -77,12 +77,12 @@ class CElementVl : public CComObjectRoot,
   }
 };
 
-#define VL_ELEMENT_CLASS_INFO(Coclass) \
-  static constexpr CoClassInfo kClassInfo = {                                                               \
+#define VL_ELEMENT_CLASS_INFO(Coclass)        \
+  static constexpr CoClassInfo kClassInfo = { \
       CLSID_##Coclass, nullptr, 0, L"" #Coclass L" Class", L"Apartment", LIBID_FerrundLib, GUID_NULL, true, L"1.0"}
 
-#define VL_ELEMENT_TEXTS(Class, text)                       \
-  inline constexpr wchar_t k##Class##Name[] = L"" #Class;   \
+#define VL_ELEMENT_TEXTS(Class, text)                     \
+  inline constexpr wchar_t k##Class##Name[] = L"" #Class; \
   inline constexpr wchar_t k##Class##Text[] = L"" text;
 
 VL_ELEMENT_TEXTS(CImageVl, "Image")

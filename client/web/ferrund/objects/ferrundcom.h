@@ -9,8 +9,8 @@
 
 class CFerrundCom : public CComObjectRoot, public CDispatchImpl<IFerrundCom> {
  public:
-  static constexpr CoClassInfo kClassInfo = {CLSID_FerrundCom, L"Ferrund.FerrundCom", 1, L"FerrundCom Class",
-                                             L"Apartment", LIBID_FerrundLib, APPID_Ferrund};
+  static constexpr CoClassInfo kClassInfo = {
+      CLSID_FerrundCom, L"Ferrund.FerrundCom", 1, L"FerrundCom Class", L"Apartment", LIBID_FerrundLib, APPID_Ferrund};
   using Interfaces = InterfaceList<IFerrundCom>;
 
   STDMETHODIMP Browser(BSTR name, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, IDispatch** pVal) override;

@@ -54,56 +54,56 @@ VL_DEFINE_IID(IWebRadioVl, "{E4F5E2FA-8871-46B4-9EE0-EC957DDCC750}")
 VL_DEFINE_IID(IWebTableVl, "{26687544-2086-4049-A63D-242BEBD924F6}")
 
 // The ten common members with their ids in one interface's table.
-#define VL_ELEMENT_MEMBERS(output, check, js, right, dbl, simu, simuRight, simuDbl, exist, move)                  \
-  VL_DISP_METHOD(L"Output", output, &IElementVl::Output, L"bstrProperty", L"nOutputType", L"nOutputPropertyTo")     \
-  VL_DISP_METHOD(L"CheckProperty", check, &IElementVl::CheckProperty, L"[optional] bstrProperty",                   \
-                 L"[optional] lCheckType", L"[optional] bstrConstant", L"[optional] lCheckTo", L"[optional] lMatchType") \
-  VL_DISP_METHOD(L"JsClick", js, &IElementVl::JsClick, L"[optional] lXPos", L"[optional] lYPos")                    \
-  VL_DISP_METHOD(L"RightClick", right, &IElementVl::RightClick, L"[optional] lXPos", L"[optional] lYPos")           \
-  VL_DISP_METHOD(L"DoubleClick", dbl, &IElementVl::DoubleClick, L"[optional] lXPos", L"[optional] lYPos")           \
-  VL_DISP_METHOD(L"SimuClick", simu, &IElementVl::SimuClick, L"[optional] lXPos", L"[optional] lYPos")              \
+#define VL_ELEMENT_MEMBERS(output, check, js, right, dbl, simu, simuRight, simuDbl, exist, move)                      \
+  VL_DISP_METHOD(L"Output", output, &IElementVl::Output, L"bstrProperty", L"nOutputType", L"nOutputPropertyTo")       \
+  VL_DISP_METHOD(L"CheckProperty", check, &IElementVl::CheckProperty, L"[optional] bstrProperty",                     \
+                 L"[optional] lCheckType", L"[optional] bstrConstant", L"[optional] lCheckTo",                        \
+                 L"[optional] lMatchType")                                                                            \
+  VL_DISP_METHOD(L"JsClick", js, &IElementVl::JsClick, L"[optional] lXPos", L"[optional] lYPos")                      \
+  VL_DISP_METHOD(L"RightClick", right, &IElementVl::RightClick, L"[optional] lXPos", L"[optional] lYPos")             \
+  VL_DISP_METHOD(L"DoubleClick", dbl, &IElementVl::DoubleClick, L"[optional] lXPos", L"[optional] lYPos")             \
+  VL_DISP_METHOD(L"SimuClick", simu, &IElementVl::SimuClick, L"[optional] lXPos", L"[optional] lYPos")                \
   VL_DISP_METHOD(L"SimuRightClick", simuRight, &IElementVl::SimuRightClick, L"[optional] lXPos", L"[optional] lYPos") \
-  VL_DISP_METHOD(L"SimuDoubleClick", simuDbl, &IElementVl::SimuDoubleClick, L"[optional] lXPos",                    \
-                 L"[optional] lYPos")                                                                               \
-  VL_DISP_METHOD(L"CheckExist", exist, &IElementVl::CheckExist, L"[optional] lTimeOut", L"pVal")                   \
+  VL_DISP_METHOD(L"SimuDoubleClick", simuDbl, &IElementVl::SimuDoubleClick, L"[optional] lXPos", L"[optional] lYPos") \
+  VL_DISP_METHOD(L"CheckExist", exist, &IElementVl::CheckExist, L"[optional] lTimeOut", L"pVal")                      \
   VL_DISP_METHOD(L"MoveMouse", move, &IElementVl::MoveMouse, L"[optional] lXPos", L"[optional] lYPos")
 
 VL_BEGIN_DISP_MAP(IImageVl)
-  VL_ELEMENT_MEMBERS(1, 2, 3, 4, 5, 6, 7, 8, 9, 10)
+VL_ELEMENT_MEMBERS(1, 2, 3, 4, 5, 6, 7, 8, 9, 10)
 VL_END_DISP_MAP()
 VL_BEGIN_DISP_MAP(ILinkVl)
-  VL_ELEMENT_MEMBERS(1, 2, 3, 4, 5, 6, 7, 8, 9, 10)
+VL_ELEMENT_MEMBERS(1, 2, 3, 4, 5, 6, 7, 8, 9, 10)
 VL_END_DISP_MAP()
 VL_BEGIN_DISP_MAP(IWebButtonVl)
-  VL_ELEMENT_MEMBERS(1, 2, 3, 4, 5, 6, 7, 8, 9, 10)
+VL_ELEMENT_MEMBERS(1, 2, 3, 4, 5, 6, 7, 8, 9, 10)
 VL_END_DISP_MAP()
 VL_BEGIN_DISP_MAP(IWebAreaVl)
-  VL_ELEMENT_MEMBERS(18, 16, 2, 3, 4, 5, 6, 7, 14, 35)
+VL_ELEMENT_MEMBERS(18, 16, 2, 3, 4, 5, 6, 7, 14, 35)
 VL_END_DISP_MAP()
 VL_BEGIN_DISP_MAP(IWebCheckBoxVl)
-  VL_ELEMENT_MEMBERS(19, 17, 2, 3, 4, 5, 6, 7, 14, 35)
-  VL_DISP_METHOD(L"Set", 16, &IWebCheckBoxVl::Set, L"bstrValue")
+VL_ELEMENT_MEMBERS(19, 17, 2, 3, 4, 5, 6, 7, 14, 35)
+VL_DISP_METHOD(L"Set", 16, &IWebCheckBoxVl::Set, L"bstrValue")
 VL_END_DISP_MAP()
 VL_BEGIN_DISP_MAP(IWebEditVl)
-  VL_ELEMENT_MEMBERS(20, 18, 2, 3, 4, 5, 6, 7, 14, 35)
-  VL_DISP_METHOD(L"Set", 16, &IWebEditVl::Set, L"[optional] bstrInput1", L"[optional] bstrInput2")
-  VL_DISP_METHOD(L"KeyInput", 22, &IWebEditVl::KeyInput, L"[optional] bstrInput1", L"[optional] bstrInput2")
+VL_ELEMENT_MEMBERS(20, 18, 2, 3, 4, 5, 6, 7, 14, 35)
+VL_DISP_METHOD(L"Set", 16, &IWebEditVl::Set, L"[optional] bstrInput1", L"[optional] bstrInput2")
+VL_DISP_METHOD(L"KeyInput", 22, &IWebEditVl::KeyInput, L"[optional] bstrInput1", L"[optional] bstrInput2")
 VL_END_DISP_MAP()
 VL_BEGIN_DISP_MAP(IWebElementVl)
-  VL_ELEMENT_MEMBERS(18, 16, 2, 3, 4, 5, 6, 7, 14, 35)
+VL_ELEMENT_MEMBERS(18, 16, 2, 3, 4, 5, 6, 7, 14, 35)
 VL_END_DISP_MAP()
 VL_BEGIN_DISP_MAP(IWebFileVl)
-  VL_ELEMENT_MEMBERS(19, 17, 2, 3, 4, 5, 6, 7, 14, 35)
-  VL_DISP_METHOD(L"Set", 16, &IWebFileVl::Set, L"bstrInput1", L"bstrInput2")
+VL_ELEMENT_MEMBERS(19, 17, 2, 3, 4, 5, 6, 7, 14, 35)
+VL_DISP_METHOD(L"Set", 16, &IWebFileVl::Set, L"bstrInput1", L"bstrInput2")
 VL_END_DISP_MAP()
 VL_BEGIN_DISP_MAP(IWebListVl)
-  VL_ELEMENT_MEMBERS(23, 21, 2, 3, 4, 5, 6, 7, 14, 35)
-  VL_DISP_METHOD(L"Select", 18, &IWebListVl::Select, L"[optional] bstrInput1", L"[optional] bstrInput2")
+VL_ELEMENT_MEMBERS(23, 21, 2, 3, 4, 5, 6, 7, 14, 35)
+VL_DISP_METHOD(L"Select", 18, &IWebListVl::Select, L"[optional] bstrInput1", L"[optional] bstrInput2")
 VL_END_DISP_MAP()
 VL_BEGIN_DISP_MAP(IWebRadioVl)
-  VL_ELEMENT_MEMBERS(20, 18, 2, 3, 4, 5, 6, 7, 15, 35)
-  VL_DISP_METHOD(L"Select", 17, &IWebRadioVl::Select)
+VL_ELEMENT_MEMBERS(20, 18, 2, 3, 4, 5, 6, 7, 15, 35)
+VL_DISP_METHOD(L"Select", 17, &IWebRadioVl::Select)
 VL_END_DISP_MAP()
 VL_BEGIN_DISP_MAP(IWebTableVl)
-  VL_ELEMENT_MEMBERS(24, 22, 2, 3, 4, 5, 6, 7, 14, 35)
+VL_ELEMENT_MEMBERS(24, 22, 2, 3, 4, 5, 6, 7, 14, 35)
 VL_END_DISP_MAP()

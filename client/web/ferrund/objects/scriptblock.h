@@ -7,8 +7,8 @@
 
 class CScriptBlock : public CComObjectRoot, public CDispatchImpl<IScriptBlock> {
  public:
-  static constexpr CoClassInfo kClassInfo = {CLSID_ScriptBlock, nullptr, 0, L"ScriptBlock Class", L"Apartment",
-                                             LIBID_FerrundLib, GUID_NULL, true, L"1.0"};
+  static constexpr CoClassInfo kClassInfo = {
+      CLSID_ScriptBlock, nullptr, 0, L"ScriptBlock Class", L"Apartment", LIBID_FerrundLib, GUID_NULL, true, L"1.0"};
   using Interfaces = InterfaceList<IScriptBlock>;
   STDMETHODIMP BeginRun(BSTR name) override;
   STDMETHODIMP EndRun(BSTR name) override;

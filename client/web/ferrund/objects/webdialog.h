@@ -8,8 +8,8 @@
 
 class CWebDialog : public CComObjectRoot, public CDispatchImpl<IWebDialog>, public CTestObject {
  public:
-  static constexpr CoClassInfo kClassInfo = {CLSID_WebDialog, nullptr, 0, L"WebDialog Class", L"Apartment",
-                                             LIBID_FerrundLib, GUID_NULL, true, L"1.0"};
+  static constexpr CoClassInfo kClassInfo = {
+      CLSID_WebDialog, nullptr, 0, L"WebDialog Class", L"Apartment", LIBID_FerrundLib, GUID_NULL, true, L"1.0"};
   using Interfaces = InterfaceList<IWebDialog>;
   HRESULT FinalConstruct() { return MakeData(L"WebDialog"); }
   STDMETHODIMP JsClick() override {

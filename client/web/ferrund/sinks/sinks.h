@@ -32,8 +32,8 @@ class CSinkDispatch : public I {
   STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
 };
 
-#define VL_SINK_CLASS_INFO(Coclass) \
-  static constexpr CoClassInfo kClassInfo = {                                                               \
+#define VL_SINK_CLASS_INFO(Coclass)           \
+  static constexpr CoClassInfo kClassInfo = { \
       CLSID_##Coclass, nullptr, 0, L"" #Coclass L" Class", L"Apartment", LIBID_FerrundLib, GUID_NULL, true, L"1.0"}
 
 class CBrowserSink : public CComObjectRoot, public CSinkDispatch<IBrowserSink> {

@@ -123,9 +123,7 @@ HRESULT CElementAction::Select(CObjectData* d, const std::wstring& input1, const
 HRESULT CElementAction::Select(CObjectData* d) { return Answer("SelectRadio", d, Args()); }
 HRESULT CElementAction::HandleDialog(CObjectData* d) { return Answer("HandleDialog", d, Args()); }
 
-void CResultCommon::SetObjectResult(CObjectData* data, int status) {
-  Record("SetObjectResult", data, Args(status));
-}
+void CResultCommon::SetObjectResult(CObjectData* data, int status) { Record("SetObjectResult", data, Args(status)); }
 
 void CResultCommon::SetStepResult(const std::wstring& stepId, int status, const std::wstring&) {
   Record("SetStepResult", nullptr, Args(stepId, status));

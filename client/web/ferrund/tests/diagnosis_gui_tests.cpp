@@ -14,8 +14,8 @@
 
 #include "client/common/config/config.h"
 #include "client/common/imagedlg/imagedlg.h"
-#include "client/web/ferrund/diagnosis/attributedlgs.h"
 #include "client/web/ferrund/app/ferrundapp.h"
+#include "client/web/ferrund/diagnosis/attributedlgs.h"
 #include "client/web/ferrund/diagnosis/diagnosispage.h"
 #include "client/web/ferrund/diagnosis/diagnosissheet.h"
 #include "client/web/ferrund/diagnosis/objectreplacedlg.h"

@@ -112,7 +112,8 @@ TEST(DiagnosisScript, NamesStayInsideTheirLiterals) {
     std::wstring name, script;
   } cases[] = {
       {L"登录", LR"(WebButton("登录").)"},
-      {LR"X(") + __import__("os").system("id") + (")X", LR"X(WebButton("\") + __import__(\"os\").system(\"id\") + (\"").)X"},
+      {LR"X(") + __import__("os").system("id") + (")X",
+       LR"X(WebButton("\") + __import__(\"os\").system(\"id\") + (\"").)X"},
       {L"a\nb", LR"(WebButton("a\nb").)"},
   };
   for (const auto& c : cases) {

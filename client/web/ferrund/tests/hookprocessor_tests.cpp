@@ -1,11 +1,11 @@
 // The package's hook procedures, the hook section they count in and the hook processor.
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <dlfcn.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -64,10 +64,8 @@ TEST(HookProcs, OnlyTheTakenMarkerMessageCountsForTheMessageHook) {
     LPARAM lParam;
     LONG counted;
   } cases[] = {
-      {HC_ACTION, PM_REMOVE, WM_USER, 1234, 5678, 50},
-      {HC_ACTION, PM_NOREMOVE, WM_USER, 1234, 5678, 0},  // a peek
-      {HC_ACTION, PM_REMOVE, WM_USER, 1234, 0, 0},
-      {HC_ACTION, PM_REMOVE, WM_USER + 1, 1234, 5678, 0},
+      {HC_ACTION, PM_REMOVE, WM_USER, 1234, 5678, 50}, {HC_ACTION, PM_NOREMOVE, WM_USER, 1234, 5678, 0},  // a peek
+      {HC_ACTION, PM_REMOVE, WM_USER, 1234, 0, 0},     {HC_ACTION, PM_REMOVE, WM_USER + 1, 1234, 5678, 0},
       {1, PM_REMOVE, WM_USER, 1234, 5678, 0},
   };
   for (const Case& c : cases) {

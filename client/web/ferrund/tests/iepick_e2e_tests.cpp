@@ -33,7 +33,8 @@ std::wstring CssText(IDispatch* element) {
 
 std::wstring Escaped(const std::wstring& value) {
   std::wstring out;
-  for (wchar_t c : value) out += c == L'"' ? L"&quot;" : c == L'&' ? L"&amp;" : c == L'<' ? L"&lt;" : std::wstring(1, c);
+  for (wchar_t c : value)
+    out += c == L'"' ? L"&quot;" : c == L'&' ? L"&amp;" : c == L'<' ? L"&lt;" : std::wstring(1, c);
   return out;
 }
 

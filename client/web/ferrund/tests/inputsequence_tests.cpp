@@ -1,7 +1,7 @@
 // Input sequences: the records queued for keys and pointer, and their playing through real
 // input (into a real text field) and through window messages (to a window of our own).
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -76,7 +76,9 @@ TEST_F(InputSequenceTest, KeysAreQueuedByTheirTableRowLayoutOrAsCharacters) {
       {L"B", true, {Key('B', scanB, KEYEVENTF_SCANCODE | KEYEVENTF_KEYUP), Key(VK_SHIFT, 0, KEYEVENTF_KEYUP)}},
       {L"a", false, {Key('A', Scan('A'), KEYEVENTF_SCANCODE)}},
       {L"中", false, {Key(0, 0x4E2D, KEYEVENTF_UNICODE)}},
-      {L"a中", true, {Key(0, 'a', KEYEVENTF_UNICODE | KEYEVENTF_KEYUP), Key(0, 0x4E2D, KEYEVENTF_UNICODE | KEYEVENTF_KEYUP)}},
+      {L"a中",
+       true,
+       {Key(0, 'a', KEYEVENTF_UNICODE | KEYEVENTF_KEYUP), Key(0, 0x4E2D, KEYEVENTF_UNICODE | KEYEVENTF_KEYUP)}},
       {L"𝄞", false, {Key(0, 0xD834, KEYEVENTF_UNICODE), Key(0, 0xDD1E, KEYEVENTF_UNICODE)}},
   };
   for (const Case& c : cases) {
@@ -113,8 +115,8 @@ TEST_F(InputSequenceTest, ModifiersToggleAndReleaseAllLetsGoOfEachHeldOne) {
   again.AddKeyboardInput(nullptr, L"\uE00A", false, again.state());
   again.AddKeyboardInput(nullptr, L"\uE000", false, again.state());
   again.AddKeyboardInput(nullptr, L"\uE03D", false, again.state());  // meta sends nothing
-  EXPECT_EQ(Records(again), (std::vector<Record>{Key(VK_MENU, Scan(VK_MENU), KEYEVENTF_SCANCODE),
-                                                 Key(VK_MENU, Scan(VK_MENU), up)}));
+  EXPECT_EQ(Records(again),
+            (std::vector<Record>{Key(VK_MENU, Scan(VK_MENU), KEYEVENTF_SCANCODE), Key(VK_MENU, Scan(VK_MENU), up)}));
 }
 
 TEST_F(InputSequenceTest, RealInputReachesATextFieldAndEveryBatchIsCounted) {
@@ -171,7 +173,8 @@ namespace {
 std::vector<MSG> g_messages;
 
 LRESULT RecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg != WM_USER && msg != WM_MOUSEMOVE && msg >= WM_KEYDOWN) g_messages.push_back(MSG{hwnd, msg, wParam, lParam, 0, {}});
+  if (msg != WM_USER && msg != WM_MOUSEMOVE && msg >= WM_KEYDOWN)
+    g_messages.push_back(MSG{hwnd, msg, wParam, lParam, 0, {}});
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 

@@ -6,7 +6,8 @@
 namespace {
 
 // Each Object carries `at`, its place, so a test can tell equal-looking copies apart.
-const wchar_t kRunning[] = LR"(<Root version="6.0">
+const wchar_t kRunning[] =
+    LR"(<Root version="6.0">
   <Object class="Browser" name="Demo" at="1"/>
   <Object class="Browser" name="Demo" at="2">
     <Object class="Page" name="Login" at="2.1"><Object class="WebEdit" name="user" at="2.1.1"/></Object>

@@ -18,9 +18,9 @@ struct ITestTarget : IDispatch {
 };
 VL_DEFINE_IID(ITestTarget, "{1D7C9A40-55E2-4B8F-9C3A-7E0B6F2D8A11}")
 VL_BEGIN_DISP_MAP(ITestTarget)
-  VL_DISP_METHOD(L"addEventListener", 1, &ITestTarget::addEventListener, L"type", L"listener", L"capture")
-  VL_DISP_METHOD(L"removeEventListener", 2, &ITestTarget::removeEventListener, L"type", L"listener", L"capture")
-  VL_DISP_PROPGET(L"srcElement", 3, &ITestTarget::get_srcElement, L"element")
+VL_DISP_METHOD(L"addEventListener", 1, &ITestTarget::addEventListener, L"type", L"listener", L"capture")
+VL_DISP_METHOD(L"removeEventListener", 2, &ITestTarget::removeEventListener, L"type", L"listener", L"capture")
+VL_DISP_PROPGET(L"srcElement", 3, &ITestTarget::get_srcElement, L"element")
 VL_END_DISP_MAP()
 
 // An element that is also an event target, and an event whose source is an element.
@@ -75,7 +75,7 @@ TEST(UIEventSink, CountsOnlyEventsOfItsElementWhileAttached) {
   EXPECT_EQ(Fire(sink, 0, event), S_OK);
   fired->source = other;
   EXPECT_EQ(Fire(sink, 0, event), static_cast<HRESULT>(0xFFFFFFFF));  // another element: not counted
-  EXPECT_EQ(Fire(sink, 1, event), S_OK);                               // not the default member
+  EXPECT_EQ(Fire(sink, 1, event), S_OK);                              // not the default member
   EXPECT_EQ(sink->GetEventCount(), 2);
 
   EXPECT_TRUE(sink->Unadvise());
@@ -96,7 +96,8 @@ TEST(ElementSink, CountsEventsWithASourceElementWhateverTheMember) {
   DISPPARAMS params{&arg, nullptr, 1, 0};
   EXPECT_EQ(sink->Invoke(5, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr), E_POINTER);  // no source
   static_cast<CTestNode*>(event.p)->source = element;
-  for (DISPID id : {5, -600, 7}) EXPECT_EQ(sink->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr), S_OK);
+  for (DISPID id : {5, -600, 7})
+    EXPECT_EQ(sink->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr), S_OK);
   EXPECT_EQ(static_cast<CElementSink*>(sink.p)->GetEventCount(), 3);
   EXPECT_EQ(sink->Invoke(5, IID_NULL, 0, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr), E_INVALIDARG);
 }

@@ -70,7 +70,8 @@ void COperationClickPage::OnObjectCaptured() {
     return;
   }
   m_kinds->Clear();
-  if (m_kind == StepPageKind::kMoveMouse) m_kinds->Append(MoveMouseKind().entry);
+  if (m_kind == StepPageKind::kMoveMouse)
+    m_kinds->Append(MoveMouseKind().entry);
   else
     for (const ClickKind& kind : ClickKinds()) m_kinds->Append(kind.entry);
   m_kinds->SetSelection(0);
@@ -165,8 +166,7 @@ void CAttributeChoice::ShowSelected() {
 }
 
 std::wstring CAttributeChoice::Selected() const {
-  return m_list && m_list->GetSelection() != wxNOT_FOUND ? m_list->GetStringSelection().ToStdWstring()
-                                                          : std::wstring();
+  return m_list && m_list->GetSelection() != wxNOT_FOUND ? m_list->GetStringSelection().ToStdWstring() : std::wstring();
 }
 
 COperationOutputPage::COperationOutputPage() : CSpyPage(IDD_OUTPUT) {}

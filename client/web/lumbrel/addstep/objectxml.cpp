@@ -23,19 +23,19 @@ const wchar_t kDeclaration[] = L"<?xml version=\"1.0\" encoding=\"UTF-8\" standa
 std::wstring StepCacheFolder() { return CWebCapture::CacheFolder(); }
 
 std::wstring MakeMarkerXml(const std::wstring& picture, const std::wstring& guid) {
-  return std::wstring(kDeclaration) + L"<Root version=\"6.0\"><Object type=\"Web\" ObjImage=\"" +
-         XmlText(picture) + L"\" class=\"Browser\" name=\"" + XmlText(guid) + L"\"/></Root>";
+  return std::wstring(kDeclaration) + L"<Root version=\"6.0\"><Object type=\"Web\" ObjImage=\"" + XmlText(picture) +
+         L"\" class=\"Browser\" name=\"" + XmlText(guid) + L"\"/></Root>";
 }
 
 std::wstring MakeChromeBrowserXml(const std::wstring& guid, const std::wstring& picture, const std::wstring& url,
                                   const std::wstring& title) {
   const std::wstring t = L"\t\t\t\t\t";
   return L"<?xml version='1.0' encoding='UTF-8' standalone='no'?>" + t + L"<Root version='6.0'>" + t +
-         L"<Object identtype='0' image='23' type='Web' class='Browser' name='" + XmlText(guid) +
-         L"' ObjImage='" + XmlText(picture) + L"' BgImage=''>" + t + L"<Properties>" + t +
+         L"<Object identtype='0' image='23' type='Web' class='Browser' name='" + XmlText(guid) + L"' ObjImage='" +
+         XmlText(picture) + L"' BgImage=''>" + t + L"<Properties>" + t +
          L"<item name='url' match='0' pattern='0' value='" + XmlText(url) + L"'/>" + t + L"\t" +
-         L"<item name='title' match='0' pattern='0' value='" + XmlText(title) + L"'/>" + t + L"\t" +
-         L"</Properties>" + t + L"</Object>" + t + L"</Root>";
+         L"<item name='title' match='0' pattern='0' value='" + XmlText(title) + L"'/>" + t + L"\t" + L"</Properties>" +
+         t + L"</Object>" + t + L"</Root>";
 }
 
 BOOL SetInnermostImages(const std::wstring& tree, const std::wstring& objectImage, const std::wstring& bgImage,

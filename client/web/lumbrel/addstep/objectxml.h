@@ -33,6 +33,5 @@ class CStepCommon {
  public:
   // An Internet Explorer element's description with its two captures; FALSE, nothing
   // handed out and no capture left behind, on any failure.
-  static BOOL GetIEEleXML(IHTMLElement* element, std::wstring* xml, std::wstring* objectImage,
-                          std::wstring* bgImage);
+  static BOOL GetIEEleXML(IHTMLElement* element, std::wstring* xml, std::wstring* objectImage, std::wstring* bgImage);
 };

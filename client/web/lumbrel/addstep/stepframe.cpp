@@ -15,7 +15,8 @@ std::wstring ChooserEntryMarkup(const std::wstring& text) {
   return L"<Border BorderThickness='2' BorderBrush='DodgerBlue' Margin='2' Padding='8'><StackPanel "
          L"Orientation='Horizontal'><Image Source='1'/><Grid><Grid.ColumnDefinitions><ColumnDefinition "
          L"Width='Auto'/><ColumnDefinition Width='*'/></Grid.ColumnDefinitions><Grid.RowDefinitions><RowDefinition "
-         L"Height='Auto'/><RowDefinition Height='Auto'/></Grid.RowDefinitions><TextBlock TextAlignment='Right' FontSize='18' FontWeight='Bold' "
+         L"Height='Auto'/><RowDefinition Height='Auto'/></Grid.RowDefinitions><TextBlock TextAlignment='Right' "
+         L"FontSize='18' FontWeight='Bold' "
          L"Foreground='Navy' Text='" +
          text + L"'/></Grid></StackPanel></Border>";
 }
@@ -81,7 +82,8 @@ BOOL CStepFrame::OnInitDialog() {
   if (m_list) {
     const wxBitmap picture = ChooserPicture();
     if (picture.IsOk()) m_list->Pictures().Set(L"1", picture);
-    for (size_t i = 1; i < m_pages.size(); ++i) m_list->AddItem(ChooserEntryMarkup(m_pages[i].entry), L"", int(m_pages[i].id));
+    for (size_t i = 1; i < m_pages.size(); ++i)
+      m_list->AddItem(ChooserEntryMarkup(m_pages[i].entry), L"", int(m_pages[i].id));
     if (m_list->GetCount() > 0) m_list->SetSelection(0);
     m_list->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OpenSelected(); });
   }

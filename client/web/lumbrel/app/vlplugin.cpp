@@ -7,8 +7,8 @@
 
 #include "client/common/config/runconfig.h"
 #include "client/common/log/log.h"
-#include "client/web/lumbrel/app/ivlplugin.h"
 #include "client/web/lumbrel/addstep/addstep.h"
+#include "client/web/lumbrel/app/ivlplugin.h"
 #include "client/web/lumbrel/app/lumbrelapp.h"
 #include "client/web/lumbrel/dialog/runningdlg.h"
 #include "client/web/lumbrel/record/recordconfigwebdlg.h"
@@ -59,7 +59,7 @@ HRESULT AddStep(HRESULT (*run)(std::wstring*, std::wstring*), BSTR* objectXml, B
 
 class CVlPlugin : public CComObjectRoot, public CNoTypeLibDispatch<IVlPlugin> {
  public:
-  static constexpr CoClassInfo kClassInfo = {CLSID_VlPlugin, nullptr, 0, L"VlPlugin Class", L"Apartment",
+  static constexpr CoClassInfo kClassInfo = {CLSID_VlPlugin,   nullptr,      0, L"VlPlugin Class", L"Apartment",
                                              LIBID_LumbrelLib, APPID_Lumbrel};
   using Interfaces = InterfaceList<IVlPlugin>;
 
@@ -119,7 +119,7 @@ class CVlPlugin : public CComObjectRoot, public CNoTypeLibDispatch<IVlPlugin> {
 
 class CInitPlugin : public CComObjectRoot, public CNoTypeLibDispatch<IInitPlugin> {
  public:
-  static constexpr CoClassInfo kClassInfo = {CLSID_InitPlugin, nullptr, 0, L"InitPlugin Class", L"Apartment",
+  static constexpr CoClassInfo kClassInfo = {CLSID_InitPlugin, nullptr,      0, L"InitPlugin Class", L"Apartment",
                                              LIBID_LumbrelLib, APPID_Lumbrel};
   using Interfaces = InterfaceList<IInitPlugin>;
   STDMETHODIMP Init(LONG) override { return S_OK; }
@@ -144,8 +144,10 @@ struct SUnloadGuard {
 HRESULT EnsureStarted() {
   std::lock_guard<std::mutex> lock(g_startLock);
   if (g_state == StartState::NotStarted) {
-    if (LumbrelApp().InitInstance()) g_state = StartState::Running;
-    else LumbrelApp().ExitInstance();
+    if (LumbrelApp().InitInstance())
+      g_state = StartState::Running;
+    else
+      LumbrelApp().ExitInstance();
   }
   return g_state == StartState::Running ? S_OK : E_FAIL;
 }

@@ -72,8 +72,10 @@ BOOL CRunningDlg::OnInitDialog() {
   m_list = GetDlgItem<wxListCtrl>(IDC_STEP_LIST);
   if (m_list) {
     m_list->SetBackgroundColour(*wxWHITE);
-    const struct { const wchar_t* title; int width; } columns[] = {
-        {L"操作", 100}, {L"值", 100}, {L"对象", 220}, {L"结果", 50}};
+    const struct {
+      const wchar_t* title;
+      int width;
+    } columns[] = {{L"操作", 100}, {L"值", 100}, {L"对象", 220}, {L"结果", 50}};
     for (int i = 0; i < 4; ++i) m_list->InsertColumn(i, columns[i].title, wxLIST_FORMAT_CENTRE, columns[i].width);
   }
   OnCommand(ID_RUN_SUSPEND, [this] { OnRunSuspend(false); });
@@ -95,15 +97,24 @@ BOOL CRunningDlg::OnInitDialog() {
     VL_LOG_TRACE(L"Entering CRunningDlg::OnScriptRunning");
     return 0;
   });
-  for (UINT message : {WM_USER_RUN_FIRST, WM_USER_RUN_NEXT, WM_USER_RUN_NODE, WM_USER_RUN_NEXT_FLOW,
-                       WM_USER_RUN_NEXT_CASE})
+  for (UINT message :
+       {WM_USER_RUN_FIRST, WM_USER_RUN_NEXT, WM_USER_RUN_NODE, WM_USER_RUN_NEXT_FLOW, WM_USER_RUN_NEXT_CASE})
     OnMessage(message, [this, message](WPARAM wParam, LPARAM) -> LRESULT {
       PassOn(message, wParam);
       return 0;
     });
-  OnMessage(WM_USER_RUN_STOP, [this](WPARAM, LPARAM) -> LRESULT { OnRunStop(); return 0; });
-  OnMessage(WM_USER_RUN_SUSPEND, [this](WPARAM, LPARAM) -> LRESULT { OnRunSuspend(true); return 0; });
-  OnMessage(WM_USER_RUN_RESUME, [this](WPARAM, LPARAM) -> LRESULT { OnRunMini(true); return 0; });
+  OnMessage(WM_USER_RUN_STOP, [this](WPARAM, LPARAM) -> LRESULT {
+    OnRunStop();
+    return 0;
+  });
+  OnMessage(WM_USER_RUN_SUSPEND, [this](WPARAM, LPARAM) -> LRESULT {
+    OnRunSuspend(true);
+    return 0;
+  });
+  OnMessage(WM_USER_RUN_RESUME, [this](WPARAM, LPARAM) -> LRESULT {
+    OnRunMini(true);
+    return 0;
+  });
   OnMessage(WM_DOCK_RUNNING_DLG, [this](WPARAM, LPARAM) -> LRESULT {
     OnDockDialog();
     return 0;
@@ -142,7 +153,8 @@ void CRunningDlg::LoadStatusImages() {
   for (auto [name, index] : {std::pair<const char*, int*>{"true.png", &m_passedImage}, {"false.png", &m_failedImage}}) {
     wxImage image;
     if (image.LoadFile(wxString::FromUTF8(folder + name), wxBITMAP_TYPE_PNG))
-      *index = m_statusImages->Add(wxBitmap(FitIntoSquare(image.Rescale(side, side, wxIMAGE_QUALITY_HIGH), kPictureSide)));
+      *index =
+          m_statusImages->Add(wxBitmap(FitIntoSquare(image.Rescale(side, side, wxIMAGE_QUALITY_HIGH), kPictureSide)));
   }
   m_firstThumbnail = m_statusImages->GetImageCount();
   m_list->SetImageList(m_statusImages.get(), wxIMAGE_LIST_SMALL);
@@ -228,8 +240,10 @@ void CRunningDlg::OnRunEnded() {
 // The run thread's end arrives as IDCANCEL and closes the dialog; Escape, the close box and
 // any other IDCANCEL while the run plays ask first.
 void CRunningDlg::OnCancel() {
-  if (ThreadRunning()) OnRunStop();
-  else OnRunEnded();
+  if (ThreadRunning())
+    OnRunStop();
+  else
+    OnRunEnded();
 }
 
 void CRunningDlg::PassOn(UINT message, WPARAM wParam) {
@@ -267,7 +281,8 @@ void CRunningDlg::OnModuleSteps(const wchar_t* moduleId) {
 
 void CRunningDlg::ShowThumbnail(long row, const StepData& step) {
   wxImage picture;
-  if (!m_statusImages || step.image.empty() || !LoadThumbnail(step.image, ThisModuleFolder() + "/cache", picture)) return;
+  if (!m_statusImages || step.image.empty() || !LoadThumbnail(step.image, ThisModuleFolder() + "/cache", picture))
+    return;
   m_list->SetItemColumnImage(row, COL_OBJECT, m_statusImages->Add(wxBitmap(FitIntoSquare(picture, kPictureSide))));
 }
 
@@ -283,14 +298,15 @@ void CRunningDlg::OnSetRunningStatus(WPARAM stepId, LPARAM status) {
     found = true;
     m_status[row] = status;
     int image = status == 0 && !m_images.Frames().empty() ? m_images.CurrentFrame()
-                : status == 1 || status == 2                ? m_passedImage
-                : status == 3                               ? m_failedImage
-                                                            : -1;
+                : status == 1 || status == 2              ? m_passedImage
+                : status == 3                             ? m_failedImage
+                                                          : -1;
     // The picture when there is one, else the text.
     m_list->SetItem(row, COL_RESULT, image >= 0 ? std::wstring() : StepStatusText(status), image);
     if (status == 1 || status == 2) m_list->SetItemTextColour(row, kPassed);
     if (status == 3) m_list->SetItemTextColour(row, kFailed);
-    m_list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     m_list->EnsureVisible(row);
   }
   if (!found) VL_LOG_WARN("no row of the step list holds step " + std::to_string(stepId));

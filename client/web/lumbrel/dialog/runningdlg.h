@@ -73,7 +73,7 @@ class CRunningDlg : public CDialog {
   bool m_runHook = false;  // this dialog started the run hook
   wxListCtrl* m_list = nullptr;
   std::vector<StepData> m_steps;  // one per row
-  std::vector<LPARAM> m_status;    // the status of each row, -1 until one arrives
+  std::vector<LPARAM> m_status;   // the status of each row, -1 until one arrives
   ImageManager m_images;
   std::unique_ptr<wxImageList> m_statusImages;
   int m_passedImage = -1, m_failedImage = -1;

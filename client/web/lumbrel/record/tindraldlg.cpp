@@ -59,7 +59,10 @@ BOOL CTindralDlg::OnInitDialog() {
   m_list = GetDlgItem<wxListCtrl>(IDC_RECORD_STEP_LIST);
   if (m_list) {
     m_list->SetBackgroundColour(*wxWHITE);
-    const struct { const wchar_t* title; int width; } columns[] = {{L"操作", 100}, {L"值", 100}, {L"对象", 220}};
+    const struct {
+      const wchar_t* title;
+      int width;
+    } columns[] = {{L"操作", 100}, {L"值", 100}, {L"对象", 220}};
     for (int i = 0; i < 3; ++i) m_list->InsertColumn(i, columns[i].title, wxLIST_FORMAT_CENTRE, columns[i].width);
     m_thumbnails = std::make_unique<wxImageList>(kThumbnailSide, kThumbnailSide, false);
     m_list->SetImageList(m_thumbnails.get(), wxIMAGE_LIST_SMALL);
@@ -170,7 +173,8 @@ LRESULT CTindralDlg::OnRecordStep(const wchar_t* objectXml, const wchar_t* stepT
     m_list->SetItem(row, COL_VALUE, step->params);
     if (!step->thumbnail.IsEmpty())
       m_list->SetItemColumnImage(
-          row, COL_OBJECT, m_thumbnails->Add(wxBitmap(FitIntoSquare(PixelBitmapToWxImage(step->thumbnail), kThumbnailSide))));
+          row, COL_OBJECT,
+          m_thumbnails->Add(wxBitmap(FitIntoSquare(PixelBitmapToWxImage(step->thumbnail), kThumbnailSide))));
     m_list->Thaw();
     m_steps.push_back(std::move(step));
   }

@@ -5,11 +5,11 @@
 #include "client/web/lumbrel/run/redirector.h"
 
 enum class ENodeOutcome {
-  Next,          // the node ended normally
-  NextCase,      // an object was not found and the error handling goes on with the next case
-  Jump,          // a check asked for another node
-  EndRun,        // the run cannot go on: the reason says why
-  NotJudged,     // the user stopped the interpreter
+  Next,       // the node ended normally
+  NextCase,   // an object was not found and the error handling goes on with the next case
+  Jump,       // a check asked for another node
+  EndRun,     // the run cannot go on: the reason says why
+  NotJudged,  // the user stopped the interpreter
 };
 
 struct NodeVerdict {

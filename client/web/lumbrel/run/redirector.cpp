@@ -4,8 +4,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,7 +59,8 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 
 }  // namespace
 
-pid_t CRedirector::Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment, int outputFd) {
+pid_t CRedirector::Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                         int outputFd) {
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attr;
   posix_spawn_file_actions_init(&actions);
@@ -131,7 +132,8 @@ void CRedirector::ReadUntilEnd(int pipeFd, int pidFd) {
   auto deliver = [&](const char* bytes, size_t count) {
     pending.append(bytes, count);
     int used = 0, tail = 0;
-    std::wstring text = CCodePageConverter::GetInstance().ToWideN(pending.data(), CP_UTF8, int(pending.size()), &used, &tail);
+    std::wstring text =
+        CCodePageConverter::GetInstance().ToWideN(pending.data(), CP_UTF8, int(pending.size()), &used, &tail);
     pending.erase(0, pending.size() - size_t(tail));
     if (!text.empty()) OnStdOutput(text);
   };
@@ -143,8 +145,10 @@ void CRedirector::ReadUntilEnd(int pipeFd, int pidFd) {
     if (ready < 0) break;
     if (pipeOpen && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
       ssize_t n = read(pipeFd, buffer, sizeof buffer);
-      if (n > 0) deliver(buffer, size_t(n));
-      else if (n == 0 || errno != EINTR) pipeOpen = false;
+      if (n > 0)
+        deliver(buffer, size_t(n));
+      else if (n == 0 || errno != EINTR)
+        pipeOpen = false;
       continue;  // take everything the pipe holds before looking at the end of the child
     }
     if (fds[0].revents & POLLIN) break;

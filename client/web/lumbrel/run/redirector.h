@@ -20,7 +20,7 @@ struct ChildEnd {
   bool started = false;
   bool exited = false;  // ended by exit(): `code` holds the status
   int code = 0;
-  int signal = 0;       // ended by a signal
+  int signal = 0;  // ended by a signal
 };
 
 class CRedirector {

@@ -10,8 +10,8 @@
 #include "client/common/cxml/xml.h"
 #include "client/common/file/fileutil.h"
 #include "client/common/log/log.h"
-#include "client/common/text/textutil.h"
 #include "client/common/text/pythonliteral.h"
+#include "client/common/text/textutil.h"
 #include "client/web/lumbrel/run/runthread.h"
 #include "platform/base/wide.h"
 
@@ -89,7 +89,8 @@ BOOL CRunThread::CreateRunningScript(const std::vector<StepData>& steps, std::ws
       continue;
     }
     if (!IsPythonIdentifier(methodName))
-      return Fail("step " + WideToUtf8(step.stepId) + " names a method that is no identifier: " + WideToUtf8(methodName));
+      return Fail("step " + WideToUtf8(step.stepId) +
+                  " names a method that is no identifier: " + WideToUtf8(methodName));
     if (objectText.find_first_of(L"\r\n") != std::wstring::npos)
       return Fail("the object text of step " + WideToUtf8(step.stepId) + " holds a line break");
     text += objectText + methodName + L"(" + step.params + L")\r\n";

@@ -64,8 +64,9 @@ BOOL CRunList::Parse(const std::string& requestUtf8, std::string* error) {
     return FALSE;
   }
   m_projectId = Utf8ToWide(root["project_id"].isString() ? root["project_id"].asString() : std::to_string(project));
-  m_runId = Utf8ToWide(root["run_id"].isString() ? root["run_id"].asString()
-                                                   : root["run_id"].isIntegral() ? root["run_id"].asString() : "");
+  m_runId = Utf8ToWide(root["run_id"].isString()     ? root["run_id"].asString()
+                       : root["run_id"].isIntegral() ? root["run_id"].asString()
+                                                     : "");
   bool ok = true;
   std::vector<RunEntry> entries;
   for (const Json::Value& runCase : ArrayMember(root, "runcases", &ok)) {

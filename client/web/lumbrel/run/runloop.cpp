@@ -68,8 +68,8 @@ void CRunThread::ThreadMain() {
 
 void CRunThread::Dispatch(const MSG& msg) {
   static const SHandler handlers[] = {
-      {WM_USER_RUN_FIRST, &CRunThread::OnUserRunFirst},       {WM_USER_RUN_NEXT, &CRunThread::OnUserRunNext},
-      {WM_USER_RUN_NODE, &CRunThread::OnUserRunNode},         {WM_USER_RUN_CURSOR, &CRunThread::OnUserRunCursor},
+      {WM_USER_RUN_FIRST, &CRunThread::OnUserRunFirst},        {WM_USER_RUN_NEXT, &CRunThread::OnUserRunNext},
+      {WM_USER_RUN_NODE, &CRunThread::OnUserRunNode},          {WM_USER_RUN_CURSOR, &CRunThread::OnUserRunCursor},
       {WM_USER_RUN_NEXT_FLOW, &CRunThread::OnUserRunNextFlow}, {WM_USER_RUN_NEXT_CASE, &CRunThread::OnUserRunNextCase},
   };
   for (const SHandler& h : handlers) {
@@ -172,8 +172,8 @@ bool CRunThread::RunNode(const std::wstring& nodeId) {
   std::vector<StepData> steps;
   // Each step waits while the run is suspended and gives up once it is stopped.
   bool prepared = PassGate() && GetModuleID(nodeId, moduleId) &&
-                  SendToDialog(WM_RUN_MODULE_STEPS, 0, reinterpret_cast<LPARAM>(moduleId.c_str())) >= 0 &&
-                  PassGate() && GetModuleName(moduleId, moduleName) &&
+                  SendToDialog(WM_RUN_MODULE_STEPS, 0, reinterpret_cast<LPARAM>(moduleId.c_str())) >= 0 && PassGate() &&
+                  GetModuleName(moduleId, moduleName) &&
                   SendToDialog(WM_RUN_MODULE_NAME, 0, reinterpret_cast<LPARAM>(moduleName.c_str())) >= 0 &&
                   PassGate() && GetSteps(moduleId, steps) && UpdateSteps(nodeId, steps) &&
                   CreateRunningScript(steps, script) && CreateRunningXml(steps, script, xml) && PassGate();
@@ -189,9 +189,7 @@ bool CRunThread::RunNode(const std::wstring& nodeId) {
 
   NodeVerdict verdict = JudgeNodeOutput(manager->GetOutput(), manager->GetEnd(), manager->WasStopped(), errorHandling);
   switch (verdict.outcome) {
-    case ENodeOutcome::Next:
-      SendNodeEnd(nodeId, WM_USER_RUN_NEXT, 0);
-      break;
+    case ENodeOutcome::Next: SendNodeEnd(nodeId, WM_USER_RUN_NEXT, 0); break;
     case ENodeOutcome::NextCase:
       VL_LOG_INFO(L"we will close all browser and jump to next case.");
       if (m_closeAllBrowsers) m_closeAllBrowsers();
@@ -207,11 +205,8 @@ bool CRunThread::RunNode(const std::wstring& nodeId) {
       SendNodeEnd(nodeId, WM_USER_RUN_NODE, WPARAM(verdict.jumpNode));
       break;
     }
-    case ENodeOutcome::EndRun:
-      EndRun("node " + WideToUtf8(nodeId) + ": " + verdict.reason);
-      break;
-    case ENodeOutcome::NotJudged:
-      break;
+    case ENodeOutcome::EndRun: EndRun("node " + WideToUtf8(nodeId) + ": " + verdict.reason); break;
+    case ENodeOutcome::NotJudged: break;
   }
   return true;
 }

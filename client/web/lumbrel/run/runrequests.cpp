@@ -74,9 +74,11 @@ BOOL CRunThread::GetSteps(const std::wstring& moduleId, std::vector<StepData>& s
   VL_LOG_ENTER();
   Json::Value body;
   if (!Ask("GET_MODULE_STEPS", CJsonObjectText().Add("module_id", moduleId), &body, &m_failure)) return FALSE;
-  if (!body.isNull() && !body.isArray()) return Fail("the service's step list of module " + WideToUtf8(moduleId) + " is no list");
+  if (!body.isNull() && !body.isArray())
+    return Fail("the service's step list of module " + WideToUtf8(moduleId) + " is no list");
   for (const Json::Value& item : body) {
-    if (!item.isObject()) return Fail("the service's step list of module " + WideToUtf8(moduleId) + " holds a step that is no object");
+    if (!item.isObject())
+      return Fail("the service's step list of module " + WideToUtf8(moduleId) + " holds a step that is no object");
     StepData step;
     step.stepId = Text(item, "id");
     step.objectType = JsonValueInt(item["object_type"]);

@@ -123,9 +123,9 @@ class CRunThread {
   std::atomic<bool> m_ended{false};
   std::function<void()> m_closeAllBrowsers;
   DWORD m_answerBoundMs = kDialogAnswerBoundMs;
-  bool m_answerDue = false;     // a node's end was sent; its navigation message has not come
-  DWORD m_answerDeadline = 0;   // tick count
-  std::wstring m_answerNode;    // the node whose end was sent
+  bool m_answerDue = false;    // a node's end was sent; its navigation message has not come
+  DWORD m_answerDeadline = 0;  // tick count
+  std::wstring m_answerNode;   // the node whose end was sent
   std::mutex m_gateLock;
   std::condition_variable m_gateOpen;
   bool m_held = false;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "client/common/log/log.h"
-#include "client/common/text/textutil.h"
 #include "client/common/text/pythonliteral.h"
+#include "client/common/text/textutil.h"
 #include "client/web/lumbrel/run/runthread.h"
 #include "platform/base/wide.h"
 
@@ -35,9 +35,12 @@ BOOL CRunThread::UpdateSteps(const std::wstring& nodeId, std::vector<StepData>& 
       std::wstring value;
       int type = 0, source = 0;  // unset settings read as 0
       if (!GetNodeStepInputParams(nodeId, step.stepId, value, type, source)) return FALSE;
-      if (type == 0) step.params = PythonStringLiteral(value);
-      else if (type == 1 || type == 3) step.params = JoinParams({Number(type), Number(source)});
-      else step.params = PythonRecordedParams(step.params);
+      if (type == 0)
+        step.params = PythonStringLiteral(value);
+      else if (type == 1 || type == 3)
+        step.params = JoinParams({Number(type), Number(source)});
+      else
+        step.params = PythonRecordedParams(step.params);
     } else if (IsOneOf(method, {L"Output"})) {
       std::wstring property;
       int type = 0, target = 0;
@@ -47,14 +50,14 @@ BOOL CRunThread::UpdateSteps(const std::wstring& nodeId, std::vector<StepData>& 
       std::wstring property, constant;
       int matching = 0, type = 0, target = 0;
       if (!GetNodeStepCheckParams(nodeId, step.stepId, property, constant, matching, type, target)) return FALSE;
-      step.params = JoinParams({PythonStringLiteral(property), Number(type), PythonStringLiteral(constant), Number(target),
-                          Number(matching)});
+      step.params = JoinParams({PythonStringLiteral(property), Number(type), PythonStringLiteral(constant),
+                                Number(target), Number(matching)});
     } else if (IsOneOf(method, {L"Close"})) {
       std::wstring property, constant;
       int matching = 0, type = 0, source = 0;
       if (!GetNodeStepCloseParams(nodeId, step.stepId, property, constant, matching, type, source)) return FALSE;
-      step.params = JoinParams({PythonStringLiteral(property), Number(type), PythonStringLiteral(constant), Number(source),
-                          Number(matching)});
+      step.params = JoinParams({PythonStringLiteral(property), Number(type), PythonStringLiteral(constant),
+                                Number(source), Number(matching)});
     } else if (IsOneOf(method, {L"Key"})) {
       size_t bar = step.params.find(L'|');
       std::wstring first = bar == std::wstring::npos ? L"" : step.params.substr(0, bar);

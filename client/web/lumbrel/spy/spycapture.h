@@ -22,10 +22,10 @@ bool IsChromeWindowClass(const std::wstring& className);
 struct SpyCapture {
   enum class Outcome { kCaptured, kRefusedSilently, kMessage };
   Outcome outcome = Outcome::kRefusedSilently;
-  UINT messageId = 0;        // kMessage: a string of the language library, or 0 with `message`
+  UINT messageId = 0;  // kMessage: a string of the language library, or 0 with `message`
   std::wstring message;
-  std::wstring objectClass;  // known also when a later step failed
-  std::wstring layersText;   // Chrome
+  std::wstring objectClass;    // known also when a later step failed
+  std::wstring layersText;     // Chrome
   CComPtr<IDispatch> element;  // Internet Explorer
   std::wstring xml;
   std::wstring objectImage;  // bare names in the cache folder

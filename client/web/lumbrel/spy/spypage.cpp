@@ -69,8 +69,10 @@ void CSpyPage::StartWorker() {
       [chrome, ie](POINT point) {
         HWND content = nullptr;
         POINT client{};
-        if (IEClientPoint(point, &content, &client)) ie->Mark(content, client);
-        else chrome->Highlight(point);
+        if (IEClientPoint(point, &content, &client))
+          ie->Mark(content, client);
+        else
+          chrome->Highlight(point);
       },
       [this, ie](POINT point) {
         const unsigned generation = m_generation;

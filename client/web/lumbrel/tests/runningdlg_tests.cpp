@@ -51,8 +51,7 @@ const char* kRunModule =
     "print('node', _node, flush=True)\n"
     "if _do == 'wait':\n"
     "    while not os.path.exists(os.path.join(_here, 'go')): time.sleep(0.05)\n"
-    "if _do == 'fail': no_such_name\n"
-    VL_STANDIN_TEST_OBJECTS;
+    "if _do == 'fail': no_such_name\n" VL_STANDIN_TEST_OBJECTS;
 
 int StatusImage(wxListCtrl* list, long row) {
   wxListItem item;
@@ -125,8 +124,9 @@ class RunningDialog : public ::testing::Test {
   std::wstring Request() const {
     std::string list;
     for (const std::wstring& n : nodes_) list += (list.empty() ? "" : ",") + WideToUtf8(n);
-    return Utf8ToWide(R"({"project_id":"1","run_id":"9","user_id":"u1","runcases":[{"testcase":2,"testflows":[{"testflow":)" +
-                      flow_ + R"(,"testnodes":[)" + list + "]}]}]}");
+    return Utf8ToWide(
+        R"({"project_id":"1","run_id":"9","user_id":"u1","runcases":[{"testcase":2,"testflows":[{"testflow":)" + flow_ +
+        R"(,"testnodes":[)" + list + "]}]}]}");
   }
 
   // Runs `body` on the GUI thread once the dialog's first module shows its rows.
@@ -165,7 +165,10 @@ TEST_F(RunningDialog, ShowsTheModuleStepsAndTheStatusesThenEndsWithTheRun) {
     status = UiTestText(dlg, IDC_STATUS_TEXT);
     title = dlg->GetTitle().ToStdWstring();
     // The interpreter posts each step's status by its step id.
-    const struct { size_t step; LPARAM status; } posts[] = {{0, 0}, {0, 1}, {1, 3}, {2, 7}, {3, 0}};
+    const struct {
+      size_t step;
+      LPARAM status;
+    } posts[] = {{0, 0}, {0, 1}, {1, 3}, {2, 7}, {3, 0}};
     for (const auto& p : posts)
       PostMessage(dlg->GetSafeHwnd(), WM_SET_RUNNING_STATUS, std::stoul(firstSteps_[p.step].stepId), p.status);
     PostMessage(dlg->GetSafeHwnd(), WM_SET_RUNNING_STATUS, 999999, 1);  // no such step: ignored
@@ -176,8 +179,8 @@ TEST_F(RunningDialog, ShowsTheModuleStepsAndTheStatusesThenEndsWithTheRun) {
     EXPECT_GE(frame, 0);
     UiTestPump(250);
     EXPECT_NE(frame, StatusImage(list, 3));
-    EXPECT_NE(StatusImage(list, 0), StatusImage(list, 1));  // passed and failed pictures
-    EXPECT_EQ(-1, StatusImage(list, 2));                    // an unknown status has none
+    EXPECT_NE(StatusImage(list, 0), StatusImage(list, 1));           // passed and failed pictures
+    EXPECT_EQ(-1, StatusImage(list, 2));                             // an unknown status has none
     EXPECT_TRUE(list->GetItemState(3, wxLIST_STATE_SELECTED) == 0);  // the unknown step left no selection
     UiTestScreenshot(dlg, UiTestScreenshotPath("lumbrel-running-dialog"));
     // As drawn: the tick is green, the cross red, the animation something, status 7 only its digit.
@@ -281,7 +284,10 @@ TEST_F(RunningDialog, ARunThatEndsEarlyShowsWhy) {
 }
 
 TEST(StepThumbnail, TheCacheNameIsTheAddresssLastSegmentOnly) {
-  const struct { const wchar_t* address; const wchar_t* name; } cases[] = {
+  const struct {
+    const wchar_t* address;
+    const wchar_t* name;
+  } cases[] = {
       {L"http://127.0.0.1:8/files/a1.png", L"a1.png"},
       {L"C:\\shots\\b.jpg", L"b.jpg"},
       {L"http://h/x\\..\\..\\up/c.png", L"c.png"},  // both separators count

@@ -17,9 +17,9 @@
 #include "client/web/lumbrel/app/ivlplugin.h"
 #include "client/web/lumbrel/tools/runrequest.h"
 #include "platform/base/module.h"
+#include "platform/base/systime.h"
 #include "platform/base/wide.h"
 #include "platform/com/loader.h"
-#include "platform/base/systime.h"
 #include "platform/com/smartptr.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
@@ -110,7 +110,8 @@ int main(int argc, char** argv) {
   }
   CComPtr<IVlPlugin> plugin;
   HRESULT hr = CreatePlugin(&plugin);
-  if (FAILED(hr)) return Fail("Lumbrel.so cannot be created (see the log): " + std::to_string(static_cast<unsigned>(hr)));
+  if (FAILED(hr))
+    return Fail("Lumbrel.so cannot be created (see the log): " + std::to_string(static_cast<unsigned>(hr)));
   BSTR projectText = SysAllocStringView(project), userText = SysAllocStringView(user);
   BSTR requestText = SysAllocStringView(Utf8ToWide(request));
   HWND ide = FindWindow(L"XTPMainFrame", L"Vantrel") ? nullptr : CreateIdeWindowStandIn();

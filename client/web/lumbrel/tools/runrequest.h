@@ -12,9 +12,9 @@ BOOL BuildCaseRunRequest(const std::wstring& projectId, const std::wstring& runI
                          const std::wstring& caseId, std::string* request, std::string* error);
 
 struct ReportStep {
-  std::string node;    // "<node id> <module name>"
-  std::string step;    // the step's display text
-  int status = -1;     // 0 running, 1 done, 2 check passed, 3 failed, -1 not played
+  std::string node;  // "<node id> <module name>"
+  std::string step;  // the step's display text
+  int status = -1;   // 0 running, 1 done, 2 check passed, 3 failed, -1 not played
 };
 
 // The steps of the report's JSON form in report order; FALSE when it does not parse.

@@ -15,8 +15,8 @@
 
 #include "client/web/calvor/testkit/headedchrome.h"
 #include "client/web/calvor/testkit/testkit.h"
-#include "client/web/tindral/tests/recorder_testkit.h"
 #include "client/web/tindral/itindralcom.h"
+#include "client/web/tindral/tests/recorder_testkit.h"
 #include "client/web/tindral/tindralmessages.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
@@ -173,8 +173,8 @@ TEST_F(RecorderBrowserTest, PressesTypingChoicesAndDialogsBecomeSteps) {
     CPixelBitmap element, page;
     ASSERT_TRUE(LoadImageFile((cache / WideToUtf8(LastObjectAttribute(g_received.steps[1].xml, L"ObjImage"))).string(),
                               &element));
-    ASSERT_TRUE(LoadImageFile((cache / WideToUtf8(LastObjectAttribute(g_received.steps[1].xml, L"BgImage"))).string(),
-                              &page));
+    ASSERT_TRUE(
+        LoadImageFile((cache / WideToUtf8(LastObjectAttribute(g_received.steps[1].xml, L"BgImage"))).string(), &page));
     ARGB pixel = element.GetPixel(8, element.Height() / 2);
     EXPECT_LT(ArgbR(pixel), 60);
     EXPECT_GT(ArgbG(pixel), 120);

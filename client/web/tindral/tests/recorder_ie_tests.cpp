@@ -253,10 +253,6 @@ TEST_F(RecorderIeTest, HeldPressesAndTypingBecomeSteps) {
 
 }  // namespace
 
-TEST_F(RecorderIeTest, StandardsPageListAndFileByCapturingListeners) {
-  ChooseInListAndFile("/record.html");
-}
+TEST_F(RecorderIeTest, StandardsPageListAndFileByCapturingListeners) { ChooseInListAndFile("/record.html"); }
 
-TEST_F(RecorderIeTest, QuirksPageListAndFileByAttachedHandlers) {
-  ChooseInListAndFile("/record-quirks.html");
-}
+TEST_F(RecorderIeTest, QuirksPageListAndFileByAttachedHandlers) { ChooseInListAndFile("/record-quirks.html"); }

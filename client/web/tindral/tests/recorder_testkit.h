@@ -67,7 +67,9 @@ inline bool PumpUntil(const std::function<bool()>& done, milliseconds limit) {
   }
 }
 
-inline void Pump(milliseconds period) { PumpUntil([] { return false; }, period); }
+inline void Pump(milliseconds period) {
+  PumpUntil([] { return false; }, period);
+}
 
 // The test pumps this thread's messages while it waits.
 inline void PumpFor(int ms) { Pump(milliseconds(ms)); }
@@ -106,7 +108,6 @@ inline std::wstring LastObjectAttribute(const std::wstring& xml, const wchar_t* 
   return objects.Length() ? Attribute(objects.Item(objects.Length() - 1), name) : L"";
 }
 
-
 // The recorder of the library in `folder`, its callback window and the IDE's main window
 // (the hook host runs only while one exists), and the recorder's hidden window.
 struct RecorderWindows {
@@ -121,7 +122,8 @@ inline ::testing::AssertionResult MakeRecorder(const std::filesystem::path& fold
   if (!module) return ::testing::AssertionFailure() << GetLoaderErrorText();
   auto get_class_object = GetProcAddressAs<HRESULT (*)(REFCLSID, REFIID, void**)>(module, "DllGetClassObject");
   CComPtr<IClassFactory> factory;
-  if (!get_class_object || get_class_object(CLSID_TindralCom, IID_IClassFactory, reinterpret_cast<void**>(&factory)) != S_OK ||
+  if (!get_class_object ||
+      get_class_object(CLSID_TindralCom, IID_IClassFactory, reinterpret_cast<void**>(&factory)) != S_OK ||
       factory->CreateInstance(nullptr, IID_ITindralCom, reinterpret_cast<void**>(&out->recorder)) != S_OK)
     return ::testing::AssertionFailure() << "no recorder from the class factory";
   WNDCLASS wc = {};

@@ -32,7 +32,7 @@ TEST(EventConfig, FirstTypeOfANameCountsAndOnlyRecordOneListens) {
     const wchar_t* type;
     const wchar_t* event;
     bool recorded;
-  } cases[] = {{L"WebList", L"onchange", true},  {L"WebList", L"onclick", false}, {L"WebList", L"onfocus", false},
+  } cases[] = {{L"WebList", L"onchange", true},  {L"WebList", L"onclick", false},  {L"WebList", L"onfocus", false},
                {L"weblist", L"onchange", false}, {L"WebEdit", L"onchange", false}, {L"WebTable", L"onclick", false}};
   for (const auto& c : cases)
     EXPECT_EQ(events->IsEventRecorded(c.type, c.event), c.recorded) << WideToUtf8(c.type) << " " << WideToUtf8(c.event);
@@ -57,14 +57,22 @@ TEST(ListenedEvents, StepsByEventNameModelAndKind) {
     bool older;
     const wchar_t* step;
   } cases[] = {
-      {L"click", L"WebButton", false, L"SimuClick()"},   {L"onclick", L"WebButton", true, L"SimuClick()"},
-      {L"click", L"WebButton", true, L""},               {L"mousedown", L"WebElement", false, L"SimuClick()"},
-      {L"mouseup", L"WebElement", false, L""},           {L"mouseup", L"WebElement", true, L"SimuClick()"},
-      {L"dblclick", L"Link", false, L"DoubleClick()"},   {L"ondblclick", L"Link", true, L"DoubleClick()"},
-      {L"click", L"WebTable", false, L"SimuClick()"},    {L"onclick", L"WebTable", true, L""},
-      {L"change", L"WebRadio", false, L"Select()"},      {L"onchange", L"WebRadio", true, L"Select()"},
-      {L"change", L"WebCheckBox", false, L"Set(no)"},    {L"onchange", L"WebList", true, L""},
-      {L"change", L"WebFile", false, L""},               {L"onfocus", L"WebEdit", true, L""},
+      {L"click", L"WebButton", false, L"SimuClick()"},
+      {L"onclick", L"WebButton", true, L"SimuClick()"},
+      {L"click", L"WebButton", true, L""},
+      {L"mousedown", L"WebElement", false, L"SimuClick()"},
+      {L"mouseup", L"WebElement", false, L""},
+      {L"mouseup", L"WebElement", true, L"SimuClick()"},
+      {L"dblclick", L"Link", false, L"DoubleClick()"},
+      {L"ondblclick", L"Link", true, L"DoubleClick()"},
+      {L"click", L"WebTable", false, L"SimuClick()"},
+      {L"onclick", L"WebTable", true, L""},
+      {L"change", L"WebRadio", false, L"Select()"},
+      {L"onchange", L"WebRadio", true, L"Select()"},
+      {L"change", L"WebCheckBox", false, L"Set(no)"},
+      {L"onchange", L"WebList", true, L""},
+      {L"change", L"WebFile", false, L""},
+      {L"onfocus", L"WebEdit", true, L""},
   };
   for (const auto& c : cases) {
     ListenedEvent listened{c.event, c.type, nullptr, L"o.jpg", L"b.jpg"};

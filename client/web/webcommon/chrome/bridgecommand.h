@@ -22,8 +22,8 @@
 struct BridgeReply {
   enum class Status { NotSent, NoReply, NotJson, Refused, Answered };
   Status status = Status::NotSent;  // no bridge, or arguments refused before sending
-  Json::Value resp;     // the reply's "resp" when answered (null when it has none)
-  std::string message;  // the extension's "message" when refused
+  Json::Value resp;                 // the reply's "resp" when answered (null when it has none)
+  std::string message;              // the extension's "message" when refused
   explicit operator bool() const { return status == Status::Answered; }
 };
 
@@ -33,8 +33,7 @@ enum class ReplyLog { Full, None };
 // Sends {"call":<name>,"args":args}. A null channel (a loader without a bridge) sends
 // nothing and answers NotSent without a line: the loader logged that when it loaded.
 BridgeReply SendBridgeCommand(IBridgeChannel* channel, BridgeCommand command,
-                              const Json::Value& args = Json::Value(Json::objectValue),
-                              ReplyLog log = ReplyLog::Full);
+                              const Json::Value& args = Json::Value(Json::objectValue), ReplyLog log = ReplyLog::Full);
 
 // A command's "layers" argument from a layer path: each string with its double quotes
 // turned into single quotes, as FormatLayers writes them.

@@ -6,9 +6,9 @@
 #include "client/common/log/log.h"
 #include "client/web/calvor/icalvorcom.h"
 #include "platform/base/module.h"
+#include "platform/base/wide.h"
 #include "platform/com/loader.h"
 #include "platform/com/smartptr.h"
-#include "platform/base/wide.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "client/common/log/log.h"
 #include "client/common/text/textutil.h"
 #include "client/web/calvor/icalvorcom.h"
-#include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/bridgecommand.h"
+#include "client/web/webcommon/chrome/calvormanager.h"
 #include "platform/base/systime.h"
 #include "platform/base/wide.h"
 #include "platform/com/smartptr.h"
@@ -66,8 +66,7 @@ std::wstring Formatted(const LayerPath& layers) {
 // Moves the root element of `description` into the tree as the last child of `parent`.
 BOOL AttachLevel(const std::wstring& description, XmlNode* parent) {
   XmlDocument scratch;
-  if (FAILED(XmlDocument::LoadXml(description, &scratch)) ||
-      scratch.DocumentElement().IsNull()) {
+  if (FAILED(XmlDocument::LoadXml(description, &scratch)) || scratch.DocumentElement().IsNull()) {
     VL_LOG_ERROR("loadXml failed.");
     return FALSE;
   }
@@ -377,12 +376,12 @@ std::wstring CChromeCommon::GetWebEleXmlTreeFromInfo(CCalvorManager* loader, con
                                                      const std::wstring& tag, const std::wstring& type,
                                                      const std::wstring& info, const std::wstring& frame_info) {
   VL_LOG_ENTER();
-  return DescribeElementLevels(
-      loader, layers, [&](ICalvorCom* bridge, const std::wstring& layers_text, bool frame, BSTR* xml) {
-        CComBSTR at(layers_text), element_tag(frame ? L"iframe" : tag), element_type(frame ? L"" : type),
-            facts(frame ? frame_info : info);
-        return bridge->GetElementXmlFromInfo(element_tag, element_type, at, facts, xml);
-      });
+  return DescribeElementLevels(loader, layers,
+                               [&](ICalvorCom* bridge, const std::wstring& layers_text, bool frame, BSTR* xml) {
+                                 CComBSTR at(layers_text), element_tag(frame ? L"iframe" : tag),
+                                     element_type(frame ? L"" : type), facts(frame ? frame_info : info);
+                                 return bridge->GetElementXmlFromInfo(element_tag, element_type, at, facts, xml);
+                               });
 }
 
 BOOL CChromeCommon::GetChromeEleXMLFromInfo(CCalvorManager* loader, const LayerPath& layers, const std::wstring& tag,
@@ -390,8 +389,8 @@ BOOL CChromeCommon::GetChromeEleXMLFromInfo(CCalvorManager* loader, const LayerP
                                             const std::wstring& frame_info, std::wstring* xml,
                                             const std::wstring& object_image, const std::wstring& background_image) {
   VL_LOG_ENTER();
-  return StepXml(GetWebEleXmlTreeFromInfo(loader, layers, tag, type, info, frame_info), object_image,
-                 background_image, xml);
+  return StepXml(GetWebEleXmlTreeFromInfo(loader, layers, tag, type, info, frame_info), object_image, background_image,
+                 xml);
 }
 
 BOOL CChromeCommon::GetChromeEleXML(CCalvorManager* loader, const LayerPath& layers, std::wstring tag,

@@ -74,7 +74,8 @@ class CChromeCommon {
   static BOOL MaxWindow(CCalvorManager* loader);
   static BOOL GetCurrentTabInfo(CCalvorManager* loader, std::wstring* title, std::wstring* url, std::wstring* status);
   // Answers the open JavaScript dialog: accepted when `accept` is "true" (any case).
-  static BOOL HandleJavaScriptDialog(CCalvorManager* loader, const std::wstring& prompt_text, const std::wstring& accept);
+  static BOOL HandleJavaScriptDialog(CCalvorManager* loader, const std::wstring& prompt_text,
+                                     const std::wstring& accept);
   static BOOL GetViewportInfo(CCalvorManager* loader, ChromeViewportInfo* info);
 
   // Asks the bridge once whether the extension is connected.
@@ -90,9 +91,9 @@ class CChromeCommon {
                                        std::wstring type);
   // The same tree from facts the extension noted at a press (JSON texts of a press
   // record's "info" and "frameInfo"), without asking the page again.
-  static std::wstring GetWebEleXmlTreeFromInfo(CCalvorManager* loader, const LayerPath& layers,
-                                               const std::wstring& tag, const std::wstring& type,
-                                               const std::wstring& info, const std::wstring& frame_info);
+  static std::wstring GetWebEleXmlTreeFromInfo(CCalvorManager* loader, const LayerPath& layers, const std::wstring& tag,
+                                               const std::wstring& type, const std::wstring& info,
+                                               const std::wstring& frame_info);
   static BOOL GetChromeEleXMLFromInfo(CCalvorManager* loader, const LayerPath& layers, const std::wstring& tag,
                                       const std::wstring& type, const std::wstring& info,
                                       const std::wstring& frame_info, std::wstring* xml,

@@ -125,8 +125,10 @@ BOOL NormalizeLayersText(std::wstring_view layers_text, std::wstring* normalized
 
 std::string RedactForLog(std::string_view json_utf8) {
   Json::Value root;
-  if (json_utf8.find("\"text\"") == std::string_view::npos && json_utf8.find("\"promptText\"") == std::string_view::npos &&
-      json_utf8.find("\"value\"") == std::string_view::npos && json_utf8.find("\"userInput\"") == std::string_view::npos)
+  if (json_utf8.find("\"text\"") == std::string_view::npos &&
+      json_utf8.find("\"promptText\"") == std::string_view::npos &&
+      json_utf8.find("\"value\"") == std::string_view::npos &&
+      json_utf8.find("\"userInput\"") == std::string_view::npos)
     return std::string(json_utf8);
   if (!ParseJsonObject(json_utf8, &root)) return std::string(json_utf8);
   bool masked = false;

@@ -45,15 +45,16 @@ std::vector<std::string> ChromeCommandLine(const std::string& browser, const std
   bool headless = options.headless || (headless_env && std::strcmp(headless_env, "1") == 0);
   std::vector<std::string> argv;
   if (options.die_with_starter) argv = {"/usr/bin/setpriv", "--pdeathsig", "KILL", "--"};
-  argv.insert(argv.end(), {
-      browser,
-      "--enable-extensions",
-      "--load-extension=" + extension_parent + "/vl_chrome_extention",
-      "--user-data-dir=" + (options.user_data_dir.empty() ? DefaultProfileFolder() : options.user_data_dir),
-      "--disable-features=DisableLoadExtensionCommandLineSwitch",
-      // The extension attaches to tabs for JavaScript dialogs; no banner for that.
-      "--silent-debugger-extension-api",
-  });
+  argv.insert(argv.end(),
+              {
+                  browser,
+                  "--enable-extensions",
+                  "--load-extension=" + extension_parent + "/vl_chrome_extention",
+                  "--user-data-dir=" + (options.user_data_dir.empty() ? DefaultProfileFolder() : options.user_data_dir),
+                  "--disable-features=DisableLoadExtensionCommandLineSwitch",
+                  // The extension attaches to tabs for JavaScript dialogs; no banner for that.
+                  "--silent-debugger-extension-api",
+              });
   // Its own profile, nothing reaching beyond this machine: the switches every start shares.
   for (std::string& s : ChromiumLinuxSwitches()) argv.push_back(std::move(s));
   // The system's start shows the window maximised; a headless one takes --window-size.

@@ -1,7 +1,7 @@
 #pragma once
 // Starting Chromium with the system's extension loaded from a folder beside the caller.
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 #include "platform/base/types.h"

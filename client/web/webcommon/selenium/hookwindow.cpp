@@ -22,9 +22,7 @@ LRESULT HookWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_PAINT: return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_CLOSE:
       // Only a close request through the queue stops the window (the loop takes it).
       VL_LOG_INFO(L"WndProc WM_CLOSE");

@@ -25,10 +25,8 @@ TEST(ObjectTypeOfWindow, ReadsClassAndStyleOfTheWindow) {
     DWORD style;
     int32_t kind;
   } cases[] = {
-      {L"Button", 0x2, OBJECT_TYPE_WINCHECKBOX},
-      {L"Button", 0x7, OBJECT_TYPE_OSPREL},
-      {L"SysTreeView32", 0, OBJECT_TYPE_WINTREEVIEW},
-      {L"VlSomething", WS_POPUP | WS_CAPTION, OBJECT_TYPE_DIALOG},
+      {L"Button", 0x2, OBJECT_TYPE_WINCHECKBOX},        {L"Button", 0x7, OBJECT_TYPE_OSPREL},
+      {L"SysTreeView32", 0, OBJECT_TYPE_WINTREEVIEW},   {L"VlSomething", WS_POPUP | WS_CAPTION, OBJECT_TYPE_DIALOG},
       {L"VlSomething", WS_CAPTION, OBJECT_TYPE_WINDOW},
   };
   for (const Case& c : cases) {

@@ -13,8 +13,8 @@
 #include "client/common/text/textutil.h"
 #include "client/win/mestrel/data/propertylist.h"
 #include "client/win/mestrel/data/testobjectdata.h"
-#include "client/win/mestrel/objects/properties.h"
 #include "client/win/mestrel/find/objectfinder.h"
+#include "client/win/mestrel/objects/properties.h"
 #include "client/win/mestrel/report/errorcodes.h"
 #include "client/win/mestrel/report/resultcom.h"
 #include "client/win/osprel/istandardwindows.h"
@@ -114,9 +114,9 @@ BOOL GetInputValue(long inputType, long inputSource, std::wstring* text) {
   std::wstring reply;
   CServerReply parsed;
   int code = 0;
-  const std::wstring request =
-      MakeServerRequest("GET_INPUT_VALUE",
-                        CJsonObjectText().AddNumberText("input_type", inputType).AddNumberText("input_from", inputSource));
+  const std::wstring request = MakeServerRequest(
+      "GET_INPUT_VALUE",
+      CJsonObjectText().AddNumberText("input_type", inputType).AddNumberText("input_from", inputSource));
   if (!CInterfManager::GetInstance()->PostData(request, reply) || !parsed.Parse(reply) || !parsed.ReadCode(&code) ||
       code != 0) {
     VL_LOG_ERROR(L"the service gave no input value (type " + std::to_wstring(inputType) + L", source " +

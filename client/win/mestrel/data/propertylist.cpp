@@ -67,8 +67,7 @@ void ReadProperties(const std::wstring& description, CHashMap* properties) {
   XmlNode list = document.AsNode().SelectSingleNode(L"//Object/Properties");
   if (list.IsNull()) return;
   for (XmlNode item = list.FirstChild(); item; item = item.NextSibling())
-    if (item.NodeType() == NODE_ELEMENT)
-      properties->SetValue(AttributeOf(item, L"name"), AttributeOf(item, L"value"));
+    if (item.NodeType() == NODE_ELEMENT) properties->SetValue(AttributeOf(item, L"name"), AttributeOf(item, L"value"));
 }
 
 HRESULT PropertyListToText(const CHashMap& properties, std::wstring* text) {

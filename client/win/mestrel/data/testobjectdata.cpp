@@ -92,8 +92,7 @@ HRESULT CTestObjectData::InitByName(const std::shared_ptr<CTestObjectData>& pare
   return S_OK;
 }
 
-HRESULT CTestObjectData::InitByProperties(const std::shared_ptr<CTestObjectData>& parent,
-                                          const CHashMap& properties) {
+HRESULT CTestObjectData::InitByProperties(const std::shared_ptr<CTestObjectData>& parent, const CHashMap& properties) {
   m_parent = parent;
   XmlDocument document;
   if (FAILED(XmlDocument::LoadXml(L"<Object/>", &document))) return VLE_RUNTIME;
@@ -152,6 +151,4 @@ HRESULT CTestObjectData::SetProperty(const std::wstring& name, const std::wstrin
   return changed && m_document.IsNull() ? CObjectLibManagerEx::GetInstance()->Save() : S_OK;
 }
 
-void CTestObjectData::SetStepStatus(int status) const {
-  CResultCom::GetInstance()->ReportStepStatus(m_stepId, status);
-}
+void CTestObjectData::SetStepStatus(int status) const { CResultCom::GetInstance()->ReportStepStatus(m_stepId, status); }

@@ -15,11 +15,11 @@ class CHashMap;
 
 // The fixed parts of a kind.
 struct MestrelKind {
-  const wchar_t* type;         // "WinButton": the type name and the `class` of its descriptions
-  bool container;              // Dialog and Window: bound without a parent too, report status 0
-  HRESULT notInLibrary;        // InitByName: no such object in the library
-  HRESULT notFound;            // an action: the control is missing in its found window
-  bool runTimeValues = true;   // GetROProperty reads the window (tab, toolbar, tree view: nothing)
+  const wchar_t* type;        // "WinButton": the type name and the `class` of its descriptions
+  bool container;             // Dialog and Window: bound without a parent too, report status 0
+  HRESULT notInLibrary;       // InitByName: no such object in the library
+  HRESULT notFound;           // an action: the control is missing in its found window
+  bool runTimeValues = true;  // GetROProperty reads the window (tab, toolbar, tree view: nothing)
 };
 
 class CTestObjectData {

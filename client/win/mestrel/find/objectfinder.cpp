@@ -99,8 +99,10 @@ class CStageLines {
  public:
   explicit CStageLines(std::wstring* report) : report_(report) {}
   void Say(const std::wstring& line) const {
-    if (report_) *report_ += line;
-    else VL_LOG_INFO(line);
+    if (report_)
+      *report_ += line;
+    else
+      VL_LOG_INFO(line);
   }
   static std::wstring Property(const wchar_t* stage, const IdentProperty& p) {
     return std::wstring(stage) + L" " + p.name + L"=\"" + p.value + L"\" 匹配方式：" + ModeText(p.match) + L" 查找，";
@@ -109,7 +111,6 @@ class CStageLines {
  private:
   std::wstring* report_;
 };
-
 
 }  // namespace
 

@@ -7,9 +7,9 @@ class CDialogExEx;
 class CWindowEx;
 
 // An accessor: a new T bound beneath this container by the eight strings.
-#define VL_MESTREL_ACCESSOR(Name, T, I)                                                                      \
+#define VL_MESTREL_ACCESSOR(Name, T, I)                                                                          \
   STDMETHODIMP Name(BSTR a, BSTR b, BSTR c, BSTR d, BSTR e, BSTR f, BSTR g, BSTR h, IDispatch** pVal) override { \
-    return CreateBoundObject<T, I>(m_data, {a, b, c, d, e, f, g, h}, pVal);                                   \
+    return CreateBoundObject<T, I>(m_data, {a, b, c, d, e, f, g, h}, pVal);                                      \
   }
 
 template <class I, const MestrelKind& Kind>

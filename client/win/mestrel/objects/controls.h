@@ -12,7 +12,7 @@
 #include "platform/com/server.h"
 
 #define VL_MESTREL_CLASS(name) \
-  {CLSID_##name, L"Mestrel." #name, 1, L"" #name " Class", L"Apartment", LIBID_MestrelLib, APPID_Mestrel}
+  { CLSID_##name, L"Mestrel." #name, 1, L"" #name " Class", L"Apartment", LIBID_MestrelLib, APPID_Mestrel }
 
 // A text result of an action handed to the script.
 HRESULT GiveText(HRESULT hr, const std::wstring& text, BSTR* out);
@@ -107,9 +107,9 @@ class CItemsObject : public CKindObject<I, Kind> {
   }
 };
 
-#define VL_MESTREL_KIND(Class, Base, I, kind, coclass)                 \
-  class Class : public Base<I, kind> {                                 \
-   public:                                                             \
+#define VL_MESTREL_KIND(Class, Base, I, kind, coclass)                   \
+  class Class : public Base<I, kind> {                                   \
+   public:                                                               \
     static constexpr CoClassInfo kClassInfo = VL_MESTREL_CLASS(coclass); \
   };
 

@@ -11,8 +11,8 @@ class CMestrelCom : public CComObjectRoot,
                     public CDispatchImpl<IMestrelCom>,
                     public CSupportErrorInfoAnswering<E_FAIL, IMestrelCom> {
  public:
-  static constexpr CoClassInfo kClassInfo = {CLSID_MestrelCom, L"Mestrel.CMestrelCom", 1, L"CMestrelCom Class",
-                                             L"Apartment", LIBID_MestrelLib, APPID_Mestrel};
+  static constexpr CoClassInfo kClassInfo = {
+      CLSID_MestrelCom, L"Mestrel.CMestrelCom", 1, L"CMestrelCom Class", L"Apartment", LIBID_MestrelLib, APPID_Mestrel};
   using Interfaces = InterfaceList<IMestrelCom, ISupportErrorInfo>;
 
   STDMETHODIMP Window(BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, IDispatch** pVal) override;

@@ -12,26 +12,26 @@
 
 class CHashMap;
 
-#define VL_MESTREL_PROPERTY_ITF(I, iid)                        \
-  struct I : IDispatch {                                       \
-    STDMETHOD(Name)(BSTR * pVal) = 0;                          \
-    STDMETHOD(Value)(BSTR * pVal) = 0;                         \
-  };                                                           \
-  VL_DEFINE_IID(I, iid)                                        \
-  VL_BEGIN_DISP_MAP(I)                                         \
-    VL_DISP_METHOD(L"Name", 1, &I::Name, L"pVal")              \
-    VL_DISP_METHOD(L"Value", 2, &I::Value, L"pVal")            \
+#define VL_MESTREL_PROPERTY_ITF(I, iid)           \
+  struct I : IDispatch {                          \
+    STDMETHOD(Name)(BSTR * pVal) = 0;             \
+    STDMETHOD(Value)(BSTR * pVal) = 0;            \
+  };                                              \
+  VL_DEFINE_IID(I, iid)                           \
+  VL_BEGIN_DISP_MAP(I)                            \
+  VL_DISP_METHOD(L"Name", 1, &I::Name, L"pVal")   \
+  VL_DISP_METHOD(L"Value", 2, &I::Value, L"pVal") \
   VL_END_DISP_MAP()
 
-#define VL_MESTREL_CONTAINER_ITF(I, iid)                                  \
-  struct I : IDispatch {                                                  \
-    STDMETHOD(Count)(LONG * pVal) = 0;                                    \
-    STDMETHOD(Item)(LONG lIndex, IDispatch * *pVal) = 0;                  \
-  };                                                                      \
-  VL_DEFINE_IID(I, iid)                                                   \
-  VL_BEGIN_DISP_MAP(I)                                                    \
-    VL_DISP_METHOD(L"Count", 1, &I::Count, L"pVal")                       \
-    VL_DISP_METHOD(L"Item", 2, &I::Item, L"lIndex", L"pVal")              \
+#define VL_MESTREL_CONTAINER_ITF(I, iid)                   \
+  struct I : IDispatch {                                   \
+    STDMETHOD(Count)(LONG * pVal) = 0;                     \
+    STDMETHOD(Item)(LONG lIndex, IDispatch** pVal) = 0;    \
+  };                                                       \
+  VL_DEFINE_IID(I, iid)                                    \
+  VL_BEGIN_DISP_MAP(I)                                     \
+  VL_DISP_METHOD(L"Count", 1, &I::Count, L"pVal")          \
+  VL_DISP_METHOD(L"Item", 2, &I::Item, L"lIndex", L"pVal") \
   VL_END_DISP_MAP()
 
 VL_MESTREL_PROPERTY_ITF(IWinProperty, "{FCAB4A96-5AE5-408D-B330-A6AF9A521D47}")
@@ -69,13 +69,14 @@ class CPropertyObject : public CComObjectRoot, public CDispatchImpl<I> {
 
 class CWinProperty : public CPropertyObject<IWinProperty> {
  public:
-  static constexpr CoClassInfo kClassInfo = {CLSID_WinProperty, L"Mestrel.WinProperty", 1, L"WinProperty Class",
-                                             L"Apartment", LIBID_MestrelLib, APPID_Mestrel};
+  static constexpr CoClassInfo kClassInfo = {CLSID_WinProperty,    L"Mestrel.WinProperty", 1,
+                                             L"WinProperty Class", L"Apartment",           LIBID_MestrelLib,
+                                             APPID_Mestrel};
 };
 
 class CVlProperty : public CPropertyObject<IVlProperty> {
  public:
-  static constexpr CoClassInfo kClassInfo = {CLSID_VlProperty, nullptr, 1, L"VlProperty Class", L"Apartment",
+  static constexpr CoClassInfo kClassInfo = {CLSID_VlProperty, nullptr,      1, L"VlProperty Class", L"Apartment",
                                              LIBID_MestrelLib, APPID_Mestrel};
 };
 
@@ -103,21 +104,22 @@ class CObjectCollection : public CComObjectRoot, public CDispatchImpl<I> {
 
 class CPropertyContainer : public CObjectCollection<IPropertyContainer> {
  public:
-  static constexpr CoClassInfo kClassInfo = {CLSID_PropertyContainer, nullptr, 1, L"PropertyContainer Class",
-                                             L"Apartment", LIBID_MestrelLib, APPID_Mestrel};
+  static constexpr CoClassInfo kClassInfo = {
+      CLSID_PropertyContainer, nullptr, 1, L"PropertyContainer Class", L"Apartment", LIBID_MestrelLib, APPID_Mestrel};
 };
 
 class COsprelContainer : public CObjectCollection<IOsprelContainer> {
  public:
-  static constexpr CoClassInfo kClassInfo = {CLSID_OsprelContainer, nullptr, 1, L"OsprelContainer Class",
-                                             L"Apartment", LIBID_MestrelLib, APPID_Mestrel};
+  static constexpr CoClassInfo kClassInfo = {
+      CLSID_OsprelContainer, nullptr, 1, L"OsprelContainer Class", L"Apartment", LIBID_MestrelLib, APPID_Mestrel};
 };
 
 // The description properties of a test object, one property object each.
 class CVlPropertyContainer : public CObjectCollection<IVlPropertyContainer> {
  public:
-  static constexpr CoClassInfo kClassInfo = {CLSID_VlPropertyContainer, nullptr, 1, L"VlPropertyContainer Class",
-                                             L"Apartment", LIBID_MestrelLib, APPID_Mestrel};
+  static constexpr CoClassInfo kClassInfo = {
+      CLSID_VlPropertyContainer, nullptr,      1, L"VlPropertyContainer Class", L"Apartment",
+      LIBID_MestrelLib,          APPID_Mestrel};
   // Appends one property per entry of a property list text; 0x8000909A when a property
   // object cannot be made (those appended before stay).
   HRESULT Fill(const std::wstring& propertyListText);
@@ -126,6 +128,7 @@ class CVlPropertyContainer : public CObjectCollection<IVlPropertyContainer> {
 class CSystemUtilEx : public CComObjectRoot, public CDispatchImpl<ISystemUtilEx> {
  public:
   using Interfaces = InterfaceList<ISystemUtilEx>;
-  static constexpr CoClassInfo kClassInfo = {CLSID_SystemUtilEx, L"Mestrel.SystemUtilEx", 1, L"SystemUtilEx Class",
-                                             L"Apartment", LIBID_MestrelLib, APPID_Mestrel};
+  static constexpr CoClassInfo kClassInfo = {
+      CLSID_SystemUtilEx, L"Mestrel.SystemUtilEx", 1, L"SystemUtilEx Class", L"Apartment", LIBID_MestrelLib,
+      APPID_Mestrel};
 };

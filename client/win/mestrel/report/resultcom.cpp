@@ -8,9 +8,9 @@
 #include "client/common/config/runconfig.h"
 #include "client/common/interfmanager/interfmanager.h"
 #include "client/common/interfmanager/serverjson.h"
-#include "client/win/mestrel/report/configcheck.h"
 #include "client/common/log/log.h"
 #include "client/common/text/urlcodec.h"
+#include "client/win/mestrel/report/configcheck.h"
 #include "client/win/mestrel/report/errorcodes.h"
 #include "platform/base/wide.h"
 #include "platform/user/winuser.h"
@@ -68,8 +68,8 @@ BOOL CResultCom::GetModuleID(const std::wstring& nodeId, std::wstring* moduleId)
 BOOL CResultCom::GetStepID(const std::wstring& moduleId, const std::wstring& objectName, std::wstring* stepId) {
   VL_LOG_TRACE(L"Entering CResultCom::GetStepID");
   Json::Value body;
-  if (!Ask("GET_STEP_ID",
-           CJsonObjectText().Add("module_id", moduleId).Add("object_name", UrlEncode(objectName)), &body))
+  if (!Ask("GET_STEP_ID", CJsonObjectText().Add("module_id", moduleId).Add("object_name", UrlEncode(objectName)),
+           &body))
     return FALSE;
   BodyText(body, "id", stepId);
   return TRUE;

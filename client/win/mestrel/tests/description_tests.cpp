@@ -25,12 +25,9 @@ TEST(DescriptionItem, SplitsAtTheFirstSeparatorAndRefusesEmptyParts) {
     const wchar_t* name;
     const wchar_t* value;
   } cases[] = {
-      {L" text := OK ", S_OK, L"text", L"OK"},
-      {L"regexpwndtitle:=a:=b", S_OK, L"regexpwndtitle", L"a:=b"},
-      {L"text:=说 \"hi\"", S_OK, L"text", L"说 \"hi\""},
-      {L"text", VLE_BAD_INPUT, nullptr, nullptr},
-      {L":=OK", VLE_BAD_INPUT, nullptr, nullptr},
-      {L"text:=  ", VLE_BAD_INPUT, nullptr, nullptr},
+      {L" text := OK ", S_OK, L"text", L"OK"},           {L"regexpwndtitle:=a:=b", S_OK, L"regexpwndtitle", L"a:=b"},
+      {L"text:=说 \"hi\"", S_OK, L"text", L"说 \"hi\""}, {L"text", VLE_BAD_INPUT, nullptr, nullptr},
+      {L":=OK", VLE_BAD_INPUT, nullptr, nullptr},        {L"text:=  ", VLE_BAD_INPUT, nullptr, nullptr},
   };
   for (const Case& c : cases) {
     CHashMap list;

@@ -69,8 +69,7 @@ TEST(PropertyListText, RefusesWhatTheWidthsCannotHoldAndReadsShortTextsSafely) {
 class DescriptionProperties : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(m_data.InitByProperties(nullptr, ListOf({{L"text", L"OK"}, {L"Index", L"1"}, {L"empty", L"x"}})),
-              S_OK);
+    ASSERT_EQ(m_data.InitByProperties(nullptr, ListOf({{L"text", L"OK"}, {L"Index", L"1"}, {L"empty", L"x"}})), S_OK);
   }
   HRESULT Get(const wchar_t* name, std::wstring* value) {
     CComBSTR property(name);
@@ -119,9 +118,10 @@ TEST_F(DescriptionProperties, AnObjectWithoutOrdinalOrDescriptionAnswersPlainly)
 
 TEST(DescriptionOperations, ReadPropertiesKeepsFirstPlaceAndLastValue) {
   CHashMap list;
-  ReadProperties(L"<Object><Properties><item name=\"a\" value=\"1\"/><item name=\"b\"/>"
-                 L"<item name=\"a\" value=\"3\"/></Properties></Object>",
-                 &list);
+  ReadProperties(
+      L"<Object><Properties><item name=\"a\" value=\"1\"/><item name=\"b\"/>"
+      L"<item name=\"a\" value=\"3\"/></Properties></Object>",
+      &list);
   EXPECT_EQ(list.GetEntries(), ListOf({{L"a", L"3"}, {L"b", L""}}).GetEntries());
   ReadProperties(L"<Object", &list);  // unreadable: nothing added
   EXPECT_EQ(list.GetCount(), 2);

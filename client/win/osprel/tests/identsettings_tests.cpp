@@ -12,9 +12,10 @@
 
 namespace {
 
-const char* const kKinds[] = {"Dialog", "Static", "WinButton", "WinCalendar", "WinCheckBox", "WinComboBox", "WinEdit",
-                              "WinEditor", "WinList", "WinListView", "WinMenu", "Osprel", "WinRadioButton",
-                              "WinScrollBar", "WinStatusBar", "WinTab", "WinToolbar", "WinTreeView", "Window", "WinSpin"};
+const char* const kKinds[] = {"Dialog",      "Static",     "WinButton",      "WinCalendar",  "WinCheckBox",
+                              "WinComboBox", "WinEdit",    "WinEditor",      "WinList",      "WinListView",
+                              "WinMenu",     "Osprel",     "WinRadioButton", "WinScrollBar", "WinStatusBar",
+                              "WinTab",      "WinToolbar", "WinTreeView",    "Window",       "WinSpin"};
 
 // A settings file with every kind but `left` and with `renamed` spelled as given.
 std::wstring WriteSettings(const std::string& left, const std::string& from = "", const std::string& to = "") {
@@ -54,8 +55,11 @@ TEST(IdentSettings, AMissingOrMisspeltEntryEmptiesOnlyItself) {
     settings.Read(WriteSettings(c.left, c.from, c.to));
     for (const char* kind : kKinds) {
       const std::wstring& entry = settings.EntryOf(IdOf(kind));
-      if (kind == c.empty) EXPECT_TRUE(entry.empty()) << kind;
-      else EXPECT_NE(entry.find(L"name=\"" + Utf8ToWide(kind) + L"\""), std::wstring::npos) << kind << " without " << c.empty;
+      if (kind == c.empty)
+        EXPECT_TRUE(entry.empty()) << kind;
+      else
+        EXPECT_NE(entry.find(L"name=\"" + Utf8ToWide(kind) + L"\""), std::wstring::npos)
+            << kind << " without " << c.empty;
     }
   }
 }

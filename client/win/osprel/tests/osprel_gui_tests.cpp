@@ -164,7 +164,8 @@ TEST_F(Osprel, DescriptionsOrdinalsAndNames) {
   // Three "OK" buttons under the page: the second is 1.
   BSTR ident = nullptr;
   ASSERT_EQ(windows_->GetObjectIdentAttrs(Id(1100), Id(1004), xml, &ident), S_OK);
-  EXPECT_NE(std::wstring(BstrView(ident)).find(L"<Ordinal value=\"1\""), std::wstring::npos) << WideToUtf8(BstrView(ident));
+  EXPECT_NE(std::wstring(BstrView(ident)).find(L"<Ordinal value=\"1\""), std::wstring::npos)
+      << WideToUtf8(BstrView(ident));
   SysFreeString(ident);
   // The description no longer fits the edit: it is not among the buttons that match.
   ASSERT_EQ(windows_->GetObjectIdentAttrs(Id(1100), Id(1001), xml, &ident), S_OK);
@@ -181,8 +182,11 @@ TEST_F(Osprel, DescriptionsOrdinalsAndNames) {
     LONG window;
     const wchar_t* name;
   };
-  const NameCase names[] = {{Id(1003), L"OK"}, {Id(1002), L"1002"}, {Id(1006), L"Remember"},
-                            {HandleToLong(dialog_), L"Fixturedia"}, {0x7FFFFFF0, L"Osprel"}};
+  const NameCase names[] = {{Id(1003), L"OK"},
+                            {Id(1002), L"1002"},
+                            {Id(1006), L"Remember"},
+                            {HandleToLong(dialog_), L"Fixturedia"},
+                            {0x7FFFFFF0, L"Osprel"}};
   for (const NameCase& n : names) {
     BSTR name = nullptr;
     ASSERT_EQ(windows_->GetObjectName(n.window, &name), S_OK);
@@ -208,7 +212,7 @@ TEST_F(Osprel, TheMenuPathUnderThePointerOfAnOpenMenu) {
   EXPECT_EQ(GetWindow(popup, GW_OWNER), frame);
   EXPECT_EQ(PathOverFirstItem(popup, L"File;Open"), L"File;Open");
   EXPECT_EQ(Attr(HandleToLong(popup), L"menuvalue"), L"File;Open");  // the open menu's own handle
-  EXPECT_EQ(Attr(HandleToLong(frame), L"menuvalue"), L"");  // a window is no menu
+  EXPECT_EQ(Attr(HandleToLong(frame), L"menuvalue"), L"");           // a window is no menu
   BSTR xml = nullptr;
   ASSERT_EQ(windows_->GetObjectAttrs(HandleToLong(popup), &xml), S_OK);
   EXPECT_NE(std::wstring(BstrView(xml)).find(L"class=\"WinMenu\""), std::wstring::npos);

@@ -35,8 +35,8 @@ class WinTree : public ::testing::Test {
   void SetUp() override {
     wincommon_testing::RegisterPlainClasses({L"#32770", L"Button", L"Static", L"Edit"});
     ASSERT_EQ(wincommon_testing::MakeStandardWindows(OSPREL_SO, &windows_), S_OK);
-    dialog_ = CreateWindowEx(0, L"#32770", L"Choose a file", WS_POPUP | WS_CAPTION, 10, 10, 400, 300, nullptr,
-                             nullptr, nullptr, nullptr);
+    dialog_ = CreateWindowEx(0, L"#32770", L"Choose a file", WS_POPUP | WS_CAPTION, 10, 10, 400, 300, nullptr, nullptr,
+                             nullptr, nullptr);
     group_ = CreateWindowEx(0, L"Button", L"Group", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 10, 10, 300, 200, dialog_,
                             nullptr, nullptr, nullptr);
     edit_ = CreateWindowEx(0, L"Edit", L"name.txt", WS_CHILD | WS_VISIBLE, 10, 20, 200, 24, group_, nullptr, nullptr,

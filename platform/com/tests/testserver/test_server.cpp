@@ -18,13 +18,23 @@ class CCalculator : public CComObjectRoot,
                     public CSupportErrorInfoImpl<ICalculator> {
  public:
 #if VL_TEST_SERVER_VARIANT == 2
-  static constexpr CoClassInfo kClassInfo = {CLSID_VlTestCalculator2, L"VlTest.Calculator2", 1,
-                                             L"Second Calculator Class", L"Both", GUID_NULL, APPID_VlTest,
-                                             false, L"1.0"};
+  static constexpr CoClassInfo kClassInfo = {CLSID_VlTestCalculator2,
+                                             L"VlTest.Calculator2",
+                                             1,
+                                             L"Second Calculator Class",
+                                             L"Both",
+                                             GUID_NULL,
+                                             APPID_VlTest,
+                                             false,
+                                             L"1.0"};
 #else
-  static constexpr CoClassInfo kClassInfo = {CLSID_VlTestCalculator, L"VlTest.Calculator", 1,
-                                             L"Calculator Class", L"Apartment",
-                                             MakeGuid("{0E4C7B2A-9D51-4F3A-8C26-7A1B3E5D9FFF}"), APPID_VlTest};
+  static constexpr CoClassInfo kClassInfo = {CLSID_VlTestCalculator,
+                                             L"VlTest.Calculator",
+                                             1,
+                                             L"Calculator Class",
+                                             L"Apartment",
+                                             MakeGuid("{0E4C7B2A-9D51-4F3A-8C26-7A1B3E5D9FFF}"),
+                                             APPID_VlTest};
 #endif
   using Interfaces = InterfaceList<ICalculator, IStatistics, IMultiplier, ISupportErrorInfo>;
 
@@ -42,7 +52,7 @@ class CCalculator : public CComObjectRoot,
     } else {
       CComVariant asText;
       text += SUCCEEDED(asText.ChangeType(VT_BSTR, &third)) ? L"|" + std::wstring(BstrView(asText.bstrVal))
-                                                             : L"|<vt " + std::to_wstring(third.vt) + L">";
+                                                            : L"|<vt " + std::to_wstring(third.vt) + L">";
     }
     *joined = SysAllocStringView(text);
     return S_OK;

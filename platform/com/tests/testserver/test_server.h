@@ -26,18 +26,18 @@ struct ICalculator : IDispatch {
 VL_DEFINE_IID(ICalculator, "{0E4C7B2A-9D51-4F3A-8C26-7A1B3E5D9F00}")
 
 VL_BEGIN_DISP_MAP(ICalculator)
-  VL_DISP_METHOD(L"Add", 1, &ICalculator::Add, L"a", L"[defaultvalue(10)] b", L"sum")
-  VL_DISP_METHOD(L"Join", 2, &ICalculator::Join, L"first", L"[optional] second", L"[optional] third", L"joined")
-  VL_DISP_METHOD(L"Echo", 3, &ICalculator::Echo, L"value", L"same")
-  VL_DISP_METHOD(L"Divide", 4, &ICalculator::Divide, L"dividend", L"divisor", L"[out] remainder",
-                 L"[out, retval] quotient")
-  VL_DISP_METHOD(L"IsPositive", 5, &ICalculator::IsPositive, L"value", L"positive")
-  VL_DISP_METHOD(L"Child", 6, &ICalculator::Child, L"name", L"child")
-  VL_DISP_METHOD(L"Fail", 7, &ICalculator::Fail, L"description")
-  VL_DISP_METHOD(L"Wait", 8, &ICalculator::Wait, L"milliseconds")
-  VL_DISP_PROPGET(L"Total", 9, &ICalculator::get_Total, L"total")
-  VL_DISP_PROPPUT(L"Total", 9, &ICalculator::put_Total, L"total")
-  VL_DISP_PROPGET(L"Name", 10, &ICalculator::get_Name, L"name")
+VL_DISP_METHOD(L"Add", 1, &ICalculator::Add, L"a", L"[defaultvalue(10)] b", L"sum")
+VL_DISP_METHOD(L"Join", 2, &ICalculator::Join, L"first", L"[optional] second", L"[optional] third", L"joined")
+VL_DISP_METHOD(L"Echo", 3, &ICalculator::Echo, L"value", L"same")
+VL_DISP_METHOD(L"Divide", 4, &ICalculator::Divide, L"dividend", L"divisor", L"[out] remainder",
+               L"[out, retval] quotient")
+VL_DISP_METHOD(L"IsPositive", 5, &ICalculator::IsPositive, L"value", L"positive")
+VL_DISP_METHOD(L"Child", 6, &ICalculator::Child, L"name", L"child")
+VL_DISP_METHOD(L"Fail", 7, &ICalculator::Fail, L"description")
+VL_DISP_METHOD(L"Wait", 8, &ICalculator::Wait, L"milliseconds")
+VL_DISP_PROPGET(L"Total", 9, &ICalculator::get_Total, L"total")
+VL_DISP_PROPPUT(L"Total", 9, &ICalculator::put_Total, L"total")
+VL_DISP_PROPGET(L"Name", 10, &ICalculator::get_Name, L"name")
 VL_END_DISP_MAP()
 
 // A second dispatch interface of the same object: "Add" has another DISPID here.
@@ -48,8 +48,8 @@ struct IStatistics : IDispatch {
 VL_DEFINE_IID(IStatistics, "{0E4C7B2A-9D51-4F3A-8C26-7A1B3E5D9F01}")
 
 VL_BEGIN_DISP_MAP(IStatistics)
-  VL_DISP_METHOD(L"add", 21, &IStatistics::Add, L"value")
-  VL_DISP_PROPGET(L"Count", 22, &IStatistics::get_Count)
+VL_DISP_METHOD(L"add", 21, &IStatistics::Add, L"value")
+VL_DISP_PROPGET(L"Count", 22, &IStatistics::get_Count)
 VL_END_DISP_MAP()
 
 // A plain vtable interface, called directly without IDispatch.

@@ -45,9 +45,12 @@ TEST_F(RpaXml, TypedOverloadsReadWriteAndFallBack) {
   struct Row {
     BOOL written;
     const wchar_t* text;
-  } rows[] = {{s->SetValue(true), L"1"},          {s->SetValue(-3), L"-3"},
-              {s->SetValue(5000000000LL), L"5000000000"}, {s->SetValue(1.5f), L"1.500000"},
-              {s->SetValue(1.5), L"1.500000e+00"}, {s->SetValue(DWORD{4000000000u}), L"4000000000"}};
+  } rows[] = {{s->SetValue(true), L"1"},
+              {s->SetValue(-3), L"-3"},
+              {s->SetValue(5000000000LL), L"5000000000"},
+              {s->SetValue(1.5f), L"1.500000"},
+              {s->SetValue(1.5), L"1.500000e+00"},
+              {s->SetValue(DWORD{4000000000u}), L"4000000000"}};
   for (const Row& row : rows) EXPECT_TRUE(row.written);
   EXPECT_EQ(s->GetValue(), L"4000000000");
   EXPECT_TRUE(r->SetAttribute(L"n", 5));
@@ -155,10 +158,18 @@ TEST(RpaXmlTrace, FailuresWriteTheirLineOnlyInTheTracingMode) {
       {"CXml::Create( bad name, , ) failed:", [](CXml& x) { x.Create(L"bad name"); }},
       {"CXml::CreateNode( bad name, , ) failed:", [](CXml& x) { x.CreateNode(L"bad name"); }},
       {"CXml::Save(  ) failed:", [](CXml& x) { x.Save(); }},
-      {"CXml::Base64Decode failed:", [](CXml& x) { LONG n = 0; x.Base64Decode(L"%%", nullptr, &n); }},
+      {"CXml::Base64Decode failed:",
+       [](CXml& x) {
+         LONG n = 0;
+         x.Base64Decode(L"%%", nullptr, &n);
+       }},
       {"CXmlNode::SelectSingleNode( [ ) failed:", [](CXml& x) { x.SelectSingleNode(L"["); }},
       {"CXmlNode::SelectNodes failed:", [](CXml& x) { x.GetRoot()->SelectNodes(L"["); }},
-      {"CXmlNodes::GetCount failed:", [](CXml& x) { x.Close(); x.SelectNodes(L"a")->GetCount(); }},
+      {"CXmlNodes::GetCount failed:",
+       [](CXml& x) {
+         x.Close();
+         x.SelectNodes(L"a")->GetCount();
+       }},
       {"CXmlNode::Detach failed:", [](CXml& x) { x.CreateNode(L"loose")->Detach(); }},
       {"CXmlNode::GetName failed:", [](CXml& x) { x.GetRoot()->GetChild(L"none", FALSE)->GetName(); }},
       {"CXmlNode::_SetAttribute failed:",

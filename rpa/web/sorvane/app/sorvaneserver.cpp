@@ -51,14 +51,26 @@ constexpr CoClassEntry As(const CoClassInfo& info) {
   return CoClassEntry{&info, &CreateComInstance<T>};
 }
 
-constexpr CoClassEntry kClasses[] = {
-    CoClassEntryOf<CSorvaneCom>(),     As<CScriptBlock>(kScriptBlock),     As<CBrowser>(kBrowser),
-    As<CPage>(kPage),                  As<CFrame>(kFrame),                 As<CElementSink>(kElementSink),
-    As<CBrowserSink>(kBrowserSink),    As<CDocumentSink>(kDocumentSink),   As<CWebButtonVl>(kWebButtonVl),
-    As<CWebEditVl>(kWebEditVl),        As<CImageVl>(kImageVl),             As<CLinkVl>(kLinkVl),
-    As<CWebAreaVl>(kWebAreaVl),        As<CWebCheckBoxVl>(kWebCheckBoxVl), As<CWebElementVl>(kWebElementVl),
-    As<CWebFileVl>(kWebFileVl),        As<CWebListVl>(kWebListVl),         As<CWebRadioVl>(kWebRadioVl),
-    As<CWebTableVl>(kWebTableVl),      As<CWebDialog>(kWebDialog)};
+constexpr CoClassEntry kClasses[] = {CoClassEntryOf<CSorvaneCom>(),
+                                     As<CScriptBlock>(kScriptBlock),
+                                     As<CBrowser>(kBrowser),
+                                     As<CPage>(kPage),
+                                     As<CFrame>(kFrame),
+                                     As<CElementSink>(kElementSink),
+                                     As<CBrowserSink>(kBrowserSink),
+                                     As<CDocumentSink>(kDocumentSink),
+                                     As<CWebButtonVl>(kWebButtonVl),
+                                     As<CWebEditVl>(kWebEditVl),
+                                     As<CImageVl>(kImageVl),
+                                     As<CLinkVl>(kLinkVl),
+                                     As<CWebAreaVl>(kWebAreaVl),
+                                     As<CWebCheckBoxVl>(kWebCheckBoxVl),
+                                     As<CWebElementVl>(kWebElementVl),
+                                     As<CWebFileVl>(kWebFileVl),
+                                     As<CWebListVl>(kWebListVl),
+                                     As<CWebRadioVl>(kWebRadioVl),
+                                     As<CWebTableVl>(kWebTableVl),
+                                     As<CWebDialog>(kWebDialog)};
 constexpr size_t kClassCount = sizeof(kClasses) / sizeof(kClasses[0]);
 
 BOOL Init(std::wstring* failure) { return SorvaneApp().InitInstance(failure); }

@@ -12,8 +12,8 @@ struct ISorvaneCom : IDispatch {
 VL_DEFINE_IID(ISorvaneCom, "{57B3371E-9B28-4148-98CC-648FBE0A7E35}")
 
 VL_BEGIN_DISP_MAP(ISorvaneCom)
-  VL_DISP_METHOD(L"Browser", 1, &ISorvaneCom::Browser, VL_FERRUND_NAMES, L"pVal")
-  VL_DISP_METHOD(L"Script", 2, &ISorvaneCom::Script, L"[optional] bstrInput1", L"pVal")
-  VL_DISP_METHOD(L"WebDialog", 3, &ISorvaneCom::WebDialog, L"bstrName", L"pVal")
-  VL_DISP_METHOD(L"LoadObjectLib", 4, &ISorvaneCom::LoadObjectLib, L"bstrPathName")
+VL_DISP_METHOD(L"Browser", 1, &ISorvaneCom::Browser, VL_FERRUND_NAMES, L"pVal")
+VL_DISP_METHOD(L"Script", 2, &ISorvaneCom::Script, L"[optional] bstrInput1", L"pVal")
+VL_DISP_METHOD(L"WebDialog", 3, &ISorvaneCom::WebDialog, L"bstrName", L"pVal")
+VL_DISP_METHOD(L"LoadObjectLib", 4, &ISorvaneCom::LoadObjectLib, L"bstrPathName")
 VL_END_DISP_MAP()

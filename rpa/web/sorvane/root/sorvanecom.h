@@ -8,8 +8,8 @@
 
 class CSorvaneCom : public CComObjectRoot, public CDispatchImpl<ISorvaneCom> {
  public:
-  static constexpr CoClassInfo kClassInfo = {CLSID_SorvaneCom, L"Sorvane.SorvaneCom", 1, L"SorvaneCom Class",
-                                             L"Apartment", LIBID_FerrundLib, APPID_Sorvane};
+  static constexpr CoClassInfo kClassInfo = {
+      CLSID_SorvaneCom, L"Sorvane.SorvaneCom", 1, L"SorvaneCom Class", L"Apartment", LIBID_FerrundLib, APPID_Sorvane};
   using Interfaces = InterfaceList<ISorvaneCom>;
 
   STDMETHODIMP Browser(BSTR name, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, IDispatch** pVal) override;

@@ -14,7 +14,8 @@
 #include "rpa/web/varnok/proxies/elementxpath.h"
 #include "rpa/web/varnok/proxies/elementzorder.h"
 
-const wchar_t kBoundClicksWalk[] = LR"JS(function(e) {
+const wchar_t kBoundClicksWalk[] =
+    LR"JS(function(e) {
   var count = 0;
   for (; e; e = e.parentElement) {
     var events = $._data(e, 'events');
@@ -58,7 +59,8 @@ std::vector<OptionFacts> Options(const Facts& facts) {
   std::vector<OptionFacts> options;
   for (size_t i = 0; i + 2 < names.size(); i += 3) {
     std::optional<std::wstring> text = facts.Text(names[i]);
-    if (text) options.push_back({*text, IsTrue(facts.Property(names[i + 1].c_str())), facts.Property(names[i + 2].c_str())});
+    if (text)
+      options.push_back({*text, IsTrue(facts.Property(names[i + 1].c_str())), facts.Property(names[i + 2].c_str())});
   }
   return options;
 }
@@ -159,12 +161,40 @@ std::wstring ImageType(const Facts& facts) {
 // What a description reads of an element: the plain properties and markup attributes
 // behind the getters.
 const std::vector<std::wstring>& PlainProperties() {
-  static const std::vector<std::wstring> names = {
-      L"tagName", L"type", L"id", L"className", L"innerHTML", L"innerText", L"outerHTML", L"outerText",
-      L"value", L"defaultValue", L"checked", L"maxLength", L"readOnly", L"rows", L"rows.length", L"summary",
-      L"src", L"href", L"coords", L"disabled", L"length", L"selectedIndex", L"offsetWidth", L"offsetHeight",
-      L"style.cssText", L"style.visibility", L"style.backgroundColor", L"style.color", L"style.font",
-      L"@alt", L"@target", L"@name", L"@type", L"@value"};
+  static const std::vector<std::wstring> names = {L"tagName",
+                                                  L"type",
+                                                  L"id",
+                                                  L"className",
+                                                  L"innerHTML",
+                                                  L"innerText",
+                                                  L"outerHTML",
+                                                  L"outerText",
+                                                  L"value",
+                                                  L"defaultValue",
+                                                  L"checked",
+                                                  L"maxLength",
+                                                  L"readOnly",
+                                                  L"rows",
+                                                  L"rows.length",
+                                                  L"summary",
+                                                  L"src",
+                                                  L"href",
+                                                  L"coords",
+                                                  L"disabled",
+                                                  L"length",
+                                                  L"selectedIndex",
+                                                  L"offsetWidth",
+                                                  L"offsetHeight",
+                                                  L"style.cssText",
+                                                  L"style.visibility",
+                                                  L"style.backgroundColor",
+                                                  L"style.color",
+                                                  L"style.font",
+                                                  L"@alt",
+                                                  L"@target",
+                                                  L"@name",
+                                                  L"@type",
+                                                  L"@value"};
   return names;
 }
 
@@ -255,12 +285,11 @@ bool ElementFacts::IsTextInput() const {
                        type == L"tel" || type == L"url" || type == L"number");
 }
 
-
 std::map<std::wstring, std::function<std::wstring(const ElementFacts&)>> ElementGetterTable() {
-  auto property = [](const wchar_t* name) { return [name](const Facts& f) { return CleanAttrValue(f.Property(name)); }; };
-  auto markup = [](const wchar_t* name) {
-    return [name](const Facts& f) { return CleanAttrValue(f.Markup(name)); };
+  auto property = [](const wchar_t* name) {
+    return [name](const Facts& f) { return CleanAttrValue(f.Property(name)); };
   };
+  auto markup = [](const wchar_t* name) { return [name](const Facts& f) { return CleanAttrValue(f.Markup(name)); }; };
   auto fixed = [](const wchar_t* text) { return [text](const Facts&) { return std::wstring(text); }; };
   return {
       {L"abs_x", [](const Facts& f) { return Position(f, true, true); }},
@@ -363,8 +392,8 @@ std::map<std::wstring, std::function<std::wstring(const ElementFacts&)>> Element
       {L"event", BoundClicks},
       {L"zorder",
        [](const Facts& f) {
-         return GetElementZOrder(f.element, GetObjectTypeByTag(f.Property(L"tagName"), f.Markup(L"type"),
-                                                               ElementKindRules::OfElement));
+         return GetElementZOrder(
+             f.element, GetObjectTypeByTag(f.Property(L"tagName"), f.Markup(L"type"), ElementKindRules::OfElement));
        }},
       {L"xpath", [](const Facts& f) { return FrameQualifiedXPath(f.element, OwnPaths(f).xpath); }},
       {L"xpaths",
@@ -416,8 +445,8 @@ std::vector<std::wstring> PlainPropertiesOfAttr(const std::wstring& name) {
 
 AttrReach ReachOfAttr(const std::wstring& name) {
   static const std::map<std::wstring, std::function<std::wstring(const ElementFacts&)>> getters = ElementGetterTable();
-  static const wchar_t* const same[] = {L"smx", L"smy", L"url", L"title", L"map name", L"kind", L"column names",
-                                        L"bindlen"};
+  static const wchar_t* const same[] = {L"smx",      L"smy",  L"url",          L"title",
+                                        L"map name", L"kind", L"column names", L"bindlen"};
   for (const wchar_t* one : same)
     if (name == one) return AttrReach::kSameInDocument;
   if (getters.count(name) && PlainPropertiesOfAttr(name).empty()) return AttrReach::kPerElement;

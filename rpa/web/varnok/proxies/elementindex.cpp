@@ -51,9 +51,9 @@ void GetFramesOfPage(IHTMLElement* element, Candidates* candidates) {
 // Names whose answers take walks or scripts in the page: tested after the plain ones, so
 // most candidates are dropped before they are asked.
 bool IsCostly(const std::wstring& name) {
-  static const wchar_t* const costly[] = {L"xpath", L"xpaths", L"zorder", L"event", L"abs_x", L"abs_y", L"x", L"y",
-                                          L"url", L"title", L"all items", L"selection", L"visible items",
-                                          L"selected items count"};
+  static const wchar_t* const costly[] = {
+      L"xpath", L"xpaths", L"zorder", L"event",     L"abs_x",     L"abs_y",         L"x",
+      L"y",     L"url",    L"title",  L"all items", L"selection", L"visible items", L"selected items count"};
   for (const wchar_t* one : costly)
     if (name == one) return true;
   return false;
@@ -127,7 +127,8 @@ std::optional<LONG> IndexAmongRivals(const ElementFacts& facts, const std::wstri
   std::vector<LONG> survivors;
   for (size_t k = 0; k < passing.size(); ++k)
     if (shown[k]) survivors.push_back(passing[k]);
-  if (rivals->selfShown) survivors.insert(std::lower_bound(survivors.begin(), survivors.end(), rivals->self), rivals->self);
+  if (rivals->selfShown)
+    survivors.insert(std::lower_bound(survivors.begin(), survivors.end(), rivals->self), rivals->self);
   auto at = std::find(survivors.begin(), survivors.end(), rivals->self);
   return PositionAmongSurvivors(survivors.size(), at == survivors.end() ? -1 : LONG(at - survivors.begin()), kindName);
 }

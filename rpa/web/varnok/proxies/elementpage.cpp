@@ -60,7 +60,8 @@ return function(el, askText) {
 
 // Whether each asked position of the tag's elements is displayed; null when the elements
 // of the tag are no longer as many as they were.
-const wchar_t kRivalsShown[] = LR"JS(function(el, askText) {
+const wchar_t kRivalsShown[] =
+    LR"JS(function(el, askText) {
   const doc = el.ownerDocument, ask = JSON.parse(askText), all = doc.getElementsByTagName(ask.tag),
       shown = doc.__vl_isDisplayed;
   if (all.length !== ask.count || typeof shown !== 'function') return null;
@@ -137,7 +138,8 @@ void TakeAnswers(const ElementFacts& facts, const Json::Value& read) {
   if (read["place"].isArray() && read["place"].size() == 4) {
     const Json::Value& place = read["place"];
     const LONG left = LONG(std::lround(place[0].asDouble())), top = LONG(std::lround(place[1].asDouble()));
-    facts.ownPosition = POINT{left + LONG(std::lround(place[2].asDouble())), top + LONG(std::lround(place[3].asDouble()))};
+    facts.ownPosition =
+        POINT{left + LONG(std::lround(place[2].asDouble())), top + LONG(std::lround(place[3].asDouble()))};
     // Across frames the frames' offsets are added by the geometry.
     if (topLevel) facts.wholePosition = POINT{left, top};
     if (!facts.IsFrame()) {
@@ -157,7 +159,8 @@ void TakeAnswers(const ElementFacts& facts, const Json::Value& read) {
     facts.answers[L"event"] = read["bound"].isNumeric() ? std::to_wstring(LONG(read["bound"].asDouble())) : L"0";
   }
   if (read.isMember("zorder"))
-    facts.answers[L"zorder"] = read["zorder"].isNumeric() ? std::to_wstring(std::lround(read["zorder"].asDouble())) : L"-1";
+    facts.answers[L"zorder"] =
+        read["zorder"].isNumeric() ? std::to_wstring(std::lround(read["zorder"].asDouble())) : L"-1";
 }
 
 }  // namespace

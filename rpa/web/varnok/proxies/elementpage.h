@@ -12,11 +12,11 @@
 
 // The other elements of an element's tag in its document, as read with its description.
 struct ElementRivals {
-  std::wstring tag;                 // as the page was asked for it
-  LONG count = 0;                   // elements of the tag, the element included
-  LONG self = -1;                   // the element's position among them
-  bool selfShown = false;           // whether the element is displayed
-  std::vector<std::wstring> names;  // the plain names each row holds
+  std::wstring tag;                               // as the page was asked for it
+  LONG count = 0;                                 // elements of the tag, the element included
+  LONG self = -1;                                 // the element's position among them
+  bool selfShown = false;                         // whether the element is displayed
+  std::vector<std::wstring> names;                // the plain names each row holds
   std::vector<std::optional<ElementFacts>> rows;  // per position; none for the element itself
 };
 

@@ -21,6 +21,7 @@ std::optional<std::wstring> ReadText(const Json::Value& value) {
   if (!value.isNumeric()) return std::nullopt;
   // As a number comes through a variant: whole ones of 32 bits exactly, others cut.
   const double number = value.asDouble();
-  if (std::floor(number) == number && std::fabs(number) < 2147483648.0) return std::to_wstring(static_cast<long>(number));
+  if (std::floor(number) == number && std::fabs(number) < 2147483648.0)
+    return std::to_wstring(static_cast<long>(number));
   return std::to_wstring(static_cast<long long>(number));
 }

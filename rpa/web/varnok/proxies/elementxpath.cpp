@@ -14,7 +14,8 @@
 #include "platform/mshtml/mshtml.h"
 #include "rpa/web/varnok/proxies/description.h"
 
-const wchar_t kPathStepsWalk[] = LR"JS(function(el) {
+const wchar_t kPathStepsWalk[] =
+    LR"JS(function(el) {
   var steps = [];
   for (var e = el; e.parentElement; e = e.parentElement) {
     var kids = e.parentElement.children, n = 0, position = 0;
@@ -41,8 +42,8 @@ namespace {
 struct PathStep {
   std::wstring tag;  // as the browser gives it
   std::wstring id;
-  bool idShared;     // another element of the document carries the id, or has it as name
-  LONG position;     // 1-based among the parent's children with the tag; 0 when not among them
+  bool idShared;  // another element of the document carries the id, or has it as name
+  LONG position;  // 1-based among the parent's children with the tag; 0 when not among them
 };
 
 // The steps from the element upward, innermost first; false when a step is malformed or
@@ -53,8 +54,8 @@ bool TakePathSteps(const Json::Value& read, std::vector<PathStep>* steps) {
     if (!step.isArray() || step.size() != 4 || !step[0].isString() || step[0].asString().empty() || !step[3].isInt() ||
         step[3].asInt() <= 0)
       return false;
-    steps->push_back({Utf8ToWide(step[0].asString()), Utf8ToWide(step[1].asString()), step[2].asBool(),
-                      LONG(step[3].asInt())});
+    steps->push_back(
+        {Utf8ToWide(step[0].asString()), Utf8ToWide(step[1].asString()), step[2].asBool(), LONG(step[3].asInt())});
   }
   return true;
 }
@@ -63,8 +64,10 @@ bool TakePathSteps(const Json::Value& read, std::vector<PathStep>* steps) {
 bool ReadPathSteps(IHTMLElement* element, Json::Value* read) {
   CComPtr<IHTMLDocument2> document;
   if (Element::GetContainingDocument(false, element, &document) != 0) return false;
-  Script script(document, std::wstring(L"(function(){const walk=(") + kPathStepsWalk +
-                              L");return function(el){return JSON.stringify(walk(el))}})()", 1);
+  Script script(document,
+                std::wstring(L"(function(){const walk=(") + kPathStepsWalk +
+                    L");return function(el){return JSON.stringify(walk(el))}})()",
+                1);
   script.AddArgument(element);
   if (script.Execute() != Script::kSuccess || script.Result().vt != VT_BSTR) {
     VL_LOG_ERROR("the element's path cannot be read");

@@ -27,4 +27,3 @@ ZOrderAsk ZOrderAskOfType(int32_t type);
 
 // The first position whose candidate is the element; -1 when none is.
 LONG GetIndex(IHTMLElement* element, const std::vector<CComPtr<IDispatch>>& candidates);
-

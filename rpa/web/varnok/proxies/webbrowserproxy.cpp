@@ -45,8 +45,7 @@ std::wstring DocumentText(IWebBrowser2* browser, HRESULT (IHTMLDocument2::*read)
 std::wstring WindowMeasure(IWebBrowser2* browser, const std::function<LONG(const RECT&)>& measure) {
   SHANDLE_PTR handle = 0;
   RECT rect = {};
-  if (FAILED(browser->get_HWND(&handle)) || !handle ||
-      !GetWindowRect(reinterpret_cast<HWND>(handle), &rect)) {
+  if (FAILED(browser->get_HWND(&handle)) || !handle || !GetWindowRect(reinterpret_cast<HWND>(handle), &rect)) {
     VL_LOG_ERROR("the browser's window rectangle is unreadable");
     return kNotRealize;
   }
@@ -104,11 +103,11 @@ std::wstring CWebBrowserProxy::GetAttr(IWebBrowser2* browser, const std::wstring
 }
 
 HRESULT CWebBrowserProxy::ToXml(IWebBrowser2* browser, const std::wstring& templ, std::wstring* xml) {
-  return FillDescription(templ, L"Browser", [browser](const std::wstring& name) { return GetAttr(browser, name); },
-                         xml);
+  return FillDescription(
+      templ, L"Browser", [browser](const std::wstring& name) { return GetAttr(browser, name); }, xml);
 }
 
 std::wstring CWebBrowserProxy::GetName(IWebBrowser2* browser) {
-  return DisplayName(GetAttr(browser, L"title"), [browser](const std::wstring& name) { return GetAttr(browser, name); },
-                     L"url");
+  return DisplayName(
+      GetAttr(browser, L"title"), [browser](const std::wstring& name) { return GetAttr(browser, name); }, L"url");
 }

@@ -36,8 +36,7 @@ std::wstring AttrOf(const ElementFacts& facts, const std::wstring& name) {
 // written as 1) "html tag", "xpaths" and every item whose match is not 0, then "index": the
 // element's position among the displayed elements whose "html tag" and matched items agree.
 // What the page must tell for them is asked in one call first.
-void FillItems(const ElementFacts& facts, int identtype, const std::wstring& className,
-               const CXmlNodePtr& properties) {
+void FillItems(const ElementFacts& facts, int identtype, const std::wstring& className, const CXmlNodePtr& properties) {
   struct Item {
     CXmlNodePtr node;
     std::wstring name;
@@ -98,21 +97,22 @@ std::vector<std::wstring> CWebElementProxy::GetElementsAttr(const std::vector<IH
                                                             const std::wstring& name) {
   VL_LOG_TRACE("Entering CWebElementProxy::GetElementsAttr");
   const std::wstring lower = ToLowerWide(name);
-  std::vector<std::wstring> plain = AttributeTable().count(lower) ? PlainPropertiesOfAttr(lower)
-                                                                  : std::vector<std::wstring>{L"@" + name};
+  std::vector<std::wstring> plain =
+      AttributeTable().count(lower) ? PlainPropertiesOfAttr(lower) : std::vector<std::wstring>{L"@" + name};
   std::vector<std::wstring> texts;
   for (const ElementFacts& facts : ElementFacts::ReadMany(elements, plain)) texts.push_back(AttrOf(facts, name));
   return texts;
 }
 
 HRESULT CWebElementProxy::GetTagElementsAttrs(IHTMLDocument2* document, const std::wstring& tag,
-                                              const std::vector<std::wstring>& names, std::vector<std::wstring>* texts) {
+                                              const std::vector<std::wstring>& names,
+                                              std::vector<std::wstring>* texts) {
   std::vector<std::wstring> plain;
   for (const std::wstring& name : names) {
     const std::wstring lower = ToLowerWide(name);
     if (ReachOfAttr(lower) != AttrReach::kPlain) return E_NOTIMPL;
-    std::vector<std::wstring> read = AttributeTable().count(lower) ? PlainPropertiesOfAttr(lower)
-                                                                   : std::vector<std::wstring>{L"@" + name};
+    std::vector<std::wstring> read =
+        AttributeTable().count(lower) ? PlainPropertiesOfAttr(lower) : std::vector<std::wstring>{L"@" + name};
     plain.insert(plain.end(), read.begin(), read.end());
   }
   std::vector<ElementFacts> elements;

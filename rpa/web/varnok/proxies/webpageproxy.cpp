@@ -21,11 +21,11 @@ std::wstring CWebPageProxy::GetAttr(IHTMLDocument2* document, const std::wstring
 }
 
 HRESULT CWebPageProxy::ToXml(IHTMLDocument2* document, const std::wstring& templ, std::wstring* xml) {
-  return FillDescription(templ, L"Page", [document](const std::wstring& name) { return GetAttr(document, name); },
-                         xml);
+  return FillDescription(
+      templ, L"Page", [document](const std::wstring& name) { return GetAttr(document, name); }, xml);
 }
 
 std::wstring CWebPageProxy::GetName(IHTMLDocument2* document) {
-  return DisplayName(GetAttr(document, L"title"),
-                     [document](const std::wstring& name) { return GetAttr(document, name); }, L"url");
+  return DisplayName(
+      GetAttr(document, L"title"), [document](const std::wstring& name) { return GetAttr(document, name); }, L"url");
 }

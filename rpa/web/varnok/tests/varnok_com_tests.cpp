@@ -145,9 +145,9 @@ TEST_F(VarnokBadInput, WrongObjectsAndNullOuts) {
 
 // Late binding by name needs no type library: the 12 methods carry ids 1 to 12.
 TEST_F(VarnokBadInput, NamesAndIdsForLateBinding) {
-  const wchar_t* names[] = {L"GetBrowserAttr", L"GetBrowserAttrs", L"GetBrowserIdentAttrs", L"GetPageAttr",
-                            L"GetPageAttrs", L"GetPageIdentAttrs", L"GetElementAttr", L"GetElementAttrs",
-                            L"GetBrowserName", L"GetPageName", L"GetElementName", L"GetElementIndex"};
+  const wchar_t* names[] = {L"GetBrowserAttr", L"GetBrowserAttrs",   L"GetBrowserIdentAttrs", L"GetPageAttr",
+                            L"GetPageAttrs",   L"GetPageIdentAttrs", L"GetElementAttr",       L"GetElementAttrs",
+                            L"GetBrowserName", L"GetPageName",       L"GetElementName",       L"GetElementIndex"};
   for (DISPID expected = 1; expected <= 12; ++expected) {
     LPOLESTR name = const_cast<LPOLESTR>(names[expected - 1]);
     DISPID id = 0;

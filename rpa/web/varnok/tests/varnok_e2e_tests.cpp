@@ -28,28 +28,33 @@ class VarnokPageTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(MshtmlTestRuntime().ok());
     b_.Page("cross.html", "<html><head><title>Cross</title></head><body><div><p id='cp'>far</p></div></body></html>");
-    a_.Page("inner.html", "<html><head><title>Inner</title></head><body><p>one</p><p id='deep'>deep</p><p id='one'>x</p><p id='one'>y</p></body></html>");
+    a_.Page("inner.html",
+            "<html><head><title>Inner</title></head><body><p>one</p><p id='deep'>deep</p><p id='one'>x</p><p "
+            "id='one'>y</p></body></html>");
     a_.Page("middle.html", "<html><body><span>m</span><iframe id='in' src='/inner.html'></iframe></body></html>");
     a_.Page("pic.png", "");
-    a_.Page("index.html",
-            "<!DOCTYPE html><html><head><title>  Varnok \"fixture\" | page  </title></head><body>"
-            "<div>first</div><div id='box'><span>s1</span><span id='dup'>d1</span><span id='dup'>d2</span></div>"
-            "<input id='edit' type='text' name='user' value='typed' maxlength='12' readonly>"
-            "<input id='pw' type='password' disabled>"
-            "<input id='cb' type='checkbox' checked><input id='rb' type='radio'>"
-            "<input id='img_in' type='image' src='/pic.png?x=1'>"
-            "<button id='btn' disabled>Submit the order form</button>"
-            "<textarea id='ta' rows='4' cols='30' maxlength='99'>area</textarea>"
-            "<select id='sel' multiple><option selected>A</option><option style='visibility:visible'>B</option>"
-            "<option selected>C</option></select>"
-            "<img id='pic' src='/pic.png?size=2' alt='a picture'>"
-            "<a id='link' href='/x/target.html' target='_blank'>Sign in now</a>"
-            "<map name='m'><area id='area' shape='rect' coords='0,0,5,5' href='/a/area.html'></map>"
-            "<table id='tbl' summary='the sum'><tr><td>1</td><td id='cell2'>2</td></tr></table>"
-            "<div id='tree' class='tree-hit tree-expanded tree-expanded-hover' style='color:red;visibility:hidden'>t</div>"
-            "<div id='q\"uote'>quoted id</div><div></div>"
-            "<iframe id='out' src='/middle.html'></iframe>"
-            "<iframe id='far' src='" + b_.Url("cross.html") + "'></iframe>"
+    a_.Page(
+        "index.html",
+        "<!DOCTYPE html><html><head><title>  Varnok \"fixture\" | page  </title></head><body>"
+        "<div>first</div><div id='box'><span>s1</span><span id='dup'>d1</span><span id='dup'>d2</span></div>"
+        "<input id='edit' type='text' name='user' value='typed' maxlength='12' readonly>"
+        "<input id='pw' type='password' disabled>"
+        "<input id='cb' type='checkbox' checked><input id='rb' type='radio'>"
+        "<input id='img_in' type='image' src='/pic.png?x=1'>"
+        "<button id='btn' disabled>Submit the order form</button>"
+        "<textarea id='ta' rows='4' cols='30' maxlength='99'>area</textarea>"
+        "<select id='sel' multiple><option selected>A</option><option style='visibility:visible'>B</option>"
+        "<option selected>C</option></select>"
+        "<img id='pic' src='/pic.png?size=2' alt='a picture'>"
+        "<a id='link' href='/x/target.html' target='_blank'>Sign in now</a>"
+        "<map name='m'><area id='area' shape='rect' coords='0,0,5,5' href='/a/area.html'></map>"
+        "<table id='tbl' summary='the sum'><tr><td>1</td><td id='cell2'>2</td></tr></table>"
+        "<div id='tree' class='tree-hit tree-expanded tree-expanded-hover' style='color:red;visibility:hidden'>t</div>"
+        "<div id='q\"uote'>quoted id</div><div></div>"
+        "<iframe id='out' src='/middle.html'></iframe>"
+        "<iframe id='far' src='" +
+            b_.Url("cross.html") +
+            "'></iframe>"
             "</body></html>");
     launcher_ = std::make_unique<CLauncherProcess>(std::vector<std::string>{"-nohome", a_.Url("index.html")});
     auto tabs = launcher_->WaitForTabs(1);
@@ -117,7 +122,8 @@ TEST_F(VarnokPageTest, BrowserAndPage) {
   EXPECT_EQ(browser_attr(L"TITLE"), L"Varnok fixture  page");  // cleaned: quotes and bar gone
   EXPECT_EQ(browser_attr(L"url"), Utf8ToWide(a_.Url("index.html")));
   EXPECT_EQ(browser_attr(L"application version"), L"not realize");
-  EXPECT_TRUE(std::regex_match(browser_attr(L"version"), std::wregex(LR"(\d+\.\d+)"))) << WideToUtf8(browser_attr(L"version"));
+  EXPECT_TRUE(std::regex_match(browser_attr(L"version"), std::wregex(LR"(\d+\.\d+)")))
+      << WideToUtf8(browser_attr(L"version"));
   EXPECT_NE(browser_attr(L"version"), L"0.0");
   EXPECT_EQ(browser_attr(L"title "), L"not realize");
   EXPECT_EQ(browser_attr(L"OpenURL"), L"not realize");
@@ -174,31 +180,55 @@ TEST_F(VarnokPageTest, ElementAttributeTable) {
     std::wstring expected;
   };
   const Case cases[] = {
-      {L"edit", L"HTML TAG", L"INPUT"},       {L"edit", L"html id", L"edit"},
-      {L"edit", L"value", L"typed"},          {L"edit", L"name", L"user"},
-      {L"edit", L"type", L"text"},            {L"edit", L"max length", L"12"},
-      {L"edit", L"readonly", L"yes"},         {L"edit", L"text", L"typed"},
-      {L"edit", L"default value", L"typed"},  {L"edit", L"disabled", L"no"},
-      {L"edit", L"rows", L"0"},               {L"edit", L"checked", L"no"},
-      {L"edit", L"htmltag", L""},             {L"edit", L"data-none", L""},
-      {L"pw", L"disabled", L"yes"},           {L"btn", L"disabled", L"yes"},
-      {L"cb", L"checked", L"yes"},            {L"ta", L"max length", L"99"},
-      {L"ta", L"rows", L"4"},                 {L"ta", L"text", L"area"},
-      {L"sel", L"disabled", L"no"},           {L"sel", L"items count", L"3"},
-      {L"sel", L"all items", L"A;B;C;"},      {L"sel", L"selection", L"A;C;"},
-      {L"sel", L"selected items count", L"2"}, {L"sel", L"selected item index", L"0"},
-      {L"sel", L"visible items", L"B;"},      {L"sel", L"select type", L"select-multiple"},
-      {L"pic", L"file name", L"pic.png"},     {L"pic", L"href", L"pic.png?size=2"},
+      {L"edit", L"HTML TAG", L"INPUT"},
+      {L"edit", L"html id", L"edit"},
+      {L"edit", L"value", L"typed"},
+      {L"edit", L"name", L"user"},
+      {L"edit", L"type", L"text"},
+      {L"edit", L"max length", L"12"},
+      {L"edit", L"readonly", L"yes"},
+      {L"edit", L"text", L"typed"},
+      {L"edit", L"default value", L"typed"},
+      {L"edit", L"disabled", L"no"},
+      {L"edit", L"rows", L"0"},
+      {L"edit", L"checked", L"no"},
+      {L"edit", L"htmltag", L""},
+      {L"edit", L"data-none", L""},
+      {L"pw", L"disabled", L"yes"},
+      {L"btn", L"disabled", L"yes"},
+      {L"cb", L"checked", L"yes"},
+      {L"ta", L"max length", L"99"},
+      {L"ta", L"rows", L"4"},
+      {L"ta", L"text", L"area"},
+      {L"sel", L"disabled", L"no"},
+      {L"sel", L"items count", L"3"},
+      {L"sel", L"all items", L"A;B;C;"},
+      {L"sel", L"selection", L"A;C;"},
+      {L"sel", L"selected items count", L"2"},
+      {L"sel", L"selected item index", L"0"},
+      {L"sel", L"visible items", L"B;"},
+      {L"sel", L"select type", L"select-multiple"},
+      {L"pic", L"file name", L"pic.png"},
+      {L"pic", L"href", L"pic.png?size=2"},
       {L"pic", L"shortsrc", Utf8ToWide(a_.Url("pic.png"))},
-      {L"pic", L"alt", L"a picture"},         {L"img_in", L"image type", L"image"},
-      {L"link", L"href", L"target.html"},     {L"link", L"target", L"_blank"},
-      {L"link", L"outertext", L"Sign in now"}, {L"link", L"src", L"not realize"},
-      {L"area", L"coords", L"0,0,5,5"},       {L"area", L"href", L"area.html"},
-      {L"tbl", L"text", L"the sum"},          {L"tbl", L"rows", L"1"},
-      {L"tree", L"class", L"tree-hit tree-expanded"}, {L"tree", L"color", L"red"},
-      {L"tree", L"visible", L"hidden"},       {L"edit", L"map name", L"not realize"},
-      {L"edit", L"bindlen", L"0"},            {L"edit", L"column names", L"not realize"},
-      {L"far", L"url", Utf8ToWide(b_.Url("cross.html"))}, {L"far", L"title", L"Cross"},
+      {L"pic", L"alt", L"a picture"},
+      {L"img_in", L"image type", L"image"},
+      {L"link", L"href", L"target.html"},
+      {L"link", L"target", L"_blank"},
+      {L"link", L"outertext", L"Sign in now"},
+      {L"link", L"src", L"not realize"},
+      {L"area", L"coords", L"0,0,5,5"},
+      {L"area", L"href", L"area.html"},
+      {L"tbl", L"text", L"the sum"},
+      {L"tbl", L"rows", L"1"},
+      {L"tree", L"class", L"tree-hit tree-expanded"},
+      {L"tree", L"color", L"red"},
+      {L"tree", L"visible", L"hidden"},
+      {L"edit", L"map name", L"not realize"},
+      {L"edit", L"bindlen", L"0"},
+      {L"edit", L"column names", L"not realize"},
+      {L"far", L"url", Utf8ToWide(b_.Url("cross.html"))},
+      {L"far", L"title", L"Cross"},
       {L"edit", L"title", L"Varnok fixture  page"},
   };
   for (const Case& c : cases) {
@@ -212,12 +242,13 @@ TEST_F(VarnokPageTest, ElementAttributeTable) {
 // null text; elements of several documents are still answered.
 TEST_F(VarnokPageTest, AttributeOfManyElementsAnswersAsEachAlone) {
   std::vector<CComPtr<IDispatch>> objects;
-  for (const wchar_t* id : {L"edit", L"pw", L"cb", L"btn", L"ta", L"sel", L"pic", L"img_in", L"link", L"area", L"tbl",
-                            L"tree", L"far"})
+  for (const wchar_t* id :
+       {L"edit", L"pw", L"cb", L"btn", L"ta", L"sel", L"pic", L"img_in", L"link", L"area", L"tbl", L"tree", L"far"})
     objects.push_back(CComPtr<IDispatch>(ElementById(document_, id)));
   objects.push_back(CComPtr<IDispatch>(document_));
-  const wchar_t* names[] = {L"html tag", L"Value", L"name", L"text", L"checked", L"disabled", L"href", L"class",
-                            L"rows", L"max length", L"items count", L"color", L"data-none", L"zorder", L"xpath"};
+  const wchar_t* names[] = {L"html tag",    L"Value", L"name",      L"text",   L"checked",
+                            L"disabled",    L"href",  L"class",     L"rows",   L"max length",
+                            L"items count", L"color", L"data-none", L"zorder", L"xpath"};
   auto expect_each_alone = [&](const std::vector<CComPtr<IDispatch>>& list) {
     SAFEARRAY* array = SafeArrayCreateVector(VT_DISPATCH, 0, ULONG(list.size()));
     for (LONG i = 0; i < LONG(list.size()); ++i) SafeArrayPutElement(array, &i, list[i].p);
@@ -250,8 +281,8 @@ TEST_F(VarnokPageTest, AttributeOfManyElementsAnswersAsEachAlone) {
 // Every element of a tag in one read answers as each element alone; names that need work of
 // each element are refused so that the caller asks element by element.
 TEST_F(VarnokPageTest, AttributesOfEveryElementOfATagAnswerAsEachAlone) {
-  const std::vector<std::wstring> names = {L"html tag", L"Value", L"name", L"type", L"checked", L"disabled",
-                                           L"max length", L"readonly", L"class", L"data-none"};
+  const std::vector<std::wstring> names = {L"html tag", L"Value",      L"name",     L"type",  L"checked",
+                                           L"disabled", L"max length", L"readonly", L"class", L"data-none"};
   auto ask = [&](const std::vector<std::wstring>& asked, CComVariant* out) {
     SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, ULONG(asked.size()));
     for (LONG i = 0; i < LONG(asked.size()); ++i) SafeArrayPutElement(array, &i, CComBSTR(asked[size_t(i)]).m_str);
@@ -338,10 +369,14 @@ TEST_F(VarnokPageTest, PathsResolveBackInTheirFrame) {
   EXPECT_EQ(Attr(quoted, L"xpath").find(L"@id"), std::wstring::npos);
   CComPtr<IHTMLElement> dup = ElementById(document_, L"dup");
   EXPECT_EQ(Attr(dup, L"xpath"), L"\"//div[@id='box']/span[2]\"");
-  const Case cases[] = {{document_, first_span, "span"}, {document_, quoted, "quoted id"}, {document_, dup, "dup"},
+  const Case cases[] = {{document_, first_span, "span"},
+                        {document_, quoted, "quoted id"},
+                        {document_, dup, "dup"},
                         {document_, ElementById(document_, L"cell2"), "cell"},
-                        {inner, ElementById(inner, L"deep"), "deep"}, {inner, ElementById(inner, L"one"), "one"},
-                        {middle, ElementById(middle, L"in"), "in"}, {cross, ElementById(cross, L"cp"), "cross"}};
+                        {inner, ElementById(inner, L"deep"), "deep"},
+                        {inner, ElementById(inner, L"one"), "one"},
+                        {middle, ElementById(middle, L"in"), "in"},
+                        {cross, ElementById(cross, L"cp"), "cross"}};
   for (const Case& c : cases) {
     ASSERT_TRUE(c.element) << c.what;
     std::wstring chain = Attr(c.element, L"xpath");
@@ -396,13 +431,60 @@ TEST_F(VarnokPageTest, Descriptions) {
 // attribute read alone: at top level, in nested and cross-origin frames, for a frame element.
 TEST_F(VarnokPageTest, DescriptionItemsAnswerAsEachAttributeAlone) {
   namespace fs = std::filesystem;
-  const char* const names[] = {
-      "abs_x", "abs_y", "smx", "smy", "x", "y", "width", "height", "class", "html id", "html tag", "innerhtml",
-      "innertext", "text", "outerhtml", "outertext", "visible", "background color", "color", "font", "alt",
-      "coords", "map name", "target", "name", "type", "value", "checked", "kind", "max length", "readonly", "rows",
-      "url", "title", "file name", "href", "image type", "src", "shortsrc", "all items", "default value",
-      "disabled", "items count", "select type", "selected item index", "selected items count", "selection",
-      "visible items", "column names", "bindlen", "event", "zorder", "xpath", "xpaths"};
+  const char* const names[] = {"abs_x",
+                               "abs_y",
+                               "smx",
+                               "smy",
+                               "x",
+                               "y",
+                               "width",
+                               "height",
+                               "class",
+                               "html id",
+                               "html tag",
+                               "innerhtml",
+                               "innertext",
+                               "text",
+                               "outerhtml",
+                               "outertext",
+                               "visible",
+                               "background color",
+                               "color",
+                               "font",
+                               "alt",
+                               "coords",
+                               "map name",
+                               "target",
+                               "name",
+                               "type",
+                               "value",
+                               "checked",
+                               "kind",
+                               "max length",
+                               "readonly",
+                               "rows",
+                               "url",
+                               "title",
+                               "file name",
+                               "href",
+                               "image type",
+                               "src",
+                               "shortsrc",
+                               "all items",
+                               "default value",
+                               "disabled",
+                               "items count",
+                               "select type",
+                               "selected item index",
+                               "selected items count",
+                               "selection",
+                               "visible items",
+                               "column names",
+                               "bindlen",
+                               "event",
+                               "zorder",
+                               "xpath",
+                               "xpaths"};
   std::string items;
   for (const char* name : names) items += std::string("<item name='") + name + "' value='' match='1'/>";
   items = "<Properties>" + items + "<item name='index' value='' match='1'/></Properties>";
@@ -425,12 +507,10 @@ TEST_F(VarnokPageTest, DescriptionItemsAnswerAsEachAttributeAlone) {
       CComPtr<IHTMLElement> element;
       const char* what;
     };
-    const Case cases[] = {{ElementById(document_, L"edit"), "top-level input"},
-                          {ElementById(document_, L"ta"), "text area"},
-                          {ElementById(document_, L"dup"), "duplicate id"},
-                          {ElementById(inner, L"one"), "nested frames"},
-                          {ElementById(cross, L"cp"), "cross-origin frame"},
-                          {ElementById(document_, L"out"), "frame element"}};
+    const Case cases[] = {
+        {ElementById(document_, L"edit"), "top-level input"}, {ElementById(document_, L"ta"), "text area"},
+        {ElementById(document_, L"dup"), "duplicate id"},     {ElementById(inner, L"one"), "nested frames"},
+        {ElementById(cross, L"cp"), "cross-origin frame"},    {ElementById(document_, L"out"), "frame element"}};
     for (const Case& c : cases) {
       ASSERT_TRUE(c.element) << c.what;
       CComBSTR xml;
@@ -439,7 +519,8 @@ TEST_F(VarnokPageTest, DescriptionItemsAnswerAsEachAttributeAlone) {
       ASSERT_TRUE(description.LoadXml(xml.ToWide()));
       for (const char* name : names) {
         CXmlNodePtr item = description.SelectSingleNode(L"/Object/Properties/item[@name='" + Utf8ToWide(name) + L"']");
-        EXPECT_EQ(item->GetAttribute(L"value", L""), Attr(c.element, Utf8ToWide(name).c_str())) << c.what << ": " << name;
+        EXPECT_EQ(item->GetAttribute(L"value", L""), Attr(c.element, Utf8ToWide(name).c_str()))
+            << c.what << ": " << name;
       }
       EXPECT_EQ(description.SelectSingleNode(L"/Object/Properties/item[@name='index']")->GetAttribute(L"value", L""),
                 L"0")

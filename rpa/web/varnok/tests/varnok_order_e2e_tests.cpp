@@ -129,7 +129,7 @@ TEST_F(VarnokOrderTest, IndexAmongDisplayedElementsWithTheSameProperties) {
   };
   EXPECT_EQ(Index(L"e1", filter(L"INPUT", L"type", L"text")), L"1");  // t1, e1; e2 is hidden
   EXPECT_EQ(Index(L"n3", filter(L"A", L"outertext", L"Next")), L"2");
-  EXPECT_EQ(Index(L"n1", filter(L"A", L"html id", L"n1")), L"0");   // only the element itself
+  EXPECT_EQ(Index(L"n1", filter(L"A", L"html id", L"n1")), L"0");        // only the element itself
   EXPECT_EQ(Index(L"hid", filter(L"A", L"outertext", L"Next")), L"-1");  // hidden among three shown
   // The one element left is another one: no index rather than that element's.
   EXPECT_EQ(Index(L"hid", filter(L"A", L"outertext", L"Other")), L"-1");

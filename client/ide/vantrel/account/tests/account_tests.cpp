@@ -62,13 +62,16 @@ TEST(SignedRequest, SignTextIsSortedAndValuesStayAsTheyAre) {
   login.Set("from", L"vl_client");
   login.Set("timestamp", L"1700000000123");
   login.Set("requestid", L"{00000000-0000-0000-0000-000000000001}");
-  EXPECT_EQ("from=vl_client&mobile=a&b=c&requestid={00000000-0000-0000-0000-000000000001}&timestamp=1700000000123&"
-            "vcode=1234&" + kKey,
-            login.SignText(kKey));
+  EXPECT_EQ(
+      "from=vl_client&mobile=a&b=c&requestid={00000000-0000-0000-0000-000000000001}&timestamp=1700000000123&"
+      "vcode=1234&" +
+          kKey,
+      login.SignText(kKey));
   EXPECT_EQ("8fbd5aa64f68c33e5b800e07ee364b15", login.Sign(kKey));
-  EXPECT_EQ("{\"mobile\":\"a&b=c\",\"vcode\":\"1234\",\"from\":\"vl_client\",\"timestamp\":1700000000123,"
-            "\"requestid\":\"{00000000-0000-0000-0000-000000000001}\",\"sign\":\"8fbd5aa64f68c33e5b800e07ee364b15\"}",
-            login.Body(kKey));
+  EXPECT_EQ(
+      "{\"mobile\":\"a&b=c\",\"vcode\":\"1234\",\"from\":\"vl_client\",\"timestamp\":1700000000123,"
+      "\"requestid\":\"{00000000-0000-0000-0000-000000000001}\",\"sign\":\"8fbd5aa64f68c33e5b800e07ee364b15\"}",
+      login.Body(kKey));
 
   // A project name in Chinese is signed over its UTF-8 bytes.
   CSignedRequest create({"project_name", "mobile", "from", "vcode", "timestamp", "requestid"});

@@ -3,10 +3,10 @@
 // WM_CLOSE, refused as a second instance, and started with the switches of a command-line
 // run. A stand-in run module reports every step of a node to the service as the test
 // objects do, so the run needs no browser.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <json/reader.h>
 #include <json/value.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -15,8 +15,8 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -27,8 +27,8 @@
 #include "client/common/interfmanager/testing/testenv.h"
 #include "client/web/lumbrel/run/tests/standinobjects.h"
 #include "platform/base/wide.h"
-#include "platform/imaging/codec.h"
 #include "platform/imaging/bitmap.h"
+#include "platform/imaging/codec.h"
 #include "platform/input/capture.h"
 #include "platform/input/input.h"
 #include "platform/input/testing/private_display.h"
@@ -49,8 +49,7 @@ const char* kRunModule =
     "_module = _ask('GET_MODULE_ID', id=_node)['module_id']\n"
     "for _step in _ask('GET_MODULE_STEPS', module_id=_module):\n"
     "    _ask('UPDATE_NODE_STEP_STATUS', node_id=_node, step_id=_step['id'], user_id='1',\n"
-    "         runtime_status='1', runtime_shot='')\n"
-    VL_STANDIN_TEST_OBJECTS;
+    "         runtime_status='1', runtime_shot='')\n" VL_STANDIN_TEST_OBJECTS;
 
 std::string Folder() { return TestProgramFolder(); }
 
@@ -367,7 +366,8 @@ TEST_F(Vantrel, ToolbarCommandsSayWhyTheyCannotActOrAskForANewItemsName) {
   ASSERT_TRUE(frame) << ide.Err();
   DWORD_PTR result = 0;
   EXPECT_TRUE(SendMessageTimeout(frame, WM_COMMAND, 18204, 0, SMTO_NORMAL, 10000, &result));
-  EXPECT_NE(std::string::npos, LogText().find("请在左侧用例视图中打开测试用例后再运行！")) << LogText();  // Run: no case open
+  EXPECT_NE(std::string::npos, LogText().find("请在左侧用例视图中打开测试用例后再运行！"))
+      << LogText();  // Run: no case open
   // New Case and Record (no action open) reach the trees once loaded: each asks for a name.
   std::this_thread::sleep_for(std::chrono::seconds(3));
   for (auto [command, title] : {std::pair<WPARAM, const wchar_t*>{18201, L"新建"}, {18203, L"新建模块"}}) {
@@ -423,8 +423,8 @@ TEST_F(Vantrel, TheConfiguredTunnelClientRunsWhileTheIdeDoes) {
   const std::string record = MakeTempFolder() + "/tunnel.args";
   WriteArgumentRecorder(Folder() + "/tunnel_client", record);
   // A tunnel client that stays until it is ended.
-  WriteWholeFile(Folder() + "/tunnel_client", ReadWholeFile(Folder() + "/tunnel_client") + "echo $$ > '" + record +
-                                                 ".pid'\nexec sleep 600\n");
+  WriteWholeFile(Folder() + "/tunnel_client",
+                 ReadWholeFile(Folder() + "/tunnel_client") + "echo $$ > '" + record + ".pid'\nexec sleep 600\n");
   std::string path = Folder() + "/Config/Config.xml", config = ReadWholeFile(path);
   config.replace(config.find("</root>"), 7, "<TUNNEL server_addr=\"tunnel.example:7000; rm -rf /\"/></root>");
   WriteWholeFile(path, config);
@@ -464,7 +464,8 @@ TEST_F(Vantrel, CloudModeWithAnAccountTheServiceDoesNotKnowEndsStartUpWithoutLog
 // A shown dialog window of that process other than `other`, or null after `seconds`.
 HWND AwaitDialog(pid_t pid, HWND other, int seconds = 60) {
   for (int i = 0; i < seconds * 10; ++i) {
-    for (HWND w = FindWindowEx(nullptr, nullptr, L"#32770", nullptr); w; w = FindWindowEx(nullptr, w, L"#32770", nullptr)) {
+    for (HWND w = FindWindowEx(nullptr, nullptr, L"#32770", nullptr); w;
+         w = FindWindowEx(nullptr, w, L"#32770", nullptr)) {
       DWORD owner = 0;
       GetWindowThreadProcessId(w, &owner);
       if (w != other && static_cast<pid_t>(owner) == pid && IsWindowVisible(w)) return w;
@@ -523,8 +524,10 @@ TEST_F(Vantrel, TheFirstCloudStartSignsInMakesAProjectAndTheSecondAsksNothing) {
   auto sentCode = [&] {
     std::smatch match;
     const std::string log = service_.LogText();
-    return std::regex_search(log, match, std::regex("verification code for " + WideToUtf8(account) + ": ([0-9A-Za-z]+)"))
-               ? match[1].str() : std::string();
+    return std::regex_search(log, match,
+                             std::regex("verification code for " + WideToUtf8(account) + ": ([0-9A-Za-z]+)"))
+               ? match[1].str()
+               : std::string();
   };
   SVantrel ide;
   Start(&ide, {}, web);
@@ -633,7 +636,8 @@ TEST_F(Vantrel, ACommandLineRunPlaysTheCaseEndsItsReportAndExitsZero) {
     }
   EXPECT_GT(steps, 10);
   // The request named the case's flows and nodes (logged before the run).
-  EXPECT_NE(std::string::npos, LogText().find("\"runcases\":[{\"testcase\":2,\"testflows\":[{\"testflow\":")) << LogText();
+  EXPECT_NE(std::string::npos, LogText().find("\"runcases\":[{\"testcase\":2,\"testflows\":[{\"testflow\":"))
+      << LogText();
 
   SVantrel noReport;
   Start(&noReport, {"-p", "1", "-c", "2", "-r", "502", "-u", "1", "-b", "1"});

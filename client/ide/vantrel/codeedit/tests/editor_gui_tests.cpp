@@ -146,18 +146,18 @@ TEST_F(Editor, SetsUpPythonFromTheSettingsFiles) {
   wxStyledTextCtrl* stc = Stc(*dlg);
   CScintillaCtrl& c = dlg->Editor().Ctrl();
   EXPECT_EQ(stc->GetLexer(), 2);
-  EXPECT_EQ(stc->GetStyleAt(0), 5);                                  // "def": keyword set 0
-  EXPECT_EQ(c.Send(SCI_STYLEGETFORE, 5), 0xFF0000);                  // stylers.xml 0000FF
-  EXPECT_EQ(c.Send(SCI_STYLEGETFORE, 1), 0x008000);                  // comment line
+  EXPECT_EQ(stc->GetStyleAt(0), 5);                  // "def": keyword set 0
+  EXPECT_EQ(c.Send(SCI_STYLEGETFORE, 5), 0xFF0000);  // stylers.xml 0000FF
+  EXPECT_EQ(c.Send(SCI_STYLEGETFORE, 1), 0x008000);  // comment line
   EXPECT_EQ(stc->StyleGetFaceName(32), "DejaVu Sans Mono");
-  EXPECT_EQ(stc->StyleGetFaceName(5), "DejaVu Sans Mono");           // STYLECLEARALL spread the default
-  EXPECT_EQ(c.Send(SCI_GETCARETLINEBACK), 0xFFE8E8);                 // "Current line background colour"
-  EXPECT_EQ(c.Send(SCI_GETEDGECOLOUR), 0xFFFF80);                    // "Edge colour"
-  EXPECT_EQ(c.Send(SCI_INDICGETFORE, 31), 0x0000FF);                 // "Find Mark Style" background
-  EXPECT_EQ(c.Send(SCI_GETCARETFORE), 0xFF0080);                     // style 2069
+  EXPECT_EQ(stc->StyleGetFaceName(5), "DejaVu Sans Mono");  // STYLECLEARALL spread the default
+  EXPECT_EQ(c.Send(SCI_GETCARETLINEBACK), 0xFFE8E8);        // "Current line background colour"
+  EXPECT_EQ(c.Send(SCI_GETEDGECOLOUR), 0xFFFF80);           // "Edge colour"
+  EXPECT_EQ(c.Send(SCI_INDICGETFORE, 31), 0x0000FF);        // "Find Mark Style" background
+  EXPECT_EQ(c.Send(SCI_GETCARETFORE), 0xFF0080);            // style 2069
   EXPECT_EQ(stc->GetMarginWidth(2), 14);
-  EXPECT_EQ(c.Send(SCI_MARKERSYMBOLDEFINED_, 31), 14);               // box minus
-  EXPECT_EQ(c.Send(SCI_MARKERSYMBOLDEFINED_, 30), 12);               // box plus
+  EXPECT_EQ(c.Send(SCI_MARKERSYMBOLDEFINED_, 31), 14);  // box minus
+  EXPECT_EQ(c.Send(SCI_MARKERSYMBOLDEFINED_, 30), 12);  // box plus
   EXPECT_EQ(stc->GetCodePage(), 65001);
   EXPECT_NE(stc->GetFoldLevel(0) & SC_FOLDLEVELHEADERFLAG, 0);
 
@@ -221,8 +221,8 @@ TEST_F(Editor, FoldsByClicksInTheFoldMarginAndKeepsTypedHeadersOpen) {
   stc->Colourise(0, -1);
   const int marginX = stc->GetMarginWidth(0) + stc->GetMarginWidth(1) + 7;
   auto lineCentre = [&](int line) {
-    return stc->ClientToScreen(wxPoint(marginX, stc->PointFromPosition(stc->PositionFromLine(line)).y +
-                                                    stc->TextHeight(line) / 2));
+    return stc->ClientToScreen(
+        wxPoint(marginX, stc->PointFromPosition(stc->PositionFromLine(line)).y + stc->TextHeight(line) / 2));
   };
   ClickAt(lineCentre(1));  // no header: nothing
   EXPECT_TRUE(stc->GetLineVisible(2));
@@ -406,8 +406,9 @@ TEST_F(Editor, DialogTypingOkAndCancel) {
   }
   EXPECT_EQ(scripts[0], L"def f():\n    x = 1\n    y");
   EXPECT_EQ(scripts[1], chinese);
-  const std::wstring head = L"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?><Root version=\"6.0\">"
-                            L"<Object type=\"Web\" ObjImage=\"script.png\" class=\"Script\" name=\"{";
+  const std::wstring head =
+      L"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?><Root version=\"6.0\">"
+      L"<Object type=\"Web\" ObjImage=\"script.png\" class=\"Script\" name=\"{";
   for (const std::wstring& xml : xmls) {
     EXPECT_EQ(xml.rfind(head, 0), 0u) << xml;
     const std::wstring tail = L"}\"/></Root>";
@@ -470,7 +471,6 @@ TEST_F(Editor, ChineseDialogShowsItsTexts) {
   ASSERT_TRUE(AfxLoadLanguageLibrary("Vantrel", "en"));
 }
 
-
 TEST_F(Editor, TextCommands) {
   auto dlg = Open(L"");
   wxStyledTextCtrl* stc = Stc(*dlg);
@@ -515,7 +515,10 @@ TEST_F(Editor, TextCommands) {
   EXPECT_EQ(c.GetStoredAnchor(), -1);
 
   // Every byte of a UTF-16 file goes in, NULs included.
-  const std::string utf16("\xFF\xFE" "a\0b\0", 6);
+  const std::string utf16(
+      "\xFF\xFE"
+      "a\0b\0",
+      6);
   std::ofstream(m_dir / "u16.txt", std::ios::binary) << utf16;
   stc->ClearAll();
   std::wstring filter;
@@ -549,7 +552,7 @@ TEST_F(Editor, LineSelectionSnippetsAndLeadingTabs) {
   stc->SetText("      a\n \t b\nc\n");
   c.LeadingBlanksToTabs();
   EXPECT_EQ(stc->GetText(), "\t  a\n\t b\nc\n");  // " \t " reaches column 5
-  stc->Undo();  // one undo step for the whole pass
+  stc->Undo();                                    // one undo step for the whole pass
   EXPECT_EQ(stc->GetText(), "      a\n \t b\nc\n");
 
   // A selected line inside a collapsed block is shown first.
@@ -569,8 +572,9 @@ TEST_F(Editor, LineSelectionSnippetsAndLeadingTabs) {
   stc->SetText("");
   c.InsertRunActionSnippet();
   c.InsertReportEventSnippet();
-  const std::string expected = "\r\nRunAction(\"ActionName\",OneIteration)"
-                               "\r\nReporter.ReportEvent(MicPass/MicFail,\"步骤名称\",\"描述\",\"截图\")";
+  const std::string expected =
+      "\r\nRunAction(\"ActionName\",OneIteration)"
+      "\r\nReporter.ReportEvent(MicPass/MicFail,\"步骤名称\",\"描述\",\"截图\")";
   EXPECT_EQ(stc->GetText().ToStdString(wxConvUTF8), expected);
   EXPECT_EQ(stc->GetCurrentPos(), static_cast<int>(expected.size()));
   stc->SetReadOnly(true);
@@ -773,7 +777,7 @@ TEST_F(Editor, UrlsInViewBecomeUnderlinedHotSpots) {
   const int comment = stc->GetStyleAt(url - 2);
   EXPECT_EQ(stc->GetStyleAt(url), comment | 0x40);
   EXPECT_EQ(stc->GetStyleAt(url + 18), comment | 0x40);  // the last "1"
-  EXPECT_EQ(stc->GetStyleAt(url + 19), comment);          // " ok"
+  EXPECT_EQ(stc->GetStyleAt(url + 19), comment);         // " ok"
   EXPECT_TRUE(stc->StyleGetUnderline(comment | 0x40));
   EXPECT_TRUE(stc->StyleGetHotSpot(comment | 0x40));
   EXPECT_EQ(stc->StyleGetForeground(comment | 0x40), stc->StyleGetForeground(comment));
@@ -802,8 +806,10 @@ TEST_F(Editor, RubyRulesAndCompletionHelpers) {
   stc->Colourise(0, -1);
   EXPECT_EQ(c.RubyIndentDelta(1, 0), 0);  // the language name is not "ruby"
   c.SetLanguageName("ruby");
-  struct { int line, mode, delta; } cases[] = {{0, 0, 0}, {1, 0, 1}, {2, 1, 1}, {3, 0, 1}, {3, 1, -1},
-                                              {4, 0, -1}, {5, 0, 0}, {6, 0, 1}, {7, 1, -1}, {99, 0, 0}};
+  struct {
+    int line, mode, delta;
+  } cases[] = {{0, 0, 0},  {1, 0, 1}, {2, 1, 1}, {3, 0, 1},  {3, 1, -1},
+               {4, 0, -1}, {5, 0, 0}, {6, 0, 1}, {7, 1, -1}, {99, 0, 0}};
   for (const auto& k : cases) EXPECT_EQ(c.RubyIndentDelta(k.line, k.mode), k.delta) << k.line << "/" << k.mode;
 
   // Scope completion after "::" and the filter by a name part.
@@ -836,8 +842,10 @@ TEST_F(Editor, EachLanguageGetsItsLexer) {
   wxStyledTextCtrl* stc = Stc(*dlg);
   CScintillaCtrl c;
   c.Attach(stc);
-  struct { int id, lexer; } cases[] = {{0, 1},  {1, 4},  {3, 3},  {5, 3},   {9, 5},  {11, 18}, {13, 9},
-                                      {17, 7}, {22, 2}, {29, 25}, {36, 22}, {43, 56}, {47, 1}, {56, 102}};
+  struct {
+    int id, lexer;
+  } cases[] = {{0, 1},  {1, 4},  {3, 3},   {5, 3},   {9, 5},   {11, 18}, {13, 9},
+               {17, 7}, {22, 2}, {29, 25}, {36, 22}, {43, 56}, {47, 1},  {56, 102}};
   for (const auto& k : cases) {
     c.SetupDocumentLanguage(k.id);
     EXPECT_EQ(stc->GetLexer(), k.lexer) << k.id;

@@ -20,9 +20,7 @@ std::string ReadAll(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void Write(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+void Write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::string Doc(const std::string& body) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<Quillmere>" + body + "</Quillmere>\n";
@@ -148,9 +146,10 @@ TEST_F(Settings, BrokenStylersIsLeftAsItIs) {
 
 TEST_F(Settings, FilesAreDecodedAsTheyDeclare) {
   // "导入 打印" in GBK.
-  Write(Q("langs.xml"), "<?xml version=\"1.0\" encoding=\"GBK\" ?><Quillmere><Languages><Language name=\"python\">"
-                        "<Keywords name=\"instre1\">\xB5\xBC\xC8\xEB \xB4\xF2\xD3\xA1</Keywords>"
-                        "</Language></Languages></Quillmere>");
+  Write(Q("langs.xml"),
+        "<?xml version=\"1.0\" encoding=\"GBK\" ?><Quillmere><Languages><Language name=\"python\">"
+        "<Keywords name=\"instre1\">\xB5\xBC\xC8\xEB \xB4\xF2\xD3\xA1</Keywords>"
+        "</Language></Languages></Quillmere>");
   EXPECT_TRUE(m_store.Load());
   ASSERT_NE(m_store.GetKeywordList(kPythonLanguageId, 0), nullptr);
   EXPECT_EQ(*m_store.GetKeywordList(kPythonLanguageId, 0), "导入 打印");
@@ -201,7 +200,8 @@ TEST_F(Settings, StylesAndTheirLimits) {
       <WordsStyle name="empty id" styleID="" />
       <WordsStyle name="bad id" styleID="12a" />
       <WordsStyle name="no id" />
-    </LexerType><LexerType name="full">)" + words + "</LexerType>";
+    </LexerType><LexerType name="full">)" +
+                       words + "</LexerType>";
   std::string globals = "<GlobalStyles>";
   for (int i = 0; i < 31; ++i) globals += "<WidgetStyle styleID=\"" + std::to_string(i) + "\" />";
   globals += "</GlobalStyles>";
@@ -233,7 +233,8 @@ TEST_F(Settings, StylesAndTheirLimits) {
 TEST_F(Settings, UserParametersSessionAndBlacklist) {
   std::string files;
   for (int i = 0; i < 31; ++i) files += "<File filename=\"f" + std::to_string(i) + "\" />";
-  Write(Q("config.xml"), Doc("<History nbMaxFile=\"51\" inSubMenu=\"Yes\">" + files + "</History>"
+  Write(Q("config.xml"), Doc("<History nbMaxFile=\"51\" inSubMenu=\"Yes\">" + files +
+                             "</History>"
                              R"(<FindHistory nbMaxFindHistoryFind="2" transparency="500" matchCase="yes" wrap="no">
                                   <Path name="p" /><Find name="a" /><Find /><Find name="b" /></FindHistory>
                                 <ProjectPanels><ProjectPanel id="1" workSpaceFile="w1" />

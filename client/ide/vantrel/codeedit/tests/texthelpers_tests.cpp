@@ -33,11 +33,15 @@ TEST(TextHelpers, TrimSplitJoinWrap) {
 TEST(TextHelpers, CaseNumbersAndColours) {
   EXPECT_EQ(Capitalize("hello_world foo"), "Hello_world Foo");
   EXPECT_EQ(SwapCase("aB1"), "Ab1");
-  struct { const char* text; bool number; } numbers[] = {
-      {"+", true}, {".", false}, {"1.2.3", false}, {"-0.5", true}, {"12 ", false}, {"", false}};
+  struct {
+    const char* text;
+    bool number;
+  } numbers[] = {{"+", true}, {".", false}, {"1.2.3", false}, {"-0.5", true}, {"12 ", false}, {"", false}};
   for (const auto& c : numbers) EXPECT_EQ(IsNumber(c.text), c.number) << c.text;
-  struct { const char* text; int colour; } colours[] = {
-      {"#FF0000", 255}, {"0x00FF00", 65280}, {"#F80", 0x800F00}, {"ABCDEF12", 0xEFCDAB}, {"zz0000", 0}};
+  struct {
+    const char* text;
+    int colour;
+  } colours[] = {{"#FF0000", 255}, {"0x00FF00", 65280}, {"#F80", 0x800F00}, {"ABCDEF12", 0xEFCDAB}, {"zz0000", 0}};
   for (const auto& c : colours) EXPECT_EQ(ParseColour(c.text), c.colour) << c.text;
 }
 
@@ -123,8 +127,7 @@ TEST(PropertySet, FilesKeepTheirLayoutAndValues) {
   EXPECT_EQ(written.find("no equals"), std::string::npos);
   EXPECT_EQ(written.find("added"), std::string::npos);
   EXPECT_EQ(written.rfind("# a comment\n\nblank.end = x  \nquoted = \"one\ntwo\n  three\"\n", 0), 0u) << written;
-  for (size_t at = 0, end; (end = written.find('\n', at)) != std::string::npos; at = end + 1)
-    EXPECT_LE(end - at, 81u);
+  for (size_t at = 0, end; (end = written.find('\n', at)) != std::string::npos; at = end + 1) EXPECT_LE(end - at, 81u);
   PropertySet again;
   ASSERT_TRUE(again.ReadFile(path));
   for (const char* key : {"blank.end", "quoted", "cont", "long"}) EXPECT_EQ(again.Get(key), p.Get(key)) << key;
@@ -161,13 +164,20 @@ TEST(UserLanguage, KeywordQuotingGroupsWords) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"a b", "a b"},                          // outside quotes everything stays
-      {"\"a b\" 'c d'", "a\x0B" "b c\x08" "d"},  // grouped words keep a marked blank
-      {"\" x\"", "x"},                        // no mark before the first printable
-      {"\"ab \"", "ab"},                      // nor before a closing quote
-      {"\"a  b\"", "a\x0B" "b"},               // of two blanks the second
-      {"e\\\"f g\\'h\\\\", "e\"f g'h\\"},       // escapes
-      {"\"open b", "open\x0B" "b"},            // an open quote runs to the end
+      {"a b", "a b"},  // outside quotes everything stays
+      {"\"a b\" 'c d'",
+       "a\x0B"
+       "b c\x08"
+       "d"},              // grouped words keep a marked blank
+      {"\" x\"", "x"},    // no mark before the first printable
+      {"\"ab \"", "ab"},  // nor before a closing quote
+      {"\"a  b\"",
+       "a\x0B"
+       "b"},                               // of two blanks the second
+      {"e\\\"f g\\'h\\\\", "e\"f g'h\\"},  // escapes
+      {"\"open b",
+       "open\x0B"
+       "b"},  // an open quote runs to the end
   };
   for (const auto& c : cases) EXPECT_EQ(CScintillaCtrl::QuoteUserKeywords(c.in), c.out) << c.in;
 }

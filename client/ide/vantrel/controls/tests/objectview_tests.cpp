@@ -15,7 +15,9 @@ namespace {
 std::string ColourAt(const std::string& png, int x, int y) {
   wxImage shot(wxString::FromUTF8(png), wxBITMAP_TYPE_PNG);
   if (!shot.IsOk()) return "no screenshot";
-  return wxColour(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y)).GetAsString(wxC2S_HTML_SYNTAX).ToStdString();
+  return wxColour(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y))
+      .GetAsString(wxC2S_HTML_SYNTAX)
+      .ToStdString();
 }
 
 // The colour at (x, y) of the window once it shows `expected` (painting may lag under load),

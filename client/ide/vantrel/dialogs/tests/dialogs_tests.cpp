@@ -17,8 +17,8 @@ TEST(NameRule, EmptyAndReservedCharactersAreRefused) {
   struct Case {
     const wchar_t* name;
     bool valid;
-  } cases[] = {{L"", false},       {L"a/b", false}, {L"a|b", false},  {L"a:b", false}, {L"\"q\"", false},
-               {L"50%", false},    {L"a*", false},  {L"<a>", false},  {L"a?", false},  {L"a\\b", false},
+  } cases[] = {{L"", false},           {L"a/b", false},      {L"a|b", false},    {L"a:b", false}, {L"\"q\"", false},
+               {L"50%", false},        {L"a*", false},       {L"<a>", false},    {L"a?", false},  {L"a\\b", false},
                {L"Login-1_v.2", true}, {L"登录 模块", true}, {L"ログイン", true}};
   for (const Case& c : cases) EXPECT_EQ(c.valid, IsValidName(c.name)) << c.name;
   EXPECT_EQ(L"a b", TrimName(L" \t a b \r\n"));

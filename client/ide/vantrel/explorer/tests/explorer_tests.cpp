@@ -26,8 +26,8 @@
 #include "platform/base/wide.h"
 #include "platform/input/testing/private_display.h"
 #include "platform/ui/app.h"
-#include "platform/ui/flowgraph.h"
 #include "platform/ui/dialogwx.h"
+#include "platform/ui/flowgraph.h"
 #include "platform/ui/module.h"
 #include "platform/ui/msgwindow.h"
 #include "platform/ui/reslib.h"
@@ -545,7 +545,8 @@ TEST(XTreeControl, EntriesAreMadeOnceAndMovedBranchesKeepTheirRecords) {
   STreeRecord folderRecord;
   folderRecord.id = L"7";
   folderRecord.type = kFolderType;
-  wxTreeItemId a = tree->InsertItemWithImage(L"a", kFolderImage, root, new CXTreeItemData(ETreeKind::kModule, false, folderRecord));
+  wxTreeItemId a =
+      tree->InsertItemWithImage(L"a", kFolderImage, root, new CXTreeItemData(ETreeKind::kModule, false, folderRecord));
   wxTreeItemId child = tree->InsertItemWithImage(L"child", kModuleImage, a);
   wxTreeItemId b = tree->InsertItemWithImage(L"b", kModuleImage, root);
 
@@ -604,8 +605,9 @@ TEST(ExplorerClosing, ClosingDuringASlowLoadWaitsOnlyForTheCurrentRequest) {
   AfxSetResourceHandle(LoadLanguageLibrary(VL_STAGE_DIR, "Vantrel", "en"));
   ClearProxyEnvironment();
   CRawHttpServer slow([](const SRecordedRequest&) {
-    SScriptedReply reply = CRawHttpServer::Reply(200, "{\"head\":{\"code\":0},\"body\":[{\"id\":\"5\",\"name\":\"F\","
-                                                      "\"type\":\"2\",\"position\":\"1\"}]}");
+    SScriptedReply reply = CRawHttpServer::Reply(200,
+                                                 "{\"head\":{\"code\":0},\"body\":[{\"id\":\"5\",\"name\":\"F\","
+                                                 "\"type\":\"2\",\"position\":\"1\"}]}");
     reply.pieces.insert(reply.pieces.begin(), "");
     reply.pauseMs = 1500;
     return reply;

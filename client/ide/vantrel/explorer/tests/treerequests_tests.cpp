@@ -35,8 +35,8 @@ std::vector<SLevelEntry> Entries(const std::vector<float>& positions) {
 TEST(OrderLevel, SortsByNumberKeepsTiesAndRepairsMissingPositionsWithoutCollisions) {
   struct Case {
     std::vector<float> positions;
-    std::vector<std::wstring> order;     // ids after ordering
-    std::vector<float> repaired;         // positions made, in reply order
+    std::vector<std::wstring> order;  // ids after ordering
+    std::vector<float> repaired;      // positions made, in reply order
   } cases[] = {
       {{2, 1, 1}, {L"2", L"3", L"1"}, {}},
       {{1.5f, 1.25f}, {L"2", L"1"}, {}},
@@ -132,15 +132,16 @@ TEST_F(ScriptedService, NoReplyOrAnUnreadableOneIsAFailure) {
 }
 
 TEST_F(ScriptedService, TheLoaderAsksOncePerFolderDepthFirstRepairsAndSkipsARepeatedAncestor) {
-  replies_["0"] = Reply("[{\"id\":\"10\",\"name\":\"A\",\"type\":\"2\",\"position\":\"1\"},"
-                        "{\"id\":\"11\",\"name\":\"c\",\"type\":\"1\"},"
-                        "{\"id\":\"12\",\"name\":\"d\",\"type\":\"1\",\"position\":\"4\"}]");
+  replies_["0"] = Reply(
+      "[{\"id\":\"10\",\"name\":\"A\",\"type\":\"2\",\"position\":\"1\"},"
+      "{\"id\":\"11\",\"name\":\"c\",\"type\":\"1\"},"
+      "{\"id\":\"12\",\"name\":\"d\",\"type\":\"1\",\"position\":\"4\"}]");
   replies_["10"] = Reply("[{\"id\":\"20\",\"name\":\"B\",\"type\":\"2\",\"position\":\"1\"}]");
   replies_["20"] = Reply("[{\"id\":\"10\",\"name\":\"loop\",\"type\":\"2\",\"position\":\"1\"}]");
   std::vector<SLoadedLevel> levels;
   int total = -1;
-  CTreeLoader loader(ETreeKind::kCase, L"1", [&](SLoadedLevel level) { levels.push_back(level); },
-                     [&](int count) { total = count; });
+  CTreeLoader loader(
+      ETreeKind::kCase, L"1", [&](SLoadedLevel level) { levels.push_back(level); }, [&](int count) { total = count; });
   loader.Start();
   for (int i = 0; i < 500 && loader.IsRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   loader.Stop();
@@ -162,7 +163,8 @@ TEST_F(ScriptedService, StoppingDuringASlowLevelReturnsAfterThatRequest) {
   replies_["10"] = Reply("[]");
   pauseMs_ = 1500;
   std::atomic<int> delivered{0};
-  CTreeLoader loader(ETreeKind::kModule, L"1", [&](SLoadedLevel) { ++delivered; }, nullptr);
+  CTreeLoader loader(
+      ETreeKind::kModule, L"1", [&](SLoadedLevel) { ++delivered; }, nullptr);
   loader.Start();
   ASSERT_TRUE(server_.WaitForRequests(1, 5000));
   loader.Stop();

@@ -22,7 +22,8 @@ TEST(TestReports, OnlyEntriesWithAnAddressInTheServicesOrder) {
   std::string request;
   auto reports = ReportsFrom(
       "{\"head\":{\"code\":0},\"body\":{\"report\":[{\"project_name\":\"demo\",\"report_url\":\"http://h/r/1\","
-      "\"create_time\":\"t1\"},{\"project_name\":\"no address\"},{\"report_url\":\"http://h/r/3\",\"project_name\":null}]}}",
+      "\"create_time\":\"t1\"},{\"project_name\":\"no "
+      "address\"},{\"report_url\":\"http://h/r/3\",\"project_name\":null}]}}",
       &request);
   ASSERT_EQ(2u, reports.size());
   EXPECT_EQ(L"demo", reports[0].projectName);
@@ -34,7 +35,8 @@ TEST(TestReports, OnlyEntriesWithAnAddressInTheServicesOrder) {
   EXPECT_NE(std::string::npos, request.find("\"report_nums\":10")) << request;
 
   EXPECT_EQ(1u, ReportsFrom("{\"head\":{\"code\":5,\"msg\":\"busy\"},\"body\":{\"report\":[{\"report_url\":\"u\"}]}}",
-                            nullptr).size());
+                            nullptr)
+                    .size());
   EXPECT_TRUE(ReportsFrom("<html>", nullptr).empty());
 }
 

@@ -2,7 +2,6 @@
 // language, and the dialogs the frame opens show their texts (screenshots in build/screenshots).
 #include <gtest/gtest.h>
 
-
 #include <algorithm>
 #include <chrono>
 #include <memory>

@@ -95,10 +95,12 @@ TEST_F(HtmlWindows, SignInCountsDownOnceAndEndsWithTheAccount) {
     ASSERT_TRUE(WaitForPage(page));
     ASSERT_TRUE(TypeInto(page, "mobile", account));
     ASSERT_TRUE(ClickElement(page, "name", "verifyBtn"));
-    ASSERT_TRUE(PumpUntil([&] { return PageEval(page, Element("name", "verifyBtn") + ".textContent") == "ReSend(59)"; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return PageEval(page, Element("name", "verifyBtn") + ".textContent") == "ReSend(59)"; }));
     countingColour = Colour(page, "verifyBtn");
     ASSERT_TRUE(ClickElement(page, "name", "verifyBtn"));  // ignored during the count-down
-    ASSERT_TRUE(PumpUntil([&] { return PageEval(page, Element("name", "verifyBtn") + ".textContent") == "ReSend(58)"; }, 3000));
+    ASSERT_TRUE(
+        PumpUntil([&] { return PageEval(page, Element("name", "verifyBtn") + ".textContent") == "ReSend(58)"; }, 3000));
     UiTestScreenshot(top, UiTestScreenshotPath("html_signin_countdown"));
     const std::vector<std::string> codes = SentCodes(account);
     ASSERT_EQ(1u, codes.size());
@@ -147,10 +149,12 @@ TEST_F(HtmlWindows, SignInChecksFormatsSendsMailCodesAndClosesMidCountDown) {
   EXPECT_TRUE(dialog.GetAccount().empty());
   // Closing stopped the count-down and gave the button its colour and text back.
   EXPECT_FALSE(dialog.Page().IsCountingDown());
-  EXPECT_TRUE(PumpUntil([&] {
-    return PageEval(dialog.Page(), Element("name", "verifyBtn") + ".textContent") == originalText &&
-           Colour(dialog.Page(), "verifyBtn") == "rgb(32, 136, 242)";
-  }, 3000));
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        return PageEval(dialog.Page(), Element("name", "verifyBtn") + ".textContent") == originalText &&
+               Colour(dialog.Page(), "verifyBtn") == "rgb(32, 136, 242)";
+      },
+      3000));
 }
 
 TEST_F(HtmlWindows, NewProjectDoubleOkCreatesOneProjectAndRefusalsAreSentAfresh) {
@@ -262,7 +266,6 @@ TEST_F(HtmlWindows, HelpShowsTheVersionOpensLinksAndDragsByTheTopStrip) {
     EXPECT_EQ("1\nhttps://www.vantrel.example/docs\n", ReadWholeFile(record));
     EXPECT_EQ(wxPoint(40, 30), afterStrip);
     EXPECT_EQ(wxPoint(0, 0), afterBelow);
-
   }
 
   // A link whose address is not on the web opens nothing.

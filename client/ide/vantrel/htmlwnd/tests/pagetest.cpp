@@ -54,8 +54,10 @@ void WhenPageShown(std::function<void(wxTopLevelWindow*)> body) {
     if (top) run(top);
     // A body that failed half-way leaves its dialog open: end it, so the test goes on.
     if (top && ::testing::Test::HasFailure() && UiTestFindWindow(L"") == top)
-      if (auto* dialog = dynamic_cast<wxDialog*>(top); dialog && dialog->IsModal()) dialog->EndModal(-2);
-    else ADD_FAILURE() << "no window appeared";
+      if (auto* dialog = dynamic_cast<wxDialog*>(top); dialog && dialog->IsModal())
+        dialog->EndModal(-2);
+      else
+        ADD_FAILURE() << "no window appeared";
   });
   g_waiting->Start(50);
 }
@@ -79,7 +81,8 @@ std::string PageEval(CHtmlayoutWnd& page, const std::string& expression) {
   const std::string tag = "#" + std::to_string(++serial) + "#";
   for (int attempt = 0; attempt < 5 && page.GetPage(); ++attempt) {
     wxString result;
-    if (!page.GetPage()->WebView()->RunScript(wxString::FromUTF8("'" + tag + "' + String(" + expression + ")"), &result))
+    if (!page.GetPage()->WebView()->RunScript(wxString::FromUTF8("'" + tag + "' + String(" + expression + ")"),
+                                              &result))
       continue;
     const std::string text = result.ToStdString(wxConvUTF8);
     if (text.compare(0, tag.size(), tag) == 0) return text.substr(tag.size());
@@ -96,9 +99,10 @@ void ClickAt(CHtmlayoutWnd& page, int x, int y) {
   // A window just shown may not have reached its place yet, and a busy machine may deliver the
   // move late: the click waits until the page saw the pointer at that point, moving it again
   // from a neighbouring pixel when it did not.
-  PageEval(page, "window.vlPointerAt = '', window.vlPointerWatched || (window.vlPointerWatched ="
-                 " document.addEventListener('mousemove', function (e) {"
-                 " window.vlPointerAt = e.clientX + ',' + e.clientY; }, true) || 1)");
+  PageEval(page,
+           "window.vlPointerAt = '', window.vlPointerWatched || (window.vlPointerWatched ="
+           " document.addEventListener('mousemove', function (e) {"
+           " window.vlPointerAt = e.clientX + ',' + e.clientY; }, true) || 1)");
   const std::string wanted = std::to_string(x) + "," + std::to_string(y);
   wxUIActionSimulator input;
   for (int attempt = 0; attempt < 10; ++attempt) {

@@ -3,15 +3,15 @@
 // pages' pictures in each language (build/screenshots).
 #include <gtest/gtest.h>
 
-#include <map>
 #include <sys/stat.h>
+#include <map>
 
-#include <wx/generic/statbmpg.h>
+#include <wx/bookctrl.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/generic/statbmpg.h>
 #include <wx/listbook.h>
 #include <wx/listctrl.h>
-#include <wx/bookctrl.h>
 #include <wx/propdlg.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -48,7 +48,8 @@ namespace {
 enum Page { kLanguage, kBrowser, kRecord, kRun };
 
 const char kRecordXml[] =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n  <web record_on_any=\"0\">\n    <webedit click_record=\"0\"/>\n"
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n  <web record_on_any=\"0\">\n    <webedit "
+    "click_record=\"0\"/>\n"
     "    <current_url url=\"about:blank\"/>\n    <history/>\n  </web>\n</root>\n";
 
 std::string Folder() { return TestProgramFolder(); }
@@ -158,7 +159,9 @@ class SettingsSheet : public ::testing::Test {
     UiTestPump(30);
     return sheet.GetSheetDialog()->GetBookCtrl()->GetPage(page)->FindWindow(id);
   }
-  static wxComboBox* Combo(CPropertySheet& sheet, Page page, int id) { return dynamic_cast<wxComboBox*>(Item(sheet, page, id)); }
+  static wxComboBox* Combo(CPropertySheet& sheet, Page page, int id) {
+    return dynamic_cast<wxComboBox*>(Item(sheet, page, id));
+  }
   static void SetText(CPropertySheet& sheet, Page page, int id, const wxString& text) {
     dynamic_cast<wxTextCtrl*>(Item(sheet, page, id))->ChangeValue(text);
   }
@@ -368,7 +371,8 @@ TEST_F(SettingsSheet, StartChromeWaitsForTheWindowWithoutBlocking) {
     chromium = page->StartedChrome();
     disabledWhileWaiting = page->IsWaitingForChrome() && !page->GetDlgItem(1286)->IsEnabled();
     while (page->IsWaitingForChrome()) UiTestPump(50);
-    windowFound = std::chrono::steady_clock::now() - start < std::chrono::milliseconds(CBrowserConfigPage::kWindowWaitMs);
+    windowFound =
+        std::chrono::steady_clock::now() - start < std::chrono::milliseconds(CBrowserConfigPage::kWindowWaitMs);
     EXPECT_TRUE(page->GetDlgItem(1286)->IsEnabled());
     ide.Stop();
     sheet.PressButton(IDCANCEL);
@@ -410,8 +414,8 @@ TEST(SyncTimeOut, WholeSecondsFromOneTo3600) {
   const struct {
     const wchar_t* text;
     int value;
-  } cases[] = {{L"1", 1}, {L"3600", 3600}, {L" 42 ", 42}, {L"0", 0}, {L"3601", 0}, {L"", 0},
-               {L"abc", 0}, {L"12a", 0}, {L"-1", 0}, {L"99999999999", 0}, {L"０", 0}};
+  } cases[] = {{L"1", 1},   {L"3600", 3600}, {L" 42 ", 42}, {L"0", 0},           {L"3601", 0}, {L"", 0},
+               {L"abc", 0}, {L"12a", 0},     {L"-1", 0},    {L"99999999999", 0}, {L"０", 0}};
   for (const auto& c : cases) EXPECT_EQ(c.value, CRunConfigPage::ParseSyncTimeOut(c.text)) << c.text;
 }
 

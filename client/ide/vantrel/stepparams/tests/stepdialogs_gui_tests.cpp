@@ -38,10 +38,9 @@ TEST(CheckJumpDialog, JumpsIntoAnotherFlowAndOffAndReopensAsSaved) {
   // The case's second flow with one node.
   static std::wstring target;
   if (target.empty()) {
-    const std::wstring flow = W(Ask("ADD_CASE_FLOW", CJsonObjectText()
-                                                         .Add("case_id", node.caseId)
-                                                         .Add("name", L"第二 flow")
-                                                         .AddNumberText("position", 9))["id"]);
+    const std::wstring flow = W(Ask(
+        "ADD_CASE_FLOW",
+        CJsonObjectText().Add("case_id", node.caseId).Add("name", L"第二 flow").AddNumberText("position", 9))["id"]);
     target = W(Ask("ADD_FLOW_MODULE", CJsonObjectText()
                                           .Add("flow_id", flow)
                                           .Add("module_id", node.moduleId)
@@ -152,7 +151,8 @@ TEST(StepDialog, SwitchesToAMethodOfTheSameKind) {
     const wchar_t* displayName;
     const wchar_t* choice;
     const wchar_t* newMethod;
-  } cases[] = {{L"SimuClick", L"模拟点击", L"模拟双击", L"SimuDoubleClick"}, {L"Set", L"Js输入", L"模拟输入", L"KeyInput"}};
+  } cases[] = {{L"SimuClick", L"模拟点击", L"模拟双击", L"SimuDoubleClick"},
+               {L"Set", L"Js输入", L"模拟输入", L"KeyInput"}};
   for (const auto& c : cases) {
     StepData step;
     step.className = L"WebEdit";

@@ -4,8 +4,8 @@
 
 #include <wx/checkbox.h>
 #include <wx/listctrl.h>
-#include <wx/radiobut.h>
 #include <wx/mstream.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
 #include "client/common/controls/vlcombobox.h"
@@ -71,12 +71,18 @@ TEST(StepParamsDialog, PageForEachMethod) {
     const wchar_t* method;
     const wchar_t* params;
     CStepParamsDlg::EPage page;
-  } cases[] = {{L"Set", L"", CStepParamsDlg::kInputPage},       {L"KeyInput", L"x", CStepParamsDlg::kInputPage},
-               {L"select", L"x", CStepParamsDlg::kInputPage},    {L"Open", L"u", CStepParamsDlg::kInputPage},
-               {L"sleep", L"3", CStepParamsDlg::kWaitPage},      {L"Output", L"p", CStepParamsDlg::kOutputPage},
-               {L"CheckProperty", L"p", CStepParamsDlg::kCheckPage}, {L"CHECKEXIST", L"", CStepParamsDlg::kExistPage},
-               {L"Close", L"p", CStepParamsDlg::kClosePage},     {L"Key", L"ENTER", CStepParamsDlg::kNormalPage},
-               {L"SimuClick", L"x", CStepParamsDlg::kNormalPage}, {L"Script", L"", CStepParamsDlg::kNormalPage}};
+  } cases[] = {{L"Set", L"", CStepParamsDlg::kInputPage},
+               {L"KeyInput", L"x", CStepParamsDlg::kInputPage},
+               {L"select", L"x", CStepParamsDlg::kInputPage},
+               {L"Open", L"u", CStepParamsDlg::kInputPage},
+               {L"sleep", L"3", CStepParamsDlg::kWaitPage},
+               {L"Output", L"p", CStepParamsDlg::kOutputPage},
+               {L"CheckProperty", L"p", CStepParamsDlg::kCheckPage},
+               {L"CHECKEXIST", L"", CStepParamsDlg::kExistPage},
+               {L"Close", L"p", CStepParamsDlg::kClosePage},
+               {L"Key", L"ENTER", CStepParamsDlg::kNormalPage},
+               {L"SimuClick", L"x", CStepParamsDlg::kNormalPage},
+               {L"Script", L"", CStepParamsDlg::kNormalPage}};
   for (const auto& c : cases) {
     StepData step;
     step.methodName = c.method;
@@ -98,9 +104,8 @@ TEST(StepParamsDialog, ListsTheStepsInOrderAndShowsEachStepsPage) {
 
   // A page for every step; a step of no page of its own shows the plain page, with this step.
   const CStepParamsDlg::EPage expected[] = {
-      CStepParamsDlg::kInputPage, CStepParamsDlg::kInputPage,  CStepParamsDlg::kInputPage,
-      CStepParamsDlg::kNormalPage, CStepParamsDlg::kExistPage, CStepParamsDlg::kCheckPage,
-      CStepParamsDlg::kOutputPage, CStepParamsDlg::kNormalPage};
+      CStepParamsDlg::kInputPage, CStepParamsDlg::kInputPage, CStepParamsDlg::kInputPage,  CStepParamsDlg::kNormalPage,
+      CStepParamsDlg::kExistPage, CStepParamsDlg::kCheckPage, CStepParamsDlg::kOutputPage, CStepParamsDlg::kNormalPage};
   for (int row = 7; row >= 0; --row) {
     dialog.OnStepSelected(row);
     EXPECT_EQ(expected[row], dialog.GetShownPage()) << row;
@@ -350,7 +355,8 @@ TEST(StepParamsDialog, ThumbnailsAreFetchedOnceAndHostileNamesFetchNothing) {
                                              .AddNumberText("position", 99));
   const std::wstring moduleId = W(module["id"]);
   ASSERT_FALSE(moduleId.empty());
-  for (const std::wstring& image : {base + L"obj.png", base + L"..", base + L"broken.png", std::wstring(L"file:///etc/x.png")})
+  for (const std::wstring& image :
+       {base + L"obj.png", base + L"..", base + L"broken.png", std::wstring(L"file:///etc/x.png")})
     ASSERT_FALSE(W(Ask("ADD_STEP", CJsonObjectText()
                                        .Add("module_id", moduleId)
                                        .Add("object_type", "0")

@@ -15,7 +15,9 @@ namespace {
 
 std::string At(const wxBitmap& bitmap, int x, int y) {
   wxImage image = bitmap.ConvertToImage();
-  return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)).GetAsString(wxC2S_HTML_SYNTAX).ToStdString();
+  return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y))
+      .GetAsString(wxC2S_HTML_SYNTAX)
+      .ToStdString();
 }
 
 TEST(FlowGraphTheme, NodesFilledByColourOrSelectionAndTheHintOnlyWithoutNodes) {
@@ -33,9 +35,9 @@ TEST(FlowGraphTheme, NodesFilledByColourOrSelectionAndTheHintOnlyWithoutNodes) {
   dc.SelectObject(wxNullBitmap);
 
   EXPECT_EQ("#F5F5F5", At(canvas, 100, 40));  // the hint's frame
-  EXPECT_EQ("#0080EE", At(canvas, 25, 105));    // no colour of its own
+  EXPECT_EQ("#0080EE", At(canvas, 25, 105));  // no colour of its own
   EXPECT_EQ("#00C800", At(canvas, 205, 105));
-  EXPECT_EQ("#43478D", At(canvas, 405, 105));   // selected
+  EXPECT_EQ("#43478D", At(canvas, 405, 105));  // selected
 
   wxBitmap withNodes(600, 200, 24);
   wxMemoryDC second(withNodes);

@@ -22,7 +22,8 @@ HWND TabRowOf(HWND frame) {
 std::vector<std::wstring> TabDescriptions(HWND row) {
   std::vector<std::wstring> descriptions;
   CComPtr<IAccessible> root;
-  if (FAILED(AccessibleObjectFromWindow(row, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&root)))) return {};
+  if (FAILED(AccessibleObjectFromWindow(row, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&root))))
+    return {};
   VARIANT children[8];
   LONG count = 0, obtained = 0;
   root->get_accChildCount(&count);
@@ -54,8 +55,9 @@ class IETabs : public PrivateDisplaySuite {
   void SetUp() override {
     ASSERT_TRUE(DisplayReady()) << "Xvfb could not be started";
     ASSERT_TRUE(MshtmlTestRuntime().ok());
-    site_.Page("first.html", "<html><head><title>first</title></head><body>"
-                             "<a id='open' href='/second.html' target='_blank'>open</a></body></html>");
+    site_.Page("first.html",
+               "<html><head><title>first</title></head><body>"
+               "<a id='open' href='/second.html' target='_blank'>open</a></body></html>");
     site_.Page("second.html", "<html><head><title>second</title></head><body><p id='p'>2</p></body></html>");
     launcher_ = std::make_unique<CLauncherProcess>(std::vector<std::string>{"-nohome", site_.Url("first.html")}, false);
     std::vector<vl_mshtml::LauncherTab> tabs = launcher_->WaitForTabs(1);
@@ -108,8 +110,9 @@ TEST_F(IETabs, RowDescribesTabsInOpeningOrder) {
   HWND row = TabRowOf(FindWindow(L"IEFrame", nullptr));
   ASSERT_TRUE(row);
   std::vector<std::wstring> descriptions;
-  ASSERT_TRUE(WaitFor([&] { return (descriptions = TabDescriptions(row)).size() == 2 && descriptions[1].find(L"second\n") == 0; }))
-      << descriptions.size();
+  ASSERT_TRUE(WaitFor([&] {
+    return (descriptions = TabDescriptions(row)).size() == 2 && descriptions[1].find(L"second\n") == 0;
+  })) << descriptions.size();
   EXPECT_EQ(descriptions[0], L"first\n" + Utf8ToWide(site_.Url("first.html")));
   EXPECT_EQ(descriptions[1], L"second\n" + Utf8ToWide(site_.Url("second.html")));
 }

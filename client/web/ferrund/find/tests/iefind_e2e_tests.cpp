@@ -143,7 +143,7 @@ TEST_F(IEFinders, PropertySetComparesEachCandidateAndTheIndexChooses) {
       {L"SPAN", {L"innertext", L"^用户", 1, 2}, 0, L"cn"},
       {L"SPAN", {L"innertext", L"([", 1, 2}, 0, L""},  // an invalid pattern matches nothing
       {L"BUTTON", {L"innertext", L"Login", 1, 0}, 1, L"shown"},
-      {L"INPUT", {L"data-n", L"2", 1, 0}, 0, L"2"},  // any markup attribute
+      {L"INPUT", {L"data-n", L"2", 1, 0}, 0, L"2"},                  // any markup attribute
       {L"INPUT", {L"xpaths", L"/BODY[1]/INPUT[2]", 1, 0}, 0, L"2"},  // a path: each candidate walked
       {L"", {L"", L"", 0, 0}, 0, L""},
       {L"iframe", {L"html id", L"A1", 1, 0}, 0, L"A1"},  // frames at any depth

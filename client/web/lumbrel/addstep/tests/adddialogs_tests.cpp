@@ -23,7 +23,8 @@
 
 namespace {
 
-const wchar_t kElementXml[] = L"<Root><Object class=\"Browser\"><Object class=\"WebCheckBox\" ObjImage=\"o.jpg\"/></Object></Root>";
+const wchar_t kElementXml[] =
+    L"<Root><Object class=\"Browser\"><Object class=\"WebCheckBox\" ObjImage=\"o.jpg\"/></Object></Root>";
 
 SpyCapture Captured(const wchar_t* objectClass) {
   SpyCapture capture;

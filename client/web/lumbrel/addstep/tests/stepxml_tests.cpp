@@ -28,9 +28,10 @@ std::wstring Attribute(const std::wstring& xml, const std::wstring& xpath, const
 TEST(MarkerXml, IsTheFixedTextWithItsPictureAndADistinctName) {
   const std::wstring first = MakeMarkerXml(L"wait_mini.png", CWebCommon::GUID_Generator());
   const std::wstring second = MakeMarkerXml(L"wait_mini.png", CWebCommon::GUID_Generator());
-  EXPECT_EQ(L"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?><Root version=\"6.0\"><Object type=\"Web\" "
-            L"ObjImage=\"key_mini.png\" class=\"Browser\" name=\"G\"/></Root>",
-            MakeMarkerXml(L"key_mini.png", L"G"));
+  EXPECT_EQ(
+      L"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?><Root version=\"6.0\"><Object type=\"Web\" "
+      L"ObjImage=\"key_mini.png\" class=\"Browser\" name=\"G\"/></Root>",
+      MakeMarkerXml(L"key_mini.png", L"G"));
   EXPECT_EQ(L"wait_mini.png", Attribute(first, L"//Object", L"ObjImage"));
   EXPECT_NE(Attribute(first, L"//Object", L"name"), Attribute(second, L"//Object", L"name"));
 }
@@ -49,9 +50,10 @@ TEST(ChromeBrowserXml, AnyUrlAndTitleGiveADocumentThatReadsThemBack) {
 
 TEST(IEBrowserXml, TheProxiesDescriptionGoesUnderRootWithItsPictures) {
   std::wstring xml;
-  ASSERT_TRUE(MakeIEBrowserXml(L"<?xml version=\"1.0\"?><Object class=\"Browser\" name=\"b\"><Properties><item "
-                               L"name=\"title\" value=\"a&amp;b\"/></Properties></Object>",
-                               L"Object1.jpg", L"Bg1.jpg", &xml));
+  ASSERT_TRUE(
+      MakeIEBrowserXml(L"<?xml version=\"1.0\"?><Object class=\"Browser\" name=\"b\"><Properties><item "
+                       L"name=\"title\" value=\"a&amp;b\"/></Properties></Object>",
+                       L"Object1.jpg", L"Bg1.jpg", &xml));
   EXPECT_EQ(0u, xml.find(L"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?><Root version=\"6.0\"><Object"));
   EXPECT_EQ(std::wstring::npos, xml.find(L"<?xml", 5));
   EXPECT_EQ(L"Object1.jpg", Attribute(xml, L"/Root/Object", L"ObjImage"));
@@ -86,11 +88,11 @@ TEST(StepRules, EachPageAcceptsItsClasses) {
     const wchar_t* objectClass;
     bool accepted;
   } cases[] = {
-      {StepPageKind::kClick, L"WebCheckBox", true},     {StepPageKind::kClick, L"WebList", false},
-      {StepPageKind::kClick, L"WebFile", true},         {StepPageKind::kMoveMouse, L"Image", true},
-      {StepPageKind::kMoveMouse, L"WebTable", false},   {StepPageKind::kInput, L"WebEdit", true},
-      {StepPageKind::kInput, L"WebElement", false},     {StepPageKind::kOutput, L"Link", true},
-      {StepPageKind::kOutput, L"Image", false},         {StepPageKind::kCheckProperty, L"WebTable", false},
+      {StepPageKind::kClick, L"WebCheckBox", true},       {StepPageKind::kClick, L"WebList", false},
+      {StepPageKind::kClick, L"WebFile", true},           {StepPageKind::kMoveMouse, L"Image", true},
+      {StepPageKind::kMoveMouse, L"WebTable", false},     {StepPageKind::kInput, L"WebEdit", true},
+      {StepPageKind::kInput, L"WebElement", false},       {StepPageKind::kOutput, L"Link", true},
+      {StepPageKind::kOutput, L"Image", false},           {StepPageKind::kCheckProperty, L"WebTable", false},
       {StepPageKind::kCheckProperty, L"WebButton", true}, {StepPageKind::kClick, L"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(c.accepted, PageAcceptsClass(c.page, c.objectClass)) << c.objectClass;
@@ -101,8 +103,8 @@ TEST(StepRules, SecondsAreAWholeNumberFromOneTo300) {
     const wchar_t* text;
     bool ok;
     int seconds;
-  } cases[] = {{L"0", false, 0},  {L"", false, 0},    {L"301", false, 0},  {L"300", true, 300}, {L"1", true, 1},
-               {L" 5 ", true, 5}, {L"-1", false, 0},  {L"5s", false, 0},   {L"0005", false, 0}};
+  } cases[] = {{L"0", false, 0},  {L"", false, 0},   {L"301", false, 0}, {L"300", true, 300}, {L"1", true, 1},
+               {L" 5 ", true, 5}, {L"-1", false, 0}, {L"5s", false, 0},  {L"0005", false, 0}};
   for (const Case& c : cases) {
     int seconds = -7;
     EXPECT_EQ(c.ok, ParseStepSeconds(c.text, &seconds)) << c.text;
@@ -138,8 +140,9 @@ class KeyConfig : public ::testing::Test {
 };
 
 TEST_F(KeyConfig, ListsTheKeysInOrderAndADoubledNameTakesItsFirstValue) {
-  Write("<root><Key><a name=\"Enter\" value=\"13\"/><b name=\"Select all\" value=\"17+65\"/>"
-        "<c name=\"Enter\" value=\"108\"/><d value=\"9\"/></Key></root>");
+  Write(
+      "<root><Key><a name=\"Enter\" value=\"13\"/><b name=\"Select all\" value=\"17+65\"/>"
+      "<c name=\"Enter\" value=\"108\"/><d value=\"9\"/></Key></root>");
   std::vector<SpecialKey> keys;
   ASSERT_TRUE(LoadKeyConfig(Utf8ToWide(path_), &keys));
   ASSERT_EQ(4u, keys.size());
@@ -161,4 +164,3 @@ TEST_F(KeyConfig, AMissingDamagedOrEmptyFileGivesNoKeys) {
     EXPECT_TRUE(keys.empty());
   }
 }
-

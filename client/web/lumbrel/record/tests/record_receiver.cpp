@@ -36,7 +36,8 @@ int main() {
   wc.lpfnWndProc = ReceiverProc;
   wc.lpszClassName = L"RecordReceiver";
   RegisterClass(&wc);
-  HWND window = CreateWindow(L"RecordReceiver", L"receiver", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  HWND window =
+      CreateWindow(L"RecordReceiver", L"receiver", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   if (!window) return 2;
   printf("HWND %d\n", HandleToLong(window));
   fflush(stdout);

@@ -132,8 +132,8 @@ class RecordTest : public ::testing::Test {
 
   static fs::path RecordXml() { return fs::path(ThisModuleFolder()) / "Config" / "Record.xml"; }
   void WriteRecordOptions(int recordOnAny, const std::string& url) {
-    std::ofstream(RecordXml()) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><web record_on_any=\""
-                               << recordOnAny << "\"><webedit click_record=\"0\"/><current_url url=\"" << url
+    std::ofstream(RecordXml()) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><web record_on_any=\"" << recordOnAny
+                               << "\"><webedit click_record=\"0\"/><current_url url=\"" << url
                                << "\"/><history><item url=\"http://old/\"/></history></web></root>";
   }
 
@@ -372,8 +372,9 @@ TEST_F(RecordTest, InChineseWithoutARuntimeBrowserTheMaskSaysWhyAndStepsStillRea
     maskText = dialog->Mask().GetText();
     // Steps still come in (as the add dialogs give theirs): one row each, none for XML
     // that does not parse.
-    const wchar_t* xml = L"<Object class=\"Browser\" name=\"b\"><Object class=\"WebEdit\" name=\"名 &amp; &lt;\" "
-                         L"ObjImage=\"obj.png\"/></Object>";
+    const wchar_t* xml =
+        L"<Object class=\"Browser\" name=\"b\"><Object class=\"WebEdit\" name=\"名 &amp; &lt;\" "
+        L"ObjImage=\"obj.png\"/></Object>";
     EXPECT_EQ(SendMessage(dialog->GetSafeHwnd(), 1182, WPARAM(xml), LPARAM(L"Set(a|b)")), 0);
     EXPECT_EQ(SendMessage(dialog->GetSafeHwnd(), 1182, WPARAM(L"<Object"), LPARAM(L"Set(x)")), -1);
     EXPECT_EQ(SendMessage(dialog->GetSafeHwnd(), 1182, WPARAM(L"<Object class=\"Link\"/>"), LPARAM(L"SimuClick()")), 0);

@@ -18,9 +18,12 @@ TEST(RecordStep, StepTextsSplitAtTheFirstOpeningBracket) {
     const wchar_t* text;
     const wchar_t* method;
     const wchar_t* params;
-  } cases[] = {{L"Set(abc)", L"Set", L"abc"},     {L"SimuClick()", L"SimuClick", L""},
-               {L"Set(a(b)c)", L"Set", L"a(b)c"}, {L"Set(x|y)", L"Set", L"x|y"},
-               {L"NoBrackets", L"", L""},          {L"Open(", L"", L""},
+  } cases[] = {{L"Set(abc)", L"Set", L"abc"},
+               {L"SimuClick()", L"SimuClick", L""},
+               {L"Set(a(b)c)", L"Set", L"a(b)c"},
+               {L"Set(x|y)", L"Set", L"x|y"},
+               {L"NoBrackets", L"", L""},
+               {L"Open(", L"", L""},
                {L"", L"", L""}};
   for (const auto& c : cases) {
     std::wstring method = L"old", params = L"old";
@@ -81,7 +84,8 @@ TEST_F(RecordedStepTest, UnusableInputGivesNoRowOrNoPicture) {
 
   // Picture names reach only the cache folder's own files.
   for (const wchar_t* name : {L"../obj.png", L"/etc/passwd", L"sub/obj.png", L"..", L"", L"a\\b.png"}) {
-    const std::wstring xml = L"<Object class=\"Link\" ObjImage=\"" + std::wstring(name) + L"\" BgImage=\"" + name + L"\"/>";
+    const std::wstring xml =
+        L"<Object class=\"Link\" ObjImage=\"" + std::wstring(name) + L"\" BgImage=\"" + name + L"\"/>";
     ASSERT_EQ(ReadRecordedStep(xml, L"SimuClick()", cache_.string(), step), RecordedStep::kRead);
     EXPECT_EQ(step.image, L"") << WideToUtf8(name);
     EXPECT_EQ(step.bgImage, L"") << WideToUtf8(name);

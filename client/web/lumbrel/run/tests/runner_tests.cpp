@@ -53,7 +53,8 @@ TEST_F(RunnerTest, ArgumentsEnvironmentOutputAndEnd) {
   // The second half of a Chinese character comes in a later write.
   std::wstring script = Script(
       "import os, sys, time\n"
-      "print(repr(sys.argv[1:]), os.environ.get('PYTHONSAFEPATH'), os.environ.get('PYTHONPATH'), sys.stdin.read() == '')\n"
+      "print(repr(sys.argv[1:]), os.environ.get('PYTHONSAFEPATH'), os.environ.get('PYTHONPATH'), sys.stdin.read() == "
+      "'')\n"
       "out = sys.stdout.buffer\n"
       "out.write('中'.encode()[:1]); out.flush(); time.sleep(0.2)\n"
       "out.write('中'.encode()[1:] + b'\\n'); out.flush()\n"
@@ -61,7 +62,8 @@ TEST_F(RunnerTest, ArgumentsEnvironmentOutputAndEnd) {
       "sys.exit(3)\n");
   ASSERT_TRUE(manager_->Run(reinterpret_cast<HWND>(intptr_t(4242)), script, L"15"));
   std::wstring out = manager_->GetOutput();
-  EXPECT_NE(std::wstring::npos, out.find(L"['" + Utf8ToWide(folder_) + L"/,4242,7,u9,15'] 1 " + Utf8ToWide(folder_) + L" True"))
+  EXPECT_NE(std::wstring::npos,
+            out.find(L"['" + Utf8ToWide(folder_) + L"/,4242,7,u9,15'] 1 " + Utf8ToWide(folder_) + L" True"))
       << WideToUtf8(out);
   EXPECT_NE(std::wstring::npos, out.find(L"中\n")) << WideToUtf8(out);
   EXPECT_NE(std::wstring::npos, out.find(L"to stderr"));

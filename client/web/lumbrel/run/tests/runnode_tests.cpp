@@ -54,7 +54,7 @@ TEST_F(RunNodeTest, TheLoginNodeBecomesAScriptAndItsDescriptions) {
   ASSERT_TRUE(run.UpdateSteps(nodes[0], steps)) << run.LastFailure();
   const std::wstring base = Utf8ToWide(service_.BaseUrl());
   EXPECT_EQ(L"\"" + base + L"/demo/login.html\"", steps[0].params);  // an input of type 0: the literal
-  EXPECT_EQ(L"1,", steps[1].params.substr(0, 2));                      // from the data table
+  EXPECT_EQ(L"1,", steps[1].params.substr(0, 2));                    // from the data table
   EXPECT_EQ(L"", steps[3].params);
   EXPECT_EQ(L"10", steps[4].params);
   EXPECT_EQ(L"\"outertext\",", steps[5].params.substr(0, 12));
@@ -68,8 +68,7 @@ TEST_F(RunNodeTest, TheLoginNodeBecomesAScriptAndItsDescriptions) {
       "#!/usr/bin/env python\r\n##### coding:utf8\r\nimport sys\r\nsys.path.append(sys.argv[1].split(',')[0])\r\n"
       "from run import *\r\n";
   ASSERT_EQ(header, text.substr(0, header.size()));
-  EXPECT_NE(std::string::npos,
-            text.find("\r\nBrowser(\"Demo\").Page(\"Login\").WebButton(\"login\").SimuClick()\r\n"))
+  EXPECT_NE(std::string::npos, text.find("\r\nBrowser(\"Demo\").Page(\"Login\").WebButton(\"login\").SimuClick()\r\n"))
       << text;
   EXPECT_NE(std::string::npos, text.find("Browser(\"Demo\").Open(\"" + service_.BaseUrl() + "/demo/login.html\")\r\n"));
   struct stat st;
@@ -102,27 +101,28 @@ TEST_F(RunNodeTest, ConfiguredValuesReachTheMethodExactly) {
   ASSERT_TRUE(run.GetSteps(moduleId, steps));
   const std::string hostile = "say \"hi\" C:\\dir\\ %s {0}\n中文 \"); import os #";
   AskService("UPDATE_STEP_INPUT_CONFIG", CJsonObjectText()
-                                      .Add("node_id", nodes[0])
-                                      .Add("step_id", steps[2].stepId)
-                                      .Add("input_type", "0")
-                                      .Add("dt_id", "-1")
-                                      .Add("constant", hostile));
+                                             .Add("node_id", nodes[0])
+                                             .Add("step_id", steps[2].stepId)
+                                             .Add("input_type", "0")
+                                             .Add("dt_id", "-1")
+                                             .Add("constant", hostile));
   ASSERT_TRUE(run.UpdateSteps(nodes[0], steps)) << run.LastFailure();
   std::wstring script;
   ASSERT_TRUE(run.CreateRunningScript(steps, script));
 
   // A run module that prints every call it receives.
-  std::ofstream(run.RunFolder() + "/run.py") <<
-      "import sys\n"
-      "class O:\n"
-      "    def __init__(self, *a): pass\n"
-      "    def __getattr__(self, name):\n"
-      "        if name[0].isupper() and name not in ('Set','Open','SimuClick','CheckExist','CheckProperty','Output'):\n"
-      "            return O\n"
-      "        def call(*args):\n"
-      "            sys.stdout.buffer.write(repr((name,) + args).encode('utf-8') + b'\\n')\n"
-      "        return call\n"
-      "Browser = O\n";
+  std::ofstream(run.RunFolder() + "/run.py")
+      << "import sys\n"
+         "class O:\n"
+         "    def __init__(self, *a): pass\n"
+         "    def __getattr__(self, name):\n"
+         "        if name[0].isupper() and name not in "
+         "('Set','Open','SimuClick','CheckExist','CheckProperty','Output'):\n"
+         "            return O\n"
+         "        def call(*args):\n"
+         "            sys.stdout.buffer.write(repr((name,) + args).encode('utf-8') + b'\\n')\n"
+         "        return call\n"
+         "Browser = O\n";
   std::string command = "/usr/bin/python3 '" + WideToUtf8(script) + "' '" + run.RunFolder() + ",0,1,u,1'";
   FILE* p = popen(command.c_str(), "r");
   ASSERT_NE(nullptr, p);

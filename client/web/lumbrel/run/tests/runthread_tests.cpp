@@ -55,8 +55,7 @@ const char* kRunModule =
     "if _do and _do[0] == 'exit': sys.exit(_do[1])\n"
     "if _do and _do[0] == 'jump':\n"
     "    print(\"_ctypes.COMError: (-2147446507, None, ('GotoNode:%s:', 'Error', None, 0, None))\" % _do[1])\n"
-    "    sys.exit(1)\n"
-    VL_STANDIN_TEST_OBJECTS;
+    "    sys.exit(1)\n" VL_STANDIN_TEST_OBJECTS;
 
 class RunThreadTest : public ::testing::Test {
  protected:
@@ -100,7 +99,8 @@ class RunThreadTest : public ::testing::Test {
   // messages until the thread closes it.
   std::vector<std::string> Play(const std::map<int, std::string>& behaviour, CRunThread& run) {
     std::string json = "{";
-    for (const auto& [node, what] : behaviour) json += (json.size() > 1 ? "," : "") + ("\"" + std::to_string(node) + "\":" + what);
+    for (const auto& [node, what] : behaviour)
+      json += (json.size() > 1 ? "," : "") + ("\"" + std::to_string(node) + "\":" + what);
     std::ofstream(folder_ + "/behaviour.json") << json << "}";
     g_run = &run;
     g_seen.clear();
@@ -110,8 +110,10 @@ class RunThreadTest : public ::testing::Test {
     MSG msg;
     DWORD deadline = GetTickCount() + 120000;
     while ((g_seen.empty() || g_seen.back() != "IDCANCEL") && GetTickCount() < deadline) {
-      if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-      else Sleep(5);
+      if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+      else
+        Sleep(5);
     }
     run.Join();
     return g_seen;
@@ -145,14 +147,16 @@ TEST_F(RunThreadTest, JumpsAndAbnormalEndsOfTheInterpreter) {
     CRunThread run;
     std::vector<std::string> seen = Play({{nodes_[0], "[\"jump\"," + std::to_string(nodes_[3]) + "]"}}, run);
     EXPECT_NE(seen.end(), std::find(seen.begin(), seen.end(), "1201:" + std::to_string(nodes_[3])));
-    EXPECT_EQ(3, std::count_if(seen.begin(), seen.end(), [](const std::string& s) { return s.rfind("1205:", 0) == 0; }));
+    EXPECT_EQ(3,
+              std::count_if(seen.begin(), seen.end(), [](const std::string& s) { return s.rfind("1205:", 0) == 0; }));
     EXPECT_EQ("", run.LastFailure());
   }
   {
     // A node whose interpreter fails ends the run at once.
     CRunThread run;
     std::vector<std::string> seen = Play({{nodes_[1], "[\"exit\",5]"}}, run);
-    EXPECT_EQ(2, std::count_if(seen.begin(), seen.end(), [](const std::string& s) { return s.rfind("1205:", 0) == 0; }));
+    EXPECT_EQ(2,
+              std::count_if(seen.begin(), seen.end(), [](const std::string& s) { return s.rfind("1205:", 0) == 0; }));
     EXPECT_NE(std::string::npos, run.LastFailure().find("ended with status 5")) << run.LastFailure();
     EXPECT_EQ("IDCANCEL", seen.back());
   }
@@ -161,7 +165,8 @@ TEST_F(RunThreadTest, JumpsAndAbnormalEndsOfTheInterpreter) {
     CRunThread run;
     std::vector<std::string> seen = Play({{nodes_[0], "[\"jump\",987654]"}}, run);
     EXPECT_NE(std::string::npos, run.LastFailure().find("987654")) << run.LastFailure();
-    EXPECT_EQ(1, std::count_if(seen.begin(), seen.end(), [](const std::string& s) { return s.rfind("1205:", 0) == 0; }));
+    EXPECT_EQ(1,
+              std::count_if(seen.begin(), seen.end(), [](const std::string& s) { return s.rfind("1205:", 0) == 0; }));
   }
 }
 

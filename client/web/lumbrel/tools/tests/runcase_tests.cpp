@@ -30,8 +30,7 @@ const char* kRunModule =
     "for _i, _step in enumerate(_ask('GET_MODULE_STEPS', module_id=_module)):\n"
     "    _failed = _i == 0 and _node == os.environ.get('VL_TEST_FAIL_NODE')\n"
     "    _ask('UPDATE_NODE_STEP_STATUS', node_id=_node, step_id=_step['id'], user_id='1',\n"
-    "         runtime_status='3' if _failed else '1', runtime_shot='')\n"
-    VL_STANDIN_TEST_OBJECTS;
+    "         runtime_status='3' if _failed else '1', runtime_shot='')\n" VL_STANDIN_TEST_OBJECTS;
 
 class RunCase : public ::testing::Test {
  protected:
@@ -78,8 +77,8 @@ TEST_F(RunCase, EveryStepPassedIsExitZeroAndOneFailedStepIsNot) {
 }
 
 TEST_F(RunCase, BadSwitchesAndAnUnknownCaseEndWithoutARun) {
-  const char* cases[] = {"", "-p 1 -c 2 -r 1", "-p 1 -c 2 -r 1 -u 1 extra", "-x", "-p 1 -c abc -r 1 -u 1",
-                         "-p 1 -c 999 -r 1 -u 1"};
+  const char* cases[] = {"",   "-p 1 -c 2 -r 1",        "-p 1 -c 2 -r 1 -u 1 extra",
+                         "-x", "-p 1 -c abc -r 1 -u 1", "-p 1 -c 999 -r 1 -u 1"};
   for (const char* arguments : cases) {
     std::string out;
     EXPECT_NE(0, Run(arguments, &out)) << arguments;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "client/web/webcommon/chrome/chromeprotocol.h"
 #include "client/web/calvor/testkit/testkit.h"
+#include "client/web/webcommon/chrome/chromeprotocol.h"
 
 TEST(ChromeProtocol, FormatLayers) {
   std::wstring text;

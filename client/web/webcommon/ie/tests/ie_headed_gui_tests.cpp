@@ -40,9 +40,10 @@ class IEHeaded : public PrivateDisplaySuite {
                "<html><head><title>waiting</title></head><body style='margin:0'>"
                "<button id='b' style='position:absolute;left:100px;top:100px;width:80px;height:40px;"
                "background:#0c0;border:0' onclick='document.title=\"clicked\"'>go</button></body></html>");
-    site_.Page("tree.html",
-               "<html><body style='margin:0'><iframe id='f' src='/inner.html' "
-               "style='position:absolute;left:50px;top:60px;width:400px;height:300px;border:0'></iframe></body></html>");
+    site_.Page(
+        "tree.html",
+        "<html><body style='margin:0'><iframe id='f' src='/inner.html' "
+        "style='position:absolute;left:50px;top:60px;width:400px;height:300px;border:0'></iframe></body></html>");
     site_.Page("inner.html",
                "<html><body style='margin:0'><table id='t'><tr><td><button id='ib' "
                "style='width:80px;height:30px'>in</button></td></tr></table></body></html>");
@@ -87,7 +88,8 @@ TEST_F(IEHeaded, FrameWindowFollowsChromiums) {
   EXPECT_TRUE(WaitFor([&] {
     GetWindowRect(frame_, &rect);
     return rect.left == 40 && rect.top == 30 && rect.right - rect.left == 900;
-  })) << rect.left << "," << rect.top << " " << rect.right - rect.left;
+  })) << rect.left
+      << "," << rect.top << " " << rect.right - rect.left;
 }
 
 TEST_F(IEHeaded, ClickAtContentWindowPlusElementLandsOnIt) {
@@ -101,11 +103,13 @@ TEST_F(IEHeaded, ClickAtContentWindowPlusElementLandsOnIt) {
   bool clicked = false;
   for (int attempt = 0; attempt < 3 && !clicked; ++attempt) {
     Click(content.left + x + 10, content.top + y + 10);
-    clicked = WaitFor([&] {
-      title.Empty();
-      document->get_title(&title);
-      return title && std::wstring(title) == L"clicked";
-    }, 4);
+    clicked = WaitFor(
+        [&] {
+          title.Empty();
+          document->get_title(&title);
+          return title && std::wstring(title) == L"clicked";
+        },
+        4);
   }
   EXPECT_TRUE(clicked);
 }
@@ -141,10 +145,12 @@ TEST_F(IEHeaded, ScreenPicturesHoldTheElement) {
 
   CWebCapture capture;
   std::unique_ptr<CPixelBitmap> element;
-  ASSERT_TRUE(WaitFor([&] {
-    capture.GetElementBitmap(content, RECT{x, y, x + 80, y + 40}, &element);
-    return element && green(element->GetPixel(40, 20));
-  }, 20));  // a busy renderer may paint late
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        capture.GetElementBitmap(content, RECT{x, y, x + 80, y + 40}, &element);
+        return element && green(element->GetPixel(40, 20));
+      },
+      20));  // a busy renderer may paint late
   EXPECT_EQ(element->Width(), 80);
   EXPECT_EQ(element->Height(), 40);
 

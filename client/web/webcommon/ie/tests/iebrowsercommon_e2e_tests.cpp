@@ -160,9 +160,9 @@ TEST_F(IEBrowserCommonTest, CloseAllBrowsersCancelsDialogsFirst) {
   dispatch->QueryInterface(IID_OF(IHTMLDocument2), reinterpret_cast<void**>(&document));
   document->get_parentWindow(&window);
   CComVariant ignored;
-  ASSERT_EQ(window->execScript(CComBSTR(L"setTimeout(function() { alert('held'); }, 100)"), CComBSTR(L"JScript"),
-                               &ignored),
-            S_OK);
+  ASSERT_EQ(
+      window->execScript(CComBSTR(L"setTimeout(function() { alert('held'); }, 100)"), CComBSTR(L"JScript"), &ignored),
+      S_OK);
   ASSERT_TRUE(WaitFor([] { return FindWindow(L"#32770", nullptr) != nullptr; }));
   CIEBrowserCommon ie;
   EXPECT_TRUE(ie.CloseAllBrowsers());
@@ -183,9 +183,7 @@ TEST_F(IEBrowserCommonTest, HistoryNavigationStopAndPlacement) {
   CIEBrowserCommon ie;
   CComPtr<IWebBrowser2> browser;
   ASSERT_TRUE(ie.Open(Launcher(), Utf8ToWide(site_.Url("index.html")), L"", &browser));
-  auto title_becomes = [&](const wchar_t* title) {
-    return WaitFor([&] { return TitleOf(browser) == title; }, 15);
-  };
+  auto title_becomes = [&](const wchar_t* title) { return WaitFor([&] { return TitleOf(browser) == title; }, 15); };
   ASSERT_TRUE(title_becomes(L"Page A"));
   EXPECT_EQ(ie.GoBack(browser), E_FAIL);  // nothing before the first page
   EXPECT_EQ(ie.Navigate(browser, Utf8ToWide(site_.Url("other.html"))), S_OK);

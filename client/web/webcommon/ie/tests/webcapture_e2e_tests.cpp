@@ -86,7 +86,8 @@ TEST(WebCapture, ScreenshotsAreCheckedBeforeDecoding) {
   EncodePng(CPixelBitmap(4, 4), &png);
   png[16] = 0, png[17] = 0, png[18] = 0x4F, png[19] = 0x00;  // width 20224
   std::string wide = CBase64::Encode(png.data(), int(png.size()));
-  for (const std::string& bad : {std::string("bm90IGEgcGljdHVyZQ=="), wide, std::string(kMaxScreenshotBase64 + 1, 'A')}) {
+  for (const std::string& bad :
+       {std::string("bm90IGEgcGljdHVyZQ=="), wide, std::string(kMaxScreenshotBase64 + 1, 'A')}) {
     std::wstring none;
     EXPECT_FALSE(capture.SaveBase64BgImage(bad, rect, &none));
     EXPECT_TRUE(none.empty());
@@ -121,9 +122,9 @@ TEST(WebCapture, StaticImageFramesTheElement) {
   EXPECT_EQ(object.Width(), 100);
   EXPECT_EQ(object.Height(), 60);
   EXPECT_TRUE(Near(object.GetPixel(50, 30), 0, 0, 255));
-  EXPECT_TRUE(Near(bg.GetPixel(50, 70), 255, 0, 0));    // the frame's left edge
-  EXPECT_TRUE(Near(bg.GetPixel(100, 70), 0, 0, 255));   // inside: the element
-  EXPECT_TRUE(Near(bg.GetPixel(10, 10), 255, 255, 255)); // outside: the page
+  EXPECT_TRUE(Near(bg.GetPixel(50, 70), 255, 0, 0));      // the frame's left edge
+  EXPECT_TRUE(Near(bg.GetPixel(100, 70), 0, 0, 255));     // inside: the element
+  EXPECT_TRUE(Near(bg.GetPixel(10, 10), 255, 255, 255));  // outside: the page
   unlink(WideToUtf8(CWebCapture::CacheFolder() + L"/" + objectName).c_str());
   unlink(WideToUtf8(CWebCapture::CacheFolder() + L"/" + bgName).c_str());
 

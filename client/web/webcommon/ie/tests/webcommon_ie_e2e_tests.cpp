@@ -17,16 +17,20 @@ class WebCommonIE : public ::testing::Test {
     b_.Page("frameb.html", "<html><head><title>B</title></head><body><p id='pb'>in B</p></body></html>");
     a_.Page("a1.html", "<html><body><p id='in1'>A1</p></body></html>");
     a_.Page("a2.html", "<html><body><p id='in2'>A2</p></body></html>");
-    a_.Page("framea.html",
-            "<html><body><iframe id='A1' src='/a1.html'></iframe><iframe id='A2' src='/a2.html'></iframe></body></html>");
+    a_.Page(
+        "framea.html",
+        "<html><body><iframe id='A1' src='/a1.html'></iframe><iframe id='A2' src='/a2.html'></iframe></body></html>");
     a_.Page("index.html",
             "<html><head><title>Top</title></head><body style='margin:0'><p id='top'>top</p>"
             "<iframe id='A' src='/framea.html'></iframe>"
-            "<iframe id='B' src='" + b_.Url("frameb.html") + "'></iframe>"
-            "<a id='link' href='#'><span id='leaf'>x</span></a><input id='box' type='checkbox'></body></html>");
-    a_.Page("inner.html",
-            "<html><body style='margin:0'><div id='el' style='position:absolute;left:10px;top:20px;width:4px;height:4px'>"
-            "</div><div id='spot' style='position:absolute;left:45px;top:25px;width:5px;height:5px'></div></body></html>");
+            "<iframe id='B' src='" +
+                b_.Url("frameb.html") +
+                "'></iframe>"
+                "<a id='link' href='#'><span id='leaf'>x</span></a><input id='box' type='checkbox'></body></html>");
+    a_.Page(
+        "inner.html",
+        "<html><body style='margin:0'><div id='el' style='position:absolute;left:10px;top:20px;width:4px;height:4px'>"
+        "</div><div id='spot' style='position:absolute;left:45px;top:25px;width:5px;height:5px'></div></body></html>");
     a_.Page("geometry.html",
             "<html><body style='margin:0;height:3000px'>"
             "<iframe id='F' src='/inner.html' style='position:absolute;left:100px;top:250px;width:300px;height:200px;"
@@ -39,8 +43,10 @@ class WebCommonIE : public ::testing::Test {
     // The cross-origin frame is made last but stands first: ordinals mislead here.
     a_.Page("misleading.html",
             "<html><body><iframe id='S' src='/a1.html'></iframe><script>"
-            "const b = document.createElement('iframe'); b.id = 'X'; b.src = '" + b_.Url("frameb.html") + "';"
-            "document.body.insertBefore(b, document.getElementById('S'));</script></body></html>");
+            "const b = document.createElement('iframe'); b.id = 'X'; b.src = '" +
+                b_.Url("frameb.html") +
+                "';"
+                "document.body.insertBefore(b, document.getElementById('S'));</script></body></html>");
   }
   CComPtr<IHTMLDocument2> Open(const std::string& page) {
     launcher_ = std::make_unique<CLauncherProcess>(std::vector<std::string>{"-nohome", a_.Url(page)});
@@ -192,8 +198,9 @@ TEST_F(WebCommonIE, ScriptStatuses) {
   ASSERT_TRUE(document);
   EXPECT_EQ(Script(nullptr, L"(function(){ return 1; })", 0).Execute(), Script::kNoDocument);
 
-  Script args(document, L"(function(){ return function(flag, element, missing) {"
-                        " return flag === true && this === window && missing === undefined ? element.id : 'no'; };})();",
+  Script args(document,
+              L"(function(){ return function(flag, element, missing) {"
+              " return flag === true && this === window && missing === undefined ? element.id : 'no'; };})();",
               3);
   EXPECT_TRUE(args.AddArgument(true));
   EXPECT_TRUE(args.AddArgument(ElementById(document, L"top").p));
