@@ -12,8 +12,10 @@
 
 #include <tinyxml.h>
 
+#include "client/common/log/log.h"
 #include "client/common/text/codepage.h"
 #include "client/ide/vantrel/codeedit/settingsreaders.h"
+#include "client/ide/vantrel/codeedit/xmlnesting.h"
 #include "platform/base/file_replace.h"
 #include "platform/base/module.h"
 #include "platform/base/wide.h"
@@ -59,6 +61,20 @@ int Ask(const std::wstring& text, const std::wstring& caption, UINT type) {
 
 std::wstring Wide(const std::string& utf8) { return Utf8ToWide(utf8); }
 
+void LogTooDeep(const std::string& path) {
+  VL_LOG_ERROR(L"settings file " + Wide(path) + L" nests deeper than " + std::to_wstring(kMaxSettingsNesting) +
+               L" levels: refused");
+}
+
+// A file nested deeper than the readers follow is damaged: it is kept aside, and what takes
+// the place of a missing file (the model, where there is one) takes its place.
+void SetAsideIfTooDeep(const std::string& path) {
+  std::string bytes;
+  if (!ReadBytes(path, bytes) || XmlNestingWithin(bytes, kMaxSettingsNesting)) return;
+  LogTooDeep(path);
+  KeepDamaged(path);
+}
+
 }  // namespace
 
 bool LoadSettingsDocument(const std::string& path, TiXmlDocument& doc) {
@@ -76,6 +92,10 @@ bool LoadSettingsDocument(const std::string& path, TiXmlDocument& doc) {
           CCodePageConverter::GetInstance().Convert(codePage, CP_UTF8, bytes.data(), static_cast<int>(bytes.size()));
   }
   doc.Clear();
+  if (!XmlNestingWithin(bytes, kMaxSettingsNesting)) {
+    LogTooDeep(path);
+    return false;
+  }
   doc.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
   return !doc.Error() && doc.RootElement() != nullptr;
 }
@@ -111,6 +131,7 @@ std::string EditorParameters::ModelPath(const char* name) const { return m_progr
 
 void EditorParameters::LoadLangs(bool& result) {
   std::string path = SettingsPath("langs.xml");
+  SetAsideIfTooDeep(path);
   if (!FileExists(path)) {
     CopyModel(ModelPath("langs.model.xml"), path);
   } else if (FileSize(path) == 0 &&
@@ -129,6 +150,7 @@ void EditorParameters::LoadLangs(bool& result) {
 
 void EditorParameters::LoadConfig(bool& result) {
   std::string path = SettingsPath("config.xml");
+  SetAsideIfTooDeep(path);
   if (!FileExists(path)) CopyModel(ModelPath("config.model.xml"), path);
   auto doc = std::make_unique<TiXmlDocument>();
   if (!LoadSettingsDocument(path, *doc)) {
@@ -150,6 +172,7 @@ void EditorParameters::LoadConfig(bool& result) {
 
 void EditorParameters::LoadStylers(bool& result) {
   std::string path = SettingsPath("stylers.xml");
+  SetAsideIfTooDeep(path);
   m_gui.styleFilePath = path;
   if (!FileExists(path)) CopyModel(ModelPath("stylers.model.xml"), path);
   auto doc = std::make_unique<TiXmlDocument>();
@@ -166,6 +189,7 @@ void EditorParameters::LoadStylers(bool& result) {
 // file that takes the place of a missing one.
 void EditorParameters::LoadKept(const char* name, const char* copyFrom, bool& result) {
   std::string path = SettingsPath(name);
+  SetAsideIfTooDeep(path);
   if (copyFrom && !FileExists(path)) CopyModel(ModelPath(copyFrom), path);
   auto doc = std::make_unique<TiXmlDocument>();
   if (LoadSettingsDocument(path, *doc))
@@ -187,13 +211,16 @@ bool EditorParameters::Load() {
   std::string contextMenu = SettingsPath("contextMenu.xml");
   if (!FileExists(contextMenu)) CopyModel(ModelPath("contextMenu.xml"), contextMenu);
   if (m_gui.rememberLastSession) {
+    std::string sessionPath = SettingsPath("session.xml");
+    SetAsideIfTooDeep(sessionPath);
     TiXmlDocument session;
-    if (LoadSettingsDocument(SettingsPath("session.xml"), session))
+    if (LoadSettingsDocument(sessionPath, session))
       ReadSession(session, m_session);
     else
       result = false;
   }
   std::string blacklist = SettingsPath("blacklist.xml");
+  SetAsideIfTooDeep(blacklist);
   if (FileExists(blacklist)) {
     auto doc = std::make_unique<TiXmlDocument>();
     if (LoadSettingsDocument(blacklist, *doc)) {

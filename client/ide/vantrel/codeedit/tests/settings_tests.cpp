@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "client/ide/vantrel/codeedit/editorparams.h"
+#include "client/ide/vantrel/codeedit/xmlnesting.h"
 #include "platform/ui/msgbox.h"
 
 namespace fs = std::filesystem;
@@ -277,4 +278,54 @@ TEST_F(Settings, UserParametersSessionAndBlacklist) {
   EXPECT_EQ(m_store.GetRecentFiles().maximum, 10);
   EXPECT_EQ(m_store.GetViewSettings().edge, 0);
   EXPECT_EQ(m_store.GetViewSettings().folderMarkStyle, kFoldBox);
+}
+
+namespace {
+// `levels` elements, one in the other (with a '>' in a quoted attribute), around `inner`.
+std::string Nested(int levels, const std::string& inner = "") {
+  std::string open, close;
+  for (int i = 0; i < levels; ++i) {
+    open += "<a x='>'>";
+    close += "</a>";
+  }
+  return open + inner + close;
+}
+}  // namespace
+
+TEST(SettingsNesting, CountsOpenElementsOnly) {
+  const std::string notElements = "<e/><!-- <a> --><![CDATA[<a>]]><?p <a> ?><!DOCTYPE a>";
+  const struct {
+    std::string text;
+    bool within;
+  } cases[] = {
+      {Nested(kMaxSettingsNesting, notElements), true},
+      {Nested(kMaxSettingsNesting + 1), false},
+      {Nested(kMaxSettingsNesting - 1) + Nested(kMaxSettingsNesting), true},  // closed levels are given back
+      {Nested(kMaxSettingsNesting, "<b>"), false},
+      {Nested(100000), false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(XmlNestingWithin("<?xml version=\"1.0\"?>" + c.text, kMaxSettingsNesting), c.within) << c.text.size();
+}
+
+// 100,000 levels would overflow the stack of the recursive reader; each file is set aside and
+// the model, where there is one, read in its place.
+TEST_F(Settings, DeeplyNestedFilesAreRefusedAndTheModelIsRead) {
+  const std::string deep = Doc(Nested(100000));
+  const struct {
+    const char* name;
+    bool hasModel;
+  } files[] = {{"langs.xml", true},     {"config.xml", true},        {"stylers.xml", true},
+               {"shortcuts.xml", true}, {"toolbarIcons.xml", false}, {"session.xml", false}};
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    Write(Q(f.name), deep);
+    EXPECT_EQ(m_store.Load(), f.hasModel);
+    EXPECT_EQ(ReadAll(Q((std::string(f.name) + ".damaged").c_str())), deep);
+    EXPECT_EQ(fs::exists(Q(f.name)), f.hasModel);
+    EXPECT_NE(m_store.GetKeywordList(kPythonLanguageId, 0), nullptr);
+    EXPECT_GT(m_store.GetGlobalStyles().GetCount(), 0);
+    EXPECT_TRUE(m_boxes.empty());
+    if (!f.hasModel) fs::copy_file(std::string(VL_SETTINGS_DIR) + "/" + f.name, Q(f.name));
+  }
 }
