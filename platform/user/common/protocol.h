@@ -53,6 +53,7 @@ enum PeerOp : uint16_t {
   kPost = 200,  // u32 hwnd, u32 msg, u64 wParam, u64 lParam, u8 marshal, str payload
   kSend,        // u32 seq, u32 hwnd, u32 msg, u64 wParam, u64 lParam, u8 marshal, str payload
   kReply,       // u32 seq, u8 status (SendStatus), i64 result, str payload
+  kWithdraw,    // u32 seq: the sender stopped waiting; a send not taken yet never runs
 };
 
 enum SendStatus : uint8_t { kDelivered = 0, kNoWindow = 1 };

@@ -15,7 +15,16 @@ constexpr size_t kListTextChars = 65536;  // list and combo items have no size g
 }
 
 MarshalKind MarshalKindOf(UINT msg, LPARAM lParam) {
-  if (IsRecordInFlight(lParam)) return kRecord;
+  return IsRecordInFlight(lParam) ? kRecord : CarriedKindOf(msg, lParam);
+}
+
+bool PeerKindFits(UINT msg, LPARAM lParam, MarshalKind sent) {
+  MarshalKind own = CarriedKindOf(msg, lParam);
+  if (own != kRaw) return sent == own;
+  return sent == kRaw || sent == kRecord;  // a record is rebuilt by this process's own codec
+}
+
+MarshalKind CarriedKindOf(UINT msg, LPARAM lParam) {
   switch (msg) {
     case WM_COPYDATA: return lParam ? kCopyData : kRaw;
     case WM_SETTEXT:

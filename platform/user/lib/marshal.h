@@ -45,7 +45,15 @@ struct ControlItem {
   std::wstring whole;
 };
 
+// The kind a message takes on the sender's side: a record in flight, else CarriedKindOf.
 MarshalKind MarshalKindOf(UINT msg, LPARAM lParam);
+// This process's table: how the data behind lParam travels for a message number.
+MarshalKind CarriedKindOf(UINT msg, LPARAM lParam);
+// Receiver side: whether a message from another process, said by its sender to travel as
+// `sent`, is what this process's table expects. A pointer lParam that came raw, or data
+// carried in another form than the message's own, is refused: the window procedure would
+// read memory that is not there.
+bool PeerKindFits(UINT msg, LPARAM lParam, MarshalKind sent);
 
 // What a sent or posted message carries, owned by the receiving side.
 struct CarriedData {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <unordered_map>
 
 #include "platform/base/systime.h"
@@ -461,8 +462,10 @@ const CThreadQueue::PeerOpTable& CThreadQueue::PeerOps() {
       &CThreadQueue::OnPeerPost,
       &CThreadQueue::OnPeerSend,
       &CThreadQueue::OnPeerReply,
+      &CThreadQueue::OnPeerWithdraw,
   };
-  static_assert(kPost + 1 == kSend && kSend + 1 == kReply, "the table follows the peer codes");
+  static_assert(kPost + 1 == kSend && kSend + 1 == kReply && kReply + 1 == kWithdraw,
+                "the table follows the peer codes");
   return table;
 }
 
@@ -495,11 +498,20 @@ bool ReadPeerMessage(Reader& r, PeerMessage* m) {
   return r.AtEnd() && m->kind <= kRecord;
 }
 
+// A peer that says a pointer travels raw (or its data in another form than the message's
+// own) is not one of ours: the connection is closed and the message never reaches a window.
+bool RefusePeerMessage(const PeerMessage& m) {
+  fprintf(stderr, "vl_user: refused message 0x%x from another process: its lParam does not travel as sent\n", m.msg);
+  return false;
+}
+
 }  // namespace
 
 bool CThreadQueue::OnPeerPost(const std::shared_ptr<Conn>&, Reader& r) {
   PeerMessage p;
-  if (!ReadPeerMessage(r, &p) || p.kind != kRaw) return false;
+  if (!ReadPeerMessage(r, &p)) return false;
+  if (!PeerKindFits(p.msg, static_cast<LPARAM>(p.lParam), static_cast<MarshalKind>(p.kind)) || p.kind != kRaw)
+    return RefusePeerMessage(p);
   MSG m{LongToHwnd(static_cast<LONG>(p.hwnd)), p.msg,          static_cast<WPARAM>(p.wParam),
         static_cast<LPARAM>(p.lParam),         GetTickCount(), {0, 0}};
   std::lock_guard<std::mutex> lock(mu_);
@@ -511,6 +523,8 @@ bool CThreadQueue::OnPeerSend(const std::shared_ptr<Conn>& c, Reader& r) {
   uint32_t seq = r.U32();
   PeerMessage p;
   if (!ReadPeerMessage(r, &p)) return false;
+  if (!PeerKindFits(p.msg, static_cast<LPARAM>(p.lParam), static_cast<MarshalKind>(p.kind)))
+    return RefusePeerMessage(p);
   auto s = std::make_shared<SentMessage>();
   s->hwnd = LongToHwnd(static_cast<LONG>(p.hwnd));
   s->msg = p.msg;
@@ -522,6 +536,20 @@ bool CThreadQueue::OnPeerSend(const std::shared_ptr<Conn>& c, Reader& r) {
   s->seq = seq;
   std::lock_guard<std::mutex> lock(mu_);
   sends_.push_back(s);
+  return true;
+}
+
+bool CThreadQueue::OnPeerWithdraw(const std::shared_ptr<Conn>& c, Reader& r) {
+  uint32_t seq = r.U32();
+  if (!r.AtEnd()) return false;
+  std::lock_guard<std::mutex> lock(mu_);
+  for (auto it = sends_.begin(); it != sends_.end(); ++it) {
+    if ((*it)->replyConn != c->id || (*it)->seq != seq) continue;
+    SendState waiting = SendState::kWaiting;
+    (*it)->state.compare_exchange_strong(waiting, SendState::kAbandoned);
+    sends_.erase(it);
+    break;
+  }
   return true;
 }
 
@@ -644,6 +672,12 @@ bool CThreadQueue::SendRemote(uint32_t pid, uint32_t tid, HWND hwnd, UINT msg, W
   Pending p = pending_[seq];
   pending_.erase(seq);
   if (!p.done) {
+    // A send the receiver has not taken yet is withdrawn there, so it never runs late.
+    if (!p.failed && !c->closed) {
+      Writer withdraw(kWithdraw);
+      withdraw.U32(seq);
+      WriteFrame(c, withdraw.Finish(), GetTickCount64() + kPostWriteMs);
+    }
     SetLastError(p.failed ? ERROR_INVALID_WINDOW_HANDLE : ERROR_TIMEOUT);
     return false;
   }

@@ -140,13 +140,14 @@ class CThreadQueue : public std::enable_shared_from_this<CThreadQueue> {
   void ServeQueuedSends();
   void ReadConn(const std::shared_ptr<Conn>& c);
   void OnFrame(const std::shared_ptr<Conn>& c, const std::string& body);
-  // One handler per peer code (kPost, kSend, kReply); false closes the connection.
+  // One handler per peer code (kPost, kSend, kReply, kWithdraw); false closes the connection.
   using PeerHandler = bool (CThreadQueue::*)(const std::shared_ptr<Conn>& c, vl_wire::Reader& r);
-  using PeerOpTable = std::array<PeerHandler, 3>;
+  using PeerOpTable = std::array<PeerHandler, 4>;
   static const PeerOpTable& PeerOps();
   bool OnPeerPost(const std::shared_ptr<Conn>& c, vl_wire::Reader& r);
   bool OnPeerSend(const std::shared_ptr<Conn>& c, vl_wire::Reader& r);
   bool OnPeerReply(const std::shared_ptr<Conn>& c, vl_wire::Reader& r);
+  bool OnPeerWithdraw(const std::shared_ptr<Conn>& c, vl_wire::Reader& r);
   void CloseConn(const std::shared_ptr<Conn>& c);
   std::shared_ptr<Conn> Outgoing(uint32_t pid, uint32_t tid);
   bool WriteFrame(const std::shared_ptr<Conn>& c, const std::string& frame, ULONGLONG deadline);

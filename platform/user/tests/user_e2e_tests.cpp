@@ -272,12 +272,15 @@ TEST(CrossProcess, NestedSendsBetweenTwoProcesses) {
 
 TEST(CrossProcess, SendTimeoutToAHungWindow) {
   Peer peer({"serve", "E2E Hung"});
+  HWND mine = OwnWindow(L"e2e hung receiver");
   ULONGLONG posted = GetTickCount64();
   ASSERT_TRUE(PostMessage(peer.hwnd(), WM_PEER_SLEEP, 9000, 0));
   Sleep(100);
   DWORD_PTR result = 1;
   ULONGLONG start = GetTickCount64();
-  EXPECT_FALSE(SendMessageTimeout(peer.hwnd(), WM_PEER_ECHO, 1, 1, SMTO_NORMAL, 300, &result));
+  // Timed out before the peer took it: withdrawn, it must never run (and post back 5).
+  EXPECT_FALSE(
+      SendMessageTimeout(peer.hwnd(), WM_PEER_POSTBACK, reinterpret_cast<WPARAM>(mine), 5, SMTO_NORMAL, 300, &result));
   ULONGLONG took = GetTickCount64() - start;
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TIMEOUT));
   EXPECT_EQ(result, 0u);
@@ -290,6 +293,19 @@ TEST(CrossProcess, SendTimeoutToAHungWindow) {
   EXPECT_FALSE(SendMessageTimeout(peer.hwnd(), WM_PEER_ECHO, 1, 1, SMTO_ABORTIFHUNG, 3000, &result));
   EXPECT_LT(GetTickCount64() - start, 500u);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TIMEOUT));
+
+  // Awake again: our own post-back comes after anything the withdrawn send would have done.
+  ASSERT_TRUE(PostMessage(peer.hwnd(), WM_PEER_POSTBACK, reinterpret_cast<WPARAM>(mine), 7));
+  MSG m{};
+  std::vector<WPARAM> answers;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        while (PeekMessage(&m, mine, WM_PEER_ANSWER, WM_PEER_ANSWER, PM_REMOVE)) answers.push_back(m.wParam);
+        return !answers.empty() && answers.back() == 7;
+      },
+      30000));
+  EXPECT_EQ(answers, std::vector<WPARAM>{7});
+  DestroyWindow(mine);
 }
 
 TEST(CrossProcess, ReceiverCrashDuringSendFailsTheSender) {
@@ -509,6 +525,46 @@ TEST(CrossProcess, BadInputGetsAClearErrorAndTheBrokerServesOn) {
   EXPECT_EQ(VlGetBrokerProcessId(), broker);
   EXPECT_EQ(FindWindow(kPeerClass, large.c_str()), peer.hwnd());
   EXPECT_EQ(SendMessage(peer.hwnd(), WM_PEER_ECHO, 1, 2), 3);
+}
+
+// The receiver decides from the message number how lParam travels: a frame that says a
+// pointer travels raw, or carries data in another message's form, never reaches the window.
+TEST(CrossProcess, APointerSaidToTravelRawIsRefused) {
+  Peer peer({"serve", "E2E Raw Pointer"});
+  DWORD pid = 0;
+  DWORD tid = GetWindowThreadProcessId(peer.hwnd(), &pid);
+  sockaddr_un addr;
+  vl_wire::MakeAddress(vl_wire::EndpointPath(TestRuntimeDir(), pid, tid), &addr);
+  const uint32_t target = static_cast<uint32_t>(HandleToLong(peer.hwnd()));
+  const uint64_t foreign = 0x10;  // nothing of the peer's lives there
+  enum : uint8_t { kRaw = 0, kTextIn = 2 };
+  auto frame = [&](uint16_t code, UINT msg, uint64_t wParam, uint8_t kind, const std::string& payload) {
+    vl_wire::Writer w(code);
+    if (code == vl_wire::kSend) w.U32(1);
+    w.U32(target).U32(msg).U64(wParam).U64(foreign).U8(kind).Str(payload);
+    return w.Finish();
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"WM_GETTEXT sent raw", frame(vl_wire::kSend, WM_GETTEXT, 64, kRaw, {})},
+      {"WM_SETTEXT sent raw", frame(vl_wire::kSend, WM_SETTEXT, 0, kRaw, {})},
+      {"WM_SETTEXT posted raw", frame(vl_wire::kPost, WM_SETTEXT, 0, kRaw, {})},
+      {"WM_COPYDATA sent as text", frame(vl_wire::kSend, WM_COPYDATA, 0, kTextIn, "x")},
+  };
+  for (const auto& c : cases) {
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0) << c.what;
+    vl_wire::SendAll(fd, c.bytes);
+    timeval tv{10, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    char byte;
+    EXPECT_LE(recv(fd, &byte, 1, 0), 0) << c.what;  // closed, nothing answered
+    close(fd);
+    EXPECT_EQ(SendMessage(peer.hwnd(), WM_PEER_ECHO, 1, 2), 3) << c.what;  // alive
+    EXPECT_EQ(TextOf(peer.hwnd()), L"E2E Raw Pointer") << c.what;
+  }
 }
 
 TEST(CrossProcess, PeersOfAnotherUserAreRefused) {
