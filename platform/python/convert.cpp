@@ -16,12 +16,26 @@ namespace {
 // level, so a deeper (or self-containing) list is refused before it can exhaust the stack.
 constexpr size_t kMaxNesting = 64;
 
-// The lists and tuples being converted, outermost first: the path from the argument down.
-using SequencePath = std::vector<PyObject*>;
+// Elements of lists and tuples one argument converts in all. A list may hold the same
+// sub-list many times ([l, l] repeated), each converted anew: without a count, a few
+// hundred bytes of Python would expand into an array of millions.
+constexpr size_t kMaxElements = 1000000;
 
-bool Convert(PyObject* value, VARIANT* out, SequencePath& path);
+// A BSTR counts its bytes in 32 bits; a SAFEARRAY its elements.
+constexpr Py_ssize_t kMaxTextUnits = 0xFFFFFFF0 / sizeof(OLECHAR);
+constexpr Py_ssize_t kMaxBytes = 0xFFFFFFFF;
 
-bool SequenceToArray(PyObject* sequence, VARIANT* out, SequencePath& path) {
+// Where the conversion of one argument stands: the lists and tuples being converted,
+// outermost first (the path from the argument down), and the elements converted so far.
+struct ConversionState {
+  std::vector<PyObject*> open;
+  size_t elements = 0;
+};
+
+bool Convert(PyObject* value, VARIANT* out, ConversionState& state);
+
+bool SequenceToArray(PyObject* sequence, VARIANT* out, ConversionState& state) {
+  std::vector<PyObject*>& path = state.open;
   if (std::find(path.begin(), path.end(), sequence) != path.end()) {
     PyErr_SetString(PyExc_TypeError, "a list that contains itself cannot be passed to a COM method");
     return false;
@@ -34,6 +48,13 @@ bool SequenceToArray(PyObject* sequence, VARIANT* out, SequencePath& path) {
   PyObject* items = PySequence_Fast(sequence, "a sequence");
   if (!items) return false;
   const Py_ssize_t n = PySequence_Fast_GET_SIZE(items);
+  state.elements += static_cast<size_t>(n);
+  if (state.elements > kMaxElements) {
+    Py_DECREF(items);
+    PyErr_Format(PyExc_TypeError, "lists holding more than %d elements in all cannot be passed to a COM method",
+                 static_cast<int>(kMaxElements));
+    return false;
+  }
   SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(n));
   if (!array) {
     Py_DECREF(items);
@@ -43,7 +64,7 @@ bool SequenceToArray(PyObject* sequence, VARIANT* out, SequencePath& path) {
   auto* elements = static_cast<VARIANT*>(array->pvData);
   path.push_back(sequence);
   for (Py_ssize_t i = 0; i < n; ++i) {
-    if (!Convert(PySequence_Fast_GET_ITEM(items, i), &elements[i], path)) {
+    if (!Convert(PySequence_Fast_GET_ITEM(items, i), &elements[i], state)) {
       path.pop_back();
       SafeArrayDestroy(array);
       Py_DECREF(items);
@@ -58,6 +79,10 @@ bool SequenceToArray(PyObject* sequence, VARIANT* out, SequencePath& path) {
 }
 
 bool BytesToArray(const char* data, Py_ssize_t size, VARIANT* out) {
+  if (size > kMaxBytes) {
+    PyErr_SetString(PyExc_OverflowError, "bytes too long for a COM argument (2**32 - 1 at most)");
+    return false;
+  }
   SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(size));
   if (!array) {
     PyErr_NoMemory();
@@ -106,10 +131,14 @@ PyObject* ArrayToPython(const VARIANT& value) {
   return tuple;
 }
 
-bool Convert(PyObject* value, VARIANT* out, SequencePath& path) {
+bool Convert(PyObject* value, VARIANT* out, ConversionState& state) {
   VariantInit(out);
   if (PyUnicode_Check(value)) {
     Py_ssize_t length = PyUnicode_GetLength(value);  // code points: one wchar_t each here
+    if (length > kMaxTextUnits) {
+      PyErr_SetString(PyExc_OverflowError, "str too long for a COM argument (2**30 - 4 characters at most)");
+      return false;
+    }
     BSTR text = SysAllocStringLen(nullptr, static_cast<UINT>(length));
     if (!text) {
       PyErr_NoMemory();
@@ -162,7 +191,7 @@ bool Convert(PyObject* value, VARIANT* out, SequencePath& path) {
   }
   if (PyBytes_Check(value)) return BytesToArray(PyBytes_AS_STRING(value), PyBytes_GET_SIZE(value), out);
   if (PyByteArray_Check(value)) return BytesToArray(PyByteArray_AS_STRING(value), PyByteArray_GET_SIZE(value), out);
-  if (PyList_Check(value) || PyTuple_Check(value)) return SequenceToArray(value, out, path);
+  if (PyList_Check(value) || PyTuple_Check(value)) return SequenceToArray(value, out, state);
   PyErr_Format(PyExc_TypeError, "a %s cannot be passed to a COM method", Py_TYPE(value)->tp_name);
   return false;
 }
@@ -170,8 +199,8 @@ bool Convert(PyObject* value, VARIANT* out, SequencePath& path) {
 }  // namespace
 
 bool ToVariant(PyObject* value, VARIANT* out) {
-  SequencePath path;
-  return Convert(value, out, path);
+  ConversionState state;
+  return Convert(value, out, state);
 }
 
 PyObject* FromVariant(const VARIANT& value) {

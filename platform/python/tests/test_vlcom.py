@@ -97,6 +97,13 @@ class RegisteredServer(unittest.TestCase):
         self.assertEqual(self.calc.Echo(nested(64)), nested(64, tuple))
         shared = [1]
         self.assertEqual(self.calc.Echo([shared, shared]), ((1,), (1,)))
+        # Shared sub-lists count each time they are converted: 24 doublings would be 2**24 leaves.
+        doubled = [1]
+        for _ in range(24):
+            doubled = [doubled, doubled]
+        with self.assertRaises(TypeError):
+            self.calc.Echo(doubled)
+        self.assertEqual(len(self.calc.Echo(list(range(500000)))), 500000)
         self.assertEqual(self.calc.Add(2, 3), 5)
 
     def test_failures_raise_com_error(self):
