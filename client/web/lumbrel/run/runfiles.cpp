@@ -129,7 +129,9 @@ BOOL CRunThread::CreateRunningXml(const std::vector<StepData>& steps, const std:
   }
   size_t dot = scriptPath.rfind(L'.');
   xmlPath = (dot == std::wstring::npos ? scriptPath : scriptPath.substr(0, dot)) + L".xml";
-  if (!running.SaveWithFormatted(xmlPath.c_str(), L"UTF-8")) {
+  // Saved as any document is (by the umask), then made as private as the script: the run's
+  // folder is the user's alone, so nobody can open it between the two.
+  if (!running.SaveWithFormatted(xmlPath.c_str(), L"UTF-8") || chmod(WideToUtf8(xmlPath).c_str(), 0600) != 0) {
     VL_LOG_ERROR(L"保存失败");
     return Fail("create running xml file failed.");
   }

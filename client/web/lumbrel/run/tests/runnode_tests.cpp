@@ -84,6 +84,8 @@ TEST_F(RunNodeTest, TheLoginNodeBecomesAScriptAndItsDescriptions) {
   EXPECT_EQ(L"Root", doc.GetRoot()->GetName());
   EXPECT_EQ(8, doc.SelectNodes(L"/Root/Object")->GetCount());
   EXPECT_EQ(L"6.0", doc.GetRoot()->GetAttribute(L"version"));
+  ASSERT_EQ(0, stat(WideToUtf8(xml).c_str(), &st));
+  EXPECT_EQ(0600u, st.st_mode & 0777);  // as private as the script it describes
 
   // The run's folder goes with the run.
   std::string folder = run.RunFolder();
@@ -134,6 +136,27 @@ TEST_F(RunNodeTest, ConfiguredValuesReachTheMethodExactly) {
   EXPECT_EQ(std::string::npos, out.find("import os\n"));
 }
 
+// A Key step's recorded "first|second" becomes two literals, the bar in neither.
+TEST(KeySteps, RecordedParamsSplitAtTheFirstBar) {
+  const struct {
+    const wchar_t* recorded;
+    const wchar_t* params;
+  } cases[] = {
+      {L"Ctrl|A", L"\"Ctrl\",\"A\""},
+      {L"Enter", L"\"\",\"Enter\""},
+      {L"a|b|c", L"\"a\",\"b|c\""},
+  };
+  for (const auto& c : cases) {
+    StepData step;
+    step.methodName = L"Key";
+    step.params = c.recorded;
+    std::vector<StepData> steps{step};
+    CRunThread run;
+    ASSERT_TRUE(run.UpdateSteps(L"1", steps));
+    EXPECT_EQ(std::wstring(c.params), steps[0].params) << WideToUtf8(c.recorded);
+  }
+}
+
 // A refused or unreadable reply ends the node with its reason; so does a method name that is
 // not a name.
 TEST_F(RunNodeTest, RefusalsUnreadableRepliesAndBadMethodsEndTheNode) {
@@ -155,11 +178,22 @@ TEST_F(RunNodeTest, RefusalsUnreadableRepliesAndBadMethodsEndTheNode) {
     EXPECT_NE(std::string::npos, run.LastFailure().find(c.reason)) << run.LastFailure();
   }
 
-  const char* badMethods[] = {"Set(1);import os;x", "", "Sét"};
-  for (const char* method : badMethods) {
+  // A method that is not a name, and an object text that would start a line of its own.
+  const struct {
+    const char* object;
+    const char* method;
+    const char* reason;
+  } badSteps[] = {
+      {"Browser(%22b%22).", "Set(1);import os;x", "no identifier"},
+      {"Browser(%22b%22).", "", "no identifier"},
+      {"Browser(%22b%22).", "Sét", "no identifier"},
+      {"Browser(%22b%22).\nimport os;x.", "Set", "holds a line break"},
+      {"Browser(%22b%22).\rimport os;x.", "Set", "holds a line break"},
+  };
+  for (const auto& c : badSteps) {
     Json::Value body;
-    body["object"] = "Browser(%22b%22).";
-    body["method_en"] = method;
+    body["object"] = c.object;
+    body["method_en"] = c.method;
     body["params"] = "";
     std::string reply = "{\"head\":{\"code\":0},\"body\":" + Json::writeString(Json::StreamWriterBuilder(), body) + "}";
     CRawHttpServer server([&](const SRecordedRequest&) { return CRawHttpServer::Reply(200, reply); });
@@ -168,8 +202,8 @@ TEST_F(RunNodeTest, RefusalsUnreadableRepliesAndBadMethodsEndTheNode) {
     StepData step;
     step.stepId = L"4";
     std::wstring script;
-    EXPECT_FALSE(run.CreateRunningScript({step}, script)) << method;
-    EXPECT_NE(std::string::npos, run.LastFailure().find("no identifier")) << run.LastFailure();
+    EXPECT_FALSE(run.CreateRunningScript({step}, script)) << c.object << c.method;
+    EXPECT_NE(std::string::npos, run.LastFailure().find(c.reason)) << run.LastFailure();
   }
 }
 
