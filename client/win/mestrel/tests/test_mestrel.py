@@ -272,7 +272,7 @@ class MestrelRun(unittest.TestCase):
 
         self.library = ('<Root><Object class="Dialog" name="Login"><Identify><Mandatory>'
                         '<item name="regexpwndtitle" value="Fixture dialog" match="0"/></Mandatory></Identify>' + "".join([
-                            button("partial", [("text", "O", 1), ("window id", "1004", 0)]),
+                            button("partial", [("text", "K", 1), ("window id", "1004", 0)]),  # not a prefix
                             button("regex third", [("nativeclass", "Butt", 1), ("text", "^O.$", 2)], ordinal="2"),
                             button("ordinal out of range", [("text", "OK", 0)], ordinal="3"),
                             button("mode 9", [("text", "OK", 9)]),

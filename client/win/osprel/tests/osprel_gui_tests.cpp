@@ -130,6 +130,15 @@ TEST_F(Osprel, AttributesOfEachKindFromAnotherProcess) {
     LONG window = c.control ? Id(c.control) : HandleToLong(dialog_);
     EXPECT_EQ(Attr(window, c.name), c.value) << c.control << " " << WideToUtf8(c.name);
   }
+  // The three-state check box in its other states.
+  const struct {
+    WPARAM state;
+    const wchar_t* value;
+  } checks[] = {{BST_CHECKED, L"ON"}, {BST_INDETERMINATE, L"DIMMED"}};
+  for (const auto& c : checks) {
+    SendMessageTimeout(g_controls[1006], BM_SETCHECK, c.state, 0, SMTO_ABORTIFHUNG, 2000, &r);
+    EXPECT_EQ(Attr(Id(1006), L"checked"), c.value);
+  }
   wchar_t hex[16];
   swprintf(hex, 16, L"%X", static_cast<unsigned>(Id(1001)));
   EXPECT_EQ(Attr(Id(1001), L"hwnd"), hex);
