@@ -180,7 +180,8 @@ TEST_F(RunTest, AReportListsTheRunWithItsStepResultsAndScreenshots) {
 
   SHttpReply page = Client().Get(url.substr(Settings().base_url.size()));
   ASSERT_EQ(page.status, 200);
-  for (const char* expected : {"Smoke", "Main", "Log in", "failed", "http://127.0.0.1:1/files/7-shot one.png",
+  // The screenshot stored here is linked relative to the page, whatever port it was stored at.
+  for (const char* expected : {"Smoke", "Main", "Log in", "failed", "src=\"../files/7-shot one.png\"",
                                "Welcome &lt;b&gt;bob&lt;/b&gt;", "chrome"})
     EXPECT_NE(page.body.find(expected), std::string::npos) << expected;
   EXPECT_EQ(page.body.find("<b>bob"), std::string::npos);

@@ -10,3 +10,6 @@
 
 BOOL GetCaseFlowIds(const std::wstring& caseId, std::vector<std::wstring>& flowIds);
 BOOL GetFlowNodeIds(const std::wstring& flowId, std::vector<std::wstring>& nodeIds);
+// The project a case (or case folder) belongs to (GET_PROJECT_BY_CASE_ID); FALSE as above, and
+// for a reply without the project.
+BOOL GetCaseProjectId(const std::wstring& caseId, std::wstring* projectId);

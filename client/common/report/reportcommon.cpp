@@ -5,6 +5,7 @@
 #include "client/common/config/config.h"
 #include "client/common/config/runconfig.h"
 #include "client/common/file/programstart.h"
+#include "client/common/interfmanager/httpclient.h"
 #include "client/common/interfmanager/interfmanager.h"
 #include "client/common/interfmanager/serverjson.h"
 #include "client/common/log/log.h"
@@ -15,6 +16,8 @@ namespace {
 const int kStarted = 42;        // above 32: a program was started
 const int kNotStarted = 2;      // no program could be started
 const int kRefusedAddress = 5;  // not an http or https address
+const int kStepDone = 1;        // step results in a report: 0 running, 1 done, 2 check passed, 3 failed
+const int kStepCheckPassed = 2;
 
 // Posts a report request and reads the top-level code of its reply. TRUE with the parsed
 // reply for code 0; a refusal logs `refusal`.
@@ -74,6 +77,26 @@ BOOL CReportCommon::ReportEnd(const std::wstring& runRequest, std::wstring* addr
     *address = Utf8ToWide(root["url"].asString());
   else
     VL_LOG_ERROR(L"the ended report has no address.");
+  return TRUE;
+}
+
+BOOL CReportCommon::CountReportSteps(const std::wstring& address, SReportSteps* steps) {
+  const std::wstring url = address + (address.find(L'?') == std::wstring::npos ? L"?" : L"&") + L"format=json";
+  std::wstring text;
+  Json::Value root;
+  if (!CHttpClient().Get(url, text) || !ParseJsonText(text, &root) || !root.isObject() || !root["nodes"].isArray()) {
+    VL_LOG_ERROR(L"the report's steps cannot be read from " + url);
+    return FALSE;
+  }
+  *steps = SReportSteps();
+  for (const Json::Value& node : root["nodes"]) {
+    if (!node.isObject() || !node["steps"].isArray()) continue;
+    for (const Json::Value& step : node["steps"]) {
+      ++steps->total;
+      const Json::Value& status = step.isObject() ? step["status"] : Json::Value();
+      if (status.isInt() && (status.asInt() == kStepDone || status.asInt() == kStepCheckPassed)) ++steps->passed;
+    }
+  }
   return TRUE;
 }
 

@@ -13,6 +13,12 @@
 #define SW_SHOWNORMAL 1
 #endif
 
+// The steps of a report: all of them, and those that passed (done, or check passed).
+struct SReportSteps {
+  int total = 0;
+  int passed = 0;
+};
+
 class CReportCommon {
  public:
   // Posts the run request text as it is. FALSE when the service could not be reached, sent an
@@ -27,6 +33,9 @@ class CReportCommon {
   // The same without opening the page: its address goes to *address (empty when the reply
   // names none).
   static BOOL ReportEnd(const std::wstring& runRequest, std::wstring* address);
+  // Counts the steps of the report at `address` from its JSON form (the address with
+  // format=json). FALSE when it cannot be fetched or read (logged).
+  static BOOL CountReportSteps(const std::wstring& address, SReportSteps* steps);
   // Opens an http or https address in the user's browser: through xdg-open, or when that
   // cannot be started, through the browser selected in Config.xml; each with the address as
   // one argument, never through a shell. Any other address is refused. Above 32 when a

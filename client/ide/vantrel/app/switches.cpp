@@ -12,17 +12,13 @@ std::wstring Trimmed(const std::wstring& text) {
   return text.substr(begin, end - begin);
 }
 
-// Leading white space, a sign and decimal digits, as atoi reads them; 0 without digits.
-int DecimalValue(const std::wstring& text) {
-  long long value = std::wcstoll(text.c_str(), nullptr, 10);
-  if (value > 2147483647LL) return 2147483647;
-  if (value < -2147483648LL) return -2147483647 - 1;
-  return static_cast<int>(value);
-}
+// Leading white space, a sign and decimal digits, as atoll reads them (clamped to 64 bits);
+// 0 without digits.
+long long DecimalValue(const std::wstring& text) { return std::wcstoll(text.c_str(), nullptr, 10); }
 
 struct SSwitch {
   const wchar_t* name;
-  int CmdRunRequest::*field;
+  long long CmdRunRequest::*field;
   const wchar_t* error;
 };
 
@@ -50,7 +46,7 @@ BOOL ReadRunSwitches(const std::vector<std::wstring>& args, CmdRunRequest* reque
   for (const SSwitch& entry : kSwitches) {
     std::wstring value;
     GetSwitchValue(args, entry.name, &value);
-    int number = DecimalValue(value);
+    long long number = DecimalValue(value);
     bool valid = !value.empty() && (entry.field != &CmdRunRequest::project || number > 0);
     if (!valid) {
       *error = entry.error;

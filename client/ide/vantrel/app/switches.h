@@ -7,12 +7,13 @@
 #include "platform/base/types.h"
 
 // What start-up hands the main frame (message 1278); the handler owns and frees it.
+// 64-bit: run ids are often dates and times (YYYYMMDDhhmmss).
 struct CmdRunRequest {
-  int project = 0;
-  int caseId = 0;
-  int run = 0;
-  int user = 0;
-  int runFlag = 0;
+  long long project = 0;
+  long long caseId = 0;
+  long long run = 0;
+  long long user = 0;
+  long long runFlag = 0;
 };
 
 // Looks for `name` among args[0] .. args[size - 2]: an argument matches when, trimmed of
@@ -22,5 +23,5 @@ void GetSwitchValue(const std::vector<std::wstring>& args, const std::wstring& n
 
 // Reads and checks the five switches in the order -p -c -r -u -b. FALSE with the text of the
 // first failed check (the project id must be a number above 0, the others present and not
-// empty); the values are converted as the C library's decimal conversion does.
+// empty); the values are converted as the C library's 64-bit decimal conversion does.
 BOOL ReadRunSwitches(const std::vector<std::wstring>& args, CmdRunRequest* request, std::wstring* error);

@@ -44,7 +44,7 @@ bool CVantrelApp::OnInit() {
       return 0;  // then logged and answered with its default button
     });
   }
-  if (!InitInstance()) ExitInstance(kExitStartFailed);
+  if (!InitInstance()) ExitInstance(kExitNoRun);
   return true;
 }
 

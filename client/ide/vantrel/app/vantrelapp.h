@@ -1,9 +1,7 @@
 #pragma once
 // CVantrelApp: the IDE's application. Start-up settles language, single instance, project and
 // user, shows the main frame and hands a command-line run to it; shut-down reports "exit",
-// frees what start-up took and ends the process with the exit code the run earned:
-// 0 after a good start (and, when asked, a run that took place), 1 when start-up ended early,
-// 2 when a command-line run did not run.
+// frees what start-up took and ends the process with the exit code the run earned.
 #include <string>
 #include <vector>
 
@@ -13,7 +11,9 @@
 
 class CMainFrame;
 
-enum EExitCode { kExitGood = 0, kExitStartFailed = 1, kExitRunFailed = 2 };
+// 0: a good start and, for a command-line run, every step passed; 1: the run took place and a
+// step did not pass; 2: start-up ended early or the run could not take place.
+enum EExitCode { kExitPassed = 0, kExitStepsFailed = 1, kExitNoRun = 2 };
 
 class CVantrelApp : public CVlApp {
  public:
@@ -52,5 +52,5 @@ class CVantrelApp : public CVlApp {
   bool m_languageLoaded = false;
   CTunnelClient m_tunnel;
   CMainFrame* m_frame = nullptr;
-  static inline EExitCode m_runOutcome = kExitGood;
+  static inline EExitCode m_runOutcome = kExitPassed;
 };

@@ -125,7 +125,7 @@ void CMainFrame::OnRun() {
   if (CCaseView* view = GetActiveCaseView()) RunOpenCase(view);
 }
 
-bool CMainFrame::RunJson(const std::wstring& request, int runFlag) {
+bool CMainFrame::RunJson(const std::wstring& request, int runFlag, std::wstring* reportAddress) {
   VL_LOG_INFO("Entering CMainFrame::RunJson");
   if (!BrowserReady(L"您要回放的浏览器未找到，请在设置中进行浏览器设置！")) return false;
   CPluginManager* plugins = CPluginManager::Instance();
@@ -136,7 +136,9 @@ bool CMainFrame::RunJson(const std::wstring& request, int runFlag) {
   CPromptManager::Instance()->ShowRunPrompt();
   HRESULT hr = plugins->RunCase(CVantrelApp::GetProjectId(), CVantrelApp::GetUserId(), request, runFlag);
   if (FAILED(hr)) {
-    VL_LOG_ERROR("the web plug-in did not run the request: " + std::to_string(static_cast<unsigned>(hr)));
+    AfxMessageBox(L"The web plug-in did not run the request (error " + std::to_wstring(static_cast<unsigned>(hr)) +
+                      L"); see the log.",
+                  MB_OK | MB_ICONERROR);
     return false;
   }
   ShowFrame();
@@ -146,6 +148,10 @@ bool CMainFrame::RunJson(const std::wstring& request, int runFlag) {
                               [&] { return CReportCommon::ReportEnd(request, &address) && !address.empty(); });
   if (!ended) {
     AfxMessageBox(AfxLoadString(437), MB_OK | MB_ICONERROR);
+    return false;
+  }
+  if (reportAddress) {
+    *reportAddress = address;
   } else if (IsUnattended()) {
     std::printf("report: %s\n", WideToUtf8(address).c_str());
     std::fflush(stdout);

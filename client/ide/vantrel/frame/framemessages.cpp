@@ -1,15 +1,19 @@
 // The main frame's window messages: show and hide from the web plug-in, the command-line
 // run request, text handed over by another program, and the few it answers without acting.
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
+#include "client/common/interfmanager/intercommon.h"
 #include "client/common/log/log.h"
+#include "client/common/report/reportcommon.h"
 #include "client/ide/vantrel/app/switches.h"
 #include "client/ide/vantrel/app/vantrelapp.h"
 #include "client/ide/vantrel/frame/copiedtext.h"
 #include "client/ide/vantrel/frame/mainframe.h"
 #include "client/ide/vantrel/run/runrequest.h"
 #include "platform/base/wide.h"
+#include "platform/ui/module.h"
 #include "platform/user/winuser.h"
 
 namespace {
@@ -78,18 +82,37 @@ void CMainFrame::OnCmdRunRequest(CmdRunRequest* posted) {
   VL_LOG_ENTER();
   std::unique_ptr<CmdRunRequest> request(posted);
   if (!request) return;
-  const std::wstring project = std::to_wstring(request->project), caseId = std::to_wstring(request->caseId);
-  const std::wstring run = std::to_wstring(request->run), user = std::to_wstring(request->user);
-  SCaseRun caseRun;
-  if (!CollectCaseRun(caseId, &caseRun)) {
-    VL_LOG_ERROR(L"the flows and nodes of case " + caseId + L" cannot be read; nothing was played");
-    CVantrelApp::SetRunOutcome(kExitRunFailed);
-  } else {
-    std::vector<SCaseRun> cases;
-    if (!caseRun.flows.empty()) cases.push_back(caseRun);
-    std::wstring text = Utf8ToWide(BuildRunRequest(project, run, user, NewRequestId(), nullptr, cases));
-    VL_LOG_INFO(text);
-    CVantrelApp::SetRunOutcome(RunJson(text, request->runFlag) ? kExitGood : kExitRunFailed);
-  }
+  CVantrelApp::SetRunOutcome(static_cast<EExitCode>(PlayCommandLineRun(*request)));
   PostMessage(m_hwnd, WM_CLOSE, 0, 0);
+}
+
+int CMainFrame::PlayCommandLineRun(const CmdRunRequest& request) {
+  const std::wstring project = std::to_wstring(request.project), caseId = std::to_wstring(request.caseId);
+  const std::wstring run = std::to_wstring(request.run), user = std::to_wstring(request.user);
+  auto noRun = [](const std::wstring& why) {
+    AfxMessageBox(why + L"; nothing was played.", MB_OK | MB_ICONERROR);
+    return kExitNoRun;
+  };
+  std::wstring owner;
+  if (!GetCaseProjectId(caseId, &owner)) return noRun(L"Case " + caseId + L" cannot be read from the service");
+  if (owner != project)
+    return noRun(L"Case " + caseId + L" belongs to project " + owner + L", not to project " + project);
+  SCaseRun caseRun;
+  if (!CollectCaseRun(caseId, &caseRun))
+    return noRun(L"The flows and nodes of case " + caseId + L" cannot be read from the service");
+  if (std::none_of(caseRun.flows.begin(), caseRun.flows.end(), [](const SFlowRun& f) { return !f.nodeIds.empty(); }))
+    return noRun(L"Case " + caseId + L" has no flow node to play (is it a folder?)");
+  std::wstring text = Utf8ToWide(BuildRunRequest(project, run, user, NewRequestId(), nullptr, {caseRun}));
+  VL_LOG_INFO(text);
+  std::wstring address;
+  if (!RunJson(text, request.runFlag != 0, &address)) return kExitNoRun;  // RunJson said why
+  if (address.empty()) return kExitPassed;                                // no report asked for: the run took place
+  SReportSteps steps;
+  if (!CReportCommon::CountReportSteps(address, &steps)) {
+    AfxMessageBox(L"The report " + address + L" cannot be read: the steps' results are unknown.", MB_OK | MB_ICONERROR);
+    return kExitNoRun;
+  }
+  std::printf("%d of %d steps passed\nreport: %s\n", steps.passed, steps.total, WideToUtf8(address).c_str());
+  std::fflush(stdout);
+  return steps.passed == steps.total ? kExitPassed : kExitStepsFailed;
 }

@@ -64,9 +64,10 @@ class CMainFrame : public wxFrame {
   void ShowFrame();
   void HideFrame();
   // Hands a run request to the web plug-in and waits for the run's end. With flag 0 and
-  // report viewing on, the test report is ended afterwards and opened (in an unattended run
-  // its address is printed instead). True when the run took place.
-  bool RunJson(const std::wstring& request, int runFlag);
+  // report viewing on, the test report is ended afterwards and opened (its address goes to
+  // *reportAddress instead when one is given). True when the run took place and, where it was
+  // to be ended, its report was; otherwise a box has said why.
+  bool RunJson(const std::wstring& request, int runFlag, std::wstring* reportAddress = nullptr);
 
   // Commands (ids of the toolbar).
   void OnBeginRecord();
@@ -96,6 +97,8 @@ class CMainFrame : public wxFrame {
   void OnRecordTimer(wxTimerEvent& event);
   BOOL OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   void OnCmdRunRequest(CmdRunRequest* request);
+  // Checks and plays a command-line run; the exit code it earned.
+  int PlayCommandLineRun(const CmdRunRequest& request);
   void OnCopyData(HWND sender, const void* copyData);
   wxRect WorkArea() const;
   void RegisterCaseTemplate();

@@ -45,12 +45,12 @@ TEST(RunSwitches, FirstFailedCheckInTableOrder) {
 TEST(RunSwitches, ValuesTrimmedMatchFirstOccurrenceAndDecimalConversion) {
   CmdRunRequest request;
   std::wstring error;
-  ASSERT_TRUE(
-      ReadRunSwitches(Args({L" -p ", L"12x", L"-c", L"abc", L"-r", L"501", L"-r", L"999", L"-u", L"7", L"-b", L"1"}),
-                      &request, &error));
+  ASSERT_TRUE(ReadRunSwitches(
+      Args({L" -p ", L"12x", L"-c", L"abc", L"-r", L"20261217093015", L"-r", L"999", L"-u", L"7", L"-b", L"1"}),
+      &request, &error));
   EXPECT_EQ(12, request.project);
-  EXPECT_EQ(0, request.caseId);  // no digits: case 0, still a run
-  EXPECT_EQ(501, request.run);
+  EXPECT_EQ(0, request.caseId);              // no digits: case 0, still a run
+  EXPECT_EQ(20261217093015LL, request.run);  // a date and time fits
   EXPECT_EQ(7, request.user);
   EXPECT_EQ(1, request.runFlag);
 

@@ -49,7 +49,7 @@ const char* kRunModule =
     "_module = _ask('GET_MODULE_ID', id=_node)['module_id']\n"
     "for _step in _ask('GET_MODULE_STEPS', module_id=_module):\n"
     "    _ask('UPDATE_NODE_STEP_STATUS', node_id=_node, step_id=_step['id'], user_id='1',\n"
-    "         runtime_status='1', runtime_shot='')\n" VL_STANDIN_TEST_OBJECTS;
+    "         runtime_status=os.environ.get('VL_TEST_STEP_STATUS', '1'), runtime_shot='')\n" VL_STANDIN_TEST_OBJECTS;
 
 std::string Folder() { return TestProgramFolder(); }
 
@@ -594,7 +594,7 @@ TEST_F(Vantrel, ASecondStartIsRefusedAndAStartAfterAKilledOneWorks) {
   ASSERT_TRUE(AwaitFrame(first.pid)) << first.Err();
   SVantrel second;
   Start(&second, {}, {{"VL_UNATTENDED", "1"}});
-  EXPECT_EQ(1, second.Wait(30));
+  EXPECT_EQ(2, second.Wait(30));
   EXPECT_NE(std::string::npos, LogText().find("Vantrel已启动，不能同时运行更多用例。")) << LogText();
   EXPECT_TRUE(AwaitFrame(first.pid, 1));  // the first one is untouched
 
@@ -613,6 +613,9 @@ TEST_F(Vantrel, ACommandLineRunPlaysTheCaseEndsItsReportAndExitsZero) {
   Start(&ide, {"-p", "1", "-c", "2", "-r", "501", "-u", "1", "-b", "0"});
   ASSERT_EQ(0, ide.Wait(240)) << ide.Err() << LogText();
   const std::string out = ide.Out();
+  std::smatch counted;
+  ASSERT_TRUE(std::regex_search(out, counted, std::regex("(\\d+) of (\\d+) steps passed\n"))) << out;
+  EXPECT_EQ(counted[1], counted[2]);
   const std::string prefix = "report: " + service_.BaseUrl() + "/report/";
   size_t at = out.find(prefix);
   ASSERT_NE(std::string::npos, at) << out;
@@ -635,6 +638,7 @@ TEST_F(Vantrel, ACommandLineRunPlaysTheCaseEndsItsReportAndExitsZero) {
       EXPECT_EQ(1, step["status"].asInt()) << step.toStyledString();
     }
   EXPECT_GT(steps, 10);
+  EXPECT_EQ(std::to_string(steps), counted[2]);
   // The request named the case's flows and nodes (logged before the run).
   EXPECT_NE(std::string::npos, LogText().find("\"runcases\":[{\"testcase\":2,\"testflows\":[{\"testflow\":"))
       << LogText();
@@ -643,6 +647,33 @@ TEST_F(Vantrel, ACommandLineRunPlaysTheCaseEndsItsReportAndExitsZero) {
   Start(&noReport, {"-p", "1", "-c", "2", "-r", "502", "-u", "1", "-b", "1"});
   ASSERT_EQ(0, noReport.Wait(240)) << noReport.Err();
   EXPECT_EQ(std::string::npos, noReport.Out().find("report:")) << noReport.Out();
+
+  // A step that does not pass: the run took place, exit 1.
+  SVantrel failing;
+  Start(&failing, {"-p", "1", "-c", "2", "-r", "503", "-u", "1", "-b", "0"}, {{"VL_TEST_STEP_STATUS", "3"}});
+  ASSERT_EQ(1, failing.Wait(240)) << failing.Err();
+  EXPECT_NE(std::string::npos, failing.Out().find("0 of " + counted[2].str() + " steps passed\nreport: "))
+      << failing.Out();
+}
+
+TEST_F(Vantrel, ACommandLineRunOfAnotherProjectsCaseOrOfAFolderPlaysNothing) {
+  const struct {
+    const char* project;
+    const char* caseId;
+    const char* why;
+  } cases[] = {
+      {"7", "2", "Case 2 belongs to project 1, not to project 7; nothing was played."},
+      {"1", "1", "Case 1 has no flow node to play (is it a folder?); nothing was played."},
+      {"1", "999", "Case 999 cannot be read from the service; nothing was played."},
+  };
+  for (const auto& c : cases) {
+    SVantrel ide;
+    Start(&ide, {"-p", c.project, "-c", c.caseId, "-r", "601", "-u", "1", "-b", "0"});
+    EXPECT_EQ(2, ide.Wait(120)) << c.why << ide.Err();
+    EXPECT_NE(std::string::npos, ide.Err().find(c.why)) << ide.Err();
+    EXPECT_EQ(std::string::npos, ide.Out().find("report:")) << ide.Out();
+  }
+  EXPECT_EQ(std::string::npos, LogText().find("Entering CMainFrame::RunJson"));
 }
 
 TEST_F(Vantrel, SwitchErrorsEndStartUpAndAnUnreadableCaseIsNoRun) {
@@ -660,18 +691,19 @@ TEST_F(Vantrel, SwitchErrorsEndStartUpAndAnUnreadableCaseIsNoRun) {
   for (const auto& c : cases) {
     SVantrel ide;
     Start(&ide, c.args);
-    EXPECT_EQ(1, ide.Wait(30)) << c.text;
+    EXPECT_EQ(2, ide.Wait(30)) << c.text;
     EXPECT_NE(std::string::npos, ide.Err().find(c.text)) << ide.Err();
     EXPECT_EQ(std::string::npos, ide.Out().find("report:"));
   }
   EXPECT_EQ(std::string::npos, LogText().find("Entering CMainFrame::RunJson"));
 
-  // The service cannot list the case's flows: nothing is played, exit 2.
+  // No service to read the case from: nothing is played, exit 2, and stderr says why.
   UseShortConnectBackoff();
   Configure("ch", "http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()));
   SVantrel ide;
   Start(&ide, {"-p", "1", "-c", "2", "-r", "1", "-u", "1", "-b", "0"});
   EXPECT_EQ(2, ide.Wait(120)) << ide.Err();
+  EXPECT_NE(std::string::npos, ide.Err().find("Case 2 cannot be read from the service")) << ide.Err();
   EXPECT_EQ(std::string::npos, LogText().find("Entering CMainFrame::RunJson"));
 
   // Without the plug-in the frame still shows, but the run cannot take place: exit 2.
