@@ -28,6 +28,16 @@
 #include "platform/ui/msgbox.h"
 #include "platform/user/winuser.h"
 
+namespace {
+
+// Start-up ends here: the reason is shown (told on standard error when unattended) and logged.
+BOOL StartFailed(const std::wstring& why) {
+  AfxMessageBox(why + L"; Vantrel ends.", MB_OK | MB_ICONERROR);
+  return FALSE;
+}
+
+}  // namespace
+
 std::string CVantrelApp::GetAppPath() { return ThisModuleFolder(); }
 
 std::wstring CVantrelApp::GetVersion() { return GetProductVersion(); }
@@ -35,10 +45,10 @@ std::wstring CVantrelApp::GetVersion() { return GetProductVersion(); }
 bool CVantrelApp::OnInit() {
   CVlApp::OnInit();
   for (int i = 0; i < argc; ++i) m_args.push_back(argv[i].ToStdWstring());
-  if (m_args.size() > 1) {
-    // Started by another program: no box may wait for a user; each is logged and told on
-    // standard error.
-    SetUnattended(TRUE);
+  // Started by another program (with switches, or told so): no box may wait for a user;
+  // each is logged and told on standard error.
+  if (m_args.size() > 1) SetUnattended(TRUE);
+  if (IsUnattended()) {
     SetMessageBoxAnswerer([](const MessageBoxRequest& box) {
       std::fprintf(stderr, "Vantrel: %s\n", WideToUtf8(box.text).c_str());
       return 0;  // then logged and answered with its default button
@@ -74,20 +84,22 @@ BOOL CVantrelApp::InitInstance() {
   EditorParameters::Instance()->Load();
 
   // Logs "get language failed." or the loader's lines itself.
-  if (!LoadLanguageLibraryFromConfig(*config, "Vantrel")) return FALSE;
+  if (!LoadLanguageLibraryFromConfig(*config, "Vantrel"))
+    return StartFailed(L"The language library named by Config/Config.xml cannot be loaded (is the file damaged?)");
   m_languageLoaded = true;
 
   std::string reason;
   switch (AcquireSingleInstance("Vantrel", &reason)) {
     case ESingleInstance::kAcquired: break;
     case ESingleInstance::kAlreadyRunning: AfxMessageBox(454, MB_OK); return FALSE;
-    case ESingleInstance::kFailed: VL_LOG_ERROR("the single-instance lock cannot be taken: " + reason); return FALSE;
+    case ESingleInstance::kFailed:
+      return StartFailed(L"The single-instance lock cannot be taken: " + Utf8ToWide(reason));
   }
 
   const std::wstring tunnelServer = CTunnelClient::ConfiguredServer();
   if (!tunnelServer.empty() && !m_tunnel.Start(GetAppPath(), tunnelServer)) {
     VL_LOG_ERROR("start tunel client failed.");
-    return FALSE;
+    return StartFailed(L"The tunnel client for " + tunnelServer + L" cannot be started");
   }
   if (!ChooseProjectAndUser()) return FALSE;
   CRunConfig::GetInstance()->Load(m_projectId);
@@ -122,8 +134,7 @@ BOOL CVantrelApp::ChooseProjectAndUser() {
   if (account.empty()) {
     if (IsUnattended()) {
       // A run started by another program has nobody to sign in.
-      VL_LOG_ERROR("no account is stored and nobody can sign in to an unattended run.");
-      return FALSE;
+      return StartFailed(L"No account is stored and nobody can sign in to an unattended run");
     }
     CRegisterDlg signIn;
     if (signIn.DoModal() != IDOK) return FALSE;
@@ -137,7 +148,7 @@ BOOL CVantrelApp::ChooseProjectAndUser() {
     // The account itself stays out of the log.
     if (code.empty()) {
       VL_LOG_ERROR("user: load project failed.");
-      return FALSE;
+      return StartFailed(L"The project of the stored account cannot be loaded from the service");
     }
     CNewProjectDlg newProject;
     newProject.SetAccount(account);

@@ -245,14 +245,15 @@ TEST_F(Vantrel, StartsShowsItsFrameInEachLanguageAndEndsOnClose) {
   Configure("CH");
   SVantrel wrongCase;
   Start(&wrongCase, {}, {{"VL_UNATTENDED", "1"}});
-  EXPECT_EQ(1, wrongCase.Wait(30));
+  EXPECT_EQ(2, wrongCase.Wait(30));
   EXPECT_NE(std::string::npos, LogText().find("LoadLibrary  Failed.")) << LogText();
 
-  // A damaged configuration names no language: start-up ends early, no frame.
+  // A damaged configuration names no language: start-up ends early, no frame, and says why.
   WriteWholeFile(Folder() + "/Config/Config.xml", "<root><RC language=");
   SVantrel damaged;
   Start(&damaged, {}, {{"VL_UNATTENDED", "1"}});
-  EXPECT_EQ(1, damaged.Wait(30));
+  EXPECT_EQ(2, damaged.Wait(30));
+  EXPECT_NE(std::string::npos, damaged.Err().find("Config/Config.xml cannot be loaded")) << damaged.Err();
 }
 
 TEST_F(Vantrel, TheFrameFillsScreensOfEachSizeClass) {
@@ -455,7 +456,8 @@ TEST_F(Vantrel, CloudModeWithAnAccountTheServiceDoesNotKnowEndsStartUpWithoutLog
   WriteWholeFile(path, config);
   SVantrel ide;
   Start(&ide, {}, {{"VL_UNATTENDED", "1"}});
-  EXPECT_EQ(1, ide.Wait(60)) << ide.Err();
+  EXPECT_EQ(2, ide.Wait(60)) << ide.Err();
+  EXPECT_NE(std::string::npos, ide.Err().find("cannot be loaded from the service")) << ide.Err();
   const std::string log = LogText();
   EXPECT_NE(std::string::npos, log.find("user: load project failed.")) << log;
   EXPECT_EQ(std::string::npos, log.find("13912345678")) << log;
