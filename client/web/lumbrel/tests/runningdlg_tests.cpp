@@ -325,9 +325,9 @@ TEST_F(RunningDialog, EachStepRowShowsItsObjectsPicture) {
     CInterfManager::GetInstance()->PostData(
         MakeServerRequest("UPDATE_OBJECT_STEP", CJsonObjectText()
                                                     .Add("step_id", firstSteps_[step].stepId)
-                                                    .Add("xml", UrlEncode(xml))
-                                                    .Add("object", UrlEncode(object))
-                                                    .Add("image", UrlEncode(image))
+                                                    .Add("xml", UrlEncodeText(xml))
+                                                    .Add("object", UrlEncodeText(object))
+                                                    .Add("image", UrlEncodeText(image))
                                                     .Add("bg_image", "")),
         reply);
     ASSERT_NE(std::wstring::npos, reply.find(L"\"code\":0")) << WideToUtf8(reply);
