@@ -3,12 +3,12 @@
 #include <string>
 
 #include "client/common/log/log.h"
+#include "client/common/objecttype/objecttype.h"
 #include "client/common/text/textutil.h"
 #include "client/web/calvor/chromeproxy.h"
 #include "client/web/calvor/icalvorcom.h"
 #include "client/web/calvor/websocketmanager.h"
 #include "client/web/webcommon/chrome/chromejson.h"
-#include "client/web/webcommon/objecttype.h"
 #include "platform/base/module.h"
 #include "platform/base/wide.h"
 #include "platform/com/object.h"

@@ -2,10 +2,10 @@
 
 #include "client/common/config/config.h"
 #include "client/common/log/log.h"
+#include "client/common/objecttype/objecttype.h"
 #include "client/web/tindral/ielisteners.h"
 #include "client/web/tindral/iesinks.h"
 #include "client/web/tindral/tindralmessages.h"
-#include "client/web/webcommon/objecttype.h"
 #include "client/web/webcommon/objecttype_element.h"
 #include "client/web/webcommon/webcommon.h"
 #include "platform/base/wide.h"

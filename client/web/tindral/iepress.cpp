@@ -4,10 +4,10 @@
 #include <map>
 
 #include "client/common/log/log.h"
+#include "client/common/objecttype/objecttype.h"
 #include "client/web/tindral/eventhandle.h"
 #include "client/web/tindral/iesteps.h"
 #include "client/web/tindral/tindralcom.h"
-#include "client/web/webcommon/objecttype.h"
 #include "client/web/webcommon/objecttype_element.h"
 #include "client/web/webcommon/webcommon.h"
 #include "platform/mshtml/press_gate.h"

@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "client/common/log/log.h"
+#include "client/common/objecttype/objecttype.h"
 #include "client/common/text/base64.h"
 #include "client/web/ferrund/action/chromewindow.h"
 #include "client/web/webcommon/chrome/bridgecommand.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromeprotocol.h"
-#include "client/web/webcommon/objecttype.h"
 #include "client/web/webcommon/webcapture.h"
 #include "platform/base/wide.h"
 #include "platform/imaging/codec.h"

@@ -1,8 +1,8 @@
 #include "client/web/ferrund/diagnosis/iepick.h"
 
 #include "client/common/log/log.h"
+#include "client/common/objecttype/objecttype.h"
 #include "client/web/ferrund/diagnosis/chromepick.h"
-#include "client/web/webcommon/objecttype.h"
 #include "client/web/webcommon/objecttype_element.h"
 #include "client/web/webcommon/varnokmanager.h"
 #include "client/web/webcommon/webcapture.h"

@@ -1,7 +1,7 @@
 // CWebCommon, Script and element kinds on the stand-in: nested and cross-origin frames
 // from two fixture origins, a headless launcher, this test in another process.
+#include "client/common/objecttype/objecttype.h"
 #include "client/web/webcommon/ie/iebrowsercommon.h"
-#include "client/web/webcommon/objecttype.h"
 #include "client/web/webcommon/objecttype_element.h"
 #include "client/web/webcommon/selenium/script.h"
 #include "platform/base/systime.h"
