@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "client/common/log/log.h"
-#include "client/web/webcommon/objecttype.h"
+#include "client/common/objecttype/objecttype.h"
+#include "client/web/webcommon/ivarnokcom.h"
 #include "platform/base/module.h"
 #include "platform/com/object.h"
 #include "platform/com/safearray.h"
 #include "platform/com/server.h"
 #include "platform/com/smartptr.h"
 #include "platform/mshtml/mshtml.h"
-#include "rpa/web/varnok/ivarnokcom.h"
 #include "rpa/web/varnok/objectidentification.h"
 #include "rpa/web/varnok/proxies/elementgetters.h"
 #include "rpa/web/varnok/proxies/elementindex.h"

@@ -1,7 +1,7 @@
 #include "rpa/web/varnok/proxies/elementgetters.h"
 
 #include "client/common/log/log.h"
-#include "client/web/webcommon/objecttype.h"
+#include "client/common/objecttype/objecttype.h"
 #include "client/web/webcommon/selenium/element.h"
 #include "client/web/webcommon/selenium/script.h"
 #include "client/web/webcommon/webcommon.h"

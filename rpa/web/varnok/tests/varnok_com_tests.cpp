@@ -8,10 +8,10 @@
 #include <memory>
 #include <sstream>
 
+#include "client/web/webcommon/ivarnokcom.h"
 #include "client/web/webcommon/varnokmanager.h"
 #include "platform/com/loader.h"
 #include "platform/com/smartptr.h"
-#include "rpa/web/varnok/ivarnokcom.h"
 
 namespace {
 

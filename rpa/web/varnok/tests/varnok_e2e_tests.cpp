@@ -10,6 +10,7 @@
 
 #include "client/common/cxml/xml.h"
 #include "client/common/cxml/xmlnode.h"
+#include "client/web/webcommon/ivarnokcom.h"
 #include "client/web/webcommon/varnokmanager.h"
 #include "client/web/webcommon/webcommon.h"
 #include "platform/base/systime.h"
@@ -17,7 +18,6 @@
 #include "platform/com/dispatch.h"
 #include "platform/com/safearray.h"
 #include "platform/mshtml/tests/mshtml_fixture.h"
-#include "rpa/web/varnok/ivarnokcom.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "client/web/ferrund/find/iexpathfind.h"
 #include "client/web/ferrund/find/tests/standinpage.h"
 #include "client/web/webcommon/ie/iebrowsercommon.h"
+#include "client/web/webcommon/ivarnokcom.h"
 #include "client/web/webcommon/varnokmanager.h"
 #include "platform/base/module.h"
 #include "platform/base/systime.h"
 #include "platform/mshtml/tests/mshtml_fixture.h"
-#include "rpa/web/varnok/ivarnokcom.h"
 
 namespace {
 
