@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "client/web/calvor/bridgeprotocol.h"
+#include "client/web/webcommon/chrome/bridgeprotocol.h"
 
 class WebSocketServerOpreate {
  public:

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "client/web/calvor/icalvorcom.h"
 #include "client/web/calvor/testkit/testkit.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
+#include "client/web/webcommon/chrome/icalvorcom.h"
 
 class BrowserEnvironment : public ::testing::Environment {
  public:

@@ -9,9 +9,9 @@
 #include <regex>
 #include <vector>
 
-#include "client/web/calvor/icalvorcom.h"
 #include "client/web/calvor/testkit/testkit.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
+#include "client/web/webcommon/chrome/icalvorcom.h"
 #include "platform/com/smartptr.h"
 #include "platform/xml/xml_dom.h"
 

@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "client/common/log/log.h"
-#include "client/web/calvor/icalvorcom.h"
+#include "client/web/webcommon/chrome/icalvorcom.h"
 #include "platform/base/module.h"
 #include "platform/base/wide.h"
 #include "platform/com/loader.h"
