@@ -34,3 +34,9 @@ set_tests_properties(tree_one_definition_symbols PROPERTIES LABELS tree)
 add_test(NAME tree_one_definition_headers
          COMMAND ${Python3_EXECUTABLE} -B ${CMAKE_SOURCE_DIR}/scripts/check/one_definition_headers.py ${CMAKE_SOURCE_DIR})
 set_tests_properties(tree_one_definition_headers PROPERTIES LABELS tree)
+
+# No source of a lower layer includes a header of a layer above it (client → rpa,
+# client/win → client/web, client/web/webcommon → client/web/calvor).
+add_test(NAME tree_include_floors
+         COMMAND ${Python3_EXECUTABLE} -B ${CMAKE_SOURCE_DIR}/scripts/check/include_floors.py ${CMAKE_SOURCE_DIR})
+set_tests_properties(tree_include_floors PROPERTIES LABELS tree)
