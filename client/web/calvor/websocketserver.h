@@ -45,5 +45,5 @@ class WebSocketServerOpreate {
 
  private:
   struct Impl;
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<Impl> m_impl;
 };

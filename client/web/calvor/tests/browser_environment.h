@@ -55,6 +55,6 @@ class EventListener : public IDispatch {
   bool WaitForEvent();
 
  private:
-  std::mutex lock_;
-  std::vector<std::string> events_;
+  std::mutex m_lock;
+  std::vector<std::string> m_events;
 };
