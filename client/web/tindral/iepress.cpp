@@ -22,15 +22,15 @@ constexpr DWORD kHoldWaitMs = 2000;
 // Lets the held page go on however the branch ends.
 class HeldPress {
  public:
-  explicit HeldPress(HWND content) : content_(content) {}
+  explicit HeldPress(HWND content) : m_content(content) {}
   ~HeldPress() {
-    if (FAILED(VlIeReleasePress(content_))) VL_LOG_ERROR("release the held press failed.");
+    if (FAILED(VlIeReleasePress(m_content))) VL_LOG_ERROR("release the held press failed.");
   }
   HeldPress(const HeldPress&) = delete;
   HeldPress& operator=(const HeldPress&) = delete;
 
  private:
-  HWND content_;
+  HWND m_content;
 };
 
 LONG NumberProperty(IHTMLElement* element, const wchar_t* name) {
