@@ -60,9 +60,9 @@ class CaseRun : public ::testing::Test {
  protected:
   void SetUp() override {
     ClearProxyEnvironment();
-    WriteTestConfig(service_.BaseUrl());
+    WriteTestConfig(m_service.BaseUrl());
   }
-  CLocalService service_{true};
+  CLocalService m_service{true};
 };
 
 TEST_F(CaseRun, FlowsAndNodesInTheServicesOrderAnEmptyFlowKept) {
