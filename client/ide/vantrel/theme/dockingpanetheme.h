@@ -1,7 +1,7 @@
 #pragma once
 // CKORVELDockingPaneTheme: the docking panes' look in the IDE: flat captions in the
 // toolbar's blue for the active pane, light grey for the others, thin borders.
-// dockart.h uses the pane type without declaring it: the frame manager comes first.
+// dockart.h uses the pane types framemanager.h declares.
 #include <wx/aui/framemanager.h>
 
 #include <wx/aui/dockart.h>
