@@ -117,7 +117,7 @@ double OpenBare(const std::wstring& module, const std::string& folder) {
   for (const char* title : {"Operation", "Parameter", "Object"}) list->AppendColumn(title, wxLIST_FORMAT_CENTER, 200);
   const Json::Value& steps = parsed.GetBody();
   for (Json::ArrayIndex i = 0; i < steps.size(); ++i) {
-    std::wstring image = UrlDecode(WideToUtf8(JsonValueText(steps[i]["image"])));
+    std::wstring image = UrlDecodeText(WideToUtf8(JsonValueText(steps[i]["image"])));
     std::string path = FetchStepPicture(folder, image);
     int icon = -1;
     wxImage shown;
@@ -125,7 +125,7 @@ double OpenBare(const std::wstring& module, const std::string& folder) {
     long row = list->InsertItem(static_cast<long>(i), JsonValueText(steps[i]["method_zh"]), icon);
     list->SetItem(row, 1, JsonValueText(steps[i]["params"]));
   }
-  if (steps.size() > 0) FetchStepPicture(folder, UrlDecode(WideToUtf8(JsonValueText(steps[0]["bg_image"]))));
+  if (steps.size() > 0) FetchStepPicture(folder, UrlDecodeText(WideToUtf8(JsonValueText(steps[0]["bg_image"]))));
   frame->Show();
   Paint(frame);
   double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();

@@ -18,11 +18,11 @@
 #include <thread>
 #include <vector>
 
-#include "client/web/calvor/icalvorcom.h"
 #include "client/web/calvor/testkit/testkit.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
 #include "client/web/webcommon/chrome/chromejson.h"
+#include "client/web/webcommon/chrome/icalvorcom.h"
 
 namespace {
 

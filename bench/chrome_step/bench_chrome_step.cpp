@@ -24,7 +24,6 @@
 #include "client/common/interfmanager/serverjson.h"
 #include "client/common/interfmanager/testing/localservice.h"
 #include "client/common/interfmanager/testing/testenv.h"
-#include "client/web/calvor/icalvorcom.h"
 #include "client/web/calvor/testkit/testkit.h"
 #include "client/web/ferrund/action/actioncommon.h"
 #include "client/web/ferrund/action/elementaction.h"
@@ -35,6 +34,7 @@
 #include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
 #include "client/web/webcommon/chrome/chromejson.h"
+#include "client/web/webcommon/chrome/icalvorcom.h"
 #include "platform/base/wide.h"
 
 namespace {

@@ -24,7 +24,6 @@
 
 #include "bench/common/benchutil.h"
 #include "client/common/cxml/xml.h"
-#include "client/web/calvor/icalvorcom.h"
 #include "client/web/calvor/testkit/headedchrome.h"
 #include "client/web/calvor/testkit/testkit.h"
 #include "client/web/ferrund/diagnosis/chromepick.h"
@@ -33,6 +32,7 @@
 #include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
 #include "client/web/webcommon/chrome/chromejson.h"
+#include "client/web/webcommon/chrome/icalvorcom.h"
 #include "client/web/webcommon/webcapture.h"
 #include "platform/base/module.h"
 #include "platform/base/wide.h"

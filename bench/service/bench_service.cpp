@@ -16,11 +16,11 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/url_codec.h"
 #include "service/accounts/client_key.h"
 #include "service/db/database.h"
 #include "service/log.h"
 #include "service/protocol/json_text.h"
-#include "service/protocol/url_codec.h"
 #include "service/server.h"
 #include "service/settings.h"
 

@@ -104,7 +104,7 @@ int main() {
                                                         .Add("method_zh", "")
                                                         .Add("params", "outertext|v|0")
                                                         .Add("bg_image", "")
-                                                        .Add("image", UrlEncode(picture))
+                                                        .Add("image", UrlEncodeText(picture))
                                                         .Add("object", "")
                                                         .Add("xml", ""))["id"]));
     methods.push_back(Utf8ToWide(method));

@@ -16,6 +16,7 @@
 
 #include <json/writer.h>
 
+#include "client/web/webcommon/ivarnokcom.h"
 #include "client/web/webcommon/varnokmanager.h"
 #include "platform/base/wide.h"
 #include "platform/mshtml/lib/proxy_base.h"
@@ -23,7 +24,6 @@
 #include "platform/mshtml/testing/fixture_sites.h"
 #include "platform/mshtml/testing/stand_in_access.h"
 #include "platform/user/winuser.h"
-#include "rpa/web/varnok/ivarnokcom.h"
 
 namespace {
 

@@ -17,9 +17,9 @@ class CDomEventListener : public IDispatchEx {
     AddRef();
     return S_OK;
   }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
+  STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }
   STDMETHODIMP_(ULONG) Release() override {
-    ULONG left = --m_refs;
+    ULONG left = --refs_;
     if (left == 0) delete this;
     return left;
   }
@@ -39,5 +39,5 @@ class CDomEventListener : public IDispatchEx {
   virtual ~CDomEventListener() = default;
 
  private:
-  std::atomic<ULONG> m_refs{0};
+  std::atomic<ULONG> refs_{0};
 };

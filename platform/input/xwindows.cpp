@@ -50,10 +50,10 @@ class CXWindowTracker {
     Display* probe = OpenConnection();
     if (!probe) return FALSE;
     RECT screen{0, 0, DisplayWidth(probe, DefaultScreen(probe)), DisplayHeight(probe, DefaultScreen(probe))};
-    display_name_ = DisplayString(probe);
+    displayName_ = DisplayString(probe);
     CloseConnection(probe);
     VlSetDesktopRect(&screen);
-    stop_fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    stopFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     stopping_ = false;
     thread_ = std::thread([this] { Run(); });
     return TRUE;
@@ -65,10 +65,10 @@ class CXWindowTracker {
     if (!thread_.joinable()) return;
     stopping_ = true;
     uint64_t one = 1;
-    (void)!write(stop_fd_, &one, sizeof one);
+    (void)!write(stopFd_, &one, sizeof one);
     thread_.join();
-    close(stop_fd_);
-    stop_fd_ = -1;
+    close(stopFd_);
+    stopFd_ = -1;
   }
 
  private:
@@ -94,7 +94,7 @@ class CXWindowTracker {
   int AcquirePublishingLock() {
     std::string dir, reason;
     if (!VlGetRuntimeDir(&dir, &reason)) return -1;
-    std::string name = display_name_;
+    std::string name = displayName_;
     for (char& c : name)
       if (c == '/' || c == ':') c = '_';
     std::string path = dir + "/xwindows" + name + ".lock";
@@ -102,7 +102,7 @@ class CXWindowTracker {
     if (fd < 0) return -1;
     while (!stopping_) {
       if (flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
-      pollfd p{stop_fd_, POLLIN, 0};
+      pollfd p{stopFd_, POLLIN, 0};
       poll(&p, 1, int(kStandByPollMs));
     }
     close(fd);
@@ -110,7 +110,7 @@ class CXWindowTracker {
   }
 
   void Loop() {
-    HANDLE handles[2] = {VlHandleFromFd(ConnectionNumber(display_)), VlHandleFromFd(stop_fd_)};
+    HANDLE handles[2] = {VlHandleFromFd(ConnectionNumber(display_)), VlHandleFromFd(stopFd_)};
     while (!stopping_ && !ConnectionLost(display_)) {
       bool changed = false;
       while (XPending(display_)) {
@@ -356,29 +356,29 @@ class CXWindowTracker {
       published_.erase(it);
       return;
     }
-    by_handle_[p.top] = xid;
+    byHandle_[p.top] = xid;
     XSelectInput(display_, xid, StructureNotifyMask | PropertyChangeMask);
     if (p.className == kChromeClass) {
       VlForeignWindow content = ContentOf(p);
       p.content = VlRegisterForeignWindow(&content, WindowProc);
-      if (p.content) by_handle_[p.content] = xid;
+      if (p.content) byHandle_[p.content] = xid;
     }
   }
 
   void Unpublish(Published& p) {
     if (p.content) {
-      by_handle_.erase(p.content);
+      byHandle_.erase(p.content);
       VlRemoveForeignWindow(p.content);
     }
-    by_handle_.erase(p.top);
+    byHandle_.erase(p.top);
     VlRemoveForeignWindow(p.top);
   }
 
   // ---- calls on published windows, carried out on the X windows -------------------
   static LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     CXWindowTracker& self = Instance();
-    auto it = self.by_handle_.find(hwnd);
-    if (it != self.by_handle_.end() && self.display_) {
+    auto it = self.byHandle_.find(hwnd);
+    if (it != self.byHandle_.end() && self.display_) {
       if (self.Carry(it->second, hwnd, message, wParam, lParam)) return 0;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
@@ -483,13 +483,13 @@ class CXWindowTracker {
   std::mutex lock_;
   std::thread thread_;
   std::atomic<bool> stopping_{false};
-  int stop_fd_ = -1;
-  std::string display_name_;
+  int stopFd_ = -1;
+  std::string displayName_;
   // Owned by the tracking thread.
   Display* display_ = nullptr;
   Atom atoms_[kAtomCount] = {};
   std::map<Window, Published> published_;
-  std::map<HWND, Window> by_handle_;
+  std::map<HWND, Window> byHandle_;
 };
 
 }  // namespace

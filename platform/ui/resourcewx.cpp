@@ -1,5 +1,6 @@
 #include "platform/ui/resourcewx.h"
 
+#include <wx/log.h>
 #include <wx/mstream.h>
 
 #include <set>

@@ -24,14 +24,14 @@ class XmlFileDocument {
   HRESULT Save(const std::wstring* path);
   HRESULT SaveFormatted(const std::wstring* path, std::string_view encoding);
 
-  bool HasDocument() const { return !m_doc.IsNull(); }
-  const XmlDocument& Document() const { return m_doc; }
-  const std::wstring& Path() const { return m_path; }
-  LONG Version() const { return m_doc.IsNull() ? 0 : 60; }
+  bool HasDocument() const { return !doc_.IsNull(); }
+  const XmlDocument& Document() const { return doc_; }
+  const std::wstring& Path() const { return path_; }
+  LONG Version() const { return doc_.IsNull() ? 0 : 60; }
 
   // "" when the document has no root element.
   std::wstring Xml() const;
-  XmlNode Root() const { return m_doc.DocumentElement(); }
+  XmlNode Root() const { return doc_.DocumentElement(); }
   XmlNode CreateElement(const std::wstring& name, const std::wstring& prefix, const std::wstring& namespaceUri,
                         HRESULT* hr = nullptr) const;
   // Registers (or re-registers) a prefix; the table is listed in prefix order.
@@ -43,7 +43,7 @@ class XmlFileDocument {
   };
   void NewDocument();
 
-  XmlDocument m_doc;
-  std::wstring m_path;
-  std::map<std::wstring, std::wstring, Utf16Less> m_namespaces;
+  XmlDocument doc_;
+  std::wstring path_;
+  std::map<std::wstring, std::wstring, Utf16Less> namespaces_;
 };

@@ -54,15 +54,6 @@ std::string ValueText(const Json::Value& value) {
 
 std::string GenerateClientKey() { return RandomText(kUpper, 7) + "-" + RandomText(kAlnum, 32); }
 
-bool IsWellFormedClientKey(const std::string& key) {
-  if (key.size() != 40 || key[7] != '-') return false;
-  for (size_t i = 0; i < 7; ++i)
-    if (!std::strchr(kUpper, key[i]) || key[i] == '\0') return false;
-  for (size_t i = 8; i < 40; ++i)
-    if (!std::strchr(kAlnum, key[i]) || key[i] == '\0') return false;
-  return true;
-}
-
 std::string LoadOrCreateClientKey(const std::string& path, bool* created) {
   if (created) *created = false;
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);

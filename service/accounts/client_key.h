@@ -7,8 +7,9 @@
 
 #include <string>
 
+#include "platform/base/client_key_form.h"
+
 std::string GenerateClientKey();
-bool IsWellFormedClientKey(const std::string& key);
 // Reads the key file (surrounding white space ignored); creates it with a new key
 // when it does not exist. Throws CServiceError when the file holds no well-formed key.
 std::string LoadOrCreateClientKey(const std::string& path, bool* created = nullptr);

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/base/url_codec.h"
 #include "service/protocol/service_error.h"
-#include "service/protocol/url_codec.h"
 
 namespace {
 

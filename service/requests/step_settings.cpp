@@ -10,11 +10,11 @@
 // their readers decode them.
 #include <string>
 
+#include "platform/base/url_codec.h"
 #include "service/db/database.h"
 #include "service/protocol/json_text.h"
 #include "service/protocol/request_table.h"
 #include "service/protocol/service_error.h"
-#include "service/protocol/url_codec.h"
 #include "service/requests/families.h"
 #include "service/requests/records.h"
 

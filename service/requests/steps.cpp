@@ -6,12 +6,12 @@
 // script: they are stored decoded and sent encoded, as every reader decodes them.
 #include <string>
 
+#include "platform/base/url_codec.h"
 #include "service/db/database.h"
 #include "service/protocol/json_text.h"
 #include "service/protocol/reply_cache.h"
 #include "service/protocol/request_table.h"
 #include "service/protocol/service_error.h"
-#include "service/protocol/url_codec.h"
 #include "service/requests/families.h"
 #include "service/requests/records.h"
 

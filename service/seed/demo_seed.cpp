@@ -5,13 +5,13 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/base/url_codec.h"
 #include "service/db/database.h"
 #include "service/log.h"
 #include "service/protocol/dispatcher.h"
 #include "service/protocol/json_text.h"
 #include "service/protocol/request_table.h"
 #include "service/protocol/service_error.h"
-#include "service/protocol/url_codec.h"
 #include "service/reports/html.h"
 #include "service/settings.h"
 

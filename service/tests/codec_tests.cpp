@@ -4,11 +4,11 @@
 
 #include <fstream>
 
+#include "platform/base/url_codec.h"
 #include "service/accounts/client_key.h"
 #include "service/files/file_store.h"
 #include "service/protocol/json_text.h"
 #include "service/protocol/service_error.h"
-#include "service/protocol/url_codec.h"
 #include "service/tests/service_fixture.h"
 
 TEST(UrlCodec, EncodesAsTheClientsDoAndDecodesBack) {

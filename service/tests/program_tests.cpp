@@ -11,9 +11,9 @@
 #include <fstream>
 #include <regex>
 
+#include "platform/base/url_codec.h"
 #include "service/accounts/client_key.h"
 #include "service/protocol/json_text.h"
-#include "service/protocol/url_codec.h"
 #include "service/tests/raw_connection.h"
 #include "service/tests/service_fixture.h"
 

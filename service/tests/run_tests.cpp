@@ -2,8 +2,8 @@
 // runs, random values, step results and the test report with its page.
 #include <regex>
 
+#include "platform/base/url_codec.h"
 #include "service/protocol/json_text.h"
-#include "service/protocol/url_codec.h"
 #include "service/tests/service_fixture.h"
 
 class RunTest : public CServiceFixture {

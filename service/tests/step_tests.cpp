@@ -1,5 +1,5 @@
 // The steps of a module and the settings of a step at a node.
-#include "service/protocol/url_codec.h"
+#include "platform/base/url_codec.h"
 #include "service/tests/service_fixture.h"
 
 class StepTest : public CServiceFixture {

@@ -25,24 +25,24 @@ std::mutex g_writers;
 // processes meet at a lock on the file's folder (the file itself is replaced on save).
 class ConfigWriteLock {
  public:
-  explicit ConfigWriteLock(const std::wstring& file) : threads_(g_writers) {
+  explicit ConfigWriteLock(const std::wstring& file) : m_threads(g_writers) {
     std::string path = WideToUtf8(file);
     size_t slash = path.rfind('/');
     std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    fd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ >= 0)
-      while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    m_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd >= 0)
+      while (flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
       }
   }
   ~ConfigWriteLock() {
-    if (fd_ >= 0) close(fd_);  // closing releases the lock
+    if (m_fd >= 0) close(m_fd);  // closing releases the lock
   }
   ConfigWriteLock(const ConfigWriteLock&) = delete;
   ConfigWriteLock& operator=(const ConfigWriteLock&) = delete;
 
  private:
-  std::lock_guard<std::mutex> threads_;
-  int fd_ = -1;
+  std::lock_guard<std::mutex> m_threads;
+  int m_fd = -1;
 };
 
 // Opens Config.xml afresh for one of the re-opening operations.

@@ -2,6 +2,7 @@
 
 #include <wx/combobox.h>
 #include <wx/dc.h>
+#include <wx/dcclient.h>
 
 const wxColour CVLComboBox::kSelectedColour(0, 128, 238);
 

@@ -84,20 +84,20 @@ class Writer {
   std::mutex mutex;
 
   void SetTag(std::wstring_view tag) {
-    deliverable_ = DeliverableFor(tag);
-    hasTag_ = true;
+    m_deliverable = DeliverableFor(tag);
+    m_hasTag = true;
   }
   const Deliverable& deliverable() {
-    if (!hasTag_) SetTag(TagOfThisModule());
-    return deliverable_;
+    if (!m_hasTag) SetTag(TagOfThisModule());
+    return m_deliverable;
   }
   void SetFolder(const std::string& folder) {
-    folder_ = folder;
+    m_folder = folder;
     CloseFile();
   }
   const std::string& folder() {
-    if (folder_.empty()) folder_ = ThisModuleFolder() + "/log";
-    return folder_;
+    if (m_folder.empty()) m_folder = ThisModuleFolder() + "/log";
+    return m_folder;
   }
 
   // Appends one record in one write. Returns 0, or the errno of what failed.
@@ -107,7 +107,7 @@ class Writer {
     const char* p = record.data();
     size_t left = record.size();
     while (left > 0) {
-      ssize_t n = write(fd_, p, left);
+      ssize_t n = write(m_fd, p, left);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
         err = n < 0 ? errno : EIO;
@@ -121,20 +121,20 @@ class Writer {
   }
 
   // Whether this failure has been told to the user already: once per folder and cause.
-  bool FirstNoticeOf(int err) { return noticed_.emplace(folder(), err).second; }
+  bool FirstNoticeOf(int err) { return m_noticed.emplace(folder(), err).second; }
 
  private:
   int OpenFor(const std::string& path) {
-    if (fd_ >= 0 && path == path_) {
+    if (m_fd >= 0 && path == m_path) {
       // The held file serves while it still has a name: a file deleted under us is made
       // anew at once. One moved away keeps the lines until its path is compared again.
       struct stat held;
-      if (fstat(fd_, &held) == 0 && held.st_nlink > 0) {
+      if (fstat(m_fd, &held) == 0 && held.st_nlink > 0) {
         ULONGLONG now = GetTickCount64();
-        if (now - comparedAt_ < kCompareMs) return 0;
+        if (now - m_comparedAt < kCompareMs) return 0;
         struct stat named;
         if (stat(path.c_str(), &named) == 0 && held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
-          comparedAt_ = now;
+          m_comparedAt = now;
           return 0;
         }
       }
@@ -144,25 +144,25 @@ class Writer {
     // file shares it with every other writer at once; the folder is never created here.
     int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return errno;
-    fd_ = fd;
-    path_ = path;
-    comparedAt_ = GetTickCount64();
+    m_fd = fd;
+    m_path = path;
+    m_comparedAt = GetTickCount64();
     return 0;
   }
 
   void CloseFile() {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-    path_.clear();
+    if (m_fd >= 0) close(m_fd);
+    m_fd = -1;
+    m_path.clear();
   }
 
-  Deliverable deliverable_;
-  bool hasTag_ = false;
-  std::string folder_;
-  int fd_ = -1;
-  std::string path_;
-  ULONGLONG comparedAt_ = 0;
-  std::set<std::pair<std::string, int>> noticed_;
+  Deliverable m_deliverable;
+  bool m_hasTag = false;
+  std::string m_folder;
+  int m_fd = -1;
+  std::string m_path;
+  ULONGLONG m_comparedAt = 0;
+  std::set<std::pair<std::string, int>> m_noticed;
 
   static std::once_flag created_;
   static Writer* instance_;

@@ -30,36 +30,36 @@ std::string PcreMessage(int code) {
 class Regex {
  public:
   ~Regex() {
-    pcre2_match_data_free(data_);
-    pcre2_match_context_free(context_);
-    pcre2_code_free(code_);
+    pcre2_match_data_free(m_data);
+    pcre2_match_context_free(m_context);
+    pcre2_code_free(m_code);
   }
 
   HRESULT Compile(const std::wstring& pattern) {
     int error = 0;
     PCRE2_SIZE offset = 0;
-    code_ = pcre2_compile(Units(pattern), pattern.size(),
-                          PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_DOLLAR_ENDONLY | PCRE2_ALT_BSUX, &error, &offset,
-                          nullptr);
-    if (code_ == nullptr) {
+    m_code = pcre2_compile(Units(pattern), pattern.size(),
+                           PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_DOLLAR_ENDONLY | PCRE2_ALT_BSUX, &error, &offset,
+                           nullptr);
+    if (m_code == nullptr) {
       VL_LOG_ERROR("regular expression rejected at " + std::to_string(offset) + ": " + PcreMessage(error) +
                    ", pattern: " + WideToUtf8(pattern));
       return error == PCRE2_ERROR_NOMEMORY ? E_OUTOFMEMORY : E_REGEX_SYNTAX;
     }
-    data_ = pcre2_match_data_create_from_pattern(code_, nullptr);
-    context_ = pcre2_match_context_create(nullptr);
-    if (data_ == nullptr || context_ == nullptr) return E_OUTOFMEMORY;
-    pcre2_set_match_limit(context_, kMatchLimit);
-    pcre2_set_depth_limit(context_, kDepthLimit);
-    pcre2_set_heap_limit(context_, kHeapLimitKib);
+    m_data = pcre2_match_data_create_from_pattern(m_code, nullptr);
+    m_context = pcre2_match_context_create(nullptr);
+    if (m_data == nullptr || m_context == nullptr) return E_OUTOFMEMORY;
+    pcre2_set_match_limit(m_context, kMatchLimit);
+    pcre2_set_depth_limit(m_context, kDepthLimit);
+    pcre2_set_heap_limit(m_context, kHeapLimitKib);
     return S_OK;
   }
 
   // Looks for a match from `start`: S_OK and the match's bounds, S_FALSE for none.
   HRESULT Find(const std::wstring& text, size_t start) {
-    int rc = pcre2_match(code_, Units(text), text.size(), start, 0, data_, context_);
+    int rc = pcre2_match(m_code, Units(text), text.size(), start, 0, m_data, m_context);
     if (rc >= 0) {
-      ovector_ = pcre2_get_ovector_pointer(data_);
+      m_ovector = pcre2_get_ovector_pointer(m_data);
       return S_OK;
     }
     if (rc == PCRE2_ERROR_NOMATCH) return S_FALSE;
@@ -67,14 +67,14 @@ class Regex {
     return rc == PCRE2_ERROR_NOMEMORY ? E_OUTOFMEMORY : E_REGEX_TOO_COMPLEX;
   }
 
-  size_t Begin(int group = 0) const { return ovector_[2 * group]; }
-  size_t End(int group = 0) const { return ovector_[2 * group + 1]; }
+  size_t Begin(int group = 0) const { return m_ovector[2 * group]; }
+  size_t End(int group = 0) const { return m_ovector[2 * group + 1]; }
   bool Has(int group) const {
-    return group < static_cast<int>(pcre2_get_ovector_count(data_)) && ovector_[2 * group] != PCRE2_UNSET;
+    return group < static_cast<int>(pcre2_get_ovector_count(m_data)) && m_ovector[2 * group] != PCRE2_UNSET;
   }
   int GroupCount() const {
     uint32_t n = 0;
-    pcre2_pattern_info(code_, PCRE2_INFO_CAPTURECOUNT, &n);
+    pcre2_pattern_info(m_code, PCRE2_INFO_CAPTURECOUNT, &n);
     return static_cast<int>(n);
   }
 
@@ -122,10 +122,10 @@ class Regex {
   }
 
  private:
-  pcre2_code* code_ = nullptr;
-  pcre2_match_data* data_ = nullptr;
-  pcre2_match_context* context_ = nullptr;
-  PCRE2_SIZE* ovector_ = nullptr;
+  pcre2_code* m_code = nullptr;
+  pcre2_match_data* m_data = nullptr;
+  pcre2_match_context* m_context = nullptr;
+  PCRE2_SIZE* m_ovector = nullptr;
 };
 
 // The new text of one match for RegexRenumber; the match itself when nothing changes.

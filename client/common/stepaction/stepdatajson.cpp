@@ -6,7 +6,7 @@
 
 namespace {
 
-std::wstring DecodedText(const Json::Value& value) { return UrlDecode(WideToUtf8(JsonValueText(value))); }
+std::wstring DecodedText(const Json::Value& value) { return UrlDecodeText(WideToUtf8(JsonValueText(value))); }
 
 }  // namespace
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-void CHashMap::Add(const Entry& entry) { entries_.push_back(entry); }
+void CHashMap::Add(const Entry& entry) { m_entries.push_back(entry); }
 
 void CHashMap::SetValue(const std::wstring& key, const std::wstring& value, int match, int pattern) {
-  for (Entry& e : entries_) {
+  for (Entry& e : m_entries) {
     if (e.key == key) {
       e.value = value;
       e.match = match;
@@ -13,11 +13,11 @@ void CHashMap::SetValue(const std::wstring& key, const std::wstring& value, int 
       return;
     }
   }
-  entries_.emplace_back(key, value, match, pattern);
+  m_entries.emplace_back(key, value, match, pattern);
 }
 
 const CHashMap::Entry* CHashMap::Find(const std::wstring& key) const {
-  for (const Entry& e : entries_)
+  for (const Entry& e : m_entries)
     if (e.key == key) return &e;
   return nullptr;
 }
@@ -30,8 +30,8 @@ std::wstring CHashMap::GetValue(const std::wstring& key) const {
 int CHashMap::HasKey(const std::wstring& key) const { return Find(key) ? 1 : 0; }
 
 void CHashMap::Remove(const std::wstring& key) {
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == key; }),
-                 entries_.end());
+  m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.key == key; }),
+                  m_entries.end());
 }
 
-void CHashMap::RemoveAll() { entries_.clear(); }
+void CHashMap::RemoveAll() { m_entries.clear(); }

@@ -41,10 +41,10 @@ class CHashMap {
   void RemoveAll();
   void Clear() { RemoveAll(); }
 
-  int GetCount() const { return static_cast<int>(entries_.size()); }
-  const Entry& GetAt(int index) const { return entries_.at(static_cast<size_t>(index)); }
-  const std::vector<Entry>& GetEntries() const { return entries_; }
+  int GetCount() const { return static_cast<int>(m_entries.size()); }
+  const Entry& GetAt(int index) const { return m_entries.at(static_cast<size_t>(index)); }
+  const std::vector<Entry>& GetEntries() const { return m_entries; }
 
  private:
-  std::vector<Entry> entries_;
+  std::vector<Entry> m_entries;
 };

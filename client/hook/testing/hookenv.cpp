@@ -8,16 +8,16 @@
 #include "platform/user/winuser.h"
 
 CRecordingWindow::CRecordingWindow(const wchar_t* className, const wchar_t* title) {
-  thread_ = std::thread(&CRecordingWindow::Run, this, std::wstring(className), std::wstring(title));
-  for (int i = 0; i < 500 && !hwnd_; ++i) Sleep(10);
+  m_thread = std::thread(&CRecordingWindow::Run, this, std::wstring(className), std::wstring(title));
+  for (int i = 0; i < 500 && !m_hwnd; ++i) Sleep(10);
 }
 
 CRecordingWindow::~CRecordingWindow() { Destroy(); }
 
 void CRecordingWindow::Destroy() {
-  if (HWND h = hwnd_.load()) PostMessage(h, WM_CLOSE, 0, 0);
-  if (thread_.joinable()) thread_.join();
-  hwnd_ = nullptr;
+  if (HWND h = m_hwnd.load()) PostMessage(h, WM_CLOSE, 0, 0);
+  if (m_thread.joinable()) m_thread.join();
+  m_hwnd = nullptr;
 }
 
 LRESULT CRecordingWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -35,9 +35,9 @@ LRESULT CRecordingWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     return 0;
   }
   if (self && message >= WM_USER) {
-    std::lock_guard<std::mutex> guard(self->lock_);
-    self->received_.push_back(ReceivedMessage{message, wParam, lParam, std::chrono::steady_clock::now()});
-    self->changed_.notify_all();
+    std::lock_guard<std::mutex> guard(self->m_lock);
+    self->m_received.push_back(ReceivedMessage{message, wParam, lParam, std::chrono::steady_clock::now()});
+    self->m_changed.notify_all();
     return 0;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
@@ -51,7 +51,7 @@ void CRecordingWindow::Run(std::wstring className, std::wstring title) {
   HWND h = CreateWindow(className.c_str(), title.c_str(), WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
                         nullptr, this);
   if (!h) return;
-  hwnd_ = h;
+  m_hwnd = h;
   MSG msg;
   while (GetMessage(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);
@@ -60,11 +60,11 @@ void CRecordingWindow::Run(std::wstring className, std::wstring title) {
 }
 
 std::vector<ReceivedMessage> CRecordingWindow::WaitFor(UINT message, size_t count, int timeoutMs) {
-  std::unique_lock<std::mutex> guard(lock_);
+  std::unique_lock<std::mutex> guard(m_lock);
   std::vector<ReceivedMessage> found;
-  changed_.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&] {
+  m_changed.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&] {
     found.clear();
-    for (const ReceivedMessage& m : received_)
+    for (const ReceivedMessage& m : m_received)
       if (m.message == message) found.push_back(m);
     return found.size() >= count;
   });
@@ -72,24 +72,24 @@ std::vector<ReceivedMessage> CRecordingWindow::WaitFor(UINT message, size_t coun
 }
 
 std::vector<ReceivedMessage> CRecordingWindow::All() {
-  std::lock_guard<std::mutex> guard(lock_);
-  return received_;
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_received;
 }
 
 void CRecordingWindow::Clear() {
-  std::lock_guard<std::mutex> guard(lock_);
-  received_.clear();
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_received.clear();
 }
 
 CHookTestEnvironment::CHookTestEnvironment() {
   CHookManager::SetHostFolder(VL_STAGE_DIR);
   // The host ends itself when the IDE's main window is gone.
-  ide_ = std::make_unique<CRecordingWindow>(L"XTPMainFrame", L"Vantrel");
+  m_ide = std::make_unique<CRecordingWindow>(L"XTPMainFrame", L"Vantrel");
 }
 
 CHookTestEnvironment::~CHookTestEnvironment() {
   CloseBrannick64();
-  ide_.reset();
+  m_ide.reset();
 }
 
 void InjectLeftClick(ULONG_PTR extra) {

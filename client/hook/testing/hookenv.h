@@ -28,7 +28,7 @@ class CRecordingWindow {
  public:
   CRecordingWindow(const wchar_t* className, const wchar_t* title);
   ~CRecordingWindow();
-  HWND hwnd() const { return hwnd_; }
+  HWND hwnd() const { return m_hwnd; }
   // The messages of number `message` received so far, once `count` have come or
   // `timeoutMs` passed.
   std::vector<ReceivedMessage> WaitFor(UINT message, size_t count, int timeoutMs = 5000);
@@ -39,25 +39,25 @@ class CRecordingWindow {
  private:
   void Run(std::wstring className, std::wstring title);
   static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  std::thread thread_;
-  std::atomic<HWND> hwnd_{nullptr};
-  std::mutex lock_;
-  std::condition_variable changed_;
-  std::vector<ReceivedMessage> received_;
+  std::thread m_thread;
+  std::atomic<HWND> m_hwnd{nullptr};
+  std::mutex m_lock;
+  std::condition_variable m_changed;
+  std::vector<ReceivedMessage> m_received;
 };
 
 class CHookTestEnvironment {
  public:
   CHookTestEnvironment();
   ~CHookTestEnvironment();
-  bool ok() const { return display_.ok() && runtime_dir_.ok() && ide_ && ide_->hwnd(); }
-  CRecordingWindow& ide() { return *ide_; }
+  bool ok() const { return m_display.ok() && m_runtimeDir.ok() && m_ide && m_ide->hwnd(); }
+  CRecordingWindow& ide() { return *m_ide; }
 
  private:
-  CPrivateDisplay display_;
+  CPrivateDisplay m_display;
   // The broker ends soon after us.
-  CPrivateRuntimeDir runtime_dir_{"vl-hooktest", 500};
-  std::unique_ptr<CRecordingWindow> ide_;
+  CPrivateRuntimeDir m_runtimeDir{"vl-hooktest", 500};
+  std::unique_ptr<CRecordingWindow> m_ide;
 };
 
 // Presses and releases the left button with this extra information.

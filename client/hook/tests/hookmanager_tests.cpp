@@ -15,14 +15,14 @@ namespace {
 class HookManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(env_.ok());
-    target_ = std::make_unique<CRecordingWindow>(L"VlHookTarget", L"target");
-    ASSERT_NE(target_->hwnd(), nullptr);
-    manager_ = CHookManager::GetInstance();
+    ASSERT_TRUE(m_env.ok());
+    m_target = std::make_unique<CRecordingWindow>(L"VlHookTarget", L"target");
+    ASSERT_NE(m_target->hwnd(), nullptr);
+    m_manager = CHookManager::GetInstance();
   }
   void TearDown() override {
-    if (manager_) manager_->StopHook();
-    delete manager_;
+    if (m_manager) m_manager->StopHook();
+    delete m_manager;
   }
 
   // The host installs its hooks on a thread of its own after the begin: wait until an
@@ -30,16 +30,16 @@ class HookManagerTest : public ::testing::Test {
   void WaitUntilRelaying(UINT expected, void (*inject)()) {
     for (int i = 0; i < 20; ++i) {
       inject();
-      if (!target_->WaitFor(expected, 1, 250).empty()) break;
+      if (!m_target->WaitFor(expected, 1, 250).empty()) break;
     }
-    ASSERT_FALSE(target_->WaitFor(expected, 1, 0).empty()) << "the host relays nothing";
+    ASSERT_FALSE(m_target->WaitFor(expected, 1, 0).empty()) << "the host relays nothing";
     Sleep(100);
-    target_->Clear();
+    m_target->Clear();
   }
 
-  CHookTestEnvironment env_;
-  std::unique_ptr<CRecordingWindow> target_;
-  CHookManager* manager_ = nullptr;
+  CHookTestEnvironment m_env;
+  std::unique_ptr<CRecordingWindow> m_target;
+  CHookManager* m_manager = nullptr;
 };
 
 void ClickMarked() { InjectLeftClick(911); }
@@ -48,52 +48,52 @@ void Move() { mouse_event(MOUSEEVENTF_MOVE, 3, 0, 0, 0); }
 }  // namespace
 
 TEST_F(HookManagerTest, RunModeRelaysEachPressWithItsExtraInformation) {
-  ASSERT_EQ(manager_->StartHook(HOOK_MODE_RUN), 1);
-  EXPECT_EQ(manager_->IsHooking(), 1);
-  manager_->SetCallBackWnd(target_->hwnd());
-  manager_->AddListenMsg(WM_LBUTTONDOWN);
+  ASSERT_EQ(m_manager->StartHook(HOOK_MODE_RUN), 1);
+  EXPECT_EQ(m_manager->IsHooking(), 1);
+  m_manager->SetCallBackWnd(m_target->hwnd());
+  m_manager->AddListenMsg(WM_LBUTTONDOWN);
   WaitUntilRelaying(WM_USER_CTRL_LBUTTONDOWN, ClickMarked);
 
   InjectLeftClick(911);
   InjectLeftClick(0);
   Move();
-  auto presses = target_->WaitFor(WM_USER_CTRL_LBUTTONDOWN, 2);
+  auto presses = m_target->WaitFor(WM_USER_CTRL_LBUTTONDOWN, 2);
   ASSERT_EQ(presses.size(), 2u);
   EXPECT_EQ(presses[0].wParam, 911u);
   EXPECT_EQ(presses[0].lParam, 0);
   EXPECT_EQ(presses[1].wParam, 0u);
   Sleep(200);
-  for (const ReceivedMessage& m : target_->All()) EXPECT_EQ(m.message, UINT(WM_USER_CTRL_LBUTTONDOWN));
+  for (const ReceivedMessage& m : m_target->All()) EXPECT_EQ(m.message, UINT(WM_USER_CTRL_LBUTTONDOWN));
 }
 
 TEST_F(HookManagerTest, RecordModeRelaysMovesOnlyOnceRegisteredAndSkipsReissuedClicks) {
-  ASSERT_EQ(manager_->StartHook(HOOK_MODE_RECORD), 1);
-  manager_->SetCallBackWnd(target_->hwnd());
-  manager_->AddListenMsg(WM_LBUTTONDOWN);
+  ASSERT_EQ(m_manager->StartHook(HOOK_MODE_RECORD), 1);
+  m_manager->SetCallBackWnd(m_target->hwnd());
+  m_manager->AddListenMsg(WM_LBUTTONDOWN);
   WaitUntilRelaying(WM_USER_CTRL_LBUTTONDOWN, ClickMarked);
 
   Move();
   Sleep(300);
-  EXPECT_TRUE(target_->WaitFor(WM_USER_HOOK_MOUSEMOVE, 1, 0).empty());
-  manager_->AddListenMsg(WM_MOUSEMOVE);
+  EXPECT_TRUE(m_target->WaitFor(WM_USER_HOOK_MOUSEMOVE, 1, 0).empty());
+  m_manager->AddListenMsg(WM_MOUSEMOVE);
   Move();
-  auto moves = target_->WaitFor(WM_USER_HOOK_MOUSEMOVE, 1);
+  auto moves = m_target->WaitFor(WM_USER_HOOK_MOUSEMOVE, 1);
   ASSERT_EQ(moves.size(), 1u);
   EXPECT_EQ(moves[0].wParam, 0u);
 
   InjectLeftClick(CLICK_MARKER_RECORDER);
   InjectLeftClick(0);
-  auto presses = target_->WaitFor(WM_USER_CTRL_LBUTTONDOWN, 2, 1000);
+  auto presses = m_target->WaitFor(WM_USER_CTRL_LBUTTONDOWN, 2, 1000);
   ASSERT_EQ(presses.size(), 1u);
   EXPECT_EQ(presses[0].wParam, 0u);
 }
 
 TEST_F(HookManagerTest, SpyModeStartsAndRelaysWhatThePickerListensTo) {
-  ASSERT_EQ(manager_->StartHook(HOOK_MODE_SPY), 1);
-  manager_->SetCallBackWnd(target_->hwnd());
+  ASSERT_EQ(m_manager->StartHook(HOOK_MODE_SPY), 1);
+  m_manager->SetCallBackWnd(m_target->hwnd());
   for (UINT m : {UINT(WM_MOUSEMOVE), UINT(WM_LBUTTONUP), UINT(WM_RBUTTONUP), UINT(WM_USER_CTRL_LBUTTONDOWN),
                  UINT(WM_USER_CTRL_LBUTTONUP)})
-    manager_->AddListenMsg(m);
+    m_manager->AddListenMsg(m);
   WaitUntilRelaying(WM_USER_HOOK_MOUSEMOVE, Move);
 
   InjectLeftClick(5);
@@ -102,27 +102,27 @@ TEST_F(HookManagerTest, SpyModeStartsAndRelaysWhatThePickerListensTo) {
   keybd_event(VK_CONTROL, 0, 0, 0);
   keybd_event(VK_CONTROL, 0, 0, 0);  // a held key repeats
   keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
-  auto ups = target_->WaitFor(WM_USER_HOOK_LBUTTONUP, 1);
+  auto ups = m_target->WaitFor(WM_USER_HOOK_LBUTTONUP, 1);
   ASSERT_EQ(ups.size(), 1u);
   EXPECT_EQ(ups[0].wParam, 5u);
-  EXPECT_EQ(target_->WaitFor(WM_USER_HOOK_RBUTTONUP, 1).size(), 1u);
-  auto ctrlDown = target_->WaitFor(WM_USER_CTRL_LBUTTONDOWN, 1);
+  EXPECT_EQ(m_target->WaitFor(WM_USER_HOOK_RBUTTONUP, 1).size(), 1u);
+  auto ctrlDown = m_target->WaitFor(WM_USER_CTRL_LBUTTONDOWN, 1);
   ASSERT_EQ(ctrlDown.size(), 1u);
   EXPECT_EQ(ctrlDown[0].wParam, 0u);  // a left press (513) is not registered: only Ctrl
-  EXPECT_EQ(target_->WaitFor(WM_USER_CTRL_LBUTTONUP, 1).size(), 1u);
+  EXPECT_EQ(m_target->WaitFor(WM_USER_CTRL_LBUTTONUP, 1).size(), 1u);
   Sleep(200);
-  EXPECT_EQ(target_->WaitFor(WM_USER_CTRL_LBUTTONDOWN, 2, 0).size(), 1u);
+  EXPECT_EQ(m_target->WaitFor(WM_USER_CTRL_LBUTTONDOWN, 2, 0).size(), 1u);
 }
 
 TEST_F(HookManagerTest, RelayFilterKeepsTenNumbersAndRunHotKeysComeThrough) {
-  ASSERT_EQ(manager_->StartHook(HOOK_MODE_RUN), 1);
-  manager_->SetCallBackWnd(target_->hwnd());
-  manager_->AddListenMsg(WM_LBUTTONDOWN);
-  manager_->AddListenMsg(WM_LBUTTONDOWN);  // the same number takes one slot
-  manager_->AddListenMsg(1196);
-  for (UINT filler = 2001; filler <= 2007; ++filler) manager_->AddListenMsg(filler);
-  manager_->AddListenMsg(1198);  // the tenth
-  manager_->AddListenMsg(1197);  // an eleventh is dropped
+  ASSERT_EQ(m_manager->StartHook(HOOK_MODE_RUN), 1);
+  m_manager->SetCallBackWnd(m_target->hwnd());
+  m_manager->AddListenMsg(WM_LBUTTONDOWN);
+  m_manager->AddListenMsg(WM_LBUTTONDOWN);  // the same number takes one slot
+  m_manager->AddListenMsg(1196);
+  for (UINT filler = 2001; filler <= 2007; ++filler) m_manager->AddListenMsg(filler);
+  m_manager->AddListenMsg(1198);  // the tenth
+  m_manager->AddListenMsg(1197);  // an eleventh is dropped
   WaitUntilRelaying(WM_USER_CTRL_LBUTTONDOWN, ClickMarked);
 
   auto altKey = [](BYTE vk) {
@@ -134,51 +134,51 @@ TEST_F(HookManagerTest, RelayFilterKeepsTenNumbersAndRunHotKeysComeThrough) {
   altKey(VK_F9);
   altKey(VK_F8);
   altKey(VK_F10);
-  EXPECT_EQ(target_->WaitFor(1196, 1).size(), 1u);
-  EXPECT_EQ(target_->WaitFor(1198, 1).size(), 1u);
-  EXPECT_TRUE(target_->WaitFor(1197, 1, 300).empty());
+  EXPECT_EQ(m_target->WaitFor(1196, 1).size(), 1u);
+  EXPECT_EQ(m_target->WaitFor(1198, 1).size(), 1u);
+  EXPECT_TRUE(m_target->WaitFor(1197, 1, 300).empty());
 }
 
 TEST_F(HookManagerTest, StopEndsTheHostAndASecondStartReplacesTheFirst) {
-  EXPECT_EQ(manager_->StopHook(), 1);  // idle: nothing to stop
-  ASSERT_EQ(manager_->StartHook(HOOK_MODE_RUN), 1);
+  EXPECT_EQ(m_manager->StopHook(), 1);  // idle: nothing to stop
+  ASSERT_EQ(m_manager->StartHook(HOOK_MODE_RUN), 1);
   HWND first = FindHookHost();
   ASSERT_NE(first, nullptr);
-  ASSERT_EQ(manager_->StartHook(HOOK_MODE_RUN), 1);
+  ASSERT_EQ(m_manager->StartHook(HOOK_MODE_RUN), 1);
   HWND second = FindHookHost();
   EXPECT_NE(second, nullptr);
   EXPECT_NE(second, first);
   EXPECT_FALSE(IsWindow(first));
-  manager_->SetCallBackWnd(target_->hwnd());
-  manager_->AddListenMsg(WM_LBUTTONDOWN);
+  m_manager->SetCallBackWnd(m_target->hwnd());
+  m_manager->AddListenMsg(WM_LBUTTONDOWN);
   WaitUntilRelaying(WM_USER_CTRL_LBUTTONDOWN, ClickMarked);
 
-  EXPECT_EQ(manager_->StopHook(), 1);
-  EXPECT_EQ(manager_->IsHooking(), 0);
+  EXPECT_EQ(m_manager->StopHook(), 1);
+  EXPECT_EQ(m_manager->IsHooking(), 0);
   EXPECT_TRUE(WaitForNoHookHost(3000));
 }
 
 TEST_F(HookManagerTest, HostQuitsWhenTheIdeWindowGoes) {
-  ASSERT_EQ(manager_->StartHook(HOOK_MODE_RUN), 1);
+  ASSERT_EQ(m_manager->StartHook(HOOK_MODE_RUN), 1);
   ASSERT_NE(FindHookHost(), nullptr);
-  env_.ide().Destroy();
+  m_env.ide().Destroy();
   EXPECT_TRUE(WaitForNoHookHost(3000));
 }
 
 TEST_F(HookManagerTest, AMissingHostFailsAtOnce) {
   CHookManager::SetHostFolder("/nonexistent");
   DWORD start = GetTickCount();
-  EXPECT_EQ(manager_->StartHook(HOOK_MODE_RUN), 0);
+  EXPECT_EQ(m_manager->StartHook(HOOK_MODE_RUN), 0);
   EXPECT_LT(GetTickCount() - start, 3000u);
-  EXPECT_EQ(manager_->IsHooking(), 0);
-  manager_->SetCallBackWnd(target_->hwnd());  // without a host: nothing happens
-  manager_->AddListenMsg(WM_LBUTTONDOWN);
-  EXPECT_EQ(manager_->StopHook(), 1);
+  EXPECT_EQ(m_manager->IsHooking(), 0);
+  m_manager->SetCallBackWnd(m_target->hwnd());  // without a host: nothing happens
+  m_manager->AddListenMsg(WM_LBUTTONDOWN);
+  EXPECT_EQ(m_manager->StopHook(), 1);
 }
 
 TEST_F(HookManagerTest, AHostThatCannotHookReportsFailure) {
   unsetenv("DISPLAY");  // the host inherits it: no display, no hooks
-  EXPECT_EQ(manager_->StartHook(HOOK_MODE_RUN), 0);
-  EXPECT_EQ(manager_->IsHooking(), 0);
+  EXPECT_EQ(m_manager->StartHook(HOOK_MODE_RUN), 0);
+  EXPECT_EQ(m_manager->IsHooking(), 0);
   EXPECT_TRUE(WaitForNoHookHost(3000));
 }

@@ -36,19 +36,19 @@ const char* LibraryOf(int mode) {
 
 }  // namespace
 
-CHookHost::CHookHost(std::string libraryFolder) : folder_(std::move(libraryFolder)) { g_host = this; }
+CHookHost::CHookHost(std::string libraryFolder) : m_folder(std::move(libraryFolder)) { g_host = this; }
 
 bool CHookHost::IsListened(UINT message) const {
-  for (const auto& slot : filter_)
+  for (const auto& slot : m_filter)
     if (slot.load() == message) return true;
   return false;
 }
 
-void CHookHost::SetTarget(WPARAM target) { target_ = uint32_t(target); }
+void CHookHost::SetTarget(WPARAM target) { m_target = uint32_t(target); }
 
 void CHookHost::AddListen(UINT message) {
   if (message == 0 || IsListened(message)) return;
-  for (auto& slot : filter_) {
+  for (auto& slot : m_filter) {
     if (slot.load() == 0) {
       slot = message;
       return;
@@ -95,7 +95,7 @@ BOOL CHookHost::Relay(UINT message, WPARAM wParam) {
 HRESULT CHookHost::Begin(int mode) {
   HOST_LOG_ENTER();
   // A second begin replaces the hooks of the first.
-  if (thread_.joinable()) Stop();
+  if (m_thread.joinable()) Stop();
   static bool registered = false;
   if (!registered) {
     WNDCLASS wc{};
@@ -108,13 +108,13 @@ HRESULT CHookHost::Begin(int mode) {
     }
     registered = true;
   }
-  mode_ = mode;
-  install_result_ = kInstallPending;
-  thread_done_ = false;
+  m_mode = mode;
+  m_installResult = kInstallPending;
+  m_threadDone = false;
   try {
-    thread_ = std::thread([this] { HookMain(); });
+    m_thread = std::thread([this] { HookMain(); });
   } catch (...) {
-    thread_done_ = true;
+    m_threadDone = true;
     HOST_LOG("CreateHookThread failed");
     HOST_LOG("Creating hook spy thread failed");
     return E_FAIL;
@@ -122,22 +122,22 @@ HRESULT CHookHost::Begin(int mode) {
   HOST_LOG("CreateHookThread succeed.");
   // The answer tells whether the hooks are in: a caller that goes on to inject input
   // right away sees it hooked, and one whose hooks could not be set hears of it.
-  for (int waited = 0; waited < kInstallWaitMs && install_result_ == kInstallPending; waited += 5) Sleep(5);
-  return install_result_ == kInstallFailed ? E_FAIL : 0;
+  for (int waited = 0; waited < kInstallWaitMs && m_installResult == kInstallPending; waited += 5) Sleep(5);
+  return m_installResult == kInstallFailed ? E_FAIL : 0;
 }
 
 bool CHookHost::Stop() {
-  if (!thread_.joinable()) return true;
-  for (int step = 0; step < kStopSteps && !thread_done_; ++step) {
-    if (HWND relay = relay_.load()) PostMessage(relay, WM_CLOSE, 0, 0);
-    for (int waited = 0; waited < 50 && !thread_done_; waited += 5) Sleep(5);
+  if (!m_thread.joinable()) return true;
+  for (int step = 0; step < kStopSteps && !m_threadDone; ++step) {
+    if (HWND relay = m_relay.load()) PostMessage(relay, WM_CLOSE, 0, 0);
+    for (int waited = 0; waited < 50 && !m_threadDone; waited += 5) Sleep(5);
   }
-  if (thread_done_) {
-    thread_.join();
+  if (m_threadDone) {
+    m_thread.join();
     return true;
   }
   HOST_LOG("Hook thread did not end.");
-  thread_.detach();
+  m_thread.detach();
   return false;
 }
 
@@ -147,20 +147,20 @@ void CHookHost::HookMain() {
       CreateWindow(SPY_HOOK_CLASS, SPY_HOOK_TITLE, WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   if (!relay) {
     HOST_LOG("CreateWindow Failed.");
-    install_result_ = kInstallFailed;
-    thread_done_ = true;
+    m_installResult = kInstallFailed;
+    m_threadDone = true;
     return;
   }
-  relay_ = relay;
+  m_relay = relay;
   HOST_LOG_ENTER();
   const bool installed = InstallHooks();
-  install_result_ = installed ? kInstallDone : kInstallFailed;
+  m_installResult = installed ? kInstallDone : kInstallFailed;
   if (!installed) {
     HOST_LOG("Loading hook failed");
     RemoveHooks();
     DestroyWindow(relay);
-    relay_ = nullptr;
-    thread_done_ = true;
+    m_relay = nullptr;
+    m_threadDone = true;
     return;
   }
   MSG msg;
@@ -174,34 +174,34 @@ void CHookHost::HookMain() {
   }
   RemoveHooks();
   if (IsWindow(relay)) DestroyWindow(relay);
-  relay_ = nullptr;
-  thread_done_ = true;
+  m_relay = nullptr;
+  m_threadDone = true;
 }
 
 BOOL CHookHost::InstallHooks() {
   HOST_LOG_ENTER();
-  const int mode = mode_;
+  const int mode = m_mode;
   const char* name = LibraryOf(mode);
   if (!name) return TRUE;  // another mode installs nothing
   HOST_LOG(std::string("LoadLibrary ") + name);
-  library_ = dlopen((folder_ + "/" + name).c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!library_) {
+  m_library = dlopen((m_folder + "/" + name).c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!m_library) {
     HOST_LOG(mode == HOOK_MODE_SPY ? "LoadLibrary Failed" : "LoadLibrary Failed.");
     return FALSE;
   }
-  auto mouse = reinterpret_cast<HOOKPROC>(dlsym(library_, "SpyMouseProc"));
-  mouse_hook_ = mouse ? SetWindowsHookEx(WH_MOUSE_LL, mouse, library_, 0) : nullptr;
-  if (!mouse_hook_) {
+  auto mouse = reinterpret_cast<HOOKPROC>(dlsym(m_library, "SpyMouseProc"));
+  m_mouseHook = mouse ? SetWindowsHookEx(WH_MOUSE_LL, mouse, m_library, 0) : nullptr;
+  if (!m_mouseHook) {
     HOST_LOG(mode == HOOK_MODE_SPY ? "SetWindowsHookEx WH_MOUSE_LL Failed." : "SetWindowsHookEx Failed.");
     return FALSE;
   }
   // A keyboard procedure is taken in every mode where the library has one (the spy
   // library's Ctrl key, the run library's hot keys); a library without one only hooks
   // the mouse.
-  auto keyboard = reinterpret_cast<HOOKPROC>(dlsym(library_, "SpyKeyBoardProc"));
+  auto keyboard = reinterpret_cast<HOOKPROC>(dlsym(m_library, "SpyKeyBoardProc"));
   if (keyboard) {
-    keyboard_hook_ = SetWindowsHookEx(WH_KEYBOARD_LL, keyboard, library_, 0);
-    if (!keyboard_hook_) {
+    m_keyboardHook = SetWindowsHookEx(WH_KEYBOARD_LL, keyboard, m_library, 0);
+    if (!m_keyboardHook) {
       HOST_LOG("SetWindowsHookEx WH_KEYBOARD_LL Failed.");
       return FALSE;
     }
@@ -213,9 +213,9 @@ BOOL CHookHost::InstallHooks() {
 
 void CHookHost::RemoveHooks() {
   HOST_LOG_ENTER();
-  if (keyboard_hook_) UnhookWindowsHookEx(static_cast<HHOOK>(keyboard_hook_));
-  if (mouse_hook_) UnhookWindowsHookEx(static_cast<HHOOK>(mouse_hook_));
-  keyboard_hook_ = mouse_hook_ = nullptr;
-  if (library_ && dlclose(library_) != 0) HOST_LOG("FreeLibrary Failed.");
-  library_ = nullptr;
+  if (m_keyboardHook) UnhookWindowsHookEx(static_cast<HHOOK>(m_keyboardHook));
+  if (m_mouseHook) UnhookWindowsHookEx(static_cast<HHOOK>(m_mouseHook));
+  m_keyboardHook = m_mouseHook = nullptr;
+  if (m_library && dlclose(m_library) != 0) HOST_LOG("FreeLibrary Failed.");
+  m_library = nullptr;
 }

@@ -23,7 +23,7 @@ class CHookHost {
   void AddListen(UINT message);
 
   bool IsListened(UINT message) const;
-  HWND Target() const { return LongToHwnd(LONG(target_.load())); }
+  HWND Target() const { return LongToHwnd(LONG(m_target.load())); }
   // The relay window procedure's work: FALSE when the message is not one it relays.
   BOOL Relay(UINT message, WPARAM wParam);
 
@@ -34,18 +34,18 @@ class CHookHost {
   BOOL InstallHooks();
   void RemoveHooks();
 
-  std::string folder_;
-  std::atomic<int> mode_{0};
-  std::atomic<uint32_t> target_{0};
-  std::atomic<uint32_t> filter_[kFilterSlots] = {};
-  std::thread thread_;
-  std::atomic<bool> thread_done_{true};
+  std::string m_folder;
+  std::atomic<int> m_mode{0};
+  std::atomic<uint32_t> m_target{0};
+  std::atomic<uint32_t> m_filter[kFilterSlots] = {};
+  std::thread m_thread;
+  std::atomic<bool> m_threadDone{true};
   enum { kInstallPending, kInstallDone, kInstallFailed };
-  std::atomic<int> install_result_{kInstallPending};
-  std::atomic<HWND> relay_{nullptr};
-  void* library_ = nullptr;
-  void* mouse_hook_ = nullptr;
-  void* keyboard_hook_ = nullptr;
+  std::atomic<int> m_installResult{kInstallPending};
+  std::atomic<HWND> m_relay{nullptr};
+  void* m_library = nullptr;
+  void* m_mouseHook = nullptr;
+  void* m_keyboardHook = nullptr;
 };
 
 // The relay window class and title that hook libraries look for.

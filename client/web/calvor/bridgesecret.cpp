@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "client/common/log/log.h"
-#include "client/web/calvor/bridgeprotocol.h"
+#include "client/web/webcommon/chrome/bridgeprotocol.h"
 #include "platform/base/module.h"
 
 namespace {

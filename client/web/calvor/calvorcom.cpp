@@ -3,12 +3,12 @@
 #include <string>
 
 #include "client/common/log/log.h"
+#include "client/common/objecttype/objecttype.h"
 #include "client/common/text/textutil.h"
 #include "client/web/calvor/chromeproxy.h"
-#include "client/web/calvor/icalvorcom.h"
 #include "client/web/calvor/websocketmanager.h"
 #include "client/web/webcommon/chrome/chromejson.h"
-#include "client/web/webcommon/objecttype.h"
+#include "client/web/webcommon/chrome/icalvorcom.h"
 #include "platform/base/module.h"
 #include "platform/base/wide.h"
 #include "platform/com/object.h"
@@ -104,7 +104,7 @@ class CCalvorCom : public CComObjectRoot, public CDispatchImpl<ICalvorCom>, publ
         VL_LOG_ERROR("Action With ObjectIdentification.xml Faield.");
         break;
       }
-      templates_[i] = node.Xml();
+      m_templates[i] = node.Xml();
     }
     return S_OK;
   }
@@ -142,7 +142,7 @@ class CCalvorCom : public CComObjectRoot, public CDispatchImpl<ICalvorCom>, publ
     TemplateIndex index = ElementTemplate(BstrView(tag), BstrView(type), &kind);
     if (index == T_COUNT) return E_CALVOR_UNKNOWN_ELEMENT_TYPE;
     std::wstring text;
-    HRESULT hr = CChromeElementProxy::GetElementXml(std::wstring(BstrView(layers)), templates_[index],
+    HRESULT hr = CChromeElementProxy::GetElementXml(std::wstring(BstrView(layers)), m_templates[index],
                                                     GetObjectTypeName(kind), &text);
     return ReturnText(hr, text, xml);
   }
@@ -162,7 +162,7 @@ class CCalvorCom : public CComObjectRoot, public CDispatchImpl<ICalvorCom>, publ
     TemplateIndex index = ElementTemplate(BstrView(tag), BstrView(type), &kind);
     if (index == T_COUNT) return E_CALVOR_UNKNOWN_ELEMENT_TYPE;
     std::wstring text;
-    HRESULT hr = CChromeElementProxy::GetElementXmlFromInfo(facts, templates_[index], GetObjectTypeName(kind), &text);
+    HRESULT hr = CChromeElementProxy::GetElementXmlFromInfo(facts, m_templates[index], GetObjectTypeName(kind), &text);
     return ReturnText(hr, text, xml);
   }
 
@@ -170,21 +170,21 @@ class CCalvorCom : public CComObjectRoot, public CDispatchImpl<ICalvorCom>, publ
     VL_LOG_ENTER();
     if (!xml) return E_POINTER;
     std::wstring text;
-    return ReturnText(CChromeBrowserProxy::GetBrowserXml(templates_[T_BROWSER], &text), text, xml);
+    return ReturnText(CChromeBrowserProxy::GetBrowserXml(m_templates[T_BROWSER], &text), text, xml);
   }
 
   STDMETHODIMP GetPageXml(BSTR, BSTR* xml) override {
     VL_LOG_ENTER();
     if (!xml) return E_POINTER;
     std::wstring text;
-    return ReturnText(CChromePageProxy::GetPageXml(templates_[T_PAGE], &text), text, xml);
+    return ReturnText(CChromePageProxy::GetPageXml(m_templates[T_PAGE], &text), text, xml);
   }
 
   STDMETHODIMP GetWebDialogXml(BSTR prompt_text, BSTR accept, BSTR* xml) override {
     VL_LOG_ENTER();
     if (!xml) return E_POINTER;
     std::wstring text;
-    HRESULT hr = CChromeDialogProxy::GetWebDialogXml(templates_[T_WEBDIALOG], std::wstring(BstrView(prompt_text)),
+    HRESULT hr = CChromeDialogProxy::GetWebDialogXml(m_templates[T_WEBDIALOG], std::wstring(BstrView(prompt_text)),
                                                      std::wstring(BstrView(accept)), &text);
     return ReturnText(hr, text, xml);
   }
@@ -218,7 +218,7 @@ class CCalvorCom : public CComObjectRoot, public CDispatchImpl<ICalvorCom>, publ
   }
 
  private:
-  std::array<std::wstring, T_COUNT> templates_;
+  std::array<std::wstring, T_COUNT> m_templates;
 };
 
 }  // namespace

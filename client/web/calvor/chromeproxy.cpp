@@ -54,7 +54,7 @@ void ReadElementAttrs(const Json::Value& resp, CHashMap* attrs) {
   }
 }
 
-// Loads a template and finds its Object and Properties; logs the Part's own lines.
+// Loads a template and finds its Object and Properties; a missing piece is logged with the caller's own text.
 struct Template {
   XmlDocument document;
   XmlNode root;

@@ -36,22 +36,22 @@ void CWebSocketManager::DestroyInstance() {
   }
 }
 
-CWebSocketManager::CWebSocketManager(uint16_t port, std::string secret_file) : server_(port, std::move(secret_file)) {
+CWebSocketManager::CWebSocketManager(uint16_t port, std::string secret_file) : m_server(port, std::move(secret_file)) {
   VL_LOG_ENTER();
-  server_.Init(port);
-  server_.SetEventHandler([this](const std::string& event, const std::string& text) { OnEvent(event, text); });
+  m_server.Init(port);
+  m_server.SetEventHandler([this](const std::string& event, const std::string& text) { OnEvent(event, text); });
 }
 
 CWebSocketManager::~CWebSocketManager() {
   VL_LOG_ENTER();
-  server_.StopWork();
-  server_.SetEventHandler(nullptr);
+  m_server.StopWork();
+  m_server.SetEventHandler(nullptr);
   {
-    std::lock_guard<std::mutex> hold(lock_);
-    stopping_ = true;
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_stopping = true;
   }
-  events_ready_.notify_all();
-  if (event_thread_.joinable()) event_thread_.join();
+  m_eventsReady.notify_all();
+  if (m_eventThread.joinable()) m_eventThread.join();
 }
 
 HRESULT CWebSocketManager::SendJson(std::wstring_view request, std::wstring* reply) {
@@ -66,7 +66,7 @@ bool CWebSocketManager::Exchange(const std::string& request, std::string* reply)
   VL_LOG_INFO(RedactForLog(request));
   auto start = std::chrono::steady_clock::now();
   std::string send_error;
-  WebSocketServerOpreate::SendResult result = server_.SyncSendMessage(request, reply, kReplyWaitMs, &send_error);
+  WebSocketServerOpreate::SendResult result = m_server.SyncSendMessage(request, reply, kReplyWaitMs, &send_error);
   auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   VL_LOG_INFO("SyncSendMessage takes " + std::to_string(elapsed.count()) + " Millisecond.");
   switch (result) {
@@ -85,9 +85,9 @@ bool CWebSocketManager::Exchange(const std::string& request, std::string* reply)
 
 BOOL CWebSocketManager::AddEventListener(Listener listener) {
   VL_LOG_ENTER();
-  std::lock_guard<std::mutex> hold(lock_);
-  listener_ = std::move(listener);
-  if (listener_ && !event_thread_.joinable()) event_thread_ = std::thread([this] { RunEvents(); });
+  std::lock_guard<std::mutex> hold(m_lock);
+  m_listener = std::move(listener);
+  if (m_listener && !m_eventThread.joinable()) m_eventThread = std::thread([this] { RunEvents(); });
   return TRUE;
 }
 
@@ -95,8 +95,8 @@ BOOL CWebSocketManager::DialogClose(const std::wstring& event_text) {
   VL_LOG_ENTER();
   Listener listener;
   {
-    std::lock_guard<std::mutex> hold(lock_);
-    listener = listener_;
+    std::lock_guard<std::mutex> hold(m_lock);
+    listener = m_listener;
   }
   if (listener) listener(event_text);
   return TRUE;
@@ -104,38 +104,38 @@ BOOL CWebSocketManager::DialogClose(const std::wstring& event_text) {
 
 BOOL CWebSocketManager::StartServer() {
   VL_LOG_ENTER();
-  return server_.StartWork() == 0 ? TRUE : FALSE;
+  return m_server.StartWork() == 0 ? TRUE : FALSE;
 }
 
 BOOL CWebSocketManager::StopServer() {
   VL_LOG_ENTER();
-  server_.StopWork();
-  server_.Uninit();
+  m_server.StopWork();
+  m_server.Uninit();
   return TRUE;
 }
 
-bool CWebSocketManager::IsConnected() const { return server_.is_connected(); }
+bool CWebSocketManager::IsConnected() const { return m_server.is_connected(); }
 
 // On the server thread: hand the event to the event thread, so that the server goes
 // on reading replies while a listener works.
 void CWebSocketManager::OnEvent(const std::string& event, const std::string& text) {
   if (event != kDialogClosedEvent) return;  // keep-alive and other notices
-  std::lock_guard<std::mutex> hold(lock_);
-  if (!listener_) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  if (!m_listener) {
     VL_LOG_INFO("dialog closed event without a listener");
     return;
   }
-  events_.push_back(Utf8ToWide(text));
-  events_ready_.notify_one();
+  m_events.push_back(Utf8ToWide(text));
+  m_eventsReady.notify_one();
 }
 
 void CWebSocketManager::RunEvents() {
-  std::unique_lock<std::mutex> hold(lock_);
+  std::unique_lock<std::mutex> hold(m_lock);
   for (;;) {
-    events_ready_.wait(hold, [this] { return stopping_ || !events_.empty(); });
-    if (stopping_) return;
-    std::wstring text = std::move(events_.front());
-    events_.pop_front();
+    m_eventsReady.wait(hold, [this] { return m_stopping || !m_events.empty(); });
+    if (m_stopping) return;
+    std::wstring text = std::move(m_events.front());
+    m_events.pop_front();
     hold.unlock();
     DialogClose(text);
     hold.lock();

@@ -45,11 +45,11 @@ class CWebSocketManager : public IBridgeChannel {
   void OnEvent(const std::string& event, const std::string& text);
   void RunEvents();
 
-  WebSocketServerOpreate server_;
-  std::mutex lock_;  // guards the listener and the event queue
-  Listener listener_;
-  std::deque<std::wstring> events_;
-  std::condition_variable events_ready_;
-  bool stopping_ = false;
-  std::thread event_thread_;
+  WebSocketServerOpreate m_server;
+  std::mutex m_lock;  // guards the listener and the event queue
+  Listener m_listener;
+  std::deque<std::wstring> m_events;
+  std::condition_variable m_eventsReady;
+  bool m_stopping = false;
+  std::thread m_eventThread;
 };

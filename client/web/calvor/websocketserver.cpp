@@ -204,7 +204,7 @@ struct WebSocketServerOpreate::Impl {
 };
 
 WebSocketServerOpreate::WebSocketServerOpreate(uint16_t port, std::string secret_file)
-    : impl_(std::make_unique<Impl>(port, std::move(secret_file))) {}
+    : m_impl(std::make_unique<Impl>(port, std::move(secret_file))) {}
 
 WebSocketServerOpreate::~WebSocketServerOpreate() { StopWork(); }
 
@@ -218,7 +218,7 @@ int WebSocketServerOpreate::Uninit() {
   return 0;
 }
 
-uint16_t WebSocketServerOpreate::port() const { return impl_->port; }
+uint16_t WebSocketServerOpreate::port() const { return m_impl->port; }
 
 bool WebSocketServerOpreate::IsPortUsed(uint16_t port) {
   return TableHasEstablishedPort("/proc/net/tcp", port) || TableHasEstablishedPort("/proc/net/tcp6", port);
@@ -226,22 +226,22 @@ bool WebSocketServerOpreate::IsPortUsed(uint16_t port) {
 
 int WebSocketServerOpreate::StartWork() {
   VL_LOG_ENTER();
-  if (impl_->session) return 0;  // already serving
-  if (IsPortUsed(impl_->port)) {
+  if (m_impl->session) return 0;  // already serving
+  if (IsPortUsed(m_impl->port)) {
     VL_LOG_ERROR("StartWork Faled. Please check port if exist in use.");
     return -1;
   }
-  if (!LoadOrCreateBridgeSecret(impl_->secret_file, &impl_->secret)) return -1;  // no secret, no connection
-  impl_->session = std::make_unique<ServingSession>();
-  ServingSession& session = *impl_->session;
-  impl_->Prepare(session.v4);
-  impl_->Prepare(session.v6);
-  if (!impl_->Listen(session.v4, "127.0.0.1")) {
-    impl_->session.reset();
+  if (!LoadOrCreateBridgeSecret(m_impl->secret_file, &m_impl->secret)) return -1;  // no secret, no connection
+  m_impl->session = std::make_unique<ServingSession>();
+  ServingSession& session = *m_impl->session;
+  m_impl->Prepare(session.v4);
+  m_impl->Prepare(session.v6);
+  if (!m_impl->Listen(session.v4, "127.0.0.1")) {
+    m_impl->session.reset();
     return -1;
   }
   // ::1 is served where the machine has it; the extension itself uses 127.0.0.1.
-  impl_->Listen(session.v6, "::1");
+  m_impl->Listen(session.v6, "::1");
   session.thread = std::thread([&session] {
     auto guard = asio::make_work_guard(session.io);
     for (;;) {
@@ -258,20 +258,20 @@ int WebSocketServerOpreate::StartWork() {
 
 int WebSocketServerOpreate::StopWork() {
   VL_LOG_ENTER();
-  std::lock_guard<std::mutex> no_exchange(impl_->exchange_lock);  // a send in progress ends first
-  std::unique_ptr<ServingSession> session = std::move(impl_->session);
+  std::lock_guard<std::mutex> no_exchange(m_impl->exchange_lock);  // a send in progress ends first
+  std::unique_ptr<ServingSession> session = std::move(m_impl->session);
   if (!session) return 0;
   asio::post(session->io, [&session] {
     websocketpp::lib::error_code ec;
     if (session->v4.is_listening()) session->v4.stop_listening(ec);
     if (session->v6.is_listening()) session->v6.stop_listening(ec);
   });
-  impl_->CloseAll();
+  m_impl->CloseAll();
   {
     // Give the close handshakes a moment, then end the loop.
-    std::unique_lock<std::mutex> hold(impl_->lock);
+    std::unique_lock<std::mutex> hold(m_impl->lock);
     auto deadline = std::chrono::steady_clock::now() + kCloseWait;
-    while (!impl_->open.empty() && std::chrono::steady_clock::now() < deadline) {
+    while (!m_impl->open.empty() && std::chrono::steady_clock::now() < deadline) {
       hold.unlock();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       hold.lock();
@@ -280,38 +280,38 @@ int WebSocketServerOpreate::StopWork() {
   session->io.stop();
   if (session->thread.joinable()) session->thread.join();
   {
-    std::lock_guard<std::mutex> hold(impl_->lock);
-    impl_->open.clear();
-    impl_->newest = nullptr;
+    std::lock_guard<std::mutex> hold(m_impl->lock);
+    m_impl->open.clear();
+    m_impl->newest = nullptr;
   }
   return 0;
 }
 
 bool WebSocketServerOpreate::is_connected() const {
-  std::lock_guard<std::mutex> hold(impl_->lock);
-  return impl_->newest != nullptr;
+  std::lock_guard<std::mutex> hold(m_impl->lock);
+  return m_impl->newest != nullptr;
 }
 
 void WebSocketServerOpreate::SetEventHandler(EventHandler handler) {
-  std::lock_guard<std::mutex> hold(impl_->lock);
-  impl_->event_handler = std::move(handler);
+  std::lock_guard<std::mutex> hold(m_impl->lock);
+  m_impl->event_handler = std::move(handler);
 }
 
 WebSocketServerOpreate::SendResult WebSocketServerOpreate::SyncSendMessage(const std::string& payload,
                                                                            std::string* reply, unsigned wait_ms,
                                                                            std::string* send_error) {
   VL_LOG_ENTER();
-  std::lock_guard<std::mutex> one_at_a_time(impl_->exchange_lock);
-  std::unique_lock<std::mutex> hold(impl_->lock);
-  ConnectionPtr con = impl_->newest;
+  std::lock_guard<std::mutex> one_at_a_time(m_impl->exchange_lock);
+  std::unique_lock<std::mutex> hold(m_impl->lock);
+  ConnectionPtr con = m_impl->newest;
   if (!con) return kNotConnected;
   bool tagged = false;
-  std::string request = TagRequest(payload, ++impl_->next_tag, &tagged);
-  impl_->waiting = true;
-  impl_->waiting_tagged = tagged;
-  impl_->waiting_tag = impl_->next_tag;
-  impl_->have_reply = false;
-  impl_->reply.clear();
+  std::string request = TagRequest(payload, ++m_impl->next_tag, &tagged);
+  m_impl->waiting = true;
+  m_impl->waiting_tagged = tagged;
+  m_impl->waiting_tag = m_impl->next_tag;
+  m_impl->have_reply = false;
+  m_impl->reply.clear();
   hold.unlock();
 
   websocketpp::lib::error_code ec = con->send(request, websocketpp::frame::opcode::text);
@@ -321,14 +321,14 @@ WebSocketServerOpreate::SendResult WebSocketServerOpreate::SyncSendMessage(const
   if (ec) {
     if (send_error) *send_error = ec.message();
     result = kSendFailed;
-  } else if (!impl_->reply_ready.wait_for(hold, std::chrono::milliseconds(wait_ms),
-                                          [this] { return impl_->have_reply; })) {
+  } else if (!m_impl->reply_ready.wait_for(hold, std::chrono::milliseconds(wait_ms),
+                                           [this] { return m_impl->have_reply; })) {
     result = kTimedOut;
   } else {
-    *reply = std::move(impl_->reply);
+    *reply = std::move(m_impl->reply);
   }
-  impl_->waiting = false;
-  impl_->have_reply = false;
-  impl_->reply.clear();
+  m_impl->waiting = false;
+  m_impl->have_reply = false;
+  m_impl->reply.clear();
   return result;
 }

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "client/web/calvor/bridgeprotocol.h"
+#include "client/web/webcommon/chrome/bridgeprotocol.h"
 
 class WebSocketServerOpreate {
  public:
@@ -45,5 +45,5 @@ class WebSocketServerOpreate {
 
  private:
   struct Impl;
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<Impl> m_impl;
 };

@@ -1,10 +1,10 @@
 #include "client/web/tindral/chromedialogsink.h"
 
 #include "client/common/log/log.h"
-#include "client/web/calvor/icalvorcom.h"
 #include "client/web/tindral/tindralmessages.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromejson.h"
+#include "client/web/webcommon/chrome/icalvorcom.h"
 #include "platform/base/wide.h"
 #include "platform/com/bstr.h"
 #include "platform/user/winuser.h"

@@ -2,10 +2,10 @@
 
 #include "client/common/config/config.h"
 #include "client/common/log/log.h"
+#include "client/common/objecttype/objecttype.h"
 #include "client/web/tindral/ielisteners.h"
 #include "client/web/tindral/iesinks.h"
 #include "client/web/tindral/tindralmessages.h"
-#include "client/web/webcommon/objecttype.h"
 #include "client/web/webcommon/objecttype_element.h"
 #include "client/web/webcommon/webcommon.h"
 #include "platform/base/wide.h"
@@ -49,12 +49,12 @@ void CEventHandle::FreeInstance() {
 }
 
 void CEventHandle::SetCallbackHwnd(HWND window) {
-  std::lock_guard<std::mutex> guard(lock_);
+  std::lock_guard<std::mutex> guard(m_lock);
   m_callbackHwnd = window;
 }
 
 HWND CEventHandle::GetCallbackHwnd() {
-  std::lock_guard<std::mutex> guard(lock_);
+  std::lock_guard<std::mutex> guard(m_lock);
   return m_callbackHwnd;
 }
 
@@ -79,13 +79,13 @@ BOOL CEventHandle::LoadEventConfigFile(const std::wstring& path) {
       list.emplace_back(AttributeOf(event, L"Name"), AttributeOf(event, L"Record"));
     events.emplace(AttributeOf(type, L"Name"), std::move(list));  // the first of a name counts
   }
-  std::lock_guard<std::mutex> guard(lock_);
+  std::lock_guard<std::mutex> guard(m_lock);
   m_events = std::move(events);
   return TRUE;
 }
 
 bool CEventHandle::GetEvents(const std::wstring& type_name, EventList* events) {
-  std::lock_guard<std::mutex> guard(lock_);
+  std::lock_guard<std::mutex> guard(m_lock);
   auto found = m_events.find(type_name);
   if (found == m_events.end()) return false;
   *events = found->second;
@@ -104,7 +104,7 @@ bool CEventHandle::IsWebEleListened(IHTMLElement* element) {
   VL_LOG_ENTER();
   std::vector<CComPtr<IHTMLElement>> listened;
   {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::mutex> guard(m_lock);
     for (const ListenedElement& entry : m_listened) listened.push_back(entry.element);
   }
   CWebCommon web;
@@ -141,7 +141,7 @@ long CEventHandle::AddEventListener(IHTMLElement* element, const std::wstring& o
       CComPtr<CIE9UIEvent> listener(new CIE9UIEvent);
       listener->SetListened(listened);
       if (FAILED(target->addEventListener(CComBSTR(listened.eventName.c_str()), listener, VARIANT_TRUE))) continue;
-      std::lock_guard<std::mutex> guard(lock_);
+      std::lock_guard<std::mutex> guard(m_lock);
       m_listened.push_back({element, static_cast<IDispatchEx*>(listener.p), parent, target, listened.eventName});
       continue;
     }
@@ -166,7 +166,7 @@ long CEventHandle::AddEventListener(IHTMLElement* element, const std::wstring& o
     VARIANT_BOOL attached = VARIANT_FALSE;
     if (FAILED(element2->attachEvent(CComBSTR(event_name.c_str()), dispatch, &attached)) || attached != VARIANT_TRUE)
       continue;
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::mutex> guard(m_lock);
     m_listened.push_back({element, dispatch, element, nullptr, event_name});
   }
   return 0;
@@ -175,7 +175,7 @@ long CEventHandle::AddEventListener(IHTMLElement* element, const std::wstring& o
 void CEventHandle::RemoveAllListeners() {
   std::vector<ListenedElement> listened;
   {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::mutex> guard(m_lock);
     listened.swap(m_listened);
   }
   for (size_t left = listened.size(); left > 0; --left) {

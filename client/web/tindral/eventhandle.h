@@ -53,7 +53,7 @@ class CEventHandle {
 
  private:
   CEventHandle() = default;
-  std::mutex lock_;
+  std::mutex m_lock;
   HWND m_callbackHwnd = nullptr;
   std::map<std::wstring, EventList> m_events;
   struct ListenedElement {

@@ -4,10 +4,10 @@
 #include <map>
 
 #include "client/common/log/log.h"
+#include "client/common/objecttype/objecttype.h"
 #include "client/web/tindral/eventhandle.h"
 #include "client/web/tindral/iesteps.h"
 #include "client/web/tindral/tindralcom.h"
-#include "client/web/webcommon/objecttype.h"
 #include "client/web/webcommon/objecttype_element.h"
 #include "client/web/webcommon/webcommon.h"
 #include "platform/mshtml/press_gate.h"
@@ -22,15 +22,15 @@ constexpr DWORD kHoldWaitMs = 2000;
 // Lets the held page go on however the branch ends.
 class HeldPress {
  public:
-  explicit HeldPress(HWND content) : content_(content) {}
+  explicit HeldPress(HWND content) : m_content(content) {}
   ~HeldPress() {
-    if (FAILED(VlIeReleasePress(content_))) VL_LOG_ERROR("release the held press failed.");
+    if (FAILED(VlIeReleasePress(m_content))) VL_LOG_ERROR("release the held press failed.");
   }
   HeldPress(const HeldPress&) = delete;
   HeldPress& operator=(const HeldPress&) = delete;
 
  private:
-  HWND content_;
+  HWND m_content;
 };
 
 LONG NumberProperty(IHTMLElement* element, const wchar_t* name) {

@@ -4,12 +4,12 @@
 
 #include "client/common/log/log.h"
 #include "client/web/tindral/eventhandle.h"
+#include "client/web/webcommon/ivarnokcom.h"
 #include "client/web/webcommon/varnokmanager.h"
 #include "client/web/webcommon/webcapture.h"
 #include "client/web/webcommon/webcommon.h"
 #include "platform/com/variant.h"
 #include "platform/xml/xml_dom.h"
-#include "rpa/web/varnok/ivarnokcom.h"
 
 std::wstring DescribeIeElement(IHTMLElement* element, const std::wstring& object_image,
                                const std::wstring& background_image) {

@@ -5,6 +5,7 @@
 // window (tindralmessages.h).
 #include "platform/com/dispatch.h"
 #include "platform/com/dispimpl.h"
+#include "platform/com/memberlessdispatch.h"
 
 struct ITindralCom : IDispatch {
   // The window that receives status, steps and readiness; not validated.
@@ -18,26 +19,6 @@ VL_BEGIN_DISP_MAP(ITindralCom)
 VL_DISP_METHOD(L"SetCallBackHwnd", 7, &ITindralCom::SetCallBackHwnd, L"lHwnd")
 VL_DISP_METHOD(L"GetRecordHwnd", 8, &ITindralCom::GetRecordHwnd, L"plHwnd")
 VL_END_DISP_MAP()
-
-// IDispatch of the event sinks' dispinterfaces, which have no members of their own: a
-// sink that handles events overrides Invoke.
-template <class I>
-class CMemberlessDispatch : public I {
- public:
-  STDMETHODIMP GetTypeInfoCount(UINT* count) override {
-    if (!count) return E_POINTER;
-    *count = 0;
-    return S_OK;
-  }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-    if (info) *info = nullptr;
-    return E_NOTIMPL;
-  }
-  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
-  STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    return DISP_E_MEMBERNOTFOUND;
-  }
-};
 
 // The event sinks' dispinterfaces.
 struct IHtmlElementSink : IDispatch {};

@@ -1,6 +1,6 @@
 #include "client/web/webcommon/objecttype_element.h"
 
-#include "client/web/webcommon/objecttype.h"
+#include "client/common/objecttype/objecttype.h"
 #include "platform/com/smartptr.h"
 #include "platform/mshtml/mshtml.h"
 

@@ -3,11 +3,11 @@
 #include <mutex>
 
 #include "client/common/log/log.h"
+#include "client/web/webcommon/ivarnokcom.h"
 #include "platform/base/module.h"
 #include "platform/base/wide.h"
 #include "platform/com/loader.h"
 #include "platform/com/unknown.h"
-#include "rpa/web/varnok/ivarnokcom.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include "client/common/cxml/xmlnodes.h"
 #include "client/common/log/log.h"
 #include "client/common/webtablecommon/webtablecommon.h"
+#include "client/web/webcommon/ivarnokcom.h"
 #include "client/web/webcommon/webcommon.h"
 #include "platform/base/guid.h"
 #include "platform/base/wide.h"
-#include "rpa/web/varnok/ivarnokcom.h"
 
 namespace {
 

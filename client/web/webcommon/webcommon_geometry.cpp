@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "client/common/log/log.h"
-#include "client/web/webcommon/objecttype.h"
+#include "client/common/objecttype/objecttype.h"
 #include "client/web/webcommon/objecttype_element.h"
 #include "client/web/webcommon/webcommon.h"
 #include "platform/base/wide.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "client/common/log/log.h"
-#include "client/web/webcommon/objecttype.h"
+#include "client/common/objecttype/objecttype.h"
 #include "client/win/osprel/identsettings.h"
 #include "client/win/osprel/istandardwindows.h"
 #include "client/win/osprel/objectdescription.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/common/log/log.h"
-#include "client/web/webcommon/objecttype.h"
+#include "client/common/objecttype/objecttype.h"
 #include "platform/com/bstr.h"
 #include "platform/input/input.h"
 #include "platform/user/commctrl.h"

@@ -4,7 +4,7 @@
 
 #include "client/common/cxml/xml.h"
 #include "client/common/log/log.h"
-#include "client/web/webcommon/objecttype.h"
+#include "client/common/objecttype/objecttype.h"
 #include "client/win/osprel/istandardwindows.h"
 #include "platform/com/bstr.h"
 #include "platform/user/winuser.h"

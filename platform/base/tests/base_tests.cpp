@@ -12,11 +12,34 @@
 #include <set>
 #include <sstream>
 
+#include "platform/base/assert.h"
 #include "platform/base/file_replace.h"
 #include "platform/base/guid.h"
 #include "platform/base/module.h"
 #include "platform/base/systime.h"
 #include "platform/base/wide.h"
+
+TEST(Assert, HoldingConditionIsTrueAndEvaluatedOnce) {
+  int evaluations = 0;
+  EXPECT_TRUE(VL_ASSERT(++evaluations == 1));
+  EXPECT_EQ(evaluations, 1);
+}
+
+TEST(Assert, BrokenConditionStopsWithItsPlaceOrIsRefused) {
+  int windows = 0;
+  if (VL_ASSERT_STOPS) {
+    EXPECT_DEATH(VL_ASSERT(windows == 1), "assertion failed: windows == 1 \\(.*base_tests.cpp:[0-9]+\\)");
+  } else {
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(VL_ASSERT(windows == 1));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("windows == 1"), std::string::npos);
+  }
+  // Both behaviours, whatever this build chose.
+  EXPECT_DEATH(VlAssertFailed("a < b", "f.cpp", 12, true), "assertion failed: a < b \\(f.cpp:12\\)");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(VlAssertFailed("a < b", "f.cpp", 12, false));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "assertion failed: a < b (f.cpp:12); the request is refused\n");
+}
 
 TEST(Guid, FormatsUpperCaseAndParsesBothForms) {
   GUID g{0x0123abcd, 0x4567, 0x89ef, {0xfe, 0xdc, 0xba, 0x98, 0x76, 0x54, 0x32, 0x10}};

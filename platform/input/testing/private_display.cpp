@@ -75,7 +75,7 @@ void Stop(pid_t pid) {
 CPrivateDisplay::CPrivateDisplay(int width, int height) {
   if (const char* d = std::getenv("DISPLAY")) {
     previous_ = d;
-    had_previous_ = true;
+    hadPrevious_ = true;
   }
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   // A server that names its display but then takes no client is replaced by another.
@@ -96,7 +96,7 @@ CPrivateDisplay::CPrivateDisplay(int width, int height) {
 
 CPrivateDisplay::~CPrivateDisplay() {
   if (pid_ > 0) Stop(pid_);
-  if (had_previous_)
+  if (hadPrevious_)
     setenv("DISPLAY", previous_.c_str(), 1);
   else
     unsetenv("DISPLAY");

@@ -18,5 +18,5 @@ class CPrivateDisplay {
   pid_t pid_ = -1;
   std::string name_;
   std::string previous_;
-  bool had_previous_ = false;
+  bool hadPrevious_ = false;
 };

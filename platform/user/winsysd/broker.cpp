@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/assert.h"
 #include "platform/base/file_replace.h"
 #include "platform/base/hresult.h"
 #include "platform/base/systime.h"
@@ -360,22 +361,38 @@ uint32_t CBroker::RegisterMessage(const std::string& name) {
 
 // ---- the table -------------------------------------------------------------------
 
-std::vector<uint32_t>* CBroker::SiblingsOf(const WinRecord& rec) {
-  if (rec.flags & kFlagMessageOnly) return &msgOnly_;
-  if (rec.parent == 0) return &top_;
-  auto it = wins_.find(rec.parent);
-  return it == wins_.end() ? nullptr : &it->second.children;
+template <class Broker>
+auto CBroker::SiblingsIn(Broker& broker, const WinRecord& rec) -> decltype(&broker.top_) {
+  if (rec.flags & kFlagMessageOnly) return &broker.msgOnly_;
+  if (rec.parent == 0) return &broker.top_;
+  auto it = broker.wins_.find(rec.parent);
+  return it == broker.wins_.end() ? nullptr : &it->second.children;
+}
+
+std::vector<uint32_t>* CBroker::SiblingsOf(const WinRecord& rec) { return SiblingsIn(*this, rec); }
+
+const std::vector<uint32_t>* CBroker::SiblingsOf(const WinRecord& rec) const { return SiblingsIn(*this, rec); }
+
+const CBroker::Win* CBroker::WinOf(uint32_t h) const {
+  auto it = wins_.find(h);
+  return VL_ASSERT(it != wins_.end()) ? &it->second : nullptr;
+}
+
+bool CBroker::TopmostAt(uint32_t h) const {
+  const Win* w = WinOf(h);
+  return w && IsTopmost(w->rec);
 }
 
 void CBroker::Insert(uint32_t h) {
-  const WinRecord& rec = wins_.at(h).rec;
-  std::vector<uint32_t>* list = SiblingsOf(rec);
+  const Win* w = WinOf(h);
+  if (!w) return;
+  std::vector<uint32_t>* list = SiblingsOf(w->rec);
   if (!list) return;
   if (list == &top_) {
     // New top-level windows come to the top of their group.
     auto pos = top_.begin();
-    if (!IsTopmost(rec))
-      while (pos != top_.end() && IsTopmost(wins_.at(*pos).rec)) ++pos;
+    if (!IsTopmost(w->rec))
+      while (pos != top_.end() && TopmostAt(*pos)) ++pos;
     top_.insert(pos, h);
   } else {
     list->push_back(h);  // children keep their creation order
@@ -383,7 +400,8 @@ void CBroker::Insert(uint32_t h) {
 }
 
 void CBroker::Unlink(uint32_t h) {
-  std::vector<uint32_t>* list = SiblingsOf(wins_.at(h).rec);
+  const Win* w = WinOf(h);
+  std::vector<uint32_t>* list = w ? SiblingsOf(w->rec) : nullptr;
   if (list) list->erase(std::remove(list->begin(), list->end(), h), list->end());
 }
 
@@ -431,14 +449,15 @@ void CBroker::Remove(uint32_t h) {
 }
 
 void CBroker::ZOrder(uint32_t h, uint32_t after) {
-  std::vector<uint32_t>* list = SiblingsOf(wins_.at(h).rec);
+  const Win* w = WinOf(h);
+  std::vector<uint32_t>* list = w ? SiblingsOf(w->rec) : nullptr;
   if (!list) return;
-  bool topmost = IsTopmost(wins_.at(h).rec);
+  bool topmost = IsTopmost(w->rec);
   list->erase(std::remove(list->begin(), list->end(), h), list->end());
   auto groupStart = list->begin();
   auto groupEnd = list->end();
   if (list == &top_) {
-    auto firstPlain = std::find_if(top_.begin(), top_.end(), [&](uint32_t w) { return !IsTopmost(wins_.at(w).rec); });
+    auto firstPlain = std::find_if(top_.begin(), top_.end(), [&](uint32_t w) { return !TopmostAt(w); });
     if (topmost)
       groupEnd = firstPlain;
     else
@@ -497,7 +516,9 @@ uint32_t CBroker::Find(uint32_t parent, uint32_t after, const std::string* cls, 
     ++pos;
   }
   for (; pos != list->end(); ++pos) {
-    const WinRecord& r = wins_.at(*pos).rec;
+    const Win* w = WinOf(*pos);
+    if (!w) continue;
+    const WinRecord& r = w->rec;
     if (cls && !SameNameIgnoringCase(r.className, *cls)) continue;
     if (title && !SameNameIgnoringCase(r.text, *title)) continue;
     return *pos;
@@ -521,7 +542,7 @@ uint32_t CBroker::GetWindow(uint32_t h, uint32_t cmd) const {
   const WinRecord& rec = it->second.rec;
   if (cmd == kOwner) return rec.owner;
   if (cmd == kChild) return it->second.children.empty() ? 0 : it->second.children.front();
-  const std::vector<uint32_t>* list = const_cast<CBroker*>(this)->SiblingsOf(rec);
+  const std::vector<uint32_t>* list = SiblingsOf(rec);
   if (!list || list->empty()) return 0;
   auto pos = std::find(list->begin(), list->end(), h);
   switch (cmd) {
@@ -535,7 +556,9 @@ uint32_t CBroker::GetWindow(uint32_t h, uint32_t cmd) const {
 
 uint32_t CBroker::FromPointIn(const std::vector<uint32_t>& list, int32_t x, int32_t y) const {
   for (uint32_t h : list) {
-    const Win& w = wins_.at(h);
+    const Win* found = WinOf(h);
+    if (!found) continue;
+    const Win& w = *found;
     if (!(w.rec.style & kWsVisible) || (w.rec.style & kWsMinimize)) continue;
     int32_t r[4];
     ScreenRect(w.rec, r);

@@ -96,7 +96,15 @@ class CBroker {
   void Put(Client* c, vl_wire::WinRecord rec);
   void Remove(uint32_t hwnd);
   void ZOrder(uint32_t hwnd, uint32_t after);
+  // The list holding a window of this record among its siblings; null when its parent is gone.
   std::vector<uint32_t>* SiblingsOf(const vl_wire::WinRecord& rec);
+  const std::vector<uint32_t>* SiblingsOf(const vl_wire::WinRecord& rec) const;
+  template <class Broker>
+  static auto SiblingsIn(Broker& broker, const vl_wire::WinRecord& rec) -> decltype(&broker.top_);
+  // A window the table must hold (a handle from a sibling list or one just looked up): a
+  // missing one is a bug, asserted; null in a release build, where the request is left undone.
+  const Win* WinOf(uint32_t hwnd) const;
+  bool TopmostAt(uint32_t hwnd) const;
   void Insert(uint32_t hwnd);
   void Unlink(uint32_t hwnd);
   bool ScreenRect(const vl_wire::WinRecord& rec, int32_t out[4]) const;

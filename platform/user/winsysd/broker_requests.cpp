@@ -190,8 +190,10 @@ bool CBroker::OnList(Client* c, Reader& r) {
   } else if (mode == kListDescendants) {
     Descendants(arg, &list);
   } else {
-    for (uint32_t h : top_)
-      if (wins_.at(h).rec.tid == arg) list.push_back(h);
+    for (uint32_t h : top_) {
+      const Win* w = WinOf(h);
+      if (w && w->rec.tid == arg) list.push_back(h);
+    }
   }
   Writer w(kListReply);
   w.U32(static_cast<uint32_t>(list.size()));

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "client/common/log/log.h"
-#include "client/web/webcommon/objecttype.h"
+#include "client/common/objecttype/objecttype.h"
+#include "client/web/webcommon/ivarnokcom.h"
 #include "platform/base/module.h"
 #include "platform/com/object.h"
 #include "platform/com/safearray.h"
 #include "platform/com/server.h"
 #include "platform/com/smartptr.h"
 #include "platform/mshtml/mshtml.h"
-#include "rpa/web/varnok/ivarnokcom.h"
 #include "rpa/web/varnok/objectidentification.h"
 #include "rpa/web/varnok/proxies/elementgetters.h"
 #include "rpa/web/varnok/proxies/elementindex.h"
@@ -87,7 +87,7 @@ class CVarnokProxy : public CComObjectRoot, public CDispatchImpl<IVarnokCom> {
   using Interfaces = InterfaceList<IVarnokCom>;
 
   HRESULT FinalConstruct() {
-    templates_ = LoadObjectIdentification(ThisModuleFolder() + "/ObjectIdentification.xml");
+    m_templates = LoadObjectIdentification(ThisModuleFolder() + "/ObjectIdentification.xml");
     return S_OK;
   }
 
@@ -103,7 +103,7 @@ class CVarnokProxy : public CComObjectRoot, public CDispatchImpl<IVarnokCom> {
   STDMETHODIMP GetBrowserAttrs(IDispatch* browser, BSTR* xml) override {
     return TextOut(xml, [&](std::wstring* text) {
       CComPtr<IWebBrowser2> typed = As<IWebBrowser2>(browser);
-      return typed ? CWebBrowserProxy::ToXml(typed, templates_[K_BROWSER], text) : E_FAIL;
+      return typed ? CWebBrowserProxy::ToXml(typed, m_templates[K_BROWSER], text) : E_FAIL;
     });
   }
 
@@ -124,7 +124,7 @@ class CVarnokProxy : public CComObjectRoot, public CDispatchImpl<IVarnokCom> {
   STDMETHODIMP GetPageAttrs(IDispatch* document, BSTR* xml) override {
     return TextOut(xml, [&](std::wstring* text) {
       CComPtr<IHTMLDocument2> typed = As<IHTMLDocument2>(document);
-      return typed ? CWebPageProxy::ToXml(typed, templates_[K_PAGE], text) : E_FAIL;
+      return typed ? CWebPageProxy::ToXml(typed, m_templates[K_PAGE], text) : E_FAIL;
     });
   }
 
@@ -155,7 +155,7 @@ class CVarnokProxy : public CComObjectRoot, public CDispatchImpl<IVarnokCom> {
       VL_LOG_INFO("test object type is " + std::to_string(type));
       VarnokKind kind = KindOfType(type);
       if (kind == K_KIND_COUNT) return E_VARNOK_UNKNOWN_KIND;
-      return CWebElementProxy::GetElementAttrs(facts, templates_[kind], KindName(kind), text);
+      return CWebElementProxy::GetElementAttrs(facts, m_templates[kind], KindName(kind), text);
     });
   }
 
@@ -309,7 +309,7 @@ class CVarnokProxy : public CComObjectRoot, public CDispatchImpl<IVarnokCom> {
     return true;
   }
 
-  IdentificationTexts templates_;
+  IdentificationTexts m_templates;
 };
 
 }  // namespace

@@ -20,16 +20,16 @@ class RunConfigTest : public ::testing::Test {
 
   // A service whose reply to each request code is given; records what it was sent.
   void Serve(std::map<std::string, std::string> replies) {
-    server_ = std::make_unique<CRawHttpServer>([replies](const SRecordedRequest& r) {
+    m_server = std::make_unique<CRawHttpServer>([replies](const SRecordedRequest& r) {
       for (const auto& [code, reply] : replies)
         if (r.body.find("\"" + code + "\"") != std::string::npos) return CRawHttpServer::Reply(200, reply);
       return CRawHttpServer::Reply(404, "");
     });
-    WriteTestConfig(server_->Url(""));
+    WriteTestConfig(m_server->Url(""));
   }
 
-  CTestLog log_;
-  std::unique_ptr<CRawHttpServer> server_;
+  CTestLog m_log;
+  std::unique_ptr<CRawHttpServer> m_server;
 };
 
 TEST_F(RunConfigTest, LoadReadsTheOptionsAsTheServiceWritesThem) {
@@ -39,7 +39,7 @@ TEST_F(RunConfigTest, LoadReadsTheOptionsAsTheServiceWritesThem) {
   CRunConfig* config = CRunConfig::GetInstance();
   ASSERT_TRUE(config->Load(L"7"));
   EXPECT_EQ("{\"head\":{\"application\":\"GET_RUN_CONFIG\"},\"body\":{\"project_id\":\"7\"}}",
-            server_->Requests().at(0).body);
+            m_server->Requests().at(0).body);
   EXPECT_EQ(1, config->GetViewResult());
   EXPECT_EQ(12, config->GetSyncTimeOut());        // the leading number
   EXPECT_EQ(0, config->GetNativeEvent());         // no digits
@@ -64,7 +64,7 @@ TEST_F(RunConfigTest, SaveSendsBackWhatWasLoadedWithTheEditedOptions) {
       "{\"head\":{\"application\":\"UPDATE_RUN_CONFIG\"},\"body\":{\"project_id\":\"7\",\"view_result\":\"1\","
       "\"synctime_out\":\"30\",\"native_event\":\"1\",\"mouse_over\":\"1\",\"require_window_focus\":\"0\","
       "\"scroll_behavior\":\"1\",\"boot_up\":\"0\"}}",
-      server_->Requests().at(1).body);
+      m_server->Requests().at(1).body);
 }
 
 TEST_F(RunConfigTest, AFailedLoadLeavesNoEarlierOptionsAndSaveRefuses) {
@@ -91,9 +91,9 @@ TEST_F(RunConfigTest, AFailedLoadLeavesNoEarlierOptionsAndSaveRefuses) {
     EXPECT_EQ(0, config->GetSyncTimeOut());
     EXPECT_FALSE(config->Save(L"8"));
     EXPECT_FALSE(config->Save(L"7"));
-    EXPECT_EQ(1u, server_->Requests().size());  // only the load went out
+    EXPECT_EQ(1u, m_server->Requests().size());  // only the load went out
   }
-  EXPECT_EQ(1, log_.Count("no such project"));
+  EXPECT_EQ(1, m_log.Count("no such project"));
 }
 
 TEST_F(RunConfigTest, SaveReportsRefusalsAndAnUnreachableService) {
@@ -102,9 +102,9 @@ TEST_F(RunConfigTest, SaveReportsRefusalsAndAnUnreachableService) {
   CRunConfig* config = CRunConfig::GetInstance();
   ASSERT_TRUE(config->Load(L"7"));
   EXPECT_FALSE(config->Save(L"7"));
-  EXPECT_EQ(1, log_.Count("read only"));
+  EXPECT_EQ(1, m_log.Count("read only"));
 
-  server_.reset();  // the service is gone
+  m_server.reset();  // the service is gone
   EXPECT_FALSE(config->Save(L"7"));
   EXPECT_FALSE(config->Load(L"7"));
 }

@@ -23,24 +23,24 @@ class ButtonST : public ::testing::Test {
     static CPrivateDisplay display;  // pixels are read off the screen: no other window may cover them
     ASSERT_TRUE(display.ok());
     ASSERT_TRUE(UiEnsureApp());
-    frame = new wxFrame(nullptr, wxID_ANY, "colour button", wxPoint(20, 20), wxDefaultSize, wxBORDER_NONE);
-    frame->SetClientSize(400, 200);
-    panel = new wxPanel(frame);
-    before = new wxButton(panel, 1, "before", wxPoint(10, 10), wxSize(80, 30));
-    old = new wxButton(panel, 1007, "Ok", wxPoint(100, 60), wxSize(120, 40));
-    after = new wxButton(panel, 1008, "Cancel", wxPoint(100, 120), wxSize(120, 40));
-    panel->Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) { clicks.push_back(e.GetId()); });
-    frame->Show();
+    m_frame = new wxFrame(nullptr, wxID_ANY, "colour button", wxPoint(20, 20), wxDefaultSize, wxBORDER_NONE);
+    m_frame->SetClientSize(400, 200);
+    m_panel = new wxPanel(m_frame);
+    m_before = new wxButton(m_panel, 1, "before", wxPoint(10, 10), wxSize(80, 30));
+    m_old = new wxButton(m_panel, 1007, "Ok", wxPoint(100, 60), wxSize(120, 40));
+    m_after = new wxButton(m_panel, 1008, "Cancel", wxPoint(100, 120), wxSize(120, 40));
+    m_panel->Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) { m_clicks.push_back(e.GetId()); });
+    m_frame->Show();
     UiTestPump(100);
   }
   void TearDown() override {
-    if (frame) frame->Destroy();
+    if (m_frame) m_frame->Destroy();
     UiTestPump(50);
   }
   // The button's part of a screenshot of the whole panel.
   wxImage ShotOf(wxWindow* button, const std::string& name) {
     const std::string path = UiTestScreenshotPath(name);
-    if (!UiTestScreenshot(panel, path)) return wxImage();
+    if (!UiTestScreenshot(m_panel, path)) return wxImage();
     wxImage shot(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
     return shot.IsOk() ? shot.GetSubImage(button->GetRect()) : wxImage();
   }
@@ -74,19 +74,19 @@ class ButtonST : public ::testing::Test {
     button->SetColor(CButtonST::kTextOver, RGB(255, 255, 255));
   }
 
-  wxFrame* frame = nullptr;
-  wxPanel* panel = nullptr;
-  wxButton *before = nullptr, *old = nullptr, *after = nullptr;
-  std::vector<int> clicks;
+  wxFrame* m_frame = nullptr;
+  wxPanel* m_panel = nullptr;
+  wxButton *m_before = nullptr, *m_old = nullptr, *m_after = nullptr;
+  std::vector<int> m_clicks;
 };
 
 TEST_F(ButtonST, AttachesOnceAndKeepsColoursByIndex) {
   CButtonST button;
-  ASSERT_TRUE(button.SubclassDlgItem(1007, panel));
-  EXPECT_EQ(old, button.GetWindow());
-  EXPECT_FALSE(button.SubclassWindow(after));
+  ASSERT_TRUE(button.SubclassDlgItem(1007, m_panel));
+  EXPECT_EQ(m_old, button.GetWindow());
+  EXPECT_FALSE(button.SubclassWindow(m_after));
   CButtonST none;
-  EXPECT_FALSE(none.SubclassDlgItem(4711, panel));
+  EXPECT_FALSE(none.SubclassDlgItem(4711, m_panel));
   EXPECT_FALSE(none.SubclassWindow(nullptr));
 
   COLORREF colour = 0;
@@ -103,9 +103,9 @@ TEST_F(ButtonST, AttachesOnceAndKeepsColoursByIndex) {
 // The button goes first: the object outlives it without touching it.
 TEST_F(ButtonST, OutlivesItsButton) {
   CButtonST button;
-  ASSERT_TRUE(button.SubclassWindow(old));
-  old->Destroy();
-  old = nullptr;
+  ASSERT_TRUE(button.SubclassWindow(m_old));
+  m_old->Destroy();
+  m_old = nullptr;
   UiTestPump(50);
   EXPECT_EQ(nullptr, button.GetWindow());
   EXPECT_TRUE(button.SetColor(CButtonST::kBackgroundOut, RGB(9, 9, 9)));
@@ -115,33 +115,33 @@ TEST_F(ButtonST, OutlivesItsButton) {
 // a click still reaches the dialog as the button's command.
 TEST_F(ButtonST, ShowsTheColoursOfItsStateAndStillClicks) {
   CButtonST button;
-  ASSERT_TRUE(button.SubclassWindow(old));
+  ASSERT_TRUE(button.SubclassWindow(m_old));
   Colour(&button);
-  PointerTo(panel, wxPoint(380, 180));
+  PointerTo(m_panel, wxPoint(380, 180));
   EXPECT_EQ(CButtonST::kOut, button.GetState());
-  EXPECT_EQ(wxColour(240, 240, 240), PixelOf(old, "buttonst-out", 10, 20));
-  EXPECT_GT(InkOf(old, "buttonst-out-text", *wxBLACK), 10) << "black text";
+  EXPECT_EQ(wxColour(240, 240, 240), PixelOf(m_old, "buttonst-out", 10, 20));
+  EXPECT_GT(InkOf(m_old, "buttonst-out-text", *wxBLACK), 10) << "black text";
 
-  PointerTo(old, wxPoint(60, 20));
+  PointerTo(m_old, wxPoint(60, 20));
   EXPECT_EQ(CButtonST::kOver, button.GetState());
-  EXPECT_EQ(wxColour(0, 123, 238), PixelOf(old, "buttonst-over", 10, 20));
-  EXPECT_GT(InkOf(old, "buttonst-over-text", *wxWHITE), 10) << "white text";
+  EXPECT_EQ(wxColour(0, 123, 238), PixelOf(m_old, "buttonst-over", 10, 20));
+  EXPECT_GT(InkOf(m_old, "buttonst-over-text", *wxWHITE), 10) << "white text";
 
   mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
   mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
   UiTestPump(200);
-  EXPECT_EQ(std::vector<int>{1007}, clicks);
+  EXPECT_EQ(std::vector<int>{1007}, m_clicks);
 
   // Away with the focus: the focus colours; the focus gone: the colours of the pointer away.
-  old->SetFocus();
-  PointerTo(panel, wxPoint(380, 180));
+  m_old->SetFocus();
+  PointerTo(m_panel, wxPoint(380, 180));
   button.SetColor(CButtonST::kBackgroundFocus, RGB(200, 0, 0));
   EXPECT_EQ(CButtonST::kFocus, button.GetState());
-  EXPECT_EQ(wxColour(200, 0, 0), PixelOf(old, "buttonst-focus", 10, 20));
-  before->SetFocus();
+  EXPECT_EQ(wxColour(200, 0, 0), PixelOf(m_old, "buttonst-focus", 10, 20));
+  m_before->SetFocus();
   UiTestPump(100);
   EXPECT_EQ(CButtonST::kOut, button.GetState());
-  EXPECT_EQ(wxColour(240, 240, 240), PixelOf(old, "buttonst-out-again", 10, 20));
+  EXPECT_EQ(wxColour(240, 240, 240), PixelOf(m_old, "buttonst-out-again", 10, 20));
 }
 
 }  // namespace

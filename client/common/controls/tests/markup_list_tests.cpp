@@ -103,16 +103,16 @@ class MarkupList : public MarkupTest {
   void SetUp() override {
     MarkupTest::SetUp();
     // Screenshots read the screen: a place of its own, clear of other tests' windows.
-    frame = new wxFrame(nullptr, wxID_ANY, "History Report", wxPoint(820, 20), wxDefaultSize);
-    frame->SetClientSize(420, 320);
-    frame->Show();
+    m_frame = new wxFrame(nullptr, wxID_ANY, "History Report", wxPoint(820, 20), wxDefaultSize);
+    m_frame->SetClientSize(420, 320);
+    m_frame->Show();
   }
   void TearDown() override {
-    if (frame) frame->Destroy();
+    if (m_frame) m_frame->Destroy();
     UiTestPump(50);
   }
   CMarkupListCtrl* MakeList(CMarkupListCtrl::Build build = CMarkupListCtrl::Build::kIde) {
-    auto* list = new CMarkupListCtrl(frame, 1261, wxPoint(0, 0), wxSize(400, 300), 0, build);
+    auto* list = new CMarkupListCtrl(m_frame, 1261, wxPoint(0, 0), wxSize(400, 300), 0, build);
     list->Pictures().Set(L"1", wxBitmap(wxImage(32, 32)));
     list->AddItem(ReportItem(L"Report 1", L"login case, 3 passed"), L"http://127.0.0.1:1/report?id=1&x=a b");
     list->AddItem(ReportItem(L"测试报告 2", L"a longer description that wraps when the dialog gets narrow"),
@@ -124,7 +124,7 @@ class MarkupList : public MarkupTest {
   static wxColour Pixel(const wxImage& shot, int x, int y) {
     return wxColour(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y));
   }
-  wxFrame* frame = nullptr;
+  wxFrame* m_frame = nullptr;
 };
 
 TEST_F(MarkupList, DrawsTheSelectionAndGrowsWrappingItemsWhenNarrowed) {
@@ -149,7 +149,7 @@ TEST_F(MarkupList, DrawsTheSelectionAndGrowsWrappingItemsWhenNarrowed) {
 
 TEST_F(MarkupList, HoverSelectsOnlyInAListOfSeveralSelections) {
   for (long style : {0L, long(wxLB_MULTIPLE)}) {
-    auto* list = new CMarkupListCtrl(frame, 1262, wxPoint(0, 0), wxSize(400, 300), style);
+    auto* list = new CMarkupListCtrl(m_frame, 1262, wxPoint(0, 0), wxSize(400, 300), style);
     list->AddItem(ReportItem(L"Report 1", L"one"), L"");
     list->AddItem(ReportItem(L"Report 2", L"two"), L"");
     UiTestPump(100);
@@ -167,14 +167,14 @@ class MarkupLinks : public MarkupList {
  protected:
   void SetUp() override {
     MarkupList::SetUp();
-    opened = bin.File("opened");
-    WriteBytes(bin.File("xdg-open"), "#!/bin/sh\necho \"$#|$1\" >> '" + opened + "'\n");
-    std::filesystem::permissions(bin.File("xdg-open"), std::filesystem::perms::owner_all);
-    oldPath = getenv("PATH");
-    setenv("PATH", (bin.Path() + ":" + oldPath).c_str(), 1);
+    m_opened = m_bin.File("opened");
+    WriteBytes(m_bin.File("xdg-open"), "#!/bin/sh\necho \"$#|$1\" >> '" + m_opened + "'\n");
+    std::filesystem::permissions(m_bin.File("xdg-open"), std::filesystem::perms::owner_all);
+    m_oldPath = getenv("PATH");
+    setenv("PATH", (m_bin.Path() + ":" + m_oldPath).c_str(), 1);
   }
   void TearDown() override {
-    setenv("PATH", oldPath.c_str(), 1);
+    setenv("PATH", m_oldPath.c_str(), 1);
     MarkupList::TearDown();
   }
   // A real click (XTest) at y of the list's client area.
@@ -186,12 +186,12 @@ class MarkupLinks : public MarkupList {
     UiTestPump(150);
   }
   std::string WaitOpened() {
-    for (int i = 0; i < 100 && !std::filesystem::exists(opened); ++i) UiTestPump(50);
+    for (int i = 0; i < 100 && !std::filesystem::exists(m_opened); ++i) UiTestPump(50);
     UiTestPump(300);
-    return ReadBytes(opened);
+    return ReadBytes(m_opened);
   }
-  TempFolder bin;
-  std::string opened, oldPath;
+  TempFolder m_bin;
+  std::string m_opened, m_oldPath;
 };
 
 TEST_F(MarkupLinks, OnlyWebAddressesAreOpenedAndOnlyByTheIdeBuild) {

@@ -24,12 +24,12 @@ class SmallControls : public ::testing::Test {
     ASSERT_TRUE(display.ok());
     ASSERT_TRUE(UiEnsureApp());
     // Screenshots read the screen: a place of its own, clear of other tests' windows.
-    frame = new wxFrame(nullptr, wxID_ANY, "small controls", wxPoint(820, 20), wxDefaultSize);
-    frame->SetClientSize(400, 300);
-    frame->Show();
+    m_frame = new wxFrame(nullptr, wxID_ANY, "small controls", wxPoint(820, 20), wxDefaultSize);
+    m_frame->SetClientSize(400, 300);
+    m_frame->Show();
   }
   void TearDown() override {
-    if (frame) frame->Destroy();
+    if (m_frame) m_frame->Destroy();
     UiTestPump(50);
   }
   // The colour shown at (x, y) of the window, from its screenshot.
@@ -39,29 +39,29 @@ class SmallControls : public ::testing::Test {
     wxImage shot(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
     return wxColour(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y));
   }
-  wxFrame* frame = nullptr;
+  wxFrame* m_frame = nullptr;
 };
 
 TEST_F(SmallControls, ComboTakesTheTemplatesPlaceAndItems) {
-  auto* before = new wxButton(frame, 1, "before", wxPoint(5, 5));
+  auto* before = new wxButton(m_frame, 1, "before", wxPoint(5, 5));
   const wxString items[] = {"a", "second"};
-  auto* old = new wxComboBox(frame, 1040, "", wxPoint(10, 40), wxSize(150, -1), 2, items, wxCB_DROPDOWN);
+  auto* old = new wxComboBox(m_frame, 1040, "", wxPoint(10, 40), wxSize(150, -1), 2, items, wxCB_DROPDOWN);
   old->SetSelection(1);
   wxFont font(wxFontInfo(13).Bold());
   old->SetFont(font);
-  new wxButton(frame, 2, "after", wxPoint(5, 100));
+  new wxButton(m_frame, 2, "after", wxPoint(5, 100));
   const wxPoint place = old->GetPosition();
 
   CVLComboBox* combo = CVLComboBox::ReplaceDlgItem(old);
   ASSERT_NE(combo, nullptr);
-  EXPECT_EQ(frame->FindWindow(1040), combo);
+  EXPECT_EQ(m_frame->FindWindow(1040), combo);
   EXPECT_EQ(combo->GetPosition(), place);
   EXPECT_EQ(combo->GetSize().GetWidth(), 150);
   EXPECT_EQ(combo->GetCount(), 2u);
   EXPECT_EQ(combo->GetSelection(), 1);
   EXPECT_EQ(combo->GetFont(), font);
   EXPECT_TRUE(combo->HasFlag(wxCB_READONLY));
-  const wxWindowList& order = frame->GetChildren();
+  const wxWindowList& order = m_frame->GetChildren();
   EXPECT_EQ(order.IndexOf(combo), order.IndexOf(before) + 1);  // tab order kept
   EXPECT_EQ(GetControlText(combo), L"second");                 // the dialog reads it like the old one
   EXPECT_EQ(CVLComboBox::ReplaceDlgItem(combo), combo);
@@ -69,7 +69,7 @@ TEST_F(SmallControls, ComboTakesTheTemplatesPlaceAndItems) {
 }
 
 TEST_F(SmallControls, DropDownFitsTheWidestItem) {
-  auto* combo = new CVLComboBox(frame, 1041, wxPoint(10, 10), wxSize(30, -1));
+  auto* combo = new CVLComboBox(m_frame, 1041, wxPoint(10, 10), wxSize(30, -1));
   EXPECT_EQ(combo->DropDownWidth(), 20);  // empty: 10 + 10
 
   wxString longItem("a long item of the list, wider than the box");
@@ -96,9 +96,9 @@ TEST_F(SmallControls, DropDownFitsTheWidestItem) {
 }
 
 TEST_F(SmallControls, EditBoxShowsTheColoursItsOwnerSets) {
-  auto* text = new wxTextCtrl(frame, 1203, "", wxPoint(10, 10), wxSize(200, 40));
+  auto* text = new wxTextCtrl(m_frame, 1203, "", wxPoint(10, 10), wxSize(200, 40));
   CEditEx edit;
-  EXPECT_FALSE(edit.SubclassWindow(frame));
+  EXPECT_FALSE(edit.SubclassWindow(m_frame));
   ASSERT_TRUE(edit.SubclassWindow(text));
   EXPECT_FALSE(edit.SubclassWindow(text));
   const wxFont before = text->GetFont();

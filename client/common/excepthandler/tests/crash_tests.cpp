@@ -85,26 +85,26 @@ class CrashTest : public ::testing::Test {
   void SetUp() override {
     char pattern[] = "/tmp/vl-crash-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    fs::copy_file(std::string(VL_BINARY_DIR) + "/tests/crashprobe/crash_probe", dir_ / "crash_probe");
-    fs::create_symlink(std::string(VL_STAGE_DIR) + "/vl-crashreport", dir_ / "vl-crashreport");
+    m_dir = pattern;
+    fs::copy_file(std::string(VL_BINARY_DIR) + "/tests/crashprobe/crash_probe", m_dir / "crash_probe");
+    fs::create_symlink(std::string(VL_STAGE_DIR) + "/vl-crashreport", m_dir / "vl-crashreport");
     // Never the configured account: mail only reaches the test's own peer.
-    mailFile_ = dir_ / "crashmail.xml";
+    m_mailFile = m_dir / "crashmail.xml";
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override { fs::remove_all(m_dir); }
 
   // Runs the probe; the wait status.
   int RunProbe(const std::string& mode) {
-    pid_t pid =
-        Spawn({(dir_ / "crash_probe").string(), mode}, {"VL_UNATTENDED=1", "VL_CRASHMAIL_FILE=" + mailFile_.string()});
+    pid_t pid = Spawn({(m_dir / "crash_probe").string(), mode},
+                      {"VL_UNATTENDED=1", "VL_CRASHMAIL_FILE=" + m_mailFile.string()});
     EXPECT_GT(pid, 0);
     int status = 0;
     waitpid(pid, &status, 0);
     return status;
   }
 
-  fs::path dir_;
-  fs::path mailFile_;
+  fs::path m_dir;
+  fs::path m_mailFile;
 };
 
 struct CrashCase {
@@ -125,13 +125,13 @@ TEST_F(CrashTest, EachFaultEndsByItsSignalAndLeavesReportAndDump) {
   };
   for (const CrashCase& c : cases) {
     SCOPED_TRACE(c.mode);
-    fs::remove(dir_ / "crash_probe.rpt");
-    fs::remove(dir_ / "crash_probe.dmp");
+    fs::remove(m_dir / "crash_probe.rpt");
+    fs::remove(m_dir / "crash_probe.dmp");
     const int status = RunProbe(c.mode);
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
     EXPECT_EQ(WTERMSIG(status), c.signal);
 
-    const std::string report = ReadFile(dir_ / "crash_probe.rpt");
+    const std::string report = ReadFile(m_dir / "crash_probe.rpt");
     ASSERT_FALSE(report.empty());
     EXPECT_EQ(report.rfind("Exception report created by 3.5.0.1\r\n", 0), 0u) << report.substr(0, 80);
     for (size_t at = report.find('\n'); at != std::string::npos; at = report.find('\n', at + 1)) {
@@ -156,7 +156,7 @@ TEST_F(CrashTest, EachFaultEndsByItsSignalAndLeavesReportAndDump) {
     }
 
     Json::Value dump;
-    std::istringstream dumpText(ReadFile(dir_ / "crash_probe.dmp"));
+    std::istringstream dumpText(ReadFile(m_dir / "crash_probe.dmp"));
     ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), dumpText, &dump, nullptr));
     EXPECT_EQ(dump["signal"].asInt(), c.signal);
     ASSERT_GE(dump["threads"].size(), std::string(c.mode) == "thread" ? 2u : 1u);
@@ -165,62 +165,62 @@ TEST_F(CrashTest, EachFaultEndsByItsSignalAndLeavesReportAndDump) {
       EXPECT_FALSE(thread["stack"].asString().empty());
     }
     EXPECT_GT(dump["maps"].size(), 3u);
-    EXPECT_EQ(fs::status(dir_ / "crash_probe.rpt").permissions() & fs::perms::others_read, fs::perms::none);
+    EXPECT_EQ(fs::status(m_dir / "crash_probe.rpt").permissions() & fs::perms::others_read, fs::perms::none);
   }
 }
 
 TEST_F(CrashTest, WithoutTheHelperTheProcessStillEndsByItsSignal) {
   SKIP_WHERE_SANITIZERS_TAKE_SIGNALS();
-  fs::remove(dir_ / "vl-crashreport");
+  fs::remove(m_dir / "vl-crashreport");
   const int status = RunProbe("null");
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGSEGV);
-  EXPECT_FALSE(fs::exists(dir_ / "crash_probe.rpt"));
+  EXPECT_FALSE(fs::exists(m_dir / "crash_probe.rpt"));
 }
 
 // A loopback SMTP peer run by python3 for one session; its findings as JSON.
 class SmtpPeer {
  public:
-  SmtpPeer(const fs::path& out, const std::string& user, const std::string& password) : out_(out) {
+  SmtpPeer(const fs::path& out, const std::string& user, const std::string& password) : m_out(out) {
     int pipeFds[2];
     pipe(pipeFds);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    pid_ = Spawn({"/usr/bin/python3", std::string(VL_SOURCE_DIR) + "/client/common/excepthandler/tests/smtp_peer.py",
-                  out.string(), user, password},
-                 {}, &actions);
+    m_pid = Spawn({"/usr/bin/python3", std::string(VL_SOURCE_DIR) + "/client/common/excepthandler/tests/smtp_peer.py",
+                   out.string(), user, password},
+                  {}, &actions);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     FILE* in = fdopen(pipeFds[0], "r");
-    if (in && std::fscanf(in, "%d", &port_) != 1) port_ = 0;
+    if (in && std::fscanf(in, "%d", &m_port) != 1) m_port = 0;
     if (in) std::fclose(in);
   }
   ~SmtpPeer() {
-    if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
+    if (m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0) {
+      kill(m_pid, SIGTERM);
+      waitpid(m_pid, nullptr, 0);
     }
   }
-  int Port() const { return port_; }
+  int Port() const { return m_port; }
   // Waits for the session to end; its findings.
   Json::Value Wait() {
     int status = 0;
-    for (int i = 0; i < 900 && waitpid(pid_, &status, WNOHANG) == 0; ++i) {
+    for (int i = 0; i < 900 && waitpid(m_pid, &status, WNOHANG) == 0; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    pid_ = -1;
+    m_pid = -1;
     Json::Value result;
-    std::istringstream text(ReadFile(out_));
+    std::istringstream text(ReadFile(m_out));
     Json::parseFromStream(Json::CharReaderBuilder(), text, &result, nullptr);
     return result;
   }
 
  private:
-  fs::path out_;
-  pid_t pid_ = -1;
-  int port_ = 0;
+  fs::path m_out;
+  pid_t m_pid = -1;
+  int m_port = 0;
 };
 
 std::string MailSettings(int port, const std::string& password) {
@@ -231,9 +231,9 @@ std::string MailSettings(int port, const std::string& password) {
 
 TEST_F(CrashTest, TheMailCarriesTheDumpThenTheReportByteForByte) {
   SKIP_WHERE_SANITIZERS_TAKE_SIGNALS();
-  SmtpPeer peer(dir_ / "peer.json", "crash", "abcdefghijklmnop");
+  SmtpPeer peer(m_dir / "peer.json", "crash", "abcdefghijklmnop");
   ASSERT_GT(peer.Port(), 0);
-  WriteFile(mailFile_, MailSettings(peer.Port(), "abcdefghijklmnop"), fs::perms::owner_read | fs::perms::owner_write);
+  WriteFile(m_mailFile, MailSettings(peer.Port(), "abcdefghijklmnop"), fs::perms::owner_read | fs::perms::owner_write);
   ASSERT_TRUE(WIFSIGNALED(RunProbe("null")));
   const Json::Value mail = peer.Wait();
 
@@ -247,22 +247,22 @@ TEST_F(CrashTest, TheMailCarriesTheDumpThenTheReportByteForByte) {
   EXPECT_EQ(parts[0]["charset"].asString(), "gb2312");
   EXPECT_EQ(parts[0]["hex"].asString().rfind(Hex(WStringToMultiByte(L"用户账号：", 936)), 0), 0u);
   EXPECT_EQ(parts[1]["filename"].asString(), "crash_probe.dmp");
-  EXPECT_EQ(parts[1]["hex"].asString(), Hex(ReadFile(dir_ / "crash_probe.dmp")));
+  EXPECT_EQ(parts[1]["hex"].asString(), Hex(ReadFile(m_dir / "crash_probe.dmp")));
   EXPECT_EQ(parts[2]["filename"].asString(), "crash_probe.rpt");
-  EXPECT_EQ(parts[2]["hex"].asString(), Hex(ReadFile(dir_ / "crash_probe.rpt")));
+  EXPECT_EQ(parts[2]["hex"].asString(), Hex(ReadFile(m_dir / "crash_probe.rpt")));
 }
 
 TEST_F(CrashTest, ARefusedLoginSendsNothingAndKeepsTheFiles) {
   SKIP_WHERE_SANITIZERS_TAKE_SIGNALS();
-  SmtpPeer peer(dir_ / "peer.json", "crash", "abcdefghijklmnop");
+  SmtpPeer peer(m_dir / "peer.json", "crash", "abcdefghijklmnop");
   ASSERT_GT(peer.Port(), 0);
-  WriteFile(mailFile_, MailSettings(peer.Port(), "wrongwrongwrong!"), fs::perms::owner_read | fs::perms::owner_write);
+  WriteFile(m_mailFile, MailSettings(peer.Port(), "wrongwrongwrong!"), fs::perms::owner_read | fs::perms::owner_write);
   ASSERT_TRUE(WIFSIGNALED(RunProbe("null")));
   const Json::Value mail = peer.Wait();
   EXPECT_TRUE(mail["login"].isNull());
   EXPECT_TRUE(mail["message"].isNull());
-  EXPECT_TRUE(fs::exists(dir_ / "crash_probe.rpt"));
-  EXPECT_TRUE(fs::exists(dir_ / "crash_probe.dmp"));
+  EXPECT_TRUE(fs::exists(m_dir / "crash_probe.rpt"));
+  EXPECT_TRUE(fs::exists(m_dir / "crash_probe.dmp"));
 }
 
 TEST(CrashMailAccountTest, SettingsOpenToOthersOrIncompleteAreRefused) {

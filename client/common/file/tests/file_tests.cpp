@@ -79,21 +79,21 @@ class FileTree : public ::testing::Test {
  protected:
   void SetUp() override {
     char tmpl[] = "/tmp/vl-file-XXXXXX";
-    root_ = mkdtemp(tmpl);
-    fs::create_directory(root_ / "log");
-    CLog::SetFolder((root_ / "log").string());
+    m_root = mkdtemp(tmpl);
+    fs::create_directory(m_root / "log");
+    CLog::SetFolder((m_root / "log").string());
     setenv("VANTREL_LOG_LEVEL", "ERROR", 1);
   }
   void TearDown() override {
     CLog::SetFolder("");
-    fs::permissions(root_, fs::perms::owner_all);
-    fs::remove_all(root_);
+    fs::permissions(m_root, fs::perms::owner_all);
+    fs::remove_all(m_root);
   }
   static void Touch(const fs::path& p, const std::string& content = "") { std::ofstream(p) << content; }
   std::wstring W(const fs::path& p) { return Utf8ToWide(p.string()); }
   std::string LogText() {
     std::string all;
-    for (auto& e : fs::directory_iterator(root_ / "log")) {
+    for (auto& e : fs::directory_iterator(m_root / "log")) {
       std::ifstream in(e.path());
       std::stringstream ss;
       ss << in.rdbuf();
@@ -101,79 +101,79 @@ class FileTree : public ::testing::Test {
     }
     return all;
   }
-  fs::path root_;
+  fs::path m_root;
 };
 
 TEST_F(FileTree, ExistenceAndSearch) {
-  fs::create_directories(root_ / "Cases" / "sub");
-  Touch(root_ / "Cases" / "sub" / "x.tc");
-  Touch(root_ / "Cases" / "y.tc");
-  Touch(root_ / "Cases" / "z.TC");
-  Touch(root_ / "Cases" / "tc");
-  Touch(root_ / "Cases" / "w.pl");
-  fs::create_directory_symlink(root_ / "Cases", root_ / "Cases" / "sub" / "loop");
+  fs::create_directories(m_root / "Cases" / "sub");
+  Touch(m_root / "Cases" / "sub" / "x.tc");
+  Touch(m_root / "Cases" / "y.tc");
+  Touch(m_root / "Cases" / "z.TC");
+  Touch(m_root / "Cases" / "tc");
+  Touch(m_root / "Cases" / "w.pl");
+  fs::create_directory_symlink(m_root / "Cases", m_root / "Cases" / "sub" / "loop");
 
-  EXPECT_TRUE(CFileUtil::IsFileExist(W(root_ / "Cases" / "y.tc")));
-  EXPECT_FALSE(CFileUtil::IsFileExist(W(root_ / "Cases")));
-  EXPECT_FALSE(CFileUtil::IsFile(W(root_ / "missing")));
+  EXPECT_TRUE(CFileUtil::IsFileExist(W(m_root / "Cases" / "y.tc")));
+  EXPECT_FALSE(CFileUtil::IsFileExist(W(m_root / "Cases")));
+  EXPECT_FALSE(CFileUtil::IsFile(W(m_root / "missing")));
 
   std::vector<std::wstring> found{L"kept"};
-  CFileUtil::FindTcFiles(W(root_ / "Cases"), &found);
+  CFileUtil::FindTcFiles(W(m_root / "Cases"), &found);
   std::sort(found.begin() + 1, found.end());
   EXPECT_EQ(found,
-            (std::vector<std::wstring>{L"kept", W(root_ / "Cases" / "sub" / "x.tc"), W(root_ / "Cases" / "y.tc")}));
+            (std::vector<std::wstring>{L"kept", W(m_root / "Cases" / "sub" / "x.tc"), W(m_root / "Cases" / "y.tc")}));
   found.clear();
-  CFileUtil::FindPlFiles(W(root_ / "Cases"), &found);
-  EXPECT_EQ(found, std::vector<std::wstring>{W(root_ / "Cases" / "w.pl")});
+  CFileUtil::FindPlFiles(W(m_root / "Cases"), &found);
+  EXPECT_EQ(found, std::vector<std::wstring>{W(m_root / "Cases" / "w.pl")});
   found.clear();
   CFileUtil::FindFiles(L"", L".tc", &found);
-  CFileUtil::FindFiles(W(root_ / "missing"), L".tc", &found);
+  CFileUtil::FindFiles(W(m_root / "missing"), L".tc", &found);
   EXPECT_TRUE(found.empty());
 }
 
 TEST_F(FileTree, DeleteFolderNeverFollowsALinkOutOfIt) {
-  fs::create_directories(root_ / "outside");
-  Touch(root_ / "outside" / "keep.txt");
-  fs::create_directories(root_ / "tree" / "a" / "b");
-  Touch(root_ / "tree" / "a" / "b" / "f.txt");
-  Touch(root_ / "tree" / "g.txt");
-  fs::create_directory_symlink(root_ / "outside", root_ / "tree" / "a" / "link");
-  fs::create_symlink(root_ / "outside" / "keep.txt", root_ / "tree" / "filelink");
-  fs::create_symlink(root_ / "nowhere", root_ / "tree" / "dangling");
-  fs::create_directory_symlink(root_ / "outside", root_ / "toplink");
+  fs::create_directories(m_root / "outside");
+  Touch(m_root / "outside" / "keep.txt");
+  fs::create_directories(m_root / "tree" / "a" / "b");
+  Touch(m_root / "tree" / "a" / "b" / "f.txt");
+  Touch(m_root / "tree" / "g.txt");
+  fs::create_directory_symlink(m_root / "outside", m_root / "tree" / "a" / "link");
+  fs::create_symlink(m_root / "outside" / "keep.txt", m_root / "tree" / "filelink");
+  fs::create_symlink(m_root / "nowhere", m_root / "tree" / "dangling");
+  fs::create_directory_symlink(m_root / "outside", m_root / "toplink");
 
-  DeleteFolder(W(root_ / "tree"));
-  DeleteFolder(W(root_ / "toplink"));
-  EXPECT_FALSE(fs::exists(fs::symlink_status(root_ / "tree")));
-  EXPECT_FALSE(fs::exists(fs::symlink_status(root_ / "toplink")));
-  EXPECT_TRUE(fs::exists(root_ / "outside" / "keep.txt"));
+  DeleteFolder(W(m_root / "tree"));
+  DeleteFolder(W(m_root / "toplink"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(m_root / "tree")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(m_root / "toplink")));
+  EXPECT_TRUE(fs::exists(m_root / "outside" / "keep.txt"));
   EXPECT_EQ(LogText(), "");
 
-  DeleteFolder(W(root_ / "does-not-exist"));
+  DeleteFolder(W(m_root / "does-not-exist"));
   EXPECT_EQ(LogText(), "") << "a missing folder writes nothing";
 }
 
 TEST_F(FileTree, DeleteFailuresAreLogged) {
-  fs::create_directories(root_ / "locked" / "inner");
-  Touch(root_ / "locked" / "inner" / "f.txt");
-  Touch(root_ / "plain.txt");
-  DeleteFileIfExists(W(root_ / "plain.txt"));
-  DeleteFileIfExists(W(root_ / "plain.txt"));
-  EXPECT_FALSE(fs::exists(root_ / "plain.txt"));
+  fs::create_directories(m_root / "locked" / "inner");
+  Touch(m_root / "locked" / "inner" / "f.txt");
+  Touch(m_root / "plain.txt");
+  DeleteFileIfExists(W(m_root / "plain.txt"));
+  DeleteFileIfExists(W(m_root / "plain.txt"));
+  EXPECT_FALSE(fs::exists(m_root / "plain.txt"));
   EXPECT_EQ(LogText(), "");
 
-  DeleteFileIfExists(W(root_ / "locked"));  // a folder is not a file
-  EXPECT_NE(LogText().find("文件：" + (root_ / "locked").string() + "删除失败"), std::string::npos);
+  DeleteFileIfExists(W(m_root / "locked"));  // a folder is not a file
+  EXPECT_NE(LogText().find("文件：" + (m_root / "locked").string() + "删除失败"), std::string::npos);
 }
 
 TEST_F(FileTree, ReadFileLine) {
-  Touch(root_ / "lines.txt", "  first line \r\n\tsecond 中\r\n\r\nlast");
+  Touch(m_root / "lines.txt", "  first line \r\n\tsecond 中\r\n\r\nlast");
   struct {
     int n;
     const wchar_t* line;
   } cases[] = {{1, L"first line"}, {2, L"second 中"}, {3, L""}, {4, L"last"}, {5, L""}, {0, L""}, {-1, L""}};
-  for (auto& c : cases) EXPECT_EQ(ReadFileLine(W(root_ / "lines.txt"), c.n), c.line) << c.n;
-  EXPECT_EQ(ReadFileLine(W(root_ / "missing.txt"), 1), L"");
+  for (auto& c : cases) EXPECT_EQ(ReadFileLine(W(m_root / "lines.txt"), c.n), c.line) << c.n;
+  EXPECT_EQ(ReadFileLine(W(m_root / "missing.txt"), 1), L"");
 }
 
 TEST(FileUtil, AbsolutePaths) {

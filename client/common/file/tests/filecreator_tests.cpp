@@ -18,12 +18,12 @@ class FileCreatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     char tmpl[] = "/tmp/vl-filecreator-XXXXXX";
-    root_ = mkdtemp(tmpl);
+    m_root = mkdtemp(tmpl);
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override { fs::remove_all(m_root); }
 
-  std::wstring W(const std::string& relative) const { return Utf8ToWide(root_ + "/" + relative); }
-  std::string P(const std::string& relative) const { return root_ + "/" + relative; }
+  std::wstring W(const std::string& relative) const { return Utf8ToWide(m_root + "/" + relative); }
+  std::string P(const std::string& relative) const { return m_root + "/" + relative; }
   void Write(const std::string& relative, const std::string& content) {
     fs::create_directories(fs::path(P(relative)).parent_path());
     std::ofstream(P(relative), std::ios::binary) << content;
@@ -36,40 +36,40 @@ class FileCreatorTest : public ::testing::Test {
   }
   bool Has(const std::string& relative) const { return fs::exists(fs::symlink_status(P(relative))); }
 
-  std::string root_;
-  CFileCreator creator_;
+  std::string m_root;
+  CFileCreator m_creator;
 };
 
 TEST_F(FileCreatorTest, StarterTexts) {
   std::wstring text = L"unchanged";
-  creator_.GetStarterText(22, text);
+  m_creator.GetStarterText(22, text);
   EXPECT_EQ(
       L"#!/usr/bin/env python\r\n##### coding:gbk\r\nimport sys\r\nsys.path.append(sys.argv[1])\r\nfrom run import "
       L"*\r\n",
       text);
   const std::pair<UINT, int> lineCounts[] = {{22, 5}, {18, 1}, {19, 1}, {21, 1}, {29, 1}, {36, 1}, {0, 0}, {23, 0}};
-  for (const auto& [id, lines] : lineCounts) EXPECT_EQ(lines, creator_.GetStarterLineCount(id)) << id;
+  for (const auto& [id, lines] : lineCounts) EXPECT_EQ(lines, m_creator.GetStarterLineCount(id)) << id;
   text = L"unchanged";
-  creator_.GetStarterText(23, text);
+  m_creator.GetStarterText(23, text);
   EXPECT_EQ(L"unchanged", text);
-  creator_.GetStarterText(36, text);
+  m_creator.GetStarterText(36, text);
   EXPECT_EQ(L"require ARGV[0]\r\n", text);
 }
 
 TEST_F(FileCreatorTest, ScriptFilesAreWrittenOnceFromStarterAndSource) {
   Write("step.src", std::string("Browser(\"b\").Close()\n\0ignored", 30));
-  ASSERT_TRUE(creator_.CreateScriptFile(W("a.py"), W("step.src"), 22));
+  ASSERT_TRUE(m_creator.CreateScriptFile(W("a.py"), W("step.src"), 22));
   EXPECT_EQ(
       "#!/usr/bin/env python\r\n##### coding:gbk\r\nimport sys\r\nsys.path.append(sys.argv[1])\r\nfrom run import *\r\n"
       "Browser(\"b\").Close()\n",
       Read("a.py"));
-  ASSERT_TRUE(creator_.CreateScriptFile(W("b.txt"), W("step.src"), 5));
+  ASSERT_TRUE(m_creator.CreateScriptFile(W("b.txt"), W("step.src"), 5));
   EXPECT_EQ("Browser(\"b\").Close()\n", Read("b.txt"));
 
   Write("old.py", "keep");
-  EXPECT_FALSE(creator_.CreateScriptFile(W("old.py"), W("step.src"), 22));  // nothing was written
+  EXPECT_FALSE(m_creator.CreateScriptFile(W("old.py"), W("step.src"), 22));  // nothing was written
   EXPECT_EQ("keep", Read("old.py"));
-  EXPECT_FALSE(creator_.CreateScriptFile(W("c.py"), W("missing.src"), 22));
+  EXPECT_FALSE(m_creator.CreateScriptFile(W("c.py"), W("missing.src"), 22));
   EXPECT_FALSE(Has("c.py"));
 }
 
@@ -78,32 +78,32 @@ TEST_F(FileCreatorTest, SingleFiles) {
                              "a\0b",
                              6));
   std::wstring text = L"unchanged";
-  ASSERT_TRUE(creator_.ReadTextFile(W("t.txt"), text));
+  ASSERT_TRUE(m_creator.ReadTextFile(W("t.txt"), text));
   EXPECT_EQ(L"\u6d4ba", text);
   text = L"unchanged";
-  EXPECT_FALSE(creator_.ReadTextFile(W("missing.txt"), text));
+  EXPECT_FALSE(m_creator.ReadTextFile(W("missing.txt"), text));
   EXPECT_EQ(L"unchanged", text);
 
-  EXPECT_EQ(6, creator_.GetFileSize(W("t.txt")));
-  EXPECT_EQ(-1, creator_.GetFileSize(W("missing.txt")));
-  EXPECT_EQ(-1, creator_.GetFileSize(Utf8ToWide(root_)));
+  EXPECT_EQ(6, m_creator.GetFileSize(W("t.txt")));
+  EXPECT_EQ(-1, m_creator.GetFileSize(W("missing.txt")));
+  EXPECT_EQ(-1, m_creator.GetFileSize(Utf8ToWide(m_root)));
 
-  EXPECT_TRUE(creator_.CreateEmptyFile(W("e.txt")));
-  EXPECT_EQ(0, creator_.GetFileSize(W("e.txt")));
-  EXPECT_FALSE(creator_.CreateEmptyFile(W("e.txt")));
-  EXPECT_FALSE(creator_.CreateEmptyFile(W("no/e.txt")));
+  EXPECT_TRUE(m_creator.CreateEmptyFile(W("e.txt")));
+  EXPECT_EQ(0, m_creator.GetFileSize(W("e.txt")));
+  EXPECT_FALSE(m_creator.CreateEmptyFile(W("e.txt")));
+  EXPECT_FALSE(m_creator.CreateEmptyFile(W("no/e.txt")));
 
-  EXPECT_TRUE(creator_.RenameFile(W("missing"), W("x")));
-  EXPECT_TRUE(creator_.RenameFile(W("e.txt"), W("f.txt")));
+  EXPECT_TRUE(m_creator.RenameFile(W("missing"), W("x")));
+  EXPECT_TRUE(m_creator.RenameFile(W("e.txt"), W("f.txt")));
   EXPECT_TRUE(Has("f.txt"));
-  EXPECT_FALSE(creator_.RenameFile(W("f.txt"), W("no/f.txt")));
+  EXPECT_FALSE(m_creator.RenameFile(W("f.txt"), W("no/f.txt")));
 
   chmod(P("f.txt").c_str(), 0444);
-  EXPECT_TRUE(creator_.RemoveFile(W("f.txt")));
+  EXPECT_TRUE(m_creator.RemoveFile(W("f.txt")));
   EXPECT_FALSE(Has("f.txt"));
-  EXPECT_FALSE(creator_.RemoveFile(W("f.txt")));
+  EXPECT_FALSE(m_creator.RemoveFile(W("f.txt")));
   fs::create_directory(P("d"));
-  EXPECT_FALSE(creator_.RemoveFile(W("d")));
+  EXPECT_FALSE(m_creator.RemoveFile(W("d")));
 }
 
 TEST_F(FileCreatorTest, CopyFilesByPattern) {
@@ -112,18 +112,18 @@ TEST_F(FileCreatorTest, CopyFilesByPattern) {
   Write("src/README", "r");
   Write("src/sub/c.png", "c");
   fs::create_directory(P("dst"));
-  EXPECT_TRUE(creator_.CopyFiles(W("src"), W("dst"), L"*.png", TRUE));
+  EXPECT_TRUE(m_creator.CopyFiles(W("src"), W("dst"), L"*.png", TRUE));
   EXPECT_TRUE(Has("dst/a.png"));
   EXPECT_FALSE(Has("dst/b.jpg"));
-  EXPECT_TRUE(creator_.CopyFiles(W("src"), W("dst"), L"*.*", FALSE));  // every file, no folder
+  EXPECT_TRUE(m_creator.CopyFiles(W("src"), W("dst"), L"*.*", FALSE));  // every file, no folder
   EXPECT_TRUE(Has("dst/README"));
   EXPECT_TRUE(Has("dst/b.jpg"));
   EXPECT_FALSE(Has("dst/sub"));
 
   Write("dst/a.png", "mine");
-  EXPECT_FALSE(creator_.CopyFiles(W("src"), W("dst"), L"a.png", TRUE));
+  EXPECT_FALSE(m_creator.CopyFiles(W("src"), W("dst"), L"a.png", TRUE));
   EXPECT_EQ("mine", Read("dst/a.png"));
-  EXPECT_TRUE(creator_.CopyFiles(W("src"), W("dst"), L"a.png", FALSE));
+  EXPECT_TRUE(m_creator.CopyFiles(W("src"), W("dst"), L"a.png", FALSE));
   EXPECT_EQ("a", Read("dst/a.png"));
 }
 
@@ -132,13 +132,13 @@ TEST_F(FileCreatorTest, CopyFolderKeepsExistingFilesAndSkipsDotFolders) {
   Write("src/deep/b.txt", "b");
   Write("src/.git/config", "x");
   Write("dst/a.txt", "old");
-  EXPECT_TRUE(creator_.CopyFolder(W("dst"), W("src")));
+  EXPECT_TRUE(m_creator.CopyFolder(W("dst"), W("src")));
   EXPECT_EQ("old", Read("dst/a.txt"));
   EXPECT_EQ("b", Read("dst/deep/b.txt"));
   EXPECT_FALSE(Has("dst/.git"));
-  EXPECT_TRUE(creator_.CopyFolder(W("dst2"), W("missing")));
+  EXPECT_TRUE(m_creator.CopyFolder(W("dst2"), W("missing")));
   EXPECT_TRUE(Has("dst2"));
-  EXPECT_FALSE(creator_.CopyFolder(W("no/such/dst"), W("src")));
+  EXPECT_FALSE(m_creator.CopyFolder(W("no/such/dst"), W("src")));
 }
 
 TEST_F(FileCreatorTest, CaseFileSets) {
@@ -146,21 +146,21 @@ TEST_F(FileCreatorTest, CaseFileSets) {
   Write("p/login.object", "objects");
   Write("p/login.res/shot.png", "png");
   fs::create_directory(P("copy"));
-  EXPECT_TRUE(creator_.CopyCaseFiles(W("copy"), W("p/login.tc")));
+  EXPECT_TRUE(m_creator.CopyCaseFiles(W("copy"), W("p/login.tc")));
   EXPECT_EQ("case", Read("copy/login.tc"));
   EXPECT_EQ("objects", Read("copy/login.object"));
   EXPECT_EQ("png", Read("copy/login.res/shot.png"));
-  EXPECT_FALSE(creator_.CopyCaseFiles(W("copy"), W("p/login.tc")));  // the copies exist already
+  EXPECT_FALSE(m_creator.CopyCaseFiles(W("copy"), W("p/login.tc")));  // the copies exist already
 
   // The case file itself is gone: its companions still move.
   fs::remove(P("p/login.tc"));
-  EXPECT_TRUE(creator_.RenameCaseFiles(W("p/login.tc"), W("p/logon.tc")));
+  EXPECT_TRUE(m_creator.RenameCaseFiles(W("p/login.tc"), W("p/logon.tc")));
   EXPECT_EQ("objects", Read("p/logon.object"));
   EXPECT_EQ("png", Read("p/logon.res/shot.png"));
   EXPECT_FALSE(Has("p/login.object"));
 
-  EXPECT_TRUE(creator_.MoveCaseFiles(W("copy/login.tc"), W("p/login.tc")));
-  EXPECT_TRUE(creator_.DeleteCaseFiles(W("p/login.tc")));
+  EXPECT_TRUE(m_creator.MoveCaseFiles(W("copy/login.tc"), W("p/login.tc")));
+  EXPECT_TRUE(m_creator.DeleteCaseFiles(W("p/login.tc")));
   EXPECT_FALSE(Has("p/login.tc"));
   EXPECT_FALSE(Has("p/login.object"));
   EXPECT_FALSE(Has("p/login.res"));
@@ -171,23 +171,23 @@ TEST_F(FileCreatorTest, DeleteFolderRemovesLinksWithoutFollowingThem) {
   Write("keep/precious.txt", "p");
   Write("tree/a/b.txt", "b");
   fs::create_directory_symlink(P("keep"), P("tree/a/link"));
-  EXPECT_TRUE(creator_.DeleteFolder(W("tree")));
+  EXPECT_TRUE(m_creator.DeleteFolder(W("tree")));
   EXPECT_FALSE(Has("tree"));
   EXPECT_EQ("p", Read("keep/precious.txt"));
-  EXPECT_FALSE(creator_.DeleteFolder(W("tree")));
-  EXPECT_FALSE(creator_.DeleteFolder(W("keep/precious.txt")));
+  EXPECT_FALSE(m_creator.DeleteFolder(W("tree")));
+  EXPECT_FALSE(m_creator.DeleteFolder(W("keep/precious.txt")));
   EXPECT_TRUE(Has("keep/precious.txt"));
 }
 
 TEST_F(FileCreatorTest, DirectoriesAreCreatedLevelByLevel) {
-  EXPECT_TRUE(creator_.CreateDirectories(W("x/y/z")));
+  EXPECT_TRUE(m_creator.CreateDirectories(W("x/y/z")));
   EXPECT_TRUE(fs::is_directory(P("x/y/z")));
-  EXPECT_FALSE(creator_.CreateDirectories(L""));
+  EXPECT_FALSE(m_creator.CreateDirectories(L""));
 
-  EXPECT_TRUE(creator_.EnsureDirectory(W("cache/shots/picture.jpg"), FALSE));
+  EXPECT_TRUE(m_creator.EnsureDirectory(W("cache/shots/picture.jpg"), FALSE));
   EXPECT_TRUE(fs::is_directory(P("cache/shots")));
   EXPECT_FALSE(Has("cache/shots/picture.jpg"));
-  EXPECT_TRUE(creator_.EnsureDirectory(W("cache/more/"), TRUE));
+  EXPECT_TRUE(m_creator.EnsureDirectory(W("cache/more/"), TRUE));
   EXPECT_TRUE(fs::is_directory(P("cache/more")));
 }
 

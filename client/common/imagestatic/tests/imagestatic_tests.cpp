@@ -37,12 +37,12 @@ class PictureControl : public ::testing::Test {
     static CPrivateDisplay display;  // its pixels are read off the screen: no other window may cover them
     ASSERT_TRUE(display.ok());
     ASSERT_TRUE(UiEnsureApp());
-    frame = new wxFrame(nullptr, wxID_ANY, "picture", wxPoint(20, 20), wxDefaultSize, wxBORDER_NONE);
-    frame->SetClientSize(240, 240);
-    frame->Show();
+    m_frame = new wxFrame(nullptr, wxID_ANY, "picture", wxPoint(20, 20), wxDefaultSize, wxBORDER_NONE);
+    m_frame->SetClientSize(240, 240);
+    m_frame->Show();
   }
   void TearDown() override {
-    if (frame) frame->Destroy();
+    if (m_frame) m_frame->Destroy();
   }
   // The colour the control shows at (x, y) of its client area.
   std::string Shown(wxWindow* control, int x, int y) {
@@ -53,16 +53,16 @@ class PictureControl : public ::testing::Test {
         .GetAsString(wxC2S_HTML_SYNTAX)
         .ToStdString();
   }
-  wxFrame* frame = nullptr;
+  wxFrame* m_frame = nullptr;
 };
 
 TEST_F(PictureControl, PaintsAWidePictureScaledOnBlack) {
   ImageStatic picture;
   picture.SetShowMode(1);
-  wxWindow* control = picture.Create(0, 0, 20, 20, 200, 200, frame);
+  wxWindow* control = picture.Create(0, 0, 20, 20, 200, 200, m_frame);
   ASSERT_NE(control, nullptr);
-  EXPECT_EQ(picture.Create(0, 0, 0, 0, 10, 10, frame), nullptr);  // attached already
-  EXPECT_FALSE(picture.SubclassWindow(frame));
+  EXPECT_EQ(picture.Create(0, 0, 0, 0, 10, 10, m_frame), nullptr);  // attached already
+  EXPECT_FALSE(picture.SubclassWindow(m_frame));
 
   std::string file = UiTestScreenshotPath("imagestatic-source");
   ASSERT_TRUE(SaveImageFile(CPixelBitmap(400, 100, MakeArgb(255, 220, 20, 20)), file, "image/png"));
@@ -76,7 +76,7 @@ TEST_F(PictureControl, PaintsAWidePictureScaledOnBlack) {
 
 TEST_F(PictureControl, UnreadablePicturesLeaveTheControlsOwnPainting) {
   ImageStatic picture;
-  auto* control = new wxWindow(frame, wxID_ANY, wxPoint(0, 0), wxSize(100, 100));
+  auto* control = new wxWindow(m_frame, wxID_ANY, wxPoint(0, 0), wxSize(100, 100));
   ASSERT_TRUE(picture.SubclassWindow(control));
   EXPECT_FALSE(picture.LoadImage("/no/such/picture.jpg"));
   EXPECT_EQ(picture.GetBitmapWidth(), 0);
@@ -92,7 +92,7 @@ TEST_F(PictureControl, UnreadablePicturesLeaveTheControlsOwnPainting) {
 
 TEST_F(PictureControl, ControlDestroyedFirstDetachesIt) {
   ImageStatic picture;
-  auto* control = new wxWindow(frame, wxID_ANY, wxPoint(0, 0), wxSize(100, 100));
+  auto* control = new wxWindow(m_frame, wxID_ANY, wxPoint(0, 0), wxSize(100, 100));
   ASSERT_TRUE(picture.SubclassWindow(control));
   delete control;
   EXPECT_EQ(picture.GetWindow(), nullptr);

@@ -22,26 +22,26 @@ class PictureEx : public ::testing::Test {
     static CPrivateDisplay display;  // its pixels are read off the screen: no other window may cover them
     ASSERT_TRUE(display.ok());
     ASSERT_TRUE(UiEnsureApp());
-    frame_ = new wxFrame(nullptr, wxID_ANY, "pictureex", wxPoint(0, 0), wxDefaultSize, wxBORDER_NONE);
-    frame_->SetClientSize(400, 300);
-    frame_->Show();
-    source_ = UiTestScreenshotPath("pictureex-source");
-    ASSERT_TRUE(SaveImageFile(CPixelBitmap(800, 600, MakeArgb(255, 255, 255, 255)), source_, "image/png"));
+    m_frame = new wxFrame(nullptr, wxID_ANY, "pictureex", wxPoint(0, 0), wxDefaultSize, wxBORDER_NONE);
+    m_frame->SetClientSize(400, 300);
+    m_frame->Show();
+    m_source = UiTestScreenshotPath("pictureex-source");
+    ASSERT_TRUE(SaveImageFile(CPixelBitmap(800, 600, MakeArgb(255, 255, 255, 255)), m_source, "image/png"));
   }
-  void TearDown() override { frame_->Destroy(); }
+  void TearDown() override { m_frame->Destroy(); }
 
-  wxFrame* frame_ = nullptr;
-  std::string source_;
+  wxFrame* m_frame = nullptr;
+  std::string m_source;
 };
 
 TEST_F(PictureEx, MarkArrowAndLabelAreDrawnInPicturePixelsAndShownAtHalfSize) {
   CPictureEx picture;
   EXPECT_FLOAT_EQ(1.0f, picture.GetScaleX());
   picture.SetDrawMode(1);
-  wxWindow* control = picture.Create(0, 0, 0, 0, 400, 300, frame_);
+  wxWindow* control = picture.Create(0, 0, 0, 0, 400, 300, m_frame);
   ASSERT_NE(nullptr, control);
-  EXPECT_FALSE(picture.Attach(frame_));  // attached already
-  ASSERT_TRUE(picture.Load(source_));
+  EXPECT_FALSE(picture.Attach(m_frame));  // attached already
+  ASSERT_TRUE(picture.Load(m_source));
   EXPECT_FLOAT_EQ(2.0f, picture.GetScaleX());  // the picture is twice the window
   EXPECT_FLOAT_EQ(2.0f, picture.GetScaleY());
   picture.SetMarkRect(100, 100, 200, 100);
@@ -70,9 +70,9 @@ TEST_F(PictureEx, MarkArrowAndLabelAreDrawnInPicturePixelsAndShownAtHalfSize) {
 
 TEST_F(PictureEx, SavedRegionsTakeTheShownSizeAndMarksTheirRectangle) {
   CPictureEx picture;
-  auto* control = new wxWindow(frame_, wxID_ANY, wxPoint(0, 0), wxSize(400, 300));
+  auto* control = new wxWindow(m_frame, wxID_ANY, wxPoint(0, 0), wxSize(400, 300));
   ASSERT_TRUE(picture.Attach(control));
-  ASSERT_TRUE(picture.Load(source_));
+  ASSERT_TRUE(picture.Load(m_source));
   std::string region = UiTestScreenshotPath("pictureex-region");
   ASSERT_TRUE(picture.SaveRegion(region, RECT{0, 0, 800, 200}));
   CPixelBitmap saved;

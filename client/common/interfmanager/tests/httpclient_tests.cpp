@@ -26,7 +26,7 @@ class HttpClientTest : public ::testing::Test {
   }
   void TearDown() override { CHttpClient::ResetSessionOptions(); }
 
-  CTestLog log_;
+  CTestLog m_log;
 };
 
 // The three text operations, called the same way.
@@ -74,9 +74,9 @@ TEST_F(HttpClientTest, TextOperationsSendTheirExactRequestAndDecodeTheReply) {
     EXPECT_EQ(expected, server.Requests()[0].raw);
   }
   // The request texts can carry sign-in codes: they never reach the log.
-  EXPECT_EQ(0, log_.Count("GET_CASES"));
-  EXPECT_EQ(1, log_.Count("Entering CHttpClient::GetResponse\r\n"));
-  EXPECT_EQ(1, log_.Count("Exit CHttpClient::GetResponse\r\n"));
+  EXPECT_EQ(0, m_log.Count("GET_CASES"));
+  EXPECT_EQ(1, m_log.Count("Entering CHttpClient::GetResponse\r\n"));
+  EXPECT_EQ(1, m_log.Count("Exit CHttpClient::GetResponse\r\n"));
 }
 
 TEST_F(HttpClientTest, EmptyRequestIsAPostWithAnEmptyBody) {
@@ -101,7 +101,7 @@ TEST_F(HttpClientTest, Status500IsAFailureThatReachedTheService) {
     EXPECT_EQ(op.textOnFailure ? L"{\"oops\":1}" : L"before", reply);
     EXPECT_TRUE(client.ReachedService());
   }
-  EXPECT_EQ(3, log_.Count("HTTP Failed Response Code : 500"));
+  EXPECT_EQ(3, m_log.Count("HTTP Failed Response Code : 500"));
 }
 
 TEST_F(HttpClientTest, CharacterSplitBetweenReadsIsDecodedWhole) {
@@ -156,7 +156,7 @@ TEST_F(HttpClientTest, ClosedPortIsTriedAsOftenAsTheOperationsRowSays) {
     EXPECT_FALSE(client.ReachedService());
   }
   // One error line per operation, not one per attempt.
-  EXPECT_EQ(3, log_.Count("Error:7 ("));
+  EXPECT_EQ(3, m_log.Count("Error:7 ("));
 }
 
 TEST_F(HttpClientTest, SlowServerEndsInTheReceiveTimeOutAfterOneRequest) {
@@ -175,7 +175,7 @@ TEST_F(HttpClientTest, SlowServerEndsInTheReceiveTimeOutAfterOneRequest) {
   EXPECT_EQ(L"before", reply);
   EXPECT_EQ(HTTP_OUTCOME_NO_REPLY, client.GetLastOutcome());
   EXPECT_EQ(1u, server.Requests().size());
-  EXPECT_EQ(1, log_.Count("Error:28 ("));
+  EXPECT_EQ(1, m_log.Count("Error:28 ("));
 }
 
 // --- upload ---------------------------------------------------------------------------
@@ -184,13 +184,13 @@ class UploadTest : public HttpClientTest {
  protected:
   void SetUp() override {
     HttpClientTest::SetUp();
-    folder_ = MakeTempFolder();
+    m_folder = MakeTempFolder();
   }
   void TearDown() override {
-    std::filesystem::remove_all(folder_);
+    std::filesystem::remove_all(m_folder);
     HttpClientTest::TearDown();
   }
-  std::string folder_;
+  std::string m_folder;
 };
 
 std::string Multipart(const std::string& fileName, const std::string& content) {
@@ -201,12 +201,12 @@ std::string Multipart(const std::string& fileName, const std::string& content) {
 }
 
 TEST_F(UploadTest, SendsTheMultipartBodyAndAppendsTheReply) {
-  WriteWholeFile(folder_ + "/a.png", "xyz");
+  WriteWholeFile(m_folder + "/a.png", "xyz");
   CRawHttpServer server(
       [](const SRecordedRequest&) { return CRawHttpServer::Reply(200, "{\"code\":0,\"file\":\"a.png\"}"); });
   CHttpClient client;
   std::wstring reply = L"[";
-  ASSERT_TRUE(client.UploadFile(server.WUrl("/upload"), Utf8ToWide(folder_ + "/a.png"), reply));
+  ASSERT_TRUE(client.UploadFile(server.WUrl("/upload"), Utf8ToWide(m_folder + "/a.png"), reply));
   EXPECT_EQ(L"[{\"code\":0,\"file\":\"a.png\"}", reply);
 
   SRecordedRequest r = server.Requests().at(0);
@@ -228,11 +228,11 @@ TEST_F(UploadTest, FileNamesAreSentAsUtf8WithQuotesEscapedAndEmptyFilesAsFraming
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.second);
-    WriteWholeFile(folder_ + "/" + c.first, "");
+    WriteWholeFile(m_folder + "/" + c.first, "");
     CRawHttpServer server([](const SRecordedRequest&) { return CRawHttpServer::Reply(200, "{}"); });
     CHttpClient client;
     std::wstring reply;
-    ASSERT_TRUE(client.UploadFile(server.WUrl("/upload"), Utf8ToWide(folder_ + "/" + c.first), reply));
+    ASSERT_TRUE(client.UploadFile(server.WUrl("/upload"), Utf8ToWide(m_folder + "/" + c.first), reply));
     SRecordedRequest r = server.Requests().at(0);
     EXPECT_EQ(Multipart(c.second, ""), r.body);
     EXPECT_EQ(std::to_string(r.body.size()), r.Header("Content-Length"));
@@ -242,11 +242,11 @@ TEST_F(UploadTest, FileNamesAreSentAsUtf8WithQuotesEscapedAndEmptyFilesAsFraming
 TEST_F(UploadTest, LargeFileIsStreamedByteForByte) {
   std::string content(300000, '\0');
   for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7 + i / 251);
-  WriteWholeFile(folder_ + "/big.bin", content);
+  WriteWholeFile(m_folder + "/big.bin", content);
   CRawHttpServer server([](const SRecordedRequest&) { return CRawHttpServer::Reply(200, "{}"); });
   CHttpClient client;
   std::wstring reply;
-  ASSERT_TRUE(client.UploadFile(server.WUrl("/upload"), Utf8ToWide(folder_ + "/big.bin"), reply));
+  ASSERT_TRUE(client.UploadFile(server.WUrl("/upload"), Utf8ToWide(m_folder + "/big.bin"), reply));
   EXPECT_TRUE(server.Requests().at(0).body == Multipart("big.bin", content));
 }
 
@@ -254,21 +254,21 @@ TEST_F(UploadTest, FoldersMissingFilesAndRefusalsFail) {
   CRawHttpServer server([](const SRecordedRequest&) { return CRawHttpServer::Reply(500, "no"); });
   CHttpClient client;
   std::wstring reply = L"before";
-  EXPECT_FALSE(client.UploadFile(server.WUrl("/upload"), Utf8ToWide(folder_), reply));
-  EXPECT_FALSE(client.UploadFile(server.WUrl("/upload"), Utf8ToWide(folder_ + "/missing.png"), reply));
+  EXPECT_FALSE(client.UploadFile(server.WUrl("/upload"), Utf8ToWide(m_folder), reply));
+  EXPECT_FALSE(client.UploadFile(server.WUrl("/upload"), Utf8ToWide(m_folder + "/missing.png"), reply));
   EXPECT_EQ(0, server.Connections());
   EXPECT_EQ(HTTP_OUTCOME_LOCAL_ERROR, client.GetLastOutcome());
-  EXPECT_EQ(0, log_.Count("Unable to open the file."));
+  EXPECT_EQ(0, m_log.Count("Unable to open the file."));
 
-  WriteWholeFile(folder_ + "/a.png", "xyz");
-  EXPECT_FALSE(client.UploadFile(server.WUrl("/upload"), Utf8ToWide(folder_ + "/a.png"), reply));
+  WriteWholeFile(m_folder + "/a.png", "xyz");
+  EXPECT_FALSE(client.UploadFile(server.WUrl("/upload"), Utf8ToWide(m_folder + "/a.png"), reply));
   EXPECT_EQ(L"before", reply);
   EXPECT_TRUE(client.ReachedService());
 }
 
 TEST_F(UploadTest, FileThatCannotBeOpenedIsRefusedBeforeAnyRequest) {
   // A socket is a file that exists and is no folder, but cannot be opened for reading.
-  const std::string path = folder_ + "/socket.png";
+  const std::string path = m_folder + "/socket.png";
   int fd = socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
@@ -280,7 +280,7 @@ TEST_F(UploadTest, FileThatCannotBeOpenedIsRefusedBeforeAnyRequest) {
   EXPECT_FALSE(client.UploadFile(server.WUrl("/upload"), Utf8ToWide(path), reply));
   close(fd);
   EXPECT_EQ(0, server.Connections());
-  EXPECT_EQ(1, log_.Count("Unable to open the file."));
+  EXPECT_EQ(1, m_log.Count("Unable to open the file."));
 }
 
 // --- download -------------------------------------------------------------------------
@@ -296,19 +296,19 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
 TEST_F(DownloadTest, WritesTheWholeReplyInPlaceOfTheOldFile) {
   std::string content(250000, 'x');
   for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i % 253);
-  const std::string target = folder_ + "/shot.jpg";
+  const std::string target = m_folder + "/shot.jpg";
   WriteWholeFile(target, "old");
   CRawHttpServer server([&](const SRecordedRequest&) { return CRawHttpServer::Reply(200, content, "image/jpeg"); });
   CHttpClient client;
   ASSERT_TRUE(client.Download(server.WUrl("/files/shot.jpg"), Utf8ToWide(target)));
   EXPECT_TRUE(ReadWholeFile(target) == content);
-  EXPECT_EQ(std::vector<std::string>{"shot.jpg"}, FolderEntries(folder_));
+  EXPECT_EQ(std::vector<std::string>{"shot.jpg"}, FolderEntries(m_folder));
   EXPECT_EQ("GET", server.Requests().at(0).method);
 }
 
 TEST_F(DownloadTest, FailedDownloadsLeaveTheOldFileAsItWas) {
   UseShortConnectBackoff();
-  const std::string target = folder_ + "/shot.jpg";
+  const std::string target = m_folder + "/shot.jpg";
   struct SCase {
     const char* name;
     std::function<SScriptedReply(const SRecordedRequest&)> reply;
@@ -332,27 +332,27 @@ TEST_F(DownloadTest, FailedDownloadsLeaveTheOldFileAsItWas) {
     CHttpClient client;
     EXPECT_FALSE(client.Download(server.WUrl("/files/shot.jpg"), Utf8ToWide(target)));
     EXPECT_EQ("old", ReadWholeFile(target));
-    EXPECT_EQ(std::vector<std::string>{"shot.jpg"}, FolderEntries(folder_));
-    EXPECT_EQ(1, log_.Count(c.logLine));
+    EXPECT_EQ(std::vector<std::string>{"shot.jpg"}, FolderEntries(m_folder));
+    EXPECT_EQ(1, m_log.Count(c.logLine));
   }
   CHttpClient client;
   EXPECT_FALSE(
       client.Download(L"http://127.0.0.1:" + std::to_wstring(ClosedLoopbackPort()) + L"/f", Utf8ToWide(target)));
   EXPECT_EQ("old", ReadWholeFile(target));
-  EXPECT_EQ(1, log_.Count("SendRequest Failed."));
+  EXPECT_EQ(1, m_log.Count("SendRequest Failed."));
 }
 
 TEST_F(DownloadTest, MissingFolderFailsAfterTheReply) {
   CRawHttpServer server([](const SRecordedRequest&) { return CRawHttpServer::Reply(200, "data"); });
   CHttpClient client;
-  EXPECT_FALSE(client.Download(server.WUrl("/f"), Utf8ToWide(folder_ + "/no/such/file.jpg")));
+  EXPECT_FALSE(client.Download(server.WUrl("/f"), Utf8ToWide(m_folder + "/no/such/file.jpg")));
   EXPECT_EQ(1u, server.Requests().size());
-  EXPECT_TRUE(FolderEntries(folder_).empty());
+  EXPECT_TRUE(FolderEntries(m_folder).empty());
 }
 
 TEST_F(DownloadTest, EmptyReplyMakesAnEmptyFile) {
   CRawHttpServer server([](const SRecordedRequest&) { return CRawHttpServer::Reply(200, ""); });
-  const std::string target = folder_ + "/empty.txt";
+  const std::string target = m_folder + "/empty.txt";
   for (bool existed : {false, true}) {
     SCOPED_TRACE(existed ? "over an old file" : "new file");
     if (existed) WriteWholeFile(target, "old");
@@ -360,7 +360,7 @@ TEST_F(DownloadTest, EmptyReplyMakesAnEmptyFile) {
     ASSERT_TRUE(client.Download(server.WUrl("/files/empty.txt"), Utf8ToWide(target)));
     EXPECT_TRUE(std::filesystem::is_regular_file(target));
     EXPECT_EQ("", ReadWholeFile(target));
-    EXPECT_EQ(std::vector<std::string>{"empty.txt"}, FolderEntries(folder_));
+    EXPECT_EQ(std::vector<std::string>{"empty.txt"}, FolderEntries(m_folder));
   }
 }
 

@@ -12,12 +12,12 @@ class InterCommonTest : public ::testing::Test {
  protected:
   void SetUp() override { ClearProxyEnvironment(); }
   void Serve(const std::string& reply) {
-    server_ = std::make_unique<CRawHttpServer>(
+    m_server = std::make_unique<CRawHttpServer>(
         [reply](const SRecordedRequest&) { return CRawHttpServer::Reply(200, reply); });
-    WriteTestConfig(server_->Url(""));
+    WriteTestConfig(m_server->Url(""));
   }
-  CTestLog log_;
-  std::unique_ptr<CRawHttpServer> server_;
+  CTestLog m_log;
+  std::unique_ptr<CRawHttpServer> m_server;
 };
 
 TEST_F(InterCommonTest, IdsAreAppendedInOrderSkippingElementsWithoutOne) {
@@ -28,12 +28,12 @@ TEST_F(InterCommonTest, IdsAreAppendedInOrderSkippingElementsWithoutOne) {
   EXPECT_TRUE(GetCaseFlowIds(L"5", ids));
   EXPECT_EQ((std::vector<std::wstring>{L"old", L"11", L"12", L"13"}), ids);
   EXPECT_EQ("{\"head\":{\"application\":\"GET_CASE_FLOWS\"},\"body\":{\"case_id\":\"5\"}}",
-            server_->Requests().at(0).body);
+            m_server->Requests().at(0).body);
 
   ids.clear();
   EXPECT_TRUE(GetFlowNodeIds(L"6", ids));
   EXPECT_EQ("{\"head\":{\"application\":\"GET_FLOW_NODES\"},\"body\":{\"flow_id\":\"6\"}}",
-            server_->Requests().at(1).body);
+            m_server->Requests().at(1).body);
   EXPECT_EQ(3u, ids.size());
 }
 
@@ -55,7 +55,7 @@ TEST_F(InterCommonTest, EmptyListsRefusalsAndUnreadableReplies) {
     EXPECT_EQ(c.result, GetCaseFlowIds(L"5", ids));
     EXPECT_TRUE(ids.empty());
   }
-  EXPECT_EQ(1, log_.Count("no such case"));
+  EXPECT_EQ(1, m_log.Count("no such case"));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ class InterfManagerTest : public ::testing::Test {
     UseShortConnectBackoff();
   }
   void TearDown() override { CHttpClient::ResetSessionOptions(); }
-  CTestLog log_;
+  CTestLog m_log;
 };
 
 TEST_F(InterfManagerTest, PostDataSendsToTheConfiguredInterfaceAddress) {
@@ -36,7 +36,7 @@ TEST_F(InterfManagerTest, PostDataSendsToTheConfiguredInterfaceAddress) {
   EXPECT_EQ("/interf", r.target);
   EXPECT_EQ(WideToUtf8(request), r.body);
   EXPECT_EQ(1, CInterfManager::GetInstance()->GetLastTryCount());
-  EXPECT_EQ(1, log_.Count("Entering CInterfManager::PostData"));
+  EXPECT_EQ(1, m_log.Count("Entering CInterfManager::PostData"));
 }
 
 TEST_F(InterfManagerTest, RequestsThatMayHaveReachedTheServiceAreNeverSentTwice) {

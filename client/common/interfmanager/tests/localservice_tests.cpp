@@ -22,12 +22,12 @@ class LocalServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ClearProxyEnvironment();
-    WriteTestConfig(service_.BaseUrl());
+    WriteTestConfig(m_service.BaseUrl());
     CRunConfig::FreeInstance();
-    folder_ = MakeTempFolder();
+    m_folder = MakeTempFolder();
   }
   void TearDown() override {
-    std::filesystem::remove_all(folder_);
+    std::filesystem::remove_all(m_folder);
     CRunConfig::FreeInstance();
   }
   // The body of an enveloped request that must succeed.
@@ -39,9 +39,9 @@ class LocalServiceTest : public ::testing::Test {
     return reply.GetBody();
   }
 
-  CTestLog log_;
-  CLocalService service_{true};
-  std::string folder_;
+  CTestLog m_log;
+  CLocalService m_service{true};
+  std::string m_folder;
 };
 
 TEST_F(LocalServiceTest, RunConfigurationRoundTrip) {
@@ -85,11 +85,11 @@ TEST_F(LocalServiceTest, FlowsOfACaseAndNodesOfAFlow) {
 
 TEST_F(LocalServiceTest, ReportStartUpdateAndEndOpenTheReportPage) {
   // A stand-in for xdg-open that records the address it was given.
-  std::filesystem::create_directories(folder_ + "/bin");
-  const std::string record = folder_ + "/opened";
-  WriteArgumentRecorder(folder_ + "/bin/xdg-open", record);
+  std::filesystem::create_directories(m_folder + "/bin");
+  const std::string record = m_folder + "/opened";
+  WriteArgumentRecorder(m_folder + "/bin/xdg-open", record);
   const std::string oldPath = getenv("PATH");
-  setenv("PATH", (folder_ + "/bin").c_str(), 1);
+  setenv("PATH", (m_folder + "/bin").c_str(), 1);
 
   CRunConfig::GetInstance()->SetUserId(L"1");
   const std::wstring run =
@@ -103,7 +103,7 @@ TEST_F(LocalServiceTest, ReportStartUpdateAndEndOpenTheReportPage) {
 
   ASSERT_EQ(0u, opened.find("1\n")) << opened;
   const std::string page = opened.substr(2, opened.size() - 3);
-  ASSERT_EQ(0u, page.find(service_.BaseUrl() + "/")) << page;
+  ASSERT_EQ(0u, page.find(m_service.BaseUrl() + "/")) << page;
   std::wstring html;
   ASSERT_TRUE(CInterfManager::GetInstance()->GetData(Utf8ToWide(page), html));
   EXPECT_NE(std::wstring::npos, html.find(L"run-7"));
@@ -112,17 +112,17 @@ TEST_F(LocalServiceTest, ReportStartUpdateAndEndOpenTheReportPage) {
 TEST_F(LocalServiceTest, UploadedFilesComeBackByteForByte) {
   std::string content(200000, '\0');
   for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>((i * 31) ^ (i >> 7));
-  WriteWholeFile(folder_ + "/shot 1.png", content);
+  WriteWholeFile(m_folder + "/shot 1.png", content);
   std::wstring reply;
-  ASSERT_TRUE(CInterfManager::GetInstance()->UploadFile(Utf8ToWide(folder_ + "/shot 1.png"), reply));
+  ASSERT_TRUE(CInterfManager::GetInstance()->UploadFile(Utf8ToWide(m_folder + "/shot 1.png"), reply));
   Json::Value root;
   ASSERT_TRUE(ParseJsonText(reply, &root));
   int code = -1;
   ASSERT_TRUE(ReadJsonCode(root, &code));
   ASSERT_EQ(0, code) << WideToUtf8(reply);
   const std::wstring stored = JsonValueText(root["file"]);
-  ASSERT_TRUE(CInterfManager::GetInstance()->DownLoadFile(stored, Utf8ToWide(folder_ + "/back.png")));
-  EXPECT_TRUE(ReadWholeFile(folder_ + "/back.png") == content);
+  ASSERT_TRUE(CInterfManager::GetInstance()->DownLoadFile(stored, Utf8ToWide(m_folder + "/back.png")));
+  EXPECT_TRUE(ReadWholeFile(m_folder + "/back.png") == content);
 }
 
 }  // namespace

@@ -206,13 +206,13 @@ TEST(TextUtil, ConversionsFormattingTrimSplitGuid) {
 }  // namespace
 
 TEST(UrlCodec, EncodesUtf8BytesAndDecodesBack) {
-  EXPECT_EQ(UrlEncode(L"a b/中~"), "a+b%2F%E4%B8%AD~");
-  EXPECT_EQ(UrlDecode("a+b%2F%E4%B8%AD~"), L"a b/中~");
-  EXPECT_EQ(UrlDecode("%2f%2F"), L"//");
+  EXPECT_EQ(UrlEncodeText(L"a b/中~"), "a+b%2F%E4%B8%AD~");
+  EXPECT_EQ(UrlDecodeText("a+b%2F%E4%B8%AD~"), L"a b/中~");
+  EXPECT_EQ(UrlDecodeText("%2f%2F"), L"//");
 }
 
 TEST(UrlCodec, DecodeCopiesAPercentWithoutTwoHexDigits) {
-  for (const char* text : {"%", "50%", "%4", "%zz", "a%4g"}) EXPECT_EQ(UrlDecode(text), Utf8ToWide(text)) << text;
+  for (const char* text : {"%", "50%", "%4", "%zz", "a%4g"}) EXPECT_EQ(UrlDecodeText(text), Utf8ToWide(text)) << text;
 }
 
 TEST(XmlText, SpecialsBecomeEntitiesBreaksReferencesAndUnholdableCharactersGo) {

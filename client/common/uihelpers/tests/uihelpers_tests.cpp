@@ -32,20 +32,20 @@ class UiHelpers : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(UiEnsureApp());
     SetMessageBoxAnswerer([this](const MessageBoxRequest& r) {
-      seen.boxes.push_back(r);
+      m_seen.boxes.push_back(r);
       return IDOK;
     });
     SetFolderPickerAnswerer([this](const std::wstring& title, const std::wstring& start) {
-      seen.pickerTitles.push_back(title);
-      seen.pickerStarts.push_back(start);
-      return seen.pick;
+      m_seen.pickerTitles.push_back(title);
+      m_seen.pickerStarts.push_back(start);
+      return m_seen.pick;
     });
   }
   void TearDown() override {
     SetMessageBoxAnswerer(nullptr);
     SetFolderPickerAnswerer(nullptr);
   }
-  Answered seen;
+  Answered m_seen;
 };
 
 }  // namespace
@@ -53,11 +53,11 @@ class UiHelpers : public ::testing::Test {
 TEST_F(UiHelpers, PlainBoxesHaveNoCaptionAndAnOkButton) {
   EXPECT_EQ(ShowMessageNumber(-12), IDOK);
   EXPECT_EQ(ShowMessageText(L"done"), IDOK);
-  ASSERT_EQ(seen.boxes.size(), 2u);
-  EXPECT_EQ(seen.boxes[0].text, L"-12");
-  EXPECT_EQ(seen.boxes[0].caption, L"");
-  EXPECT_EQ(seen.boxes[0].type, MB_OK);
-  EXPECT_EQ(seen.boxes[1].text, L"done");
+  ASSERT_EQ(m_seen.boxes.size(), 2u);
+  EXPECT_EQ(m_seen.boxes[0].text, L"-12");
+  EXPECT_EQ(m_seen.boxes[0].caption, L"");
+  EXPECT_EQ(m_seen.boxes[0].type, MB_OK);
+  EXPECT_EQ(m_seen.boxes[1].text, L"done");
 }
 
 TEST_F(UiHelpers, FolderPickerStartsAtTheItemAndFillsIt) {
@@ -77,15 +77,15 @@ TEST_F(UiHelpers, FolderPickerStartsAtTheItemAndFillsIt) {
   };
   for (const auto& c : cases) {
     item->ChangeValue(c.itemText);
-    seen.pick = c.pick;
+    m_seen.pick = c.pick;
     EXPECT_EQ(PickFolderForItem(&frame, 1278, c.startPath), S_OK);
-    EXPECT_EQ(seen.pickerStarts.back(), c.expectedStart);
+    EXPECT_EQ(m_seen.pickerStarts.back(), c.expectedStart);
     EXPECT_EQ(item->GetValue().ToStdWstring(), c.itemAfter);
   }
-  EXPECT_EQ(seen.pickerTitles.back(), L"Select a folder to search from");
-  seen.pick = L"/x";
+  EXPECT_EQ(m_seen.pickerTitles.back(), L"Select a folder to search from");
+  m_seen.pick = L"/x";
   EXPECT_EQ(BrowseForFolderPath(nullptr, nullptr), L"/x");
-  EXPECT_EQ(seen.pickerTitles.back(), L"Select a folder");
+  EXPECT_EQ(m_seen.pickerTitles.back(), L"Select a folder");
 }
 
 TEST_F(UiHelpers, UnreadableLogFileIsToldInAMessageBox) {
@@ -95,9 +95,9 @@ TEST_F(UiHelpers, UnreadableLogFileIsToldInAMessageBox) {
   VL_LOG_FATAL(L"the condition lasts: told once");
   CLog::SetFolder("");
   CLog::SetNoticeHandler(nullptr);
-  ASSERT_EQ(seen.boxes.size(), 1u);
-  EXPECT_EQ(seen.boxes[0].text, L"can not read log file.！");
-  EXPECT_EQ(seen.boxes[0].type, MB_OK);
+  ASSERT_EQ(m_seen.boxes.size(), 1u);
+  EXPECT_EQ(m_seen.boxes[0].text, L"can not read log file.！");
+  EXPECT_EQ(m_seen.boxes[0].type, MB_OK);
 }
 
 TEST_F(UiHelpers, StartUpLoadsTheConfiguredLanguageOrLogsWhy) {

@@ -22,18 +22,18 @@ class UsageEventTest : public ::testing::Test {
     CLog::SetModuleTag(L"Ferrund");
   }
   void Serve(const std::string& account) {
-    server_ =
+    m_server =
         std::make_unique<CRawHttpServer>([](const SRecordedRequest&) { return CRawHttpServer::Reply(200, "ok"); });
-    WriteTestConfig(server_->Url(""), "<LOGIN mobile=\"\"/>", "<LOGIN mobile=\"" + account + "\"/>");
+    WriteTestConfig(m_server->Url(""), "<LOGIN mobile=\"\"/>", "<LOGIN mobile=\"" + account + "\"/>");
   }
   Json::Value EventBody(size_t index) {
     Json::Value body;
-    EXPECT_TRUE(ParseJsonText(Utf8ToWide(server_->Requests().at(index).body), &body));
+    EXPECT_TRUE(ParseJsonText(Utf8ToWide(m_server->Requests().at(index).body), &body));
     return body;
   }
 
-  CTestLog log_;
-  std::unique_ptr<CRawHttpServer> server_;
+  CTestLog m_log;
+  std::unique_ptr<CRawHttpServer> m_server;
 };
 
 TEST_F(UsageEventTest, FatalErrorAndWarnLinesPostOneEventEachOtherLevelsNone) {
@@ -41,15 +41,15 @@ TEST_F(UsageEventTest, FatalErrorAndWarnLinesPostOneEventEachOtherLevelsNone) {
   VL_LOG_INFO(L"info");
   VL_LOG_DEBUG(L"debug");
   VL_LOG_TRACE(L"trace");
-  EXPECT_EQ(0u, server_->Requests().size());
+  EXPECT_EQ(0u, m_server->Requests().size());
 
   const long long before = GetEventTime();
   VL_LOG_ERROR(L"GetChromeWnd \"failed\" \\ 100%s");
   VL_LOG_WARN(L"slow");
   VL_LOG_FATAL(L"gone");
-  ASSERT_EQ(3u, server_->Requests().size());
+  ASSERT_EQ(3u, m_server->Requests().size());
 
-  SRecordedRequest r = server_->Requests()[0];
+  SRecordedRequest r = m_server->Requests()[0];
   EXPECT_EQ("/statistics", r.target);
   EXPECT_EQ("application/x-www-form-urlencoded", r.Header("Content-Type"));
   Json::Value error = EventBody(0);
@@ -75,7 +75,7 @@ TEST_F(UsageEventTest, WithoutAnAccountTheIdIsEmptyAndLongTextsArriveWhole) {
   Serve("");
   const std::wstring text(3000, L'\u6d4b');  // 9000 bytes of UTF-8
   ReportUsageEvent(L"start", text);
-  ASSERT_EQ(1u, server_->Requests().size());
+  ASSERT_EQ(1u, m_server->Requests().size());
   Json::Value body = EventBody(0);
   EXPECT_EQ("", body["vl_id"].asString());
   EXPECT_EQ("start", body["event_id"].asString());
@@ -86,16 +86,16 @@ TEST_F(UsageEventTest, FailuresAreSwallowedAndNeverReportedAgain) {
   // No service: the line is written, the event is lost, nothing else is logged.
   WriteTestConfig("http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()));
   VL_LOG_ERROR(L"first");
-  EXPECT_EQ(1, log_.Count("first"));
-  EXPECT_EQ(1, log_.CountAtOrAbove(LOG_LEVEL_WARN));
+  EXPECT_EQ(1, m_log.Count("first"));
+  EXPECT_EQ(1, m_log.CountAtOrAbove(LOG_LEVEL_WARN));
 
   // No configuration: loading it logs, and that line is not reported in its turn.
   std::filesystem::remove_all(TestProgramFolder() + "/Config");
   CConfig::FreeInstance();
   VL_LOG_ERROR(L"second");
-  EXPECT_EQ(1, log_.Count("second"));
-  EXPECT_EQ(1, log_.Count("can not find xml file"));
-  EXPECT_EQ(3, log_.CountAtOrAbove(LOG_LEVEL_WARN));
+  EXPECT_EQ(1, m_log.Count("second"));
+  EXPECT_EQ(1, m_log.Count("can not find xml file"));
+  EXPECT_EQ(3, m_log.CountAtOrAbove(LOG_LEVEL_WARN));
 }
 
 }  // namespace

@@ -8,24 +8,24 @@ class WebTableCommonTest : public ::testing::Test {
  protected:
   void SetUp() override {
     MshtmlTestRuntime();
-    site_.Page("table.html",
-               "<html><body><table id='t'>"
-               "<tr><td>A</td><td>B</td></tr>"
-               "<tr><td> Total </td><td>Total</td></tr>"
-               "<tr><td><input type='text'><input><input type='checkbox'></td>"
-               "<td><a id='l0'>0</a><a id='l1'>1</a><a id='l2'>2</a></td><td>C</td></tr>"
-               "</table><table id='empty'></table><div id='d'><input id='pw' type='password'>"
-               "<input id='hid' type='HIDDEN'><iframe id='f'></iframe></div></body></html>");
-    launcher_ = std::make_unique<CLauncherProcess>(std::vector<std::string>{"-nohome", site_.Url("table.html")});
-    auto tabs = launcher_->WaitForTabs(1);
+    m_site.Page("table.html",
+                "<html><body><table id='t'>"
+                "<tr><td>A</td><td>B</td></tr>"
+                "<tr><td> Total </td><td>Total</td></tr>"
+                "<tr><td><input type='text'><input><input type='checkbox'></td>"
+                "<td><a id='l0'>0</a><a id='l1'>1</a><a id='l2'>2</a></td><td>C</td></tr>"
+                "</table><table id='empty'></table><div id='d'><input id='pw' type='password'>"
+                "<input id='hid' type='HIDDEN'><iframe id='f'></iframe></div></body></html>");
+    m_launcher = std::make_unique<CLauncherProcess>(std::vector<std::string>{"-nohome", m_site.Url("table.html")});
+    auto tabs = m_launcher->WaitForTabs(1);
     ASSERT_FALSE(tabs.empty());
-    document_ = DocumentOfContentWindow<IHTMLDocument3>(tabs[0].server);
-    ASSERT_TRUE(document_);
+    m_document = DocumentOfContentWindow<IHTMLDocument3>(tabs[0].server);
+    ASSERT_TRUE(m_document);
   }
 
-  CFixtureSite site_;
-  std::unique_ptr<CLauncherProcess> launcher_;
-  CComPtr<IHTMLDocument3> document_;
+  CFixtureSite m_site;
+  std::unique_ptr<CLauncherProcess> m_launcher;
+  CComPtr<IHTMLDocument3> m_document;
 };
 
 std::wstring Id(IHTMLElement* element) {
@@ -37,8 +37,8 @@ std::wstring Id(IHTMLElement* element) {
 }  // namespace
 
 TEST_F(WebTableCommonTest, RowsCellsAndTexts) {
-  CComPtr<IHTMLElement> table = ElementById(document_, L"t"), empty = ElementById(document_, L"empty"),
-                        div = ElementById(document_, L"d");
+  CComPtr<IHTMLElement> table = ElementById(m_document, L"t"), empty = ElementById(m_document, L"empty"),
+                        div = ElementById(m_document, L"d");
   LONG count = -1;
   EXPECT_EQ(GetRowCount(table, &count), S_OK);
   EXPECT_EQ(count, 3);
@@ -85,7 +85,7 @@ TEST_F(WebTableCommonTest, RowsCellsAndTexts) {
 }
 
 TEST_F(WebTableCommonTest, CellChildrenByClass) {
-  CComPtr<IHTMLElement> table = ElementById(document_, L"t");
+  CComPtr<IHTMLElement> table = ElementById(m_document, L"t");
   LONG count = -1;
   EXPECT_EQ(GetCellChildCount(table, 2, 0, L"webedit", &count), S_OK);
   EXPECT_EQ(count, 2);
@@ -107,8 +107,8 @@ TEST_F(WebTableCommonTest, CellChildrenByClass) {
   EXPECT_EQ(GetCellChildElement(table, 2, 1, L"Link", 3, &child), E_INPUT_PARA_INVALID_FAIL);
   EXPECT_EQ(GetCellChildElement(table, 2, 0, L"Link", 0, &child), E_TABLE_EMPTY);
 
-  EXPECT_EQ(GetElementClassName(ElementById(document_, L"pw")), L"WebElement");
-  EXPECT_EQ(GetElementClassName(ElementById(document_, L"hid")), L"WebButton");
-  EXPECT_EQ(GetElementClassName(ElementById(document_, L"f")), L"Frame");
-  EXPECT_EQ(GetElementClassName(ElementById(document_, L"d")), L"WebElement");
+  EXPECT_EQ(GetElementClassName(ElementById(m_document, L"pw")), L"WebElement");
+  EXPECT_EQ(GetElementClassName(ElementById(m_document, L"hid")), L"WebButton");
+  EXPECT_EQ(GetElementClassName(ElementById(m_document, L"f")), L"Frame");
+  EXPECT_EQ(GetElementClassName(ElementById(m_document, L"d")), L"WebElement");
 }

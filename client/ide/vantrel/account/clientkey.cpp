@@ -9,15 +9,6 @@
 #include "client/common/text/stringutil.h"
 #include "platform/base/module.h"
 
-BOOL IsWellFormedClientKey(const std::string& key) {
-  if (key.size() != 40 || key[7] != '-') return FALSE;
-  for (size_t i = 0; i < key.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(key[i]);
-    if (i < 7 ? !(c >= 'A' && c <= 'Z') : i > 7 && !(isascii(c) && isalnum(c))) return FALSE;
-  }
-  return TRUE;
-}
-
 std::string GetClientKeyFile() {
   if (const char* file = std::getenv("VL_CLIENT_KEY_FILE"); file && *file) return file;
   return ThisModuleFolder() + "/Config/client.key";

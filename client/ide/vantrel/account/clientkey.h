@@ -6,9 +6,9 @@
 // The key is never written to the log.
 #include <string>
 
+#include "platform/base/client_key_form.h"
 #include "platform/base/types.h"
 
-BOOL IsWellFormedClientKey(const std::string& key);
 // Where the key file is looked for.
 std::string GetClientKeyFile();
 // FALSE, with a log line naming the file (never the key), when there is no well-formed key.

@@ -23,7 +23,7 @@ std::wstring WithoutLineBreaks(const std::wstring& text) {
   return out;
 }
 
-std::wstring DecodedText(const Json::Value& value) { return UrlDecode(WideToUtf8(JsonValueText(value))); }
+std::wstring DecodedText(const Json::Value& value) { return UrlDecodeText(WideToUtf8(JsonValueText(value))); }
 
 }  // namespace
 
@@ -81,7 +81,7 @@ BOOL CStepRequests::GetStepXML(const std::wstring& stepId, std::wstring* xml) co
 BOOL CStepRequests::UpdateStepScript(const std::wstring& stepId, const std::wstring& script) const {
   VL_LOG_ENTER_AT(LOG_LEVEL_INFO);
   CServerReply reply;
-  return Ask("UPDATE_STEP_SCRIPT", CJsonObjectText().Add("id", stepId).Add("script", UrlEncode(script)), &reply);
+  return Ask("UPDATE_STEP_SCRIPT", CJsonObjectText().Add("id", stepId).Add("script", UrlEncodeText(script)), &reply);
 }
 
 BOOL CStepRequests::UpdateStepMethodZh(const std::wstring& stepId, const std::wstring& displayName) const {
@@ -154,10 +154,10 @@ std::wstring CStepRequests::SendAddStep(const StepData& record) const {
       .Add("method_en", record.methodName)
       .Add("method_zh", record.displayName)
       .Add("params", WithoutLineBreaks(record.params))
-      .Add("bg_image", UrlEncode(record.bgImage))
-      .Add("image", UrlEncode(record.image))
-      .Add("object", UrlEncode(record.objectPath))
-      .Add("xml", UrlEncode(record.objectXml));
+      .Add("bg_image", UrlEncodeText(record.bgImage))
+      .Add("image", UrlEncodeText(record.image))
+      .Add("object", UrlEncodeText(record.objectPath))
+      .Add("xml", UrlEncodeText(record.objectXml));
   CServerReply reply;
   if (Send("ADD_STEP", body, &reply)) return JsonValueText(reply.GetBody()["id"]);
   int code = 0;

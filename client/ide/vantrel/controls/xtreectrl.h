@@ -3,6 +3,9 @@
 // end of an in-place rename and left-button-up to its owner, lets module items be dragged
 // onto a test flow's graph (message 1268 to the graph's parent), keeps per-item colours and
 // fonts, and paints the selected row white on blue whether or not it has the focus.
+// wx's settings first: dragimag.h reads wxUSE_DRAGIMAGE without including them.
+#include <wx/defs.h>
+
 #include <wx/dragimag.h>
 #include <wx/treectrl.h>
 

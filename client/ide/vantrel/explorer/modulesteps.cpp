@@ -43,10 +43,10 @@ std::wstring AddStep(const std::wstring& moduleId, const StepData& step) {
       .Add("method_en", step.methodName)
       .Add("method_zh", step.displayName)
       .Add("params", step.params)
-      .Add("bg_image", UrlEncode(step.bgImage))
-      .Add("image", UrlEncode(step.image))
-      .Add("object", UrlEncode(step.objectPath))
-      .Add("xml", UrlEncode(step.objectXml));
+      .Add("bg_image", UrlEncodeText(step.bgImage))
+      .Add("image", UrlEncodeText(step.image))
+      .Add("object", UrlEncodeText(step.objectPath))
+      .Add("xml", UrlEncodeText(step.objectXml));
   CServerReply reply;
   if (!PostServerRequest("ADD_STEP", body, false, &reply)) return L"";
   return JsonValueText(reply.GetBody()["id"]);

@@ -158,7 +158,7 @@ SStepReply GetStepCloseConfig(const std::wstring& nodeId, const std::wstring& st
   if (body.isObject() && body.isMember("close_constant_value") && !body["close_constant_value"].isNull()) {
     ReadText(body, "close_constant_value", &constant);
     // The service sends the constant URL-encoded and stores it as typed.
-    config->constant = UrlDecode(WideToUtf8(constant));
+    config->constant = UrlDecodeText(WideToUtf8(constant));
   }
   if (config->type == kSourceDataTable) {
     ReadText(body, "flow_id", &config->flowId);

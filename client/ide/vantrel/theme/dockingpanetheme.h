@@ -1,7 +1,7 @@
 #pragma once
 // CKORVELDockingPaneTheme: the docking panes' look in the IDE: flat captions in the
 // toolbar's blue for the active pane, light grey for the others, thin borders.
-// framemanager.h declares wxAuiPaneInfo, which dockart.h uses without including it.
+// dockart.h uses the pane types framemanager.h declares.
 #include <wx/aui/framemanager.h>
 
 #include <wx/aui/dockart.h>

@@ -65,14 +65,14 @@ void SendAll(int fd, const std::string& data) {
 }  // namespace
 
 BridgePortLock::BridgePortLock() {
-  fd_ = ::open("/tmp/vl-port-30755.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+  m_fd = ::open("/tmp/vl-port-30755.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (m_fd >= 0) ::flock(m_fd, LOCK_EX);
 }
 
 BridgePortLock::~BridgePortLock() {
-  if (fd_ >= 0) {
-    ::flock(fd_, LOCK_UN);
-    ::close(fd_);
+  if (m_fd >= 0) {
+    ::flock(m_fd, LOCK_UN);
+    ::close(m_fd);
   }
 }
 
@@ -97,37 +97,37 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
   }
 }
 
-FixtureHttpServer::FixtureHttpServer(std::string folder) : folder_(std::move(folder)) {
-  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+FixtureHttpServer::FixtureHttpServer(std::string folder) : m_folder(std::move(folder)) {
+  m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address = LoopbackAddress(0);
   socklen_t length = sizeof(address);
-  if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 && ::listen(listener_, 64) == 0 &&
-      ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-    port_ = ntohs(address.sin_port);
-  thread_ = std::thread([this] { Serve(); });
+  if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+      ::listen(m_listener, 64) == 0 && ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    m_port = ntohs(address.sin_port);
+  m_thread = std::thread([this] { Serve(); });
 }
 
 FixtureHttpServer::~FixtureHttpServer() {
-  stopping_ = true;
-  ::shutdown(listener_, SHUT_RDWR);
-  ::close(listener_);
-  if (thread_.joinable()) thread_.join();
+  m_stopping = true;
+  ::shutdown(m_listener, SHUT_RDWR);
+  ::close(m_listener);
+  if (m_thread.joinable()) m_thread.join();
 }
 
 void FixtureHttpServer::AddPage(const std::string& path, const std::string& html) {
-  std::lock_guard<std::mutex> hold(pages_lock_);
-  pages_[path] = html;
+  std::lock_guard<std::mutex> hold(m_pagesLock);
+  m_pages[path] = html;
 }
 
 std::string FixtureHttpServer::Url(const std::string& path) const {
-  return "http://127.0.0.1:" + std::to_string(port_) + path;
+  return "http://127.0.0.1:" + std::to_string(m_port) + path;
 }
 
 void FixtureHttpServer::Serve() {
-  while (!stopping_) {
-    int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+  while (!m_stopping) {
+    int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0) {
-      if (stopping_) return;
+      if (m_stopping) return;
       continue;
     }
     std::thread([this, client] {
@@ -152,15 +152,15 @@ void FixtureHttpServer::Answer(int client) {
   std::string body;
   bool found = false;
   {
-    std::lock_guard<std::mutex> hold(pages_lock_);
-    auto page = pages_.find(path);
-    if (page != pages_.end()) {
+    std::lock_guard<std::mutex> hold(m_pagesLock);
+    auto page = m_pages.find(path);
+    if (page != m_pages.end()) {
       body = page->second;
       found = true;
     }
   }
   if (!found && path.find("..") == std::string::npos) {
-    std::ifstream file(folder_ + path, std::ios::binary);
+    std::ifstream file(m_folder + path, std::ios::binary);
     if (file) {
       std::ostringstream content;
       content << file.rdbuf();
@@ -176,56 +176,56 @@ void FixtureHttpServer::Answer(int client) {
 
 LogCapture::LogCapture() {
   char folder[] = "/tmp/vl-log-XXXXXX";
-  if (::mkdtemp(folder)) folder_ = folder;
+  if (::mkdtemp(folder)) m_folder = folder;
   std::string variable = CLog::GetLevelVariable();
   if (const char* level = std::getenv(variable.c_str())) {
-    had_level_ = true;
-    old_level_ = level;
+    m_hadLevel = true;
+    m_oldLevel = level;
   }
   ::setenv(variable.c_str(), "TRACE", 1);
-  CLog::SetFolder(folder_);
+  CLog::SetFolder(m_folder);
 }
 
 LogCapture::~LogCapture() {
   CLog::SetFolder("");
   std::string variable = CLog::GetLevelVariable();
-  if (had_level_)
-    ::setenv(variable.c_str(), old_level_.c_str(), 1);
+  if (m_hadLevel)
+    ::setenv(variable.c_str(), m_oldLevel.c_str(), 1);
   else
     ::unsetenv(variable.c_str());
   std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
+  std::filesystem::remove_all(m_folder, ignored);
 }
 
-std::string LogCapture::Text() const { return ReadFolderFiles(folder_); }
+std::string LogCapture::Text() const { return ReadFolderFiles(m_folder); }
 
 Chromium::Chromium(const std::string& extension_parent, const std::string& url, std::vector<std::string> extra,
                    bool headless) {
   char folder[] = "/tmp/vl-chromium-XXXXXX";
   if (!::mkdtemp(folder)) return;
-  profile_ = folder;
+  m_profile = folder;
   ChromeStartOptions options;
-  options.user_data_dir = profile_;
+  options.user_data_dir = m_profile;
   options.headless = headless;
   options.reap = false;
   options.die_with_starter = true;
-  options.output_file = profile_ + "/chromium.log";
+  options.output_file = m_profile + "/chromium.log";
   options.extra_switches = std::move(extra);
   options.extra_switches.push_back("--window-size=1280,1024");
   pid_t pid = -1;
-  if (OpenChrome(L"/usr/bin/chromium", Utf8ToWide(url), Utf8ToWide(extension_parent), options, &pid)) pid_ = pid;
+  if (OpenChrome(L"/usr/bin/chromium", Utf8ToWide(url), Utf8ToWide(extension_parent), options, &pid)) m_pid = pid;
 }
 
 Chromium::~Chromium() {
-  if (pid_ > 0) {
-    ::kill(-pid_, SIGTERM);
-    bool ended = WaitUntil([this] { return ::waitpid(pid_, nullptr, WNOHANG) == pid_; }, std::chrono::seconds(5));
-    ::kill(-pid_, SIGKILL);
-    if (!ended) ::waitpid(pid_, nullptr, 0);
+  if (m_pid > 0) {
+    ::kill(-m_pid, SIGTERM);
+    bool ended = WaitUntil([this] { return ::waitpid(m_pid, nullptr, WNOHANG) == m_pid; }, std::chrono::seconds(5));
+    ::kill(-m_pid, SIGKILL);
+    if (!ended) ::waitpid(m_pid, nullptr, 0);
   }
-  if (!profile_.empty()) {
+  if (!m_profile.empty()) {
     std::error_code ignored;
-    std::filesystem::remove_all(profile_, ignored);
+    std::filesystem::remove_all(m_profile, ignored);
   }
 }
 
@@ -233,7 +233,7 @@ uint16_t Chromium::DevToolsPort(std::chrono::milliseconds wait) const {
   uint16_t port = 0;
   WaitUntil(
       [&] {
-        std::ifstream file(profile_ + "/DevToolsActivePort");
+        std::ifstream file(m_profile + "/DevToolsActivePort");
         int value = 0;
         if (file >> value && value > 0) port = static_cast<uint16_t>(value);
         return port != 0;

@@ -24,7 +24,7 @@ class BridgePortLock {
   ~BridgePortLock();
 
  private:
-  int fd_ = -1;
+  int m_fd = -1;
 };
 
 // A port that was free on 127.0.0.1 a moment ago.
@@ -43,20 +43,20 @@ class FixtureHttpServer {
   explicit FixtureHttpServer(std::string folder);
   ~FixtureHttpServer();
   void AddPage(const std::string& path, const std::string& html);
-  uint16_t port() const { return port_; }
+  uint16_t port() const { return m_port; }
   std::string Url(const std::string& path) const;
 
  private:
   void Serve();
   void Answer(int client);
 
-  std::string folder_;
-  uint16_t port_ = 0;
-  int listener_ = -1;
-  std::atomic<bool> stopping_{false};
-  std::mutex pages_lock_;
-  std::map<std::string, std::string> pages_;
-  std::thread thread_;
+  std::string m_folder;
+  uint16_t m_port = 0;
+  int m_listener = -1;
+  std::atomic<bool> m_stopping{false};
+  std::mutex m_pagesLock;
+  std::map<std::string, std::string> m_pages;
+  std::thread m_thread;
 };
 
 // While it lives, this module's log lines of every level go to a private folder.
@@ -67,9 +67,9 @@ class LogCapture {
   std::string Text() const;  // everything written so far
 
  private:
-  std::string folder_;
-  std::string old_level_;
-  bool had_level_ = false;
+  std::string m_folder;
+  std::string m_oldLevel;
+  bool m_hadLevel = false;
 };
 
 // Chromium (headless unless told) with the extension from `extension_parent`, in a fresh profile.
@@ -78,15 +78,15 @@ class Chromium {
   Chromium(const std::string& extension_parent, const std::string& url, std::vector<std::string> extra_switches = {},
            bool headless = true);
   ~Chromium();
-  bool started() const { return pid_ > 0; }
-  pid_t pid() const { return pid_; }
-  const std::string& profile() const { return profile_; }
+  bool started() const { return m_pid > 0; }
+  pid_t pid() const { return m_pid; }
+  const std::string& profile() const { return m_profile; }
   // The DevTools port when started with --remote-debugging-port=0; 0 until known.
   uint16_t DevToolsPort(std::chrono::milliseconds wait) const;
 
  private:
-  std::string profile_;
-  pid_t pid_ = -1;
+  std::string m_profile;
+  pid_t m_pid = -1;
 };
 
 }  // namespace calvor_testkit

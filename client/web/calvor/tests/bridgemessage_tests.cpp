@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "client/web/calvor/bridgemessage.h"
-#include "client/web/calvor/bridgeprotocol.h"
+#include "client/web/webcommon/chrome/bridgeprotocol.h"
 
 TEST(BridgeMessage, TagsObjectsAndLeavesOtherTextAlone) {
   struct Case {

@@ -16,48 +16,48 @@ class BridgeSecretTest : public ::testing::Test {
  protected:
   BridgeSecretTest() {
     char folder[] = "/tmp/vl-bridge-secret-XXXXXX";
-    folder_ = ::mkdtemp(folder);
-    file_ = (folder_ / "bridge.secret").string();
+    m_folder = ::mkdtemp(folder);
+    m_file = (m_folder / "bridge.secret").string();
   }
-  ~BridgeSecretTest() override { fs::remove_all(folder_); }
-  size_t FilesInFolder() const { return static_cast<size_t>(std::distance(fs::directory_iterator(folder_), {})); }
+  ~BridgeSecretTest() override { fs::remove_all(m_folder); }
+  size_t FilesInFolder() const { return static_cast<size_t>(std::distance(fs::directory_iterator(m_folder), {})); }
 
-  fs::path folder_;
-  std::string file_;
+  fs::path m_folder;
+  std::string m_file;
 };
 
 TEST_F(BridgeSecretTest, MadeOnceReadableByTheUserAlone) {
   std::string secret;
-  ASSERT_TRUE(LoadOrCreateBridgeSecret(file_, &secret));
+  ASSERT_TRUE(LoadOrCreateBridgeSecret(m_file, &secret));
   EXPECT_TRUE(IsWellFormedBridgeSecret(secret)) << secret;
   struct stat info {};
-  ASSERT_EQ(::stat(file_.c_str(), &info), 0);
+  ASSERT_EQ(::stat(m_file.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   EXPECT_EQ(FilesInFolder(), 1u);  // no temporary file left
 
   std::string again;
-  ASSERT_TRUE(LoadOrCreateBridgeSecret(file_, &again));
+  ASSERT_TRUE(LoadOrCreateBridgeSecret(m_file, &again));
   EXPECT_EQ(again, secret);
 
   // Another installation gets another secret.
   std::string other;
-  ASSERT_TRUE(LoadOrCreateBridgeSecret((folder_ / "other.secret").string(), &other));
+  ASSERT_TRUE(LoadOrCreateBridgeSecret((m_folder / "other.secret").string(), &other));
   EXPECT_NE(other, secret);
 }
 
 TEST_F(BridgeSecretTest, AFileWithoutASecretIsMadeAnew) {
   for (const char* content : {"", "not a secret\n", "0123456789abcdef\n"}) {
-    std::ofstream(file_) << content;
+    std::ofstream(m_file) << content;
     std::string secret;
-    ASSERT_TRUE(LoadOrCreateBridgeSecret(file_, &secret)) << content;
+    ASSERT_TRUE(LoadOrCreateBridgeSecret(m_file, &secret)) << content;
     EXPECT_TRUE(IsWellFormedBridgeSecret(secret)) << content;
     std::string read;
-    ASSERT_TRUE(LoadOrCreateBridgeSecret(file_, &read));
+    ASSERT_TRUE(LoadOrCreateBridgeSecret(m_file, &read));
     EXPECT_EQ(read, secret);
     EXPECT_EQ(FilesInFolder(), 1u);
   }
   std::string none;
-  EXPECT_FALSE(LoadOrCreateBridgeSecret((folder_ / "missing" / "bridge.secret").string(), &none));
+  EXPECT_FALSE(LoadOrCreateBridgeSecret((m_folder / "missing" / "bridge.secret").string(), &none));
   EXPECT_EQ(none, "");
 }
 

@@ -85,19 +85,19 @@ STDMETHODIMP EventListener::GetTypeInfoCount(UINT* count) {
 
 STDMETHODIMP EventListener::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) {
   if (!result || result->vt != VT_BSTR) return DISP_E_TYPEMISMATCH;
-  std::lock_guard<std::mutex> hold(lock_);
-  events_.push_back(BstrToUtf8(result->bstrVal));
+  std::lock_guard<std::mutex> hold(m_lock);
+  m_events.push_back(BstrToUtf8(result->bstrVal));
   return S_OK;
 }
 
 std::vector<std::string> EventListener::Events() {
-  std::lock_guard<std::mutex> hold(lock_);
-  return events_;
+  std::lock_guard<std::mutex> hold(m_lock);
+  return m_events;
 }
 
 void EventListener::Clear() {
-  std::lock_guard<std::mutex> hold(lock_);
-  events_.clear();
+  std::lock_guard<std::mutex> hold(m_lock);
+  m_events.clear();
 }
 
 bool EventListener::WaitForEvent() {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "client/web/calvor/icalvorcom.h"
 #include "client/web/calvor/testkit/testkit.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
+#include "client/web/webcommon/chrome/icalvorcom.h"
 
 class BrowserEnvironment : public ::testing::Environment {
  public:
@@ -55,6 +55,6 @@ class EventListener : public IDispatch {
   bool WaitForEvent();
 
  private:
-  std::mutex lock_;
-  std::vector<std::string> events_;
+  std::mutex m_lock;
+  std::vector<std::string> m_events;
 };

@@ -9,9 +9,9 @@
 #include <regex>
 #include <vector>
 
-#include "client/web/calvor/icalvorcom.h"
 #include "client/web/calvor/testkit/testkit.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
+#include "client/web/webcommon/chrome/icalvorcom.h"
 #include "platform/com/smartptr.h"
 #include "platform/xml/xml_dom.h"
 
@@ -51,37 +51,37 @@ class PrivateBridge {
 
   explicit PrivateBridge(const char* identification) {
     char folder[] = "/tmp/vl-calvor-XXXXXX";
-    folder_ = ::mkdtemp(folder);
+    m_folder = ::mkdtemp(folder);
     for (const auto& entry : fs::directory_iterator(VL_STAGE_DIR))
-      if (entry.path().extension() == ".so") fs::copy_file(entry.path(), folder_ / entry.path().filename());
-    fs::create_directory(folder_ / "log");
+      if (entry.path().extension() == ".so") fs::copy_file(entry.path(), m_folder / entry.path().filename());
+    fs::create_directory(m_folder / "log");
     if (identification == kInstalled) {
-      fs::copy_file(fs::path(VL_STAGE_DIR) / "ObjectIdentification.xml", folder_ / "ObjectIdentification.xml");
-      fs::copy(fs::path(VL_STAGE_DIR) / "image", folder_ / "image");
-      fs::create_directory(folder_ / "cache");
+      fs::copy_file(fs::path(VL_STAGE_DIR) / "ObjectIdentification.xml", m_folder / "ObjectIdentification.xml");
+      fs::copy(fs::path(VL_STAGE_DIR) / "image", m_folder / "image");
+      fs::create_directory(m_folder / "cache");
     } else if (identification) {
-      std::ofstream(folder_ / "ObjectIdentification.xml") << identification;
+      std::ofstream(m_folder / "ObjectIdentification.xml") << identification;
     }
-    loader_ = std::make_unique<CCalvorManager>((folder_ / "Calvor.so").string());
+    m_loader = std::make_unique<CCalvorManager>((m_folder / "Calvor.so").string());
   }
   ~PrivateBridge() {
-    loader_.reset();
-    fs::remove_all(folder_);
+    m_loader.reset();
+    fs::remove_all(m_folder);
   }
-  ICalvorCom* bridge() const { return loader_->GetBridgeObject(); }
-  std::string Log() const { return calvor_testkit::ReadFolderFiles(folder_ / "log"); }
-  const fs::path& folder() const { return folder_; }
+  ICalvorCom* bridge() const { return m_loader->GetBridgeObject(); }
+  std::string Log() const { return calvor_testkit::ReadFolderFiles(m_folder / "log"); }
+  const fs::path& folder() const { return m_folder; }
 
  private:
-  fs::path folder_;
-  std::unique_ptr<CCalvorManager> loader_;
+  fs::path m_folder;
+  std::unique_ptr<CCalvorManager> m_loader;
 };
 
 class CalvorComTest : public ::testing::Test {
  protected:
-  CalvorComTest() : loader_(kStagedBridge) {}
-  ICalvorCom* bridge() { return loader_.GetBridgeObject(); }
-  CCalvorManager loader_;
+  CalvorComTest() : m_loader(kStagedBridge) {}
+  ICalvorCom* bridge() { return m_loader.GetBridgeObject(); }
+  CCalvorManager m_loader;
 };
 
 TEST(CalvorManager, MissingOrForeignLibraryLeavesNoBridge) {

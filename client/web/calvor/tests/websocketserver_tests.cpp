@@ -36,47 +36,47 @@ class Peer {
 
   // `secret`: presented in the address's query as the extension does; empty: none.
   Peer(uint16_t port, const std::string& origin, const std::string& secret, Script script = nullptr)
-      : script_(std::move(script)) {
-    client_.clear_access_channels(websocketpp::log::alevel::all);
-    client_.clear_error_channels(websocketpp::log::elevel::all);
-    client_.init_asio();
-    client_.set_open_handler([this](websocketpp::connection_hdl) { opened_ = true; });
-    client_.set_fail_handler([this](websocketpp::connection_hdl) { failed_ = true; });
-    client_.set_close_handler([this](websocketpp::connection_hdl) { closed_ = true; });
-    client_.set_message_handler([this](websocketpp::connection_hdl, Client::message_ptr message) {
-      if (script_) script_(*this, message->get_payload());
+      : m_script(std::move(script)) {
+    m_client.clear_access_channels(websocketpp::log::alevel::all);
+    m_client.clear_error_channels(websocketpp::log::elevel::all);
+    m_client.init_asio();
+    m_client.set_open_handler([this](websocketpp::connection_hdl) { m_opened = true; });
+    m_client.set_fail_handler([this](websocketpp::connection_hdl) { m_failed = true; });
+    m_client.set_close_handler([this](websocketpp::connection_hdl) { m_closed = true; });
+    m_client.set_message_handler([this](websocketpp::connection_hdl, Client::message_ptr message) {
+      if (m_script) m_script(*this, message->get_payload());
     });
     websocketpp::lib::error_code ec;
     std::string address = "ws://127.0.0.1:" + std::to_string(port) + "/";
     if (!secret.empty()) address += std::string("?") + kBridgeSecretParameter + "=" + secret;
-    Client::connection_ptr con = client_.get_connection(address, ec);
+    Client::connection_ptr con = m_client.get_connection(address, ec);
     if (!origin.empty()) con->append_header("Origin", origin);
-    connection_ = con;
-    client_.connect(con);
-    thread_ = std::thread([this] { client_.run(); });
+    m_connection = con;
+    m_client.connect(con);
+    m_thread = std::thread([this] { m_client.run(); });
   }
 
   ~Peer() {
     Close();
-    client_.stop();
-    thread_.join();
+    m_client.stop();
+    m_thread.join();
   }
 
   void Send(const std::string& text) {
     websocketpp::lib::error_code ec;
-    client_.send(connection_, text, websocketpp::frame::opcode::text, ec);
+    m_client.send(m_connection, text, websocketpp::frame::opcode::text, ec);
   }
 
   void Close() {
     websocketpp::lib::error_code ec;
-    if (opened_ && !closed_) client_.close(connection_, websocketpp::close::status::normal, "", ec);
-    WaitUntil([this] { return closed_.load() || failed_.load(); }, milliseconds(2000));
+    if (m_opened && !m_closed) m_client.close(m_connection, websocketpp::close::status::normal, "", ec);
+    WaitUntil([this] { return m_closed.load() || m_failed.load(); }, milliseconds(2000));
   }
 
   bool WaitOpen() {
-    return WaitUntil([this] { return opened_.load() || failed_.load(); }, milliseconds(3000)) && opened_;
+    return WaitUntil([this] { return m_opened.load() || m_failed.load(); }, milliseconds(3000)) && m_opened;
   }
-  bool failed() const { return failed_; }
+  bool failed() const { return m_failed; }
 
   // The request's tag as the extension echoes it.
   static std::string Tag(const std::string& request) {
@@ -88,11 +88,11 @@ class Peer {
   }
 
  private:
-  Script script_;
-  Client client_;
-  websocketpp::connection_hdl connection_;
-  std::thread thread_;
-  std::atomic<bool> opened_{false}, failed_{false}, closed_{false};
+  Script m_script;
+  Client m_client;
+  websocketpp::connection_hdl m_connection;
+  std::thread m_thread;
+  std::atomic<bool> m_opened{false}, m_failed{false}, m_closed{false};
 };
 
 Peer::Script Echo(const std::string& resp) {
@@ -104,82 +104,82 @@ class SecretFolder {
  public:
   SecretFolder() {
     char folder[] = "/tmp/vl-bridge-secret-XXXXXX";
-    if (::mkdtemp(folder)) folder_ = folder;
+    if (::mkdtemp(folder)) m_folder = folder;
   }
   ~SecretFolder() {
     std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+    std::filesystem::remove_all(m_folder, ignored);
   }
-  std::string File() const { return folder_ + "/" + kBridgeSecretFileName; }
+  std::string File() const { return m_folder + "/" + kBridgeSecretFileName; }
 
  private:
-  std::string folder_;
+  std::string m_folder;
 };
 
 class ServerTest : public ::testing::Test {
  protected:
-  ServerTest() : port_(FreeLoopbackPort()), manager_(port_, secret_folder_.File()) {}
+  ServerTest() : m_port(FreeLoopbackPort()), m_manager(m_port, m_secretFolder.File()) {}
   void SetUp() override {
-    ASSERT_TRUE(manager_.StartServer());
-    ASSERT_TRUE(LoadOrCreateBridgeSecret(secret_folder_.File(), &secret_));  // made by the start
+    ASSERT_TRUE(m_manager.StartServer());
+    ASSERT_TRUE(LoadOrCreateBridgeSecret(m_secretFolder.File(), &m_secret));  // made by the start
   }
   bool Connected() {
-    return WaitUntil([this] { return manager_.IsConnected(); }, milliseconds(3000));
+    return WaitUntil([this] { return m_manager.IsConnected(); }, milliseconds(3000));
   }
 
-  uint16_t port_;
-  SecretFolder secret_folder_;
-  CWebSocketManager manager_;
-  std::string secret_;
+  uint16_t m_port;
+  SecretFolder m_secretFolder;
+  CWebSocketManager m_manager;
+  std::string m_secret;
 };
 
 // Only a peer with the extension's Origin and the installation's secret is taken; a local
 // program that sends the Origin without the secret never becomes the peer requests go to.
 TEST_F(ServerTest, OnlyTheExtensionMayConnect) {
   calvor_testkit::LogCapture log;
-  const std::string wrong_secret(secret_.size(), secret_[0] == '0' ? '1' : '0');
+  const std::string wrong_secret(m_secret.size(), m_secret[0] == '0' ? '1' : '0');
   struct Case {
     std::string origin;
     std::string secret;
   } strangers[] = {
-      {"", secret_},
-      {"http://127.0.0.1:8080", secret_},
-      {"chrome-extension://aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", secret_},
+      {"", m_secret},
+      {"http://127.0.0.1:8080", m_secret},
+      {"chrome-extension://aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", m_secret},
       {kExtensionOrigin, ""},
       {kExtensionOrigin, wrong_secret},
-      {kExtensionOrigin, secret_.substr(1)},
+      {kExtensionOrigin, m_secret.substr(1)},
   };
   auto refused = [&](const Case& c) {
-    Peer stranger(port_, c.origin, c.secret, Echo("{\"stranger\":true}"));
+    Peer stranger(m_port, c.origin, c.secret, Echo("{\"stranger\":true}"));
     EXPECT_FALSE(stranger.WaitOpen()) << c.origin << " " << c.secret;
     EXPECT_TRUE(stranger.failed()) << c.origin << " " << c.secret;
   };
   for (const Case& c : strangers) {
     refused(c);
-    EXPECT_FALSE(manager_.IsConnected()) << c.origin << " " << c.secret;
+    EXPECT_FALSE(m_manager.IsConnected()) << c.origin << " " << c.secret;
   }
-  Peer extension(port_, kExtensionOrigin, secret_, Echo("{\"exists\":true}"));
+  Peer extension(m_port, kExtensionOrigin, m_secret, Echo("{\"exists\":true}"));
   ASSERT_TRUE(extension.WaitOpen());
   EXPECT_TRUE(Connected());
   for (const Case& c : strangers) {
     refused(c);
     std::wstring reply;
-    EXPECT_EQ(manager_.SendJson(L"{\"call\":\"IsElementExists\",\"args\":{}}", &reply), S_OK);
+    EXPECT_EQ(m_manager.SendJson(L"{\"call\":\"IsElementExists\",\"args\":{}}", &reply), S_OK);
     EXPECT_NE(reply.find(L"\"exists\":true"), std::wstring::npos) << c.origin << " " << c.secret;
   }
   EXPECT_NE(log.Text().find("did not present the bridge secret"), std::string::npos);
-  EXPECT_EQ(log.Text().find(secret_.substr(1)), std::string::npos);  // nor the secret, whole or as sent short
+  EXPECT_EQ(log.Text().find(m_secret.substr(1)), std::string::npos);  // nor the secret, whole or as sent short
 }
 
 TEST_F(ServerTest, ExchangeCarriesUtf8BothWays) {
   std::string seen;
-  Peer extension(port_, kExtensionOrigin, secret_, [&](Peer& peer, const std::string& request) {
+  Peer extension(m_port, kExtensionOrigin, m_secret, [&](Peer& peer, const std::string& request) {
     seen = request;
     peer.Send(Peer::Reply(request, "{\"title\":\"夹具页面 \\\"top\\\"\"}"));
   });
   ASSERT_TRUE(Connected());
   std::wstring reply;
-  EXPECT_EQ(manager_.SendJson(L"{\"call\":\"SetText\",\"args\":{\"layers\":[],\"text\":\"中文\"}}", &reply), S_OK);
+  EXPECT_EQ(m_manager.SendJson(L"{\"call\":\"SetText\",\"args\":{\"layers\":[],\"text\":\"中文\"}}", &reply), S_OK);
   EXPECT_NE(seen.find("中文"), std::string::npos);
   EXPECT_NE(seen.find("\"tag\":"), std::string::npos);
   EXPECT_NE(reply.find(L"夹具页面 \\\"top\\\""), std::wstring::npos);
@@ -187,13 +187,13 @@ TEST_F(ServerTest, ExchangeCarriesUtf8BothWays) {
 
 TEST_F(ServerTest, NoExtensionOrSilentExtensionFails) {
   std::wstring reply = L"untouched";
-  EXPECT_EQ(manager_.SendJson(L"{\"call\":\"GetCurrentTabInfo\",\"args\":{}}", &reply), E_FAIL);
+  EXPECT_EQ(m_manager.SendJson(L"{\"call\":\"GetCurrentTabInfo\",\"args\":{}}", &reply), E_FAIL);
   EXPECT_EQ(reply, L"");
 
-  Peer silent(port_, kExtensionOrigin, secret_);
+  Peer silent(m_port, kExtensionOrigin, m_secret);
   ASSERT_TRUE(Connected());
   auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(manager_.SendJson(L"{\"call\":\"GetCurrentTabInfo\",\"args\":{}}", &reply), E_FAIL);
+  EXPECT_EQ(m_manager.SendJson(L"{\"call\":\"GetCurrentTabInfo\",\"args\":{}}", &reply), E_FAIL);
   auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(reply, L"");
   EXPECT_GE(waited, milliseconds(1000));
@@ -203,13 +203,13 @@ TEST_F(ServerTest, NoExtensionOrSilentExtensionFails) {
 TEST_F(ServerTest, LateReplyIsNeverTakenForTheNextRequest) {
   std::mutex lock;
   std::vector<std::string> requests;
-  Peer extension(port_, kExtensionOrigin, secret_, [&](Peer&, const std::string& request) {
+  Peer extension(m_port, kExtensionOrigin, m_secret, [&](Peer&, const std::string& request) {
     std::lock_guard<std::mutex> hold(lock);
     requests.push_back(request);
   });
   ASSERT_TRUE(Connected());
   std::wstring reply;
-  EXPECT_EQ(manager_.SendJson(L"{\"call\":\"First\",\"args\":{}}", &reply), E_FAIL);  // no answer in time
+  EXPECT_EQ(m_manager.SendJson(L"{\"call\":\"First\",\"args\":{}}", &reply), E_FAIL);  // no answer in time
 
   // The late reply comes alone while the second request waits, and only once the bridge
   // has dropped it does the right one follow: a bridge that took it would answer "first".
@@ -228,7 +228,7 @@ TEST_F(ServerTest, LateReplyIsNeverTakenForTheNextRequest) {
     dropped = WaitUntil([&] { return log.Text().find("dropped a reply") != std::string::npos; }, milliseconds(900));
     extension.Send(Peer::Reply(requests[1], "{\"which\":\"second\"}"));
   });
-  EXPECT_EQ(manager_.SendJson(L"{\"call\":\"Second\",\"args\":{}}", &reply), S_OK);
+  EXPECT_EQ(m_manager.SendJson(L"{\"call\":\"Second\",\"args\":{}}", &reply), S_OK);
   answer.join();
   EXPECT_TRUE(dropped);
   EXPECT_NE(reply.find(L"second"), std::wstring::npos) << WideToUtf8(reply);
@@ -237,13 +237,13 @@ TEST_F(ServerTest, LateReplyIsNeverTakenForTheNextRequest) {
 TEST_F(ServerTest, DialogEventGoesToTheListenerNotToTheWaitingRequest) {
   std::mutex lock;
   std::vector<std::wstring> events;
-  manager_.AddEventListener([&](const std::wstring& text) {
+  m_manager.AddEventListener([&](const std::wstring& text) {
     std::lock_guard<std::mutex> hold(lock);
     events.push_back(text);
   });
   const std::string event =
       R"({"event":"JavascriptDialogClosed","code":0,"message":"","resp":{"params":{"info":{"message":"确定？"},"result":{"result":true}}}})";
-  Peer extension(port_, kExtensionOrigin, secret_, [&](Peer& peer, const std::string& request) {
+  Peer extension(m_port, kExtensionOrigin, m_secret, [&](Peer& peer, const std::string& request) {
     peer.Send(event);
     peer.Send(R"({"event":"KeepAlive"})");
     // A reply whose page text names the event is still this request's reply.
@@ -251,7 +251,7 @@ TEST_F(ServerTest, DialogEventGoesToTheListenerNotToTheWaitingRequest) {
   });
   ASSERT_TRUE(Connected());
   std::wstring reply;
-  EXPECT_EQ(manager_.SendJson(L"{\"call\":\"GetElementInfoByLayer\",\"args\":{}}", &reply), S_OK);
+  EXPECT_EQ(m_manager.SendJson(L"{\"call\":\"GetElementInfoByLayer\",\"args\":{}}", &reply), S_OK);
   EXPECT_NE(reply.find(L"\"outertext\":\"JavascriptDialogClosed\""), std::wstring::npos);
   ASSERT_TRUE(WaitUntil(
       [&] {
@@ -267,47 +267,47 @@ TEST_F(ServerTest, DialogEventGoesToTheListenerNotToTheWaitingRequest) {
 // A listener may itself ask the extension: it runs on a thread of its own.
 TEST_F(ServerTest, ListenerMaySendThroughTheBridge) {
   std::atomic<bool> answered{false};
-  manager_.AddEventListener([&](const std::wstring&) {
+  m_manager.AddEventListener([&](const std::wstring&) {
     std::wstring reply;
-    answered = manager_.SendJson(L"{\"call\":\"GetCurrentTabInfo\",\"args\":{}}", &reply) == S_OK;
+    answered = m_manager.SendJson(L"{\"call\":\"GetCurrentTabInfo\",\"args\":{}}", &reply) == S_OK;
   });
-  Peer extension(port_, kExtensionOrigin, secret_, [](Peer& peer, const std::string& request) {
+  Peer extension(m_port, kExtensionOrigin, m_secret, [](Peer& peer, const std::string& request) {
     if (request.find("Trigger") != std::string::npos) peer.Send(R"({"event":"JavascriptDialogClosed","code":0})");
     peer.Send(Peer::Reply(request, "{}"));
   });
   ASSERT_TRUE(Connected());
   std::wstring reply;
-  EXPECT_EQ(manager_.SendJson(L"{\"call\":\"Trigger\",\"args\":{}}", &reply), S_OK);
+  EXPECT_EQ(m_manager.SendJson(L"{\"call\":\"Trigger\",\"args\":{}}", &reply), S_OK);
   EXPECT_TRUE(WaitUntil([&] { return answered.load(); }, milliseconds(3000)));
 }
 
 TEST_F(ServerTest, NewestConnectionIsUsedAndSurvivesTheOldOnesClose) {
-  auto first = std::make_unique<Peer>(port_, kExtensionOrigin, secret_, Echo("{\"peer\":1}"));
+  auto first = std::make_unique<Peer>(m_port, kExtensionOrigin, m_secret, Echo("{\"peer\":1}"));
   ASSERT_TRUE(first->WaitOpen());
-  Peer second(port_, kExtensionOrigin, secret_, Echo("{\"peer\":2}"));
+  Peer second(m_port, kExtensionOrigin, m_secret, Echo("{\"peer\":2}"));
   ASSERT_TRUE(second.WaitOpen());
   std::wstring reply;
   ASSERT_TRUE(WaitUntil(
-      [&] { return manager_.SendJson(L"{}", &reply) == S_OK && reply.find(L"\"peer\":2") != std::wstring::npos; },
+      [&] { return m_manager.SendJson(L"{}", &reply) == S_OK && reply.find(L"\"peer\":2") != std::wstring::npos; },
       milliseconds(2000)));
   first.reset();  // the old connection closes
-  EXPECT_TRUE(manager_.IsConnected());
-  EXPECT_EQ(manager_.SendJson(L"{}", &reply), S_OK);
+  EXPECT_TRUE(m_manager.IsConnected());
+  EXPECT_EQ(m_manager.SendJson(L"{}", &reply), S_OK);
   EXPECT_NE(reply.find(L"\"peer\":2"), std::wstring::npos);
 }
 
 TEST_F(ServerTest, ServesAgainAfterAStop) {
   {
-    Peer extension(port_, kExtensionOrigin, secret_, Echo("{}"));
+    Peer extension(m_port, kExtensionOrigin, m_secret, Echo("{}"));
     ASSERT_TRUE(Connected());
-    manager_.StopServer();
-    EXPECT_FALSE(manager_.IsConnected());
+    m_manager.StopServer();
+    EXPECT_FALSE(m_manager.IsConnected());
   }
-  ASSERT_TRUE(manager_.StartServer());
-  Peer again(port_, kExtensionOrigin, secret_, Echo("{\"again\":true}"));
+  ASSERT_TRUE(m_manager.StartServer());
+  Peer again(m_port, kExtensionOrigin, m_secret, Echo("{\"again\":true}"));
   ASSERT_TRUE(Connected());
   std::wstring reply;
-  EXPECT_EQ(manager_.SendJson(L"{}", &reply), S_OK);
+  EXPECT_EQ(m_manager.SendJson(L"{}", &reply), S_OK);
   EXPECT_NE(reply.find(L"again"), std::wstring::npos);
 }
 
@@ -334,13 +334,13 @@ TEST_F(ServerTest, AFailedCommandIsLoggedOnceWithItsCause) {
   for (const Case& c : cases) {
     std::unique_ptr<Peer> peer;
     if (c.script || c.silent) {
-      peer = std::make_unique<Peer>(port_, kExtensionOrigin, secret_, c.script);
+      peer = std::make_unique<Peer>(m_port, kExtensionOrigin, m_secret, c.script);
       ASSERT_TRUE(Connected()) << c.name;
     }
     calvor_testkit::LogCapture log;
     Json::Value args;
     args["layers"].append("//a");
-    BridgeReply reply = SendBridgeCommand(&manager_, BridgeCommand::IsElementExists, args);
+    BridgeReply reply = SendBridgeCommand(&m_manager, BridgeCommand::IsElementExists, args);
     EXPECT_EQ(reply.status, c.status) << c.name;
     std::string text = log.Text();
     size_t errors = 0;
@@ -353,7 +353,7 @@ TEST_F(ServerTest, AFailedCommandIsLoggedOnceWithItsCause) {
 // A plain HTTP request is answered with the size of its body.
 TEST_F(ServerTest, AnswersPlainHttp) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address = calvor_testkit::LoopbackAddress(port_);
+  sockaddr_in address = calvor_testkit::LoopbackAddress(m_port);
   ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   std::string request = "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 12\r\n\r\nhello world!";
   ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);

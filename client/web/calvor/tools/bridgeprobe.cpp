@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "client/web/calvor/bridgesecret.h"
-#include "client/web/calvor/icalvorcom.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
 #include "client/web/webcommon/chrome/chromestarter.h"
+#include "client/web/webcommon/chrome/icalvorcom.h"
 #include "platform/base/module.h"
 #include "platform/base/systime.h"
 #include "platform/base/wide.h"

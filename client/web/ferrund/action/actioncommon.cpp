@@ -19,7 +19,7 @@ BOOL AskValue(const char* code, const char* typeKey, int type, const char* fromK
 BOOL AskDecoded(const char* code, const std::wstring& stepId, const char* member, std::wstring& out) {
   Json::Value body;
   if (!AskService(code, CJsonObjectText().Add("step_id", stepId), &body)) return FALSE;
-  if (body.isObject() && body[member].isString()) out = UrlDecode(body[member].asString());
+  if (body.isObject() && body[member].isString()) out = UrlDecodeText(body[member].asString());
   return TRUE;
 }
 
@@ -27,8 +27,8 @@ BOOL AskDecoded(const char* code, const std::wstring& stepId, const char* member
 
 BOOL CActionCommon::GetStepID(const std::wstring& moduleId, const std::wstring& objectName, std::wstring& stepId) {
   Json::Value body;
-  if (!AskService("GET_STEP_ID", CJsonObjectText().Add("module_id", moduleId).Add("object_name", UrlEncode(objectName)),
-                  &body))
+  if (!AskService("GET_STEP_ID",
+                  CJsonObjectText().Add("module_id", moduleId).Add("object_name", UrlEncodeText(objectName)), &body))
     return FALSE;
   if (body.isObject() && body.isMember("id") && !body["id"].isNull()) stepId = BodyText(body, "id");
   return TRUE;

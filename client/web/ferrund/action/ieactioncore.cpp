@@ -10,6 +10,7 @@
 #include "client/web/ferrund/data/objectdata.h"
 #include "client/web/ferrund/find/findcommon.h"
 #include "client/web/webcommon/ie/iebrowsercommon.h"
+#include "client/web/webcommon/ivarnokcom.h"
 #include "client/web/webcommon/selenium/element.h"
 #include "client/web/webcommon/selenium/hookwindow.h"
 #include "client/web/webcommon/varnokmanager.h"
@@ -19,7 +20,6 @@
 #include "platform/com/dispatch.h"
 #include "platform/input/input.h"
 #include "platform/user/winuser.h"
-#include "rpa/web/varnok/ivarnokcom.h"
 
 namespace {
 

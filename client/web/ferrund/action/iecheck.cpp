@@ -10,9 +10,9 @@
 #include "client/web/ferrund/action/ieelementaction.h"
 #include "client/web/ferrund/data/objectdata.h"
 #include "client/web/ferrund/find/findcommon.h"
+#include "client/web/webcommon/ivarnokcom.h"
 #include "client/web/webcommon/varnokmanager.h"
 #include "platform/com/smartptr.h"
-#include "rpa/web/varnok/ivarnokcom.h"
 
 BOOL CIEElementAction::GetWebElementAttr(IDispatch* element, const std::wstring& property, std::wstring* value) {
   VL_LOG_TRACE(L"Entering CIEElementAction::GetWebElementAttr");

@@ -50,10 +50,10 @@ BOOL CActionCommon::UpdateObjectXml(const std::wstring& stepId, const std::wstri
   return AskService("UPDATE_OBJECT_STEP",
                     CJsonObjectText()
                         .Add("step_id", stepId)
-                        .Add("xml", UrlEncode(xml))
-                        .Add("object", UrlEncode(object))
-                        .Add("image", UrlEncode(Utf8ToWide(image)))
-                        .Add("bg_image", UrlEncode(Utf8ToWide(bgImage))),
+                        .Add("xml", UrlEncodeText(xml))
+                        .Add("object", UrlEncodeText(object))
+                        .Add("image", UrlEncodeText(Utf8ToWide(image)))
+                        .Add("bg_image", UrlEncodeText(Utf8ToWide(bgImage))),
                     nullptr);
 }
 
@@ -68,7 +68,7 @@ int CActionCommon::ReportStepStatus(const std::wstring& stepId, int status, cons
                  .Add("step_id", stepId)
                  .Add("user_id", CRunConfig::GetInstance()->GetUserId())
                  .AddNumberText("runtime_status", status)
-                 .Add("runtime_shot", UrlEncode(Utf8ToWide(location))),
+                 .Add("runtime_shot", UrlEncodeText(Utf8ToWide(location))),
              nullptr);
   return 0;
 }

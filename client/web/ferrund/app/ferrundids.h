@@ -11,9 +11,11 @@ inline constexpr CLSID CLSID_ScriptBlock = MakeGuid("{F8D355C7-B9D3-48D6-B944-60
 inline constexpr CLSID CLSID_Browser = MakeGuid("{6AAF512C-591D-4390-AD7C-F780CCA7D801}");
 inline constexpr CLSID CLSID_Page = MakeGuid("{7CB0B740-772C-4639-B4FA-87C510CB8654}");
 inline constexpr CLSID CLSID_Frame = MakeGuid("{5FAF0565-BCB0-4410-AF74-E6D4CCD2B480}");
+namespace ferrund {  // the sinks (sinks/sinks.h)
 inline constexpr CLSID CLSID_ElementSink = MakeGuid("{D622284D-5E94-4246-B603-9F0F10664F9E}");
 inline constexpr CLSID CLSID_BrowserSink = MakeGuid("{5AA9404A-64E0-41D1-8EFB-59E7CA4FA148}");
 inline constexpr CLSID CLSID_DocumentSink = MakeGuid("{A27A1C31-A243-4806-A35A-5E308057F912}");
+}  // namespace ferrund
 inline constexpr CLSID CLSID_WebButtonVl = MakeGuid("{BF50109B-7908-4F6E-8836-036F4682E053}");
 inline constexpr CLSID CLSID_WebEditVl = MakeGuid("{E004A600-42B5-4614-9575-3D37BD613827}");
 inline constexpr CLSID CLSID_ImageVl = MakeGuid("{C921EBC0-3BF7-4614-A895-965267F8E2E6}");

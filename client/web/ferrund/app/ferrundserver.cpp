@@ -17,9 +17,9 @@
 namespace {
 
 using FerrundClasses =
-    CoClassTable<CFerrundCom, CScriptBlock, CBrowser, CPage, CFrame, CElementSink, CBrowserSink, CDocumentSink,
-                 CWebButtonVl, CWebEditVl, CImageVl, CLinkVl, CWebAreaVl, CWebCheckBoxVl, CWebElementVl, CWebFileVl,
-                 CWebListVl, CWebRadioVl, CWebTableVl, CWebDialog>;
+    CoClassTable<CFerrundCom, CScriptBlock, CBrowser, CPage, CFrame, ferrund::CElementSink, ferrund::CBrowserSink,
+                 ferrund::CDocumentSink, CWebButtonVl, CWebEditVl, CImageVl, CLinkVl, CWebAreaVl, CWebCheckBoxVl,
+                 CWebElementVl, CWebFileVl, CWebListVl, CWebRadioVl, CWebTableVl, CWebDialog>;
 
 BOOL Init(std::wstring* failure) { return FerrundApp().InitInstance(failure); }
 int Exit() { return FerrundApp().ExitInstance(); }

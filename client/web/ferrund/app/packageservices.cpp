@@ -6,8 +6,8 @@
 #include "client/common/file/filecreator.h"
 #include "client/common/log/log.h"
 #include "client/hook/hookmanager.h"
-#include "client/web/calvor/icalvorcom.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
+#include "client/web/webcommon/chrome/icalvorcom.h"
 #include "client/web/webcommon/selenium/hookwindow.h"
 #include "platform/base/hresult.h"
 

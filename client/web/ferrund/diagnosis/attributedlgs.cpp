@@ -5,10 +5,10 @@
 #include <wx/textctrl.h>
 
 #include "client/common/log/log.h"
+#include "client/web/webcommon/ivarnokcom.h"
 #include "client/web/webcommon/varnokmanager.h"
 #include "platform/com/smartptr.h"
 #include "platform/ui/module.h"
-#include "rpa/web/varnok/ivarnokcom.h"
 
 namespace {
 

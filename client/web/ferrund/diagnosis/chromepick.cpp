@@ -5,20 +5,20 @@
 #include <algorithm>
 
 #include "client/common/log/log.h"
+#include "client/common/objecttype/objecttype.h"
 #include "client/common/text/base64.h"
 #include "client/web/ferrund/action/chromewindow.h"
 #include "client/web/webcommon/chrome/bridgecommand.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromeprotocol.h"
-#include "client/web/webcommon/objecttype.h"
 #include "client/web/webcommon/webcapture.h"
 #include "platform/base/wide.h"
 #include "platform/imaging/codec.h"
 
 BOOL CChromePickSession::Viewport(ChromeViewportInfo* viewport) {
-  if (!have_viewport_) have_viewport_ = CChromeCommon::GetViewportInfo(loader_, &viewport_) != FALSE;
-  *viewport = viewport_;
-  return have_viewport_;
+  if (!m_haveViewport) m_haveViewport = CChromeCommon::GetViewportInfo(m_loader, &m_viewport) != FALSE;
+  *viewport = m_viewport;
+  return m_haveViewport;
 }
 
 void CChromePickSession::Highlight(POINT screen) {
@@ -31,42 +31,42 @@ void CChromePickSession::Highlight(POINT screen) {
   args["posX"] = static_cast<Json::Int>(css.x);
   args["posY"] = static_cast<Json::Int>(css.y);
   args["attrs"] = Json::Value(Json::arrayValue);
-  BridgeReply reply = SendBridgeCommand(loader_, BridgeCommand::GetElementInfoByPos, args);
+  BridgeReply reply = SendBridgeCommand(m_loader, BridgeCommand::GetElementInfoByPos, args);
   LayerPath layers;
   const Json::Value found = reply && reply.resp.isObject() ? reply.resp.get("layers", Json::Value()) : Json::Value();
   if (found.isArray())
     for (const Json::Value& layer : found)
       if (layer.isString()) layers.push_back(Utf8ToWide(layer.asString()));
-  if (!layers.empty()) highlighted_ = layers;
+  if (!layers.empty()) m_highlighted = layers;
 }
 
 void CChromePickSession::End() {
-  if (highlighted_.empty()) return;
-  CChromeCommon::RestoreElementStyle(loader_, highlighted_);
-  highlighted_.clear();
+  if (m_highlighted.empty()) return;
+  CChromeCommon::RestoreElementStyle(m_loader, m_highlighted);
+  m_highlighted.clear();
 }
 
 ChromePick CChromePickSession::Pick(POINT screen) {
   ChromePick pick;
   pick.refusal = IDS_OBJECT_NOT_OBTAINED;
-  have_viewport_ = false;  // the window may have moved since picking began
+  m_haveViewport = false;  // the window may have moved since picking began
   ChromeViewportInfo viewport;
   if (!Viewport(&viewport)) return pick;
   const POINT css = ScreenToViewport(viewport, screen);
   VL_LOG_INFO(L"pointClient 100% Zoom (" + std::to_wstring(css.x) + L"," + std::to_wstring(css.y) + L")");
   LayerPath layers;
-  if (!CChromeCommon::GetChromeElementLayers(loader_, css.x, css.y, &layers) || layers.empty()) {
+  if (!CChromeCommon::GetChromeElementLayers(m_loader, css.x, css.y, &layers) || layers.empty()) {
     VL_LOG_ERROR(L"GetChromeElementLayers Failed.");
     pick.refusal = ChromePick::kRefusedSilently;
     return pick;
   }
   // The highlight must not be in the captures.
-  CChromeCommon::RestoreElementStyle(loader_, layers);
-  highlighted_.clear();
-  CChromeCommon::GetChromeElementLayers(loader_, css.x, css.y, &layers);
+  CChromeCommon::RestoreElementStyle(m_loader, layers);
+  m_highlighted.clear();
+  CChromeCommon::GetChromeElementLayers(m_loader, css.x, css.y, &layers);
   std::wstring tag, type;
   LONG x = 0, y = 0, width = 0, height = 0;
-  if (!CChromeCommon::GetChromeElementInfo(loader_, layers, &tag, &type, &x, &y, &width, &height)) return pick;
+  if (!CChromeCommon::GetChromeElementInfo(m_loader, layers, &tag, &type, &x, &y, &width, &height)) return pick;
   const double ratio = viewport.devicePixelRatio > 0 ? viewport.devicePixelRatio : 1;
   RECT device;
   device.left = static_cast<LONG>(x * ratio);
@@ -75,7 +75,7 @@ ChromePick CChromePickSession::Pick(POINT screen) {
   device.bottom = device.top + static_cast<LONG>(height * ratio);
   std::wstring layersText;
   FormatLayers(layers, layersText);
-  if (object_class_ == L"Frame") {
+  if (m_objectClass == L"Frame") {
     if (layers.size() < 2) {
       pick.refusal = IDS_CLASS_NOT_MATCH;
       return pick;
@@ -83,14 +83,14 @@ ChromePick CChromePickSession::Pick(POINT screen) {
     FormatParentLayers(layers, layersText);
   } else {
     const std::wstring picked = GetObjectTypeName(GetObjectTypeByTag(tag, type));
-    if (picked != object_class_) {
-      VL_LOG_ERROR(L"class is not match ." + picked + L"-" + object_class_);
+    if (picked != m_objectClass) {
+      VL_LOG_ERROR(L"class is not match ." + picked + L"-" + m_objectClass);
       pick.refusal = IDS_CLASS_NOT_MATCH;
       return pick;
     }
   }
   std::string screenshot;
-  if (!CChromeCommon::GetChromeBg(loader_, &screenshot) ||
+  if (!CChromeCommon::GetChromeBg(m_loader, &screenshot) ||
       !SaveChromeCaptures(screenshot, device, &pick.objectImage, &pick.bgImage)) {
     VL_LOG_ERROR(L"get static image failed.");
     pick.refusal = ChromePick::kRefusedSilently;

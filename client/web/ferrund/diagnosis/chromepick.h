@@ -26,7 +26,7 @@ struct ChromePick {
 class CChromePickSession {
  public:
   CChromePickSession(CCalvorManager* loader, const std::wstring& objectClass)
-      : loader_(loader), object_class_(objectClass) {}
+      : m_loader(loader), m_objectClass(objectClass) {}
   // Highlights the element under a screen point.
   void Highlight(POINT screen);
   ChromePick Pick(POINT screen);
@@ -35,11 +35,11 @@ class CChromePickSession {
 
  private:
   BOOL Viewport(ChromeViewportInfo* viewport);
-  CCalvorManager* loader_;
-  std::wstring object_class_;
-  bool have_viewport_ = false;
-  ChromeViewportInfo viewport_;
-  LayerPath highlighted_;
+  CCalvorManager* m_loader;
+  std::wstring m_objectClass;
+  bool m_haveViewport = false;
+  ChromeViewportInfo m_viewport;
+  LayerPath m_highlighted;
 };
 
 // Writes the element's crop and the page framed at it (both from one screenshot, in its

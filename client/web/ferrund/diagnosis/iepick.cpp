@@ -1,14 +1,14 @@
 #include "client/web/ferrund/diagnosis/iepick.h"
 
 #include "client/common/log/log.h"
+#include "client/common/objecttype/objecttype.h"
 #include "client/web/ferrund/diagnosis/chromepick.h"
-#include "client/web/webcommon/objecttype.h"
+#include "client/web/webcommon/ivarnokcom.h"
 #include "client/web/webcommon/objecttype_element.h"
 #include "client/web/webcommon/varnokmanager.h"
 #include "client/web/webcommon/webcapture.h"
 #include "client/web/webcommon/webcommon.h"
 #include "platform/mshtml/mshtml.h"
-#include "rpa/web/varnok/ivarnokcom.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <wx/button.h>
 #include <wx/dcbuffer.h>
 #include <wx/richtooltip.h>
+#include <wx/settings.h>
 
 #include "client/common/config/config.h"
 #include "client/common/imagedlg/imagedlg.h"

@@ -1,73 +1,73 @@
 #include "client/web/ferrund/diagnosis/pickworker.h"
 
-CPickWorker::CPickWorker(Call move, Call pick) : move_(std::move(move)), pick_(std::move(pick)) {
-  thread_ = std::thread([this] { Run(); });
+CPickWorker::CPickWorker(Call move, Call pick) : m_move(std::move(move)), m_pick(std::move(pick)) {
+  m_thread = std::thread([this] { Run(); });
 }
 
 CPickWorker::~CPickWorker() {
   {
-    std::lock_guard<std::mutex> guard(lock_);
-    stop_ = true;
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_stop = true;
   }
-  wake_.notify_all();
-  thread_.join();
+  m_wake.notify_all();
+  m_thread.join();
 }
 
 void CPickWorker::Move(POINT point) {
   {
-    std::lock_guard<std::mutex> guard(lock_);
-    if (pick_point_) return;  // the pick decides what is under the pointer
-    move_point_ = point;
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_pickPoint) return;  // the pick decides what is under the pointer
+    m_movePoint = point;
   }
-  wake_.notify_all();
+  m_wake.notify_all();
 }
 
 void CPickWorker::Pick(POINT point) {
   {
-    std::lock_guard<std::mutex> guard(lock_);
-    move_point_.reset();
-    pick_point_ = point;
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_movePoint.reset();
+    m_pickPoint = point;
   }
-  wake_.notify_all();
+  m_wake.notify_all();
 }
 
 void CPickWorker::Post(std::function<void()> call) {
   {
-    std::lock_guard<std::mutex> guard(lock_);
-    posted_.push_back(std::move(call));
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_posted.push_back(std::move(call));
   }
-  wake_.notify_all();
+  m_wake.notify_all();
 }
 
 bool CPickWorker::PickPending() const {
-  std::lock_guard<std::mutex> guard(lock_);
-  return picking_ || pick_point_.has_value();
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_picking || m_pickPoint.has_value();
 }
 
 void CPickWorker::Run() {
-  std::unique_lock<std::mutex> guard(lock_);
+  std::unique_lock<std::mutex> guard(m_lock);
   while (true) {
-    wake_.wait(guard, [this] { return stop_ || move_point_ || pick_point_ || !posted_.empty(); });
-    if (stop_) return;
-    if (!posted_.empty()) {
-      std::function<void()> call = std::move(posted_.front());
-      posted_.erase(posted_.begin());
+    m_wake.wait(guard, [this] { return m_stop || m_movePoint || m_pickPoint || !m_posted.empty(); });
+    if (m_stop) return;
+    if (!m_posted.empty()) {
+      std::function<void()> call = std::move(m_posted.front());
+      m_posted.erase(m_posted.begin());
       guard.unlock();
       call();
       guard.lock();
-    } else if (pick_point_) {
-      const POINT point = *pick_point_;
-      pick_point_.reset();
-      picking_ = true;
+    } else if (m_pickPoint) {
+      const POINT point = *m_pickPoint;
+      m_pickPoint.reset();
+      m_picking = true;
       guard.unlock();
-      pick_(point);
+      m_pick(point);
       guard.lock();
-      picking_ = false;
+      m_picking = false;
     } else {
-      const POINT point = *move_point_;
-      move_point_.reset();
+      const POINT point = *m_movePoint;
+      m_movePoint.reset();
       guard.unlock();
-      move_(point);
+      m_move(point);
       guard.lock();
     }
   }

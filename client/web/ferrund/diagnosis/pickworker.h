@@ -34,14 +34,14 @@ class CPickWorker {
  private:
   void Run();
 
-  Call move_;
-  Call pick_;
-  mutable std::mutex lock_;
-  std::condition_variable wake_;
-  std::optional<POINT> move_point_;
-  std::optional<POINT> pick_point_;
-  std::vector<std::function<void()>> posted_;
-  bool picking_ = false;  // a pick runs
-  bool stop_ = false;
-  std::thread thread_;
+  Call m_move;
+  Call m_pick;
+  mutable std::mutex m_lock;
+  std::condition_variable m_wake;
+  std::optional<POINT> m_movePoint;
+  std::optional<POINT> m_pickPoint;
+  std::vector<std::function<void()>> m_posted;
+  bool m_picking = false;  // a pick runs
+  bool m_stop = false;
+  std::thread m_thread;
 };

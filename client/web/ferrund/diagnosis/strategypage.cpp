@@ -14,10 +14,10 @@
 #include "client/web/ferrund/diagnosis/ieverify.h"
 #include "client/web/ferrund/find/analysexml.h"
 #include "client/web/ferrund/find/chromefind.h"
+#include "client/web/webcommon/ivarnokcom.h"
 #include "client/web/webcommon/varnokmanager.h"
 #include "platform/ui/module.h"
 #include "platform/user/winuser.h"
-#include "rpa/web/varnok/ivarnokcom.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "client/web/ferrund/find/iepropertysetfind.h"
 #include "client/web/ferrund/find/iexpathfind.h"
 #include "client/web/webcommon/ie/iebrowsercommon.h"
+#include "client/web/webcommon/ivarnokcom.h"
 #include "client/web/webcommon/varnokmanager.h"
 #include "platform/user/winuser.h"
-#include "rpa/web/varnok/ivarnokcom.h"
 
 void CIEFrameXPathFindCommon::GetAvailableObjects(IHTMLDocument2* document, const std::wstring& property,
                                                   const std::wstring& recorded,

@@ -6,6 +6,7 @@
 #include "client/common/regexcommon/regexcommon.h"
 #include "client/web/ferrund/data/objectdata.h"
 #include "client/web/ferrund/find/findcommon.h"
+#include "client/web/webcommon/ivarnokcom.h"
 #include "client/web/webcommon/selenium/script.h"
 #include "client/web/webcommon/varnokmanager.h"
 #include "client/web/webcommon/webcommon.h"
@@ -13,7 +14,6 @@
 #include "platform/com/safearray.h"
 #include "platform/mshtml/collection_items.h"
 #include "platform/mshtml/mshtml.h"
-#include "rpa/web/varnok/ivarnokcom.h"
 
 namespace {
 

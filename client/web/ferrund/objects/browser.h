@@ -10,7 +10,7 @@
 class CBrowser : public CComObjectRoot,
                  public CEditionDispatchImpl<IBrowser, IBrowserDirect>,
                  public CSupportErrorInfoImpl<IBrowser>,
-                 public CTestObject {
+                 public ferrund::CTestObject {
  public:
   static constexpr CoClassInfo kClassInfo = {CLSID_Browser,    L"Ferrund.Browser", 1,
                                              L"Browser Class", L"Apartment",       LIBID_FerrundLib};

@@ -25,7 +25,7 @@
 class CFrame : public CComObjectRoot,
                public CDispatchImpl<IFrame>,
                public CSupportErrorInfoImpl<IFrame>,
-               public CTestObject {
+               public ferrund::CTestObject {
  public:
   static constexpr CoClassInfo kClassInfo = {CLSID_Frame,    L"Ferrund.Frame", 1,
                                              L"Frame Class", L"Apartment",     LIBID_FerrundLib};
@@ -37,7 +37,7 @@ class CFrame : public CComObjectRoot,
 class CPage : public CComObjectRoot,
               public CDispatchImpl<IPage>,
               public CSupportErrorInfoImpl<IPage>,
-              public CTestObject {
+              public ferrund::CTestObject {
  public:
   static constexpr CoClassInfo kClassInfo = {CLSID_Page,    L"Ferrund.Page", 1,
                                              L"Page Class", L"Apartment",    LIBID_FerrundLib};

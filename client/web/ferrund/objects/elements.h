@@ -15,7 +15,7 @@ template <class I, const wchar_t* Name, const wchar_t* ClassText, class Direct =
 class CElementVl : public CComObjectRoot,
                    public CEditionDispatchImpl<I, Direct>,
                    public CSupportErrorInfoImpl<I>,
-                   public CTestObject {
+                   public ferrund::CTestObject {
  public:
   using Interfaces = InterfaceList<I, ISupportErrorInfo>;
   HRESULT FinalConstruct() { return MakeData(ClassText); }

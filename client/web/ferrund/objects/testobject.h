@@ -11,6 +11,8 @@
 #include "platform/com/object.h"
 #include "platform/com/smartptr.h"
 
+namespace ferrund {  // the desktop package has a CTestObject of its own
+
 class CTestObject {
  public:
   const std::shared_ptr<CObjectData>& Data() const { return m_data; }
@@ -25,6 +27,8 @@ class CTestObject {
   }
   std::shared_ptr<CObjectData> m_data;
 };
+
+}  // namespace ferrund
 
 // The text of a BSTR argument; a null BSTR (an argument left out) is empty.
 inline std::wstring ArgText(BSTR text) { return text ? std::wstring(text, SysStringLen(text)) : std::wstring(); }

@@ -6,7 +6,7 @@
 #include "client/web/ferrund/objects/testobject.h"
 #include "platform/com/server.h"
 
-class CWebDialog : public CComObjectRoot, public CDispatchImpl<IWebDialog>, public CTestObject {
+class CWebDialog : public CComObjectRoot, public CDispatchImpl<IWebDialog>, public ferrund::CTestObject {
  public:
   static constexpr CoClassInfo kClassInfo = {
       CLSID_WebDialog, nullptr, 0, L"WebDialog Class", L"Apartment", LIBID_FerrundLib, GUID_NULL, true, L"1.0"};

@@ -17,6 +17,8 @@ bool HasArguments(const DISPPARAMS* params) { return params && params->cArgs > 0
 
 }  // namespace
 
+namespace ferrund {
+
 HRESULT CBrowserSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) {
   VL_LOG_TRACE(L"Entering CBrowserSink::Invoke");
   if (!params) {
@@ -118,3 +120,5 @@ HRESULT CElementSink::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS* params, VAR
   VL_LOG_INFO(L"object event name = " + m_eventName + L" count = " + std::to_wstring(m_eventCount) + L"\n");
   return S_OK;
 }
+
+}  // namespace ferrund

@@ -6,8 +6,12 @@
 
 #include "client/web/ferrund/app/ferrundids.h"
 #include "platform/com/dispatch.h"
+#include "platform/com/memberlessdispatch.h"
 #include "platform/com/object.h"
 #include "platform/com/server.h"
+
+// The package's own sinks; the recorder has sinks of the same names.
+namespace ferrund {
 
 struct IBrowserSink : IDispatch {};
 struct IDocumentSink : IDispatch {};
@@ -16,27 +20,11 @@ VL_DEFINE_IID(IBrowserSink, "{EF9981BA-0597-4F15-9530-01511DCE4866}")
 VL_DEFINE_IID(IDocumentSink, "{AD60F299-4F18-40F7-AEFF-473A40BF7A2F}")
 VL_DEFINE_IID(IElementSink, "{8A586846-1E29-46AB-AF78-84459088CC95}")
 
-// IDispatch of an event interface without members: events arrive through Invoke only.
-template <class I>
-class CSinkDispatch : public I {
- public:
-  STDMETHODIMP GetTypeInfoCount(UINT* count) override {
-    if (!count) return E_POINTER;
-    *count = 0;
-    return S_OK;
-  }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-    if (info) *info = nullptr;
-    return E_NOTIMPL;
-  }
-  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
-};
-
 #define VL_SINK_CLASS_INFO(Coclass)           \
   static constexpr CoClassInfo kClassInfo = { \
       CLSID_##Coclass, nullptr, 0, L"" #Coclass L" Class", L"Apartment", LIBID_FerrundLib, GUID_NULL, true, L"1.0"}
 
-class CBrowserSink : public CComObjectRoot, public CSinkDispatch<IBrowserSink> {
+class CBrowserSink : public CComObjectRoot, public CMemberlessDispatch<IBrowserSink> {
  public:
   VL_SINK_CLASS_INFO(BrowserSink);
   using Interfaces = InterfaceList<IBrowserSink>;
@@ -47,14 +35,14 @@ class CBrowserSink : public CComObjectRoot, public CSinkDispatch<IBrowserSink> {
   HRESULT DocumentComplete(DISPPARAMS* params);
 };
 
-class CDocumentSink : public CComObjectRoot, public CSinkDispatch<IDocumentSink> {
+class CDocumentSink : public CComObjectRoot, public CMemberlessDispatch<IDocumentSink> {
  public:
   VL_SINK_CLASS_INFO(DocumentSink);
   using Interfaces = InterfaceList<IDocumentSink>;
   STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override;
 };
 
-class CElementSink : public CComObjectRoot, public CSinkDispatch<IElementSink> {
+class CElementSink : public CComObjectRoot, public CMemberlessDispatch<IElementSink> {
  public:
   VL_SINK_CLASS_INFO(ElementSink);
   using Interfaces = InterfaceList<IElementSink>;
@@ -67,3 +55,5 @@ class CElementSink : public CComObjectRoot, public CSinkDispatch<IElementSink> {
   std::wstring m_eventName;
   LONG m_eventCount = 0;
 };
+
+}  // namespace ferrund

@@ -38,9 +38,9 @@ class DiagnosisDialogs : public ::testing::TestWithParam<const char*> {
   void SetUp() override {
     ASSERT_TRUE(UiEnsureApp());
     const std::string stage = VL_STAGE_DIR;
-    library_ = LoadLanguageLibrary(stage, "Ferrund", GetParam());
-    ASSERT_NE(library_, nullptr);
-    AfxSetResourceHandle(library_);
+    m_library = LoadLanguageLibrary(stage, "Ferrund", GetParam());
+    ASSERT_NE(m_library, nullptr);
+    AfxSetResourceHandle(m_library);
     // The failure picture is looked for beside the module: this test program.
     const std::filesystem::path images = WideToUtf8(CConfig::GetModuleDir()) + "/image";
     std::filesystem::create_directories(images);
@@ -49,13 +49,13 @@ class DiagnosisDialogs : public ::testing::TestWithParam<const char*> {
     std::filesystem::copy_file(stage + "/image/failed.png", copy, std::filesystem::copy_options::overwrite_existing);
     std::filesystem::rename(copy, images / "failed.png");
     FerrundApp().SetBrowserType(L"chrome.exe");
-    previous_ = SetMessageBoxAnswerer([this](const MessageBoxRequest& box) {
-      boxes_.push_back(box.text);
+    m_previous = SetMessageBoxAnswerer([this](const MessageBoxRequest& box) {
+      m_boxes.push_back(box.text);
       return IDOK;
     });
   }
   void TearDown() override {
-    SetMessageBoxAnswerer(previous_);
+    SetMessageBoxAnswerer(m_previous);
     AfxSetResourceHandle(nullptr);
   }
   // A picture file standing in for a capture.
@@ -69,9 +69,9 @@ class DiagnosisDialogs : public ::testing::TestWithParam<const char*> {
   }
   std::string Shot(const std::string& name) { return UiTestScreenshotPath(name + "-" + GetParam()); }
 
-  HINSTANCE library_ = nullptr;
-  MessageBoxAnswerer previous_;
-  std::vector<std::wstring> boxes_;
+  HINSTANCE m_library = nullptr;
+  MessageBoxAnswerer m_previous;
+  std::vector<std::wstring> m_boxes;
 };
 
 }  // namespace
@@ -133,15 +133,15 @@ TEST_P(DiagnosisDialogs, WizardNeedsAPickAndAVerifiedChoice) {
     sheet.PressButton(ID_WIZNEXT);
     UiTestPump(100);
     EXPECT_EQ(sheet.GetActivePage(), &diagnosis);
-    ASSERT_EQ(1u, boxes_.size());
-    EXPECT_EQ(AfxLoadString(1017), boxes_[0]);
+    ASSERT_EQ(1u, m_boxes.size());
+    EXPECT_EQ(AfxLoadString(1017), m_boxes[0]);
     // A refused pick changes nothing; an accepted one shows the element's layers.
     const std::wstring capture = CopyPicture("Object-diagnosis-test.jpg"), bg = CopyPicture("Bg-diagnosis-test.jpg");
     ChromePick refused;
     refused.refusal = IDS_CLASS_NOT_MATCH;
     diagnosis.CommitChromePick(refused);
     EXPECT_TRUE(diagnosis.PickedGrid().IsEmpty());
-    EXPECT_EQ(AfxLoadString(1015), boxes_.back());
+    EXPECT_EQ(AfxLoadString(1015), m_boxes.back());
     ChromePick pick;
     pick.layersText = L"[\"//button[@id='login']\"]";
     pick.objectImage = capture;
@@ -173,12 +173,12 @@ TEST_P(DiagnosisDialogs, WizardNeedsAPickAndAVerifiedChoice) {
     EXPECT_EQ(AfxLoadString(IDS_WIZARD_FINISH), label(wxID_FORWARD));
     EXPECT_TRUE(UiTestScreenshot(window, Shot("diagnosis-wizard-page2")));
     // Without a browser the choice cannot be verified: Finish stays refused.
-    boxes_.clear();
+    m_boxes.clear();
     sheet.PressButton(ID_WIZFINISH);
     UiTestPump(100);
     EXPECT_EQ(sheet.GetActivePage(), &strategy);
-    ASSERT_FALSE(boxes_.empty());
-    EXPECT_EQ(L"对象验证失败！", boxes_.back());
+    ASSERT_FALSE(m_boxes.empty());
+    EXPECT_EQ(L"对象验证失败！", m_boxes.back());
     sheet.PressButton(IDCANCEL);
   });
   result = sheet.DoModal();
@@ -264,7 +264,7 @@ TEST_P(DiagnosisDialogs, AttributeListNeedsASelectionAndAnElement) {
     EXPECT_EQ(2, list->GetItemCount());
     EXPECT_TRUE(UiTestScreenshot(window, Shot("diagnosis-172")));
     UiTestPress(window, IDOK);  // nothing selected: the dialog stays
-    EXPECT_EQ(AfxLoadString(1013), boxes_.back());
+    EXPECT_EQ(AfxLoadString(1013), m_boxes.back());
     EXPECT_FALSE(add.AddUserDefined(L"data-test"));  // no element
     EXPECT_EQ(2, list->GetItemCount());
     list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
@@ -279,7 +279,7 @@ TEST_P(DiagnosisDialogs, UserDefinedAttributeNeedsAName) {
   CAddDefinePropertyDlg name;
   UiTestWhenShown("", [&](wxTopLevelWindow* window) {
     UiTestPress(window, IDOK);
-    EXPECT_EQ(AfxLoadString(1012), boxes_.back());
+    EXPECT_EQ(AfxLoadString(1012), m_boxes.back());
     name.SetDlgItemText(1016, L"data-test");
     EXPECT_TRUE(UiTestScreenshot(window, Shot("diagnosis-1005")));
     UiTestPress(window, IDOK);
@@ -303,7 +303,7 @@ TEST_P(DiagnosisDialogs, PreviewFitsThePictureShape) {
   empty.SetImagePath(L"/nonexistent/picture.png");
   UiTestWhenShown("", [&](wxTopLevelWindow* window) { window->Close(); });
   EXPECT_EQ(IDCANCEL, empty.DoModal());
-  EXPECT_TRUE(boxes_.empty());
+  EXPECT_TRUE(m_boxes.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DiagnosisDialogs, ::testing::Values("en", "ch", "jp"));

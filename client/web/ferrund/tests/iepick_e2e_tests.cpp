@@ -49,55 +49,55 @@ class IEPicking : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(MshtmlTestRuntime().ok());
     ASSERT_NE(CVarnokManager::GetInstance()->GetObject(), nullptr);
-    site_.Page("pick.html", kPage);
-    document_ = OpenStandInPage(&launcher_, site_.Url("pick.html"));
-    ASSERT_TRUE(document_);
-    content_ = FirstContentWindow();
-    CComQIPtr<IHTMLDocument3> document3(document_);
-    go_ = ElementById(document3, L"go");
-    box_ = ElementById(document3, L"box");
-    ASSERT_TRUE(go_ && box_);
+    m_site.Page("pick.html", kPage);
+    m_document = OpenStandInPage(&m_launcher, m_site.Url("pick.html"));
+    ASSERT_TRUE(m_document);
+    m_content = FirstContentWindow();
+    CComQIPtr<IHTMLDocument3> document3(m_document);
+    m_go = ElementById(document3, L"go");
+    m_box = ElementById(document3, L"box");
+    ASSERT_TRUE(m_go && m_box);
   }
   void TearDown() override {
-    for (const std::wstring& path : pictures_) DeleteCapture(path);
+    for (const std::wstring& path : m_pictures) DeleteCapture(path);
   }
 
-  CFixtureSite site_;
-  std::unique_ptr<CLauncherProcess> launcher_;
-  CComPtr<IHTMLDocument2> document_;
-  HWND content_ = nullptr;
-  CComPtr<IHTMLElement> go_, box_;
-  std::vector<std::wstring> pictures_;
+  CFixtureSite m_site;
+  std::unique_ptr<CLauncherProcess> m_launcher;
+  CComPtr<IHTMLDocument2> m_document;
+  HWND m_content = nullptr;
+  CComPtr<IHTMLElement> m_go, m_box;
+  std::vector<std::wstring> m_pictures;
 };
 
 }  // namespace
 
 TEST_F(IEPicking, HighlightFollowsThePointerAndIsUndone) {
-  const std::wstring goStyle = CssText(go_), boxStyle = CssText(box_);
+  const std::wstring goStyle = CssText(m_go), boxStyle = CssText(m_box);
   CIEPickSession session(L"WebButton", 0, {});
-  session.Highlight(content_, POINT{100, 60});
-  EXPECT_NE(CssText(go_).find(L"aqua"), std::wstring::npos) << CssText(go_);
+  session.Highlight(m_content, POINT{100, 60});
+  EXPECT_NE(CssText(m_go).find(L"aqua"), std::wstring::npos) << CssText(m_go);
   // Only one element is aqua at a time, and the page's own style comes back whole.
-  session.Highlight(content_, POINT{320, 60});
-  EXPECT_EQ(CssText(go_), goStyle);
-  EXPECT_NE(CssText(box_).find(L"aqua"), std::wstring::npos);
+  session.Highlight(m_content, POINT{320, 60});
+  EXPECT_EQ(CssText(m_go), goStyle);
+  EXPECT_NE(CssText(m_box).find(L"aqua"), std::wstring::npos);
   session.End();
-  EXPECT_EQ(CssText(box_), boxStyle);
+  EXPECT_EQ(CssText(m_box), boxStyle);
 }
 
 TEST_F(IEPicking, PickChecksTheClassAndCommitsElementCapturesAndXpath) {
   CIEPickSession session(L"WebButton", 0, {});
-  session.Highlight(content_, POINT{100, 60});
-  IEPick refused = session.Pick(content_, POINT{320, 60});
+  session.Highlight(m_content, POINT{100, 60});
+  IEPick refused = session.Pick(m_content, POINT{320, 60});
   EXPECT_EQ(refused.refusal, UINT(IDS_CLASS_NOT_MATCH));
   EXPECT_FALSE(refused.element);
   EXPECT_TRUE(refused.objectImage.empty());
 
-  IEPick pick = session.Pick(content_, POINT{100, 60});
-  pictures_ = {pick.objectImage, pick.bgImage};
+  IEPick pick = session.Pick(m_content, POINT{100, 60});
+  m_pictures = {pick.objectImage, pick.bgImage};
   ASSERT_EQ(pick.refusal, 0u);
-  EXPECT_TRUE(CWebCommon().IsDispatchEqual(pick.element, go_));
-  EXPECT_EQ(pick.content, content_);
+  EXPECT_TRUE(CWebCommon().IsDispatchEqual(pick.element, m_go));
+  EXPECT_EQ(pick.content, m_content);
   // The captures hold the element without the highlight, and the page with it framed.
   CPixelBitmap object, bg;
   ASSERT_TRUE(LoadImageFile(WideToUtf8(pick.objectImage), &object));
@@ -124,8 +124,8 @@ TEST_F(IEPicking, PickChecksTheClassAndCommitsElementCapturesAndXpath) {
 
 TEST_F(IEPicking, PropertySetPickReadsTheRecordedNamesAndTheIndex) {
   CIEPickSession session(L"WebButton", 1, {L"html tag", L"id"});
-  IEPick pick = session.Pick(content_, POINT{100, 60});
-  pictures_ = {pick.objectImage, pick.bgImage};
+  IEPick pick = session.Pick(m_content, POINT{100, 60});
+  m_pictures = {pick.objectImage, pick.bgImage};
   ASSERT_EQ(pick.refusal, 0u);
   ASSERT_EQ(pick.identification.size(), 2u);
   EXPECT_EQ(pick.identification[0].name, L"html tag");

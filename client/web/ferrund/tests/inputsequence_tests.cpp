@@ -50,8 +50,8 @@ class InputSequenceTest : public ::testing::Test {
   static void TearDownTestSuite() { delete display_; }
   void SetUp() override { ASSERT_TRUE(display_->ok()) << "Xvfb could not be started"; }
   static CPrivateDisplay* display_;
-  InputManager manager_;
-  InputState* state_ = manager_.state();
+  InputManager m_manager;
+  InputState* m_state = m_manager.state();
 };
 
 CPrivateDisplay* InputSequenceTest::display_ = nullptr;
@@ -90,15 +90,15 @@ TEST_F(InputSequenceTest, KeysAreQueuedByTheirTableRowLayoutOrAsCharacters) {
 }
 
 TEST_F(InputSequenceTest, ModifiersToggleAndReleaseAllLetsGoOfEachHeldOne) {
-  manager_.AddKeyboardInput(nullptr, L"\uE008", false, state_);
-  manager_.AddKeyboardInput(nullptr, L"\uE051", false, state_);  // right control
-  EXPECT_TRUE(state_->isShiftPressed);
-  EXPECT_TRUE(state_->isControlPressed);
+  m_manager.AddKeyboardInput(nullptr, L"\uE008", false, m_state);
+  m_manager.AddKeyboardInput(nullptr, L"\uE051", false, m_state);  // right control
+  EXPECT_TRUE(m_state->isShiftPressed);
+  EXPECT_TRUE(m_state->isControlPressed);
   // A shifted character adds no Shift of its own while Shift is held.
-  manager_.AddKeyboardInput(nullptr, L"B", false, state_);
-  manager_.AddKeyboardInput(nullptr, L"\uE000", false, state_);
-  EXPECT_FALSE(state_->isShiftPressed);
-  EXPECT_FALSE(state_->isControlPressed);
+  m_manager.AddKeyboardInput(nullptr, L"B", false, m_state);
+  m_manager.AddKeyboardInput(nullptr, L"\uE000", false, m_state);
+  EXPECT_FALSE(m_state->isShiftPressed);
+  EXPECT_FALSE(m_state->isControlPressed);
   const DWORD up = KEYEVENTF_SCANCODE | KEYEVENTF_KEYUP;
   const std::vector<Record> expected = {
       Key(VK_SHIFT, Scan(VK_SHIFT), KEYEVENTF_SCANCODE),
@@ -107,7 +107,7 @@ TEST_F(InputSequenceTest, ModifiersToggleAndReleaseAllLetsGoOfEachHeldOne) {
       Key(VK_SHIFT, Scan(VK_SHIFT), up),
       Key(VK_RCONTROL, Scan(VK_RCONTROL), up),
   };
-  EXPECT_EQ(Records(manager_), expected);
+  EXPECT_EQ(Records(m_manager), expected);
 
   // Pressed twice, a modifier goes up; released, nothing is left to let go.
   InputManager again;
@@ -124,27 +124,27 @@ TEST_F(InputSequenceTest, RealInputReachesATextFieldAndEveryBatchIsCounted) {
   ASSERT_TRUE(field.ready());
   const int x = field.x(), y = field.y();
 
-  manager_.Initialize();
-  manager_.PointerMoveTo(nullptr, x + 40, y + 20);
-  manager_.PointerDown(nullptr, 1);
-  manager_.PointerUp(nullptr, 1);
+  m_manager.Initialize();
+  m_manager.PointerMoveTo(nullptr, x + 40, y + 20);
+  m_manager.PointerDown(nullptr, 1);
+  m_manager.PointerUp(nullptr, 1);
   // Modifiers toggle on each call: Shift goes down once and release-all lets it go.
   for (const wchar_t* key : {L"a", L"B", L"\uE008", L"c", L"\uE000", L"中", L"\uE007"}) {
-    manager_.AddKeyboardInput(nullptr, key, false, state_);
-    if (!InputManager::IsModifierKey(key[0])) manager_.AddKeyboardInput(nullptr, key, true, state_);
+    m_manager.AddKeyboardInput(nullptr, key, false, m_state);
+    if (!InputManager::IsModifierKey(key[0])) m_manager.AddKeyboardInput(nullptr, key, true, m_state);
   }
   size_t lastBatch = 0;
-  for (const INPUT& in : manager_.queue()) lastBatch = in.type == INPUT_HARDWARE ? 0 : lastBatch + 1;
-  EXPECT_EQ(manager_.PerformInputSequence(nullptr), 0);
+  for (const INPUT& in : m_manager.queue()) lastBatch = in.type == INPUT_HARDWARE ? 0 : lastBatch + 1;
+  EXPECT_EQ(m_manager.PerformInputSequence(nullptr), 0);
 
-  EXPECT_TRUE(manager_.queue().empty());
+  EXPECT_TRUE(m_manager.queue().empty());
   EXPECT_EQ(hook_section::EventCount(), static_cast<LONG>(lastBatch));
   POINT at;
   ASSERT_TRUE(GetCursorPos(&at));
   EXPECT_EQ(at.x, x + 40);
   EXPECT_EQ(at.y, y + 20);
-  EXPECT_FALSE(state_->isShiftPressed);
-  EXPECT_FALSE(state_->isLeftButtonPressed);
+  EXPECT_FALSE(m_state->isShiftPressed);
+  EXPECT_FALSE(m_state->isLeftButtonPressed);
   EXPECT_EQ(field.Text(), "aBC中");
 }
 
@@ -160,9 +160,9 @@ TEST_F(InputSequenceTest, ASequenceWaitsForAnotherProcessHoldingTheInteractionLo
     released = true;
     flock(other, LOCK_UN);
   });
-  manager_.Initialize();
-  manager_.AddPause(1);
-  manager_.PerformInputSequence(nullptr);
+  m_manager.Initialize();
+  m_manager.AddPause(1);
+  m_manager.PerformInputSequence(nullptr);
   EXPECT_TRUE(released);
   holder.join();
   close(other);
@@ -189,17 +189,17 @@ TEST_F(InputSequenceTest, TheMessageSimulatorDrivesAWindowOfOurOwn) {
   ASSERT_NE(window, nullptr);
   g_messages.clear();
 
-  manager_.SetSimulator(std::make_unique<SendMessageActionSimulator>());
-  manager_.AddMouseInput(window, MOUSEEVENTF_MOVE, 5, 6);
+  m_manager.SetSimulator(std::make_unique<SendMessageActionSimulator>());
+  m_manager.AddMouseInput(window, MOUSEEVENTF_MOVE, 5, 6);
   for (int click = 0; click < 2; ++click) {
-    manager_.PointerDown(window, 1);
-    manager_.PointerUp(window, 1);
+    m_manager.PointerDown(window, 1);
+    m_manager.PointerUp(window, 1);
   }
   for (const wchar_t* key : {L"a", L"中", L"B"}) {
-    manager_.AddKeyboardInput(window, key, false, state_);
-    manager_.AddKeyboardInput(window, key, true, state_);
+    m_manager.AddKeyboardInput(window, key, false, m_state);
+    m_manager.AddKeyboardInput(window, key, true, m_state);
   }
-  manager_.PerformInputSequence(window);
+  m_manager.PerformInputSequence(window);
   EXPECT_EQ(hook_section::EventCount(), 50);  // the last key's marker was taken and counted
   MSG msg;
   while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);

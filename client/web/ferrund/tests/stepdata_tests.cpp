@@ -17,12 +17,12 @@ class StepDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ClearProxyEnvironment();
-    WriteTestConfig(service_.BaseUrl());
+    WriteTestConfig(m_service.BaseUrl());
     CRunConfig::FreeInstance();
   }
   void TearDown() override {
-    DeleteStepPicture(image_);
-    DeleteStepPicture(bgImage_);
+    DeleteStepPicture(m_image);
+    DeleteStepPicture(m_bgImage);
     CRunConfig::FreeInstance();
   }
   std::wstring Picture(ARGB colour) {
@@ -31,17 +31,17 @@ class StepDataTest : public ::testing::Test {
     return path;
   }
 
-  CTestLog log_;
-  CLocalService service_{true};
-  std::wstring image_, bgImage_;
+  CTestLog m_log;
+  CLocalService m_service{true};
+  std::wstring m_image, m_bgImage;
 };
 
 TEST_F(StepDataTest, DescriptionAndPicturesRoundTripAndAFailedUploadKeepsTheOldPicture) {
   const std::wstring xml =
       L"<Root><Object class=\"WebEdit\" name='say \"hi\" 中文'><item value=\"a|b\\c %41+\"/></Object></Root>";
-  image_ = Picture(MakeArgb(255, 255, 0, 0));
-  bgImage_ = Picture(MakeArgb(255, 0, 0, 255));
-  ASSERT_TRUE(CActionCommon::UpdateObjectXml(L"2", xml, L"Browser(\"Demo\").Page(\"Login\")", image_, bgImage_));
+  m_image = Picture(MakeArgb(255, 255, 0, 0));
+  m_bgImage = Picture(MakeArgb(255, 0, 0, 255));
+  ASSERT_TRUE(CActionCommon::UpdateObjectXml(L"2", xml, L"Browser(\"Demo\").Page(\"Login\")", m_image, m_bgImage));
 
   std::wstring stored, image, bgImage;
   ASSERT_TRUE(CActionCommon::GetStepXML(L"2", stored));
@@ -53,7 +53,7 @@ TEST_F(StepDataTest, DescriptionAndPicturesRoundTripAndAFailedUploadKeepsTheOldP
   EXPECT_NE(image, bgImage);
 
   // The element picture is gone: its member goes empty and the service keeps the old one.
-  ASSERT_TRUE(CActionCommon::UpdateObjectXml(L"2", L"<Root/>", L"", L"/nonexistent/shot.jpg", bgImage_));
+  ASSERT_TRUE(CActionCommon::UpdateObjectXml(L"2", L"<Root/>", L"", L"/nonexistent/shot.jpg", m_bgImage));
   std::wstring keptImage, newBgImage;
   ASSERT_TRUE(CActionCommon::GetStepImage(L"2", keptImage));
   ASSERT_TRUE(CActionCommon::GetStepBgImage(L"2", newBgImage));
@@ -66,10 +66,10 @@ TEST_F(StepDataTest, DescriptionAndPicturesRoundTripAndAFailedUploadKeepsTheOldP
 }
 
 TEST_F(StepDataTest, StepPicturesArePrivateAndUniquelyNamed) {
-  image_ = Picture(MakeArgb(255, 0, 255, 0));
-  bgImage_ = Picture(MakeArgb(255, 0, 255, 0));
-  EXPECT_NE(image_, bgImage_);
-  for (const std::wstring& path : {image_, bgImage_}) {
+  m_image = Picture(MakeArgb(255, 0, 255, 0));
+  m_bgImage = Picture(MakeArgb(255, 0, 255, 0));
+  EXPECT_NE(m_image, m_bgImage);
+  for (const std::wstring& path : {m_image, m_bgImage}) {
     auto perms = std::filesystem::status(WideToUtf8(path)).permissions();
     EXPECT_EQ(perms & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);

@@ -85,9 +85,9 @@ TEST(UIEventSink, CountsOnlyEventsOfItsElementWhileAttached) {
 }
 
 TEST(ElementSink, CountsEventsWithASourceElementWhateverTheMember) {
-  CComPtr<IElementSink> sink;
+  CComPtr<ferrund::IElementSink> sink;
   CComPtr<ITestTarget> event, element;
-  ASSERT_EQ(CreateComObject<CElementSink>(&sink), S_OK);
+  ASSERT_EQ(CreateComObject<ferrund::CElementSink>(&sink), S_OK);
   ASSERT_EQ(CreateComObject<CTestNode>(&event), S_OK);
   ASSERT_EQ(CreateComObject<CTestNode>(&element), S_OK);
   VARIANT arg;
@@ -98,7 +98,7 @@ TEST(ElementSink, CountsEventsWithASourceElementWhateverTheMember) {
   static_cast<CTestNode*>(event.p)->source = element;
   for (DISPID id : {5, -600, 7})
     EXPECT_EQ(sink->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr), S_OK);
-  EXPECT_EQ(static_cast<CElementSink*>(sink.p)->GetEventCount(), 3);
+  EXPECT_EQ(static_cast<ferrund::CElementSink*>(sink.p)->GetEventCount(), 3);
   EXPECT_EQ(sink->Invoke(5, IID_NULL, 0, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr), E_INVALIDARG);
 }
 

@@ -17,6 +17,7 @@
 #include "client/web/lumbrel/spy/spycapture.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
+#include "client/web/webcommon/ivarnokcom.h"
 #include "client/web/webcommon/varnokmanager.h"
 #include "client/web/webcommon/webcapture.h"
 #include "client/web/webcommon/webcommon.h"
@@ -28,7 +29,6 @@
 #include "platform/ui/pointergrab.h"
 #include "platform/ui/resourcewx.h"
 #include "platform/user/winuser.h"
-#include "rpa/web/varnok/ivarnokcom.h"
 
 namespace {
 

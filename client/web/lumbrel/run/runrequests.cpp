@@ -33,12 +33,12 @@ BOOL Ask(const char* code, const CJsonObjectText& body, Json::Value* replyBody, 
 std::wstring Text(const Json::Value& body, const char* key) { return JsonValueText(body[key]); }
 
 std::wstring DecodedText(const Json::Value& body, const char* key) {
-  return UrlDecode(WideToUtf8(JsonValueText(body[key])));
+  return UrlDecodeText(WideToUtf8(JsonValueText(body[key])));
 }
 
 // A number as the service sends it: a decimal text, URL-encoded or not.
 int DecodedNumber(const Json::Value& body, const char* key) {
-  return JsonValueInt(Json::Value(WideToUtf8(UrlDecode(WideToUtf8(JsonValueText(body[key]))))));
+  return JsonValueInt(Json::Value(WideToUtf8(UrlDecodeText(WideToUtf8(JsonValueText(body[key]))))));
 }
 
 // The settings replies leave a missing member's out value as it was.

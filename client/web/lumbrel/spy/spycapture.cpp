@@ -4,8 +4,8 @@
 
 #include "client/common/file/pathutil.h"
 #include "client/common/log/log.h"
+#include "client/common/objecttype/objecttype.h"
 #include "client/common/text/textutil.h"
-#include "client/web/calvor/icalvorcom.h"
 #include "client/web/ferrund/action/chromewindow.h"
 #include "client/web/ferrund/diagnosis/chromepick.h"
 #include "client/web/ferrund/diagnosis/iepick.h"
@@ -13,7 +13,7 @@
 #include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
 #include "client/web/webcommon/chrome/chromeprotocol.h"
-#include "client/web/webcommon/objecttype.h"
+#include "client/web/webcommon/chrome/icalvorcom.h"
 #include "client/web/webcommon/objecttype_element.h"
 #include "platform/base/wide.h"
 #include "platform/mshtml/mshtml.h"

@@ -21,20 +21,20 @@ class Plugin : public ::testing::Test {
                                std::filesystem::copy_options::overwrite_existing);
   }
   void TearDown() override {
-    if (module_) FreeLibrary(module_);
+    if (m_module) FreeLibrary(m_module);
   }
   // Loads the library with the language `language` in Config.xml; the class object's answer.
   HRESULT Load(const char* language, IClassFactory** factory) {
     WriteTestConfig("http://127.0.0.1:9", "<RC language=\"ch\"/>", std::string("<RC language=\"") + language + "\"/>");
-    if (module_) FreeLibrary(module_);
-    module_ = LoadLibraryA((TestProgramFolder() + "/Lumbrel.so").c_str());
-    EXPECT_NE(nullptr, module_) << GetLoaderErrorText();
-    auto get = GetProcAddressAs<GetClassObject>(module_, "DllGetClassObject");
+    if (m_module) FreeLibrary(m_module);
+    m_module = LoadLibraryA((TestProgramFolder() + "/Lumbrel.so").c_str());
+    EXPECT_NE(nullptr, m_module) << GetLoaderErrorText();
+    auto get = GetProcAddressAs<GetClassObject>(m_module, "DllGetClassObject");
     EXPECT_NE(nullptr, get);
     return get ? get(CLSID_VlPlugin, IID_IClassFactory, reinterpret_cast<void**>(factory)) : E_FAIL;
   }
 
-  HMODULE module_ = nullptr;
+  HMODULE m_module = nullptr;
 };
 
 TEST_F(Plugin, TheRunMembersAnswerAndTheAddDialogsAreNotAvailableYet) {
@@ -56,7 +56,7 @@ TEST_F(Plugin, TheRunMembersAnswerAndTheAddDialogsAreNotAvailableYet) {
   LPOLESTR name = const_cast<LPOLESTR>(L"RunCase");
   EXPECT_TRUE(FAILED(plugin->GetIDsOfNames(IID_NULL, &name, 1, 0, &id)));
 
-  auto get = GetProcAddressAs<GetClassObject>(module_, "DllGetClassObject");
+  auto get = GetProcAddressAs<GetClassObject>(m_module, "DllGetClassObject");
   CComPtr<IClassFactory> other;
   EXPECT_EQ(S_OK, get(CLSID_InitPlugin, IID_IClassFactory, reinterpret_cast<void**>(&other)));
   EXPECT_EQ(CLASS_E_CLASSNOTAVAILABLE, get(LIBID_LumbrelLib, IID_IClassFactory, reinterpret_cast<void**>(&other)));

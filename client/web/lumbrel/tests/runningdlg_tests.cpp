@@ -92,22 +92,22 @@ class RunningDialog : public ::testing::Test {
   }
   void SetUp() override {
     ClearProxyEnvironment();
-    WriteTestConfig(service_.BaseUrl());
+    WriteTestConfig(m_service.BaseUrl());
     CRunConfig::FreeInstance();
     ASSERT_TRUE(CRunConfig::GetInstance()->Load(L"1"));
-    folder_ = MakeTempFolder();
-    WriteWholeFile(folder_ + "/run.py", kRunModule);
-    CRunningManager::GetInstance()->SetScriptFolder(folder_);
+    m_folder = MakeTempFolder();
+    WriteWholeFile(m_folder + "/run.py", kRunModule);
+    CRunningManager::GetInstance()->SetScriptFolder(m_folder);
     CRunningManager::GetInstance()->SetRunIds(L"1", L"u1");
     std::vector<std::wstring> flows;
     ASSERT_TRUE(GetCaseFlowIds(L"2", flows));  // the demo case
-    ASSERT_TRUE(GetFlowNodeIds(flows.at(0), nodes_));
-    flow_ = WideToUtf8(flows[0]);
+    ASSERT_TRUE(GetFlowNodeIds(flows.at(0), m_nodes));
+    m_flow = WideToUtf8(flows[0]);
     CRunThread requester;
     std::wstring module;
-    ASSERT_TRUE(requester.GetModuleID(nodes_.at(0), module));
-    ASSERT_TRUE(requester.GetSteps(module, firstSteps_));
-    ASSERT_EQ(8u, firstSteps_.size());
+    ASSERT_TRUE(requester.GetModuleID(m_nodes.at(0), module));
+    ASSERT_TRUE(requester.GetSteps(module, m_firstSteps));
+    ASSERT_EQ(8u, m_firstSteps.size());
   }
   void TearDown() override {
     SetMessageBoxAnswerer(nullptr);
@@ -117,16 +117,16 @@ class RunningDialog : public ::testing::Test {
   void Behave(const std::map<size_t, std::string>& behaviour) {
     std::string json = "{";
     for (const auto& [index, what] : behaviour)
-      json += (json.size() > 1 ? "," : "") + ("\"" + WideToUtf8(nodes_.at(index)) + "\":\"" + what + "\"");
-    WriteWholeFile(folder_ + "/behaviour.json", json + "}");
+      json += (json.size() > 1 ? "," : "") + ("\"" + WideToUtf8(m_nodes.at(index)) + "\":\"" + what + "\"");
+    WriteWholeFile(m_folder + "/behaviour.json", json + "}");
   }
 
   std::wstring Request() const {
     std::string list;
-    for (const std::wstring& n : nodes_) list += (list.empty() ? "" : ",") + WideToUtf8(n);
+    for (const std::wstring& n : m_nodes) list += (list.empty() ? "" : ",") + WideToUtf8(n);
     return Utf8ToWide(
-        R"({"project_id":"1","run_id":"9","user_id":"u1","runcases":[{"testcase":2,"testflows":[{"testflow":)" + flow_ +
-        R"(,"testnodes":[)" + list + "]}]}]}");
+        R"({"project_id":"1","run_id":"9","user_id":"u1","runcases":[{"testcase":2,"testflows":[{"testflow":)" +
+        m_flow + R"(,"testnodes":[)" + list + "]}]}]}");
   }
 
   // Runs `body` on the GUI thread once the dialog's first module shows its rows.
@@ -140,11 +140,11 @@ class RunningDialog : public ::testing::Test {
     });
   }
 
-  CTestLog log_;
-  CLocalService service_{true};
-  std::string folder_, flow_;
-  std::vector<std::wstring> nodes_;
-  std::vector<StepData> firstSteps_;
+  CTestLog m_log;
+  CLocalService m_service{true};
+  std::string m_folder, m_flow;
+  std::vector<std::wstring> m_nodes;
+  std::vector<StepData> m_firstSteps;
 };
 
 TEST_F(RunningDialog, ShowsTheModuleStepsAndTheStatusesThenEndsWithTheRun) {
@@ -170,7 +170,7 @@ TEST_F(RunningDialog, ShowsTheModuleStepsAndTheStatusesThenEndsWithTheRun) {
       LPARAM status;
     } posts[] = {{0, 0}, {0, 1}, {1, 3}, {2, 7}, {3, 0}};
     for (const auto& p : posts)
-      PostMessage(dlg->GetSafeHwnd(), WM_SET_RUNNING_STATUS, std::stoul(firstSteps_[p.step].stepId), p.status);
+      PostMessage(dlg->GetSafeHwnd(), WM_SET_RUNNING_STATUS, std::stoul(m_firstSteps[p.step].stepId), p.status);
     PostMessage(dlg->GetSafeHwnd(), WM_SET_RUNNING_STATUS, 999999, 1);  // no such step: ignored
     UiTestPump(300);
     for (long row = 0; row < 4; ++row) results.push_back(list->GetItemText(row, 3).ToStdWstring());
@@ -223,7 +223,7 @@ TEST_F(RunningDialog, ShowsTheModuleStepsAndTheStatusesThenEndsWithTheRun) {
     PostMessage(dlg->GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
     UiTestPump(200);
     EXPECT_TRUE(dlg->IsShown());
-    WriteWholeFile(folder_ + "/go", "");
+    WriteWholeFile(m_folder + "/go", "");
   });
   CRunningDlg dlg;
   dlg.SetRunJson(Request());
@@ -231,7 +231,7 @@ TEST_F(RunningDialog, ShowsTheModuleStepsAndTheStatusesThenEndsWithTheRun) {
   EXPECT_EQ("", dlg.RunFailure());
 
   std::vector<std::wstring> expected;
-  for (const StepData& s : firstSteps_) expected.push_back(s.displayName);
+  for (const StepData& s : m_firstSteps) expected.push_back(s.displayName);
   EXPECT_EQ(expected, methods);
   EXPECT_EQ(L"当前运行：Log in", status);
   EXPECT_EQ(L"chrome.exe回放", title);
@@ -305,7 +305,7 @@ TEST(StepThumbnail, TheCacheNameIsTheAddresssLastSegmentOnly) {
 TEST_F(RunningDialog, EachStepRowShowsItsObjectsPicture) {
   // The first step's picture: a red rectangle uploaded to the service; the second step's
   // address ends in "..", which names no cache file.
-  const std::string png = folder_ + "/object.png";
+  const std::string png = m_folder + "/object.png";
   wxImage red(30, 20);
   red.SetRGB(wxRect(0, 0, 30, 20), 255, 0, 0);
   ASSERT_TRUE(red.SaveFile(png, wxBITMAP_TYPE_PNG));
@@ -320,14 +320,14 @@ TEST_F(RunningDialog, EachStepRowShowsItsObjectsPicture) {
   CRunThread requester;
   for (const auto& [step, image] : {std::pair<size_t, std::wstring>{0, address}, {1, L"http://127.0.0.1:9/files/.."}}) {
     std::wstring xml, object, method, params, reply;
-    ASSERT_TRUE(requester.GetStepXML(firstSteps_[step].stepId, xml));
-    ASSERT_TRUE(requester.GetStepScript(firstSteps_[step].stepId, object, method, params));
+    ASSERT_TRUE(requester.GetStepXML(m_firstSteps[step].stepId, xml));
+    ASSERT_TRUE(requester.GetStepScript(m_firstSteps[step].stepId, object, method, params));
     CInterfManager::GetInstance()->PostData(
         MakeServerRequest("UPDATE_OBJECT_STEP", CJsonObjectText()
-                                                    .Add("step_id", firstSteps_[step].stepId)
-                                                    .Add("xml", UrlEncode(xml))
-                                                    .Add("object", UrlEncode(object))
-                                                    .Add("image", UrlEncode(image))
+                                                    .Add("step_id", m_firstSteps[step].stepId)
+                                                    .Add("xml", UrlEncodeText(xml))
+                                                    .Add("object", UrlEncodeText(object))
+                                                    .Add("image", UrlEncodeText(image))
                                                     .Add("bg_image", "")),
         reply);
     ASSERT_NE(std::wstring::npos, reply.find(L"\"code\":0")) << WideToUtf8(reply);
@@ -345,7 +345,7 @@ TEST_F(RunningDialog, EachStepRowShowsItsObjectsPicture) {
     item.SetMask(wxLIST_MASK_IMAGE);
     if (list->GetItem(item)) pictureOfRow1 = item.GetImage();
     UiTestScreenshot(dlg, UiTestScreenshotPath("lumbrel-running-dialog-thumbnails"));
-    WriteWholeFile(folder_ + "/go", "");
+    WriteWholeFile(m_folder + "/go", "");
   });
   CRunningDlg dlg;
   dlg.SetRunJson(Request());
@@ -385,7 +385,7 @@ TEST_F(RunningDialog, TheRunHookTakesOverTheHotKeysUntilItIsStopped) {
     UiTestPump(300);
     shownAgain = list->IsShown();
     SendMessage(dlg->GetSafeHwnd(), WM_START_RUN_HOOK, 0, 0);  // left running: the dialog's end stops it
-    WriteWholeFile(folder_ + "/go", "");
+    WriteWholeFile(m_folder + "/go", "");
   });
   CRunningDlg dlg;
   dlg.SetRunJson(Request());

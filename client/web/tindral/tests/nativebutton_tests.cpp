@@ -21,20 +21,20 @@ class NativeButton : public ::testing::Test {
  protected:
   void SetUp() override {
     wincommon_testing::RegisterPlainClasses({L"#32770", L"Button", L"Static", L"Edit", L"VlOtherDialog"});
-    ASSERT_EQ(wincommon_testing::MakeStandardWindows(OSPREL_SO, &windows_), S_OK);
+    ASSERT_EQ(wincommon_testing::MakeStandardWindows(OSPREL_SO, &m_windows), S_OK);
   }
   void TearDown() override {
-    if (dialog_) DestroyWindow(dialog_);
+    if (m_dialog) DestroyWindow(m_dialog);
   }
 
   // A dialog of `dialog_class` with a name field labelled `label` and a button `button`.
   HWND MakeDialog(const wchar_t* dialog_class, const wchar_t* label, const wchar_t* button) {
-    dialog_ = CreateWindowEx(0, dialog_class, L"Open file", WS_POPUP | WS_CAPTION, 10, 10, 400, 200, nullptr, nullptr,
-                             nullptr, nullptr);
-    CreateWindowEx(0, L"Static", label, WS_CHILD | WS_VISIBLE, 10, 10, 80, 20, dialog_, nullptr, nullptr, nullptr);
-    CreateWindowEx(0, L"Edit", L"/home/ann/报告.txt", WS_CHILD | WS_VISIBLE, 100, 10, 200, 24, dialog_, nullptr,
+    m_dialog = CreateWindowEx(0, dialog_class, L"Open file", WS_POPUP | WS_CAPTION, 10, 10, 400, 200, nullptr, nullptr,
+                              nullptr, nullptr);
+    CreateWindowEx(0, L"Static", label, WS_CHILD | WS_VISIBLE, 10, 10, 80, 20, m_dialog, nullptr, nullptr, nullptr);
+    CreateWindowEx(0, L"Edit", L"/home/ann/报告.txt", WS_CHILD | WS_VISIBLE, 100, 10, 200, 24, m_dialog, nullptr,
                    nullptr, nullptr);
-    return CreateWindowEx(0, L"Button", button, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 100, 80, 30, dialog_,
+    return CreateWindowEx(0, L"Button", button, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 100, 80, 30, m_dialog,
                           nullptr, nullptr, nullptr);
   }
 
@@ -44,8 +44,8 @@ class NativeButton : public ::testing::Test {
     return texts;
   }
 
-  CComPtr<IStandardWindows> windows_;
-  HWND dialog_ = nullptr;
+  CComPtr<IStandardWindows> m_windows;
+  HWND m_dialog = nullptr;
 };
 
 TEST_F(NativeButton, FileDialogOpenGivesTheNameThenTheClick) {
@@ -55,7 +55,7 @@ TEST_F(NativeButton, FileDialogOpenGivesTheNameThenTheClick) {
   } languages[] = {{L"文件名(&N):", L"打开(&O)"}, {L"File &name:", L"&Open"}, {L"ファイル名(&N):", L"開く(&O)"}};
   for (const auto& language : languages) {
     HWND button = MakeDialog(L"#32770", language.label, language.button);
-    std::vector<NativeStep> steps = NativeButtonSteps(windows_, button, kThisProgram);
+    std::vector<NativeStep> steps = NativeButtonSteps(m_windows, button, kThisProgram);
     EXPECT_EQ(Texts(steps), (std::vector<std::wstring>{L"Set(/home/ann/报告.txt)", L"SimuClick()"}))
         << WideToUtf8(language.button);
     if (steps.size() == 2) {
@@ -64,8 +64,8 @@ TEST_F(NativeButton, FileDialogOpenGivesTheNameThenTheClick) {
       EXPECT_NE(steps[0].xml.find(L"class=\"WinEdit\""), std::wstring::npos);
       EXPECT_NE(steps[1].xml.find(L"class=\"WinButton\""), std::wstring::npos);
     }
-    DestroyWindow(dialog_);
-    dialog_ = nullptr;
+    DestroyWindow(m_dialog);
+    m_dialog = nullptr;
   }
 }
 
@@ -85,9 +85,9 @@ TEST_F(NativeButton, OtherButtonsGiveTheClickAndOtherProgramsNothing) {
   };
   for (const auto& c : cases) {
     HWND button = MakeDialog(c.dialog_class, c.label, c.button);
-    EXPECT_EQ(Texts(NativeButtonSteps(windows_, button, c.programs)), c.texts) << WideToUtf8(c.button);
-    DestroyWindow(dialog_);
-    dialog_ = nullptr;
+    EXPECT_EQ(Texts(NativeButtonSteps(m_windows, button, c.programs)), c.texts) << WideToUtf8(c.button);
+    DestroyWindow(m_dialog);
+    m_dialog = nullptr;
   }
 }
 

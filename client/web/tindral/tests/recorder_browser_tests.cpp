@@ -53,35 +53,35 @@ class RecorderBrowserTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(display_->ok());
     g_received = Received();
-    folder_ = fs::temp_directory_path() / ("tindral-rec-" + std::to_string(getpid()));
-    InstallStage(folder_, VL_STAGE_DIR, VL_SOURCE_DIR "/client/web/tindral/Event.xml");
-    std::ofstream(folder_ / "Config" / "Config.xml")
+    m_folder = fs::temp_directory_path() / ("tindral-rec-" + std::to_string(getpid()));
+    InstallStage(m_folder, VL_STAGE_DIR, VL_SOURCE_DIR "/client/web/tindral/Event.xml");
+    std::ofstream(m_folder / "Config" / "Config.xml")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><LOG logLevel=\"TRACE\"/>"
            "<BROWSER runtime=\"chrome.exe\"><item name=\"chrome.exe\" path=\"/usr/bin/chromium\"/></BROWSER></root>";
     // A profile of each test's own: the last test's browser may still be going, and a
     // start on its profile would hand the address over to it.
-    profile_ = (folder_ / ("profile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-                   .string();
-    setenv("VL_CHROME_USER_DATA_DIR", profile_.c_str(), 1);
+    m_profile = (m_folder / ("profile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
+                    .string();
+    setenv("VL_CHROME_USER_DATA_DIR", m_profile.c_str(), 1);
     unsetenv("VL_CHROME_HEADLESS");
   }
 
   void TearDown() override {
-    if (recorder_) {
+    if (m_recorder) {
       LONG window = 0;
-      if (record_window_) PostMessage(record_window_, WM_END_RECORD, 0, 0);
+      if (m_recordWindow) PostMessage(m_recordWindow, WM_END_RECORD, 0, 0);
       Pump(milliseconds(500));
       (void)window;
-      recorder_.Release();
+      m_recorder.Release();
     }
-    if (callback_) DestroyWindow(callback_);
-    if (ide_) DestroyWindow(ide_);
+    if (m_callback) DestroyWindow(m_callback);
+    if (m_ide) DestroyWindow(m_ide);
     KillBrowser();
-    if (!HasFailure()) fs::remove_all(folder_);  // else its log stays to be read
+    if (!HasFailure()) fs::remove_all(m_folder);  // else its log stays to be read
   }
 
   void WriteRecordOptions(int record_on_any, const std::string& url) {
-    std::ofstream(folder_ / "Config" / "Record.xml")
+    std::ofstream(m_folder / "Config" / "Record.xml")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><web record_on_any=\"" << record_on_any
         << "\"><webedit click_record=\"0\"/><current_url url=\"" << url << "\"/><history/></web></root>";
   }
@@ -89,17 +89,17 @@ class RecorderBrowserTest : public ::testing::Test {
   // Makes the recorder through the library's class factory and begins a recording.
   void Begin() {
     RecorderWindows windows;
-    ASSERT_TRUE(MakeRecorder(folder_, &windows));
-    recorder_ = windows.recorder;
-    callback_ = windows.callback;
-    ide_ = windows.ide;
-    record_window_ = windows.record;
-    ASSERT_TRUE(PostMessage(record_window_, WM_BEGIN_RECORD, 0, 0));
+    ASSERT_TRUE(MakeRecorder(m_folder, &windows));
+    m_recorder = windows.recorder;
+    m_callback = windows.callback;
+    m_ide = windows.ide;
+    m_recordWindow = windows.record;
+    ASSERT_TRUE(PostMessage(m_recordWindow, WM_BEGIN_RECORD, 0, 0));
   }
 
   CCalvorManager* Bridge() {
-    if (!loader_) loader_ = std::make_unique<CCalvorManager>((folder_ / "Calvor.so").string());
-    return loader_.get();
+    if (!m_loader) m_loader = std::make_unique<CCalvorManager>((m_folder / "Calvor.so").string());
+    return m_loader.get();
   }
 
   bool WaitForTitle(const std::wstring& title) { return calvor_testkit::WaitForTabTitle(Bridge(), title, PumpFor); }
@@ -108,11 +108,11 @@ class RecorderBrowserTest : public ::testing::Test {
   POINT ScreenCentre(const std::wstring& layers) {
     RECT rect{};
     EXPECT_TRUE(CChromeCommon::GetElementRect(Bridge(), layers, &rect)) << WideToUtf8(layers);
-    return POINT{origin_.x + (rect.left + rect.right) / 2, origin_.y + (rect.top + rect.bottom) / 2};
+    return POINT{m_origin.x + (rect.left + rect.right) / 2, m_origin.y + (rect.top + rect.bottom) / 2};
   }
 
   // Measures where the viewport lies from a real pointer move over the page.
-  void MeasureViewport() { ASSERT_TRUE(calvor_testkit::MeasureViewportOrigin(Bridge(), &origin_, PumpFor)); }
+  void MeasureViewport() { ASSERT_TRUE(calvor_testkit::MeasureViewportOrigin(Bridge(), &m_origin, PumpFor)); }
 
   std::wstring Clicks(const std::wstring& layers) {
     std::wstring value;
@@ -129,19 +129,19 @@ class RecorderBrowserTest : public ::testing::Test {
         << WideToUtf8(g_received.steps.back().text);
   }
 
-  void KillBrowser() { calvor_testkit::KillChromiumOfProfile(profile_); }
+  void KillBrowser() { calvor_testkit::KillChromiumOfProfile(m_profile); }
 
   static CPrivateDisplay* display_;
   static calvor_testkit::BridgePortLock* lock_;
   static calvor_testkit::FixtureHttpServer* http_;
-  fs::path folder_;
-  std::string profile_;
-  CComPtr<ITindralCom> recorder_;
-  HWND callback_ = nullptr;
-  HWND ide_ = nullptr;
-  HWND record_window_ = nullptr;
-  std::unique_ptr<CCalvorManager> loader_;
-  POINT origin_{};
+  fs::path m_folder;
+  std::string m_profile;
+  CComPtr<ITindralCom> m_recorder;
+  HWND m_callback = nullptr;
+  HWND m_ide = nullptr;
+  HWND m_recordWindow = nullptr;
+  std::unique_ptr<CCalvorManager> m_loader;
+  POINT m_origin{};
 };
 
 CPrivateDisplay* RecorderBrowserTest::display_ = nullptr;
@@ -169,7 +169,7 @@ TEST_F(RecorderBrowserTest, PressesTypingChoicesAndDialogsBecomeSteps) {
   EXPECT_EQ(Clicks(count), L"1");  // the user's press reached the page once
   {
     // The element's own picture is the green button; the background is the page.
-    fs::path cache = folder_ / "cache";
+    fs::path cache = m_folder / "cache";
     CPixelBitmap element, page;
     ASSERT_TRUE(LoadImageFile((cache / WideToUtf8(LastObjectAttribute(g_received.steps[1].xml, L"ObjImage"))).string(),
                               &element));
@@ -232,14 +232,14 @@ TEST_F(RecorderBrowserTest, PressesTypingChoicesAndDialogsBecomeSteps) {
   EXPECT_EQ(Clicks(inside), L"1");
 
   // Nothing is recorded while paused.
-  PostMessage(record_window_, WM_PAUSE_RECORD, 0, 0);
+  PostMessage(m_recordWindow, WM_PAUSE_RECORD, 0, 0);
   Pump(milliseconds(1500));
   POINT at = ScreenCentre(count);
   ClickAt(at.x, at.y);
   Pump(milliseconds(1500));
   EXPECT_EQ(g_received.steps.size(), 11u);
   EXPECT_EQ(Clicks(count), L"3");
-  PostMessage(record_window_, WM_RESUME_RECORD, 0, 0);
+  PostMessage(m_recordWindow, WM_RESUME_RECORD, 0, 0);
   Pump(milliseconds(3000));
 
   // A link is described as it was before the page went.
@@ -248,10 +248,10 @@ TEST_F(RecorderBrowserTest, PressesTypingChoicesAndDialogsBecomeSteps) {
   EXPECT_EQ(ObjectClasses(g_received.steps.back().xml).back(), L"Link");
   EXPECT_TRUE(WaitForTitle(L"next page"));
 
-  PostMessage(record_window_, WM_END_RECORD, 0, 0);
+  PostMessage(m_recordWindow, WM_END_RECORD, 0, 0);
   Pump(milliseconds(500));
-  EXPECT_FALSE(IsWindow(record_window_));
-  record_window_ = nullptr;
+  EXPECT_FALSE(IsWindow(m_recordWindow));
+  m_recordWindow = nullptr;
   EXPECT_EQ(g_received.failed, 0);
 }
 
@@ -275,7 +275,7 @@ TEST_F(RecorderBrowserTest, AChosenFileBecomesSetWithItsFullPath) {
   ASSERT_EQ(g_received.steps.size(), 2u) << WideToUtf8(g_received.steps.back().text);
 
   // The browser takes the file as the chooser would give it; the path comes at the next press.
-  const fs::path file = folder_ / "chosen file 报告.txt";
+  const fs::path file = m_folder / "chosen file 报告.txt";
   std::ofstream(file) << "report";
   ASSERT_TRUE(CChromeCommon::SetText(Bridge(), upload, Utf8ToWide(file.string())));
   Pump(milliseconds(500));

@@ -38,9 +38,9 @@ class RecorderIeTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(display_->ok());
     g_received = Received();
-    folder_ = fs::temp_directory_path() / ("tindral-ie-rec-" + std::to_string(getpid()));
-    InstallStage(folder_, VL_STAGE_DIR, VL_SOURCE_DIR "/client/web/tindral/Event.xml");
-    std::ofstream(folder_ / "Config" / "Config.xml")
+    m_folder = fs::temp_directory_path() / ("tindral-ie-rec-" + std::to_string(getpid()));
+    InstallStage(m_folder, VL_STAGE_DIR, VL_SOURCE_DIR "/client/web/tindral/Event.xml");
+    std::ofstream(m_folder / "Config" / "Config.xml")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><LOG logLevel=\"TRACE\"/>"
            "<BROWSER runtime=\"iexplore.exe\"><item name=\"iexplore.exe\" path=\""
         << VL_STAGE_DIR << "/iexplore\"/></BROWSER></root>";
@@ -48,44 +48,44 @@ class RecorderIeTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (windows_.recorder) {
-      if (windows_.record && IsWindow(windows_.record)) PostMessage(windows_.record, WM_END_RECORD, 0, 0);
+    if (m_windows.recorder) {
+      if (m_windows.record && IsWindow(m_windows.record)) PostMessage(m_windows.record, WM_END_RECORD, 0, 0);
       Pump(milliseconds(500));
-      windows_.recorder.Release();
+      m_windows.recorder.Release();
     }
-    if (windows_.callback) DestroyWindow(windows_.callback);
-    if (windows_.ide) DestroyWindow(windows_.ide);
+    if (m_windows.callback) DestroyWindow(m_windows.callback);
+    if (m_windows.ide) DestroyWindow(m_windows.ide);
     std::set<pid_t> launchers;
     for (const auto& tab : vl_mshtml::ListLauncherTabs()) launchers.insert(tab.pid);
     for (pid_t pid : launchers) kill(pid, SIGTERM);
-    if (!HasFailure()) fs::remove_all(folder_);  // else its log stays to be read
+    if (!HasFailure()) fs::remove_all(m_folder);  // else its log stays to be read
   }
 
   void Begin(const std::string& url) {
-    std::ofstream(folder_ / "Config" / "Record.xml")
+    std::ofstream(m_folder / "Config" / "Record.xml")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><web record_on_any=\"0\"><webedit click_record=\"0\"/>"
            "<current_url url=\""
         << url << "\"/><history/></web></root>";
-    ASSERT_TRUE(MakeRecorder(folder_, &windows_));
-    ASSERT_TRUE(PostMessage(windows_.record, WM_BEGIN_RECORD, 0, 0));
+    ASSERT_TRUE(MakeRecorder(m_folder, &m_windows));
+    ASSERT_TRUE(PostMessage(m_windows.record, WM_BEGIN_RECORD, 0, 0));
     ASSERT_TRUE(PumpUntil([] { return g_received.ready > 0 || g_received.failed > 0; }, seconds(60)));
     ASSERT_EQ(g_received.failed, 0);
-    content_ = FirstContentWindow();
-    ASSERT_TRUE(content_);
-    document_ = DocumentOfContentWindow<IHTMLDocument2>(content_);
-    ASSERT_TRUE(document_);
+    m_content = FirstContentWindow();
+    ASSERT_TRUE(m_content);
+    m_document = DocumentOfContentWindow<IHTMLDocument2>(m_content);
+    ASSERT_TRUE(m_document);
     ASSERT_TRUE(PumpUntil(
         [&] {
           CComBSTR title;
           RECT rect{};
-          GetWindowRect(content_, &rect);
-          return SUCCEEDED(document_->get_title(&title)) && title && std::wstring(title) == L"recording fixture" &&
+          GetWindowRect(m_content, &rect);
+          return SUCCEEDED(m_document->get_title(&title)) && title && std::wstring(title) == L"recording fixture" &&
                  rect.right - rect.left > 400;
         },
         seconds(30)));
   }
 
-  CComPtr<IHTMLElement> Element(const wchar_t* id) { return ElementById(document_, id); }
+  CComPtr<IHTMLElement> Element(const wchar_t* id) { return ElementById(m_document, id); }
 
   // The centre of an element in the page.
   POINT PageCentre(const wchar_t* id) {
@@ -104,7 +104,7 @@ class RecorderIeTest : public ::testing::Test {
   }
 
   std::wstring PointerSeenAt() {
-    CComQIPtr<IHTMLDocument3> document3(document_);
+    CComQIPtr<IHTMLDocument3> document3(m_document);
     CComPtr<IHTMLElement> root;
     CComVariant value;
     if (!document3 || FAILED(document3->get_documentElement(&root)) || !root ||
@@ -120,7 +120,7 @@ class RecorderIeTest : public ::testing::Test {
     bool seen = false;
     for (int attempt = 0; attempt < 10 && !seen; ++attempt) {
       RECT content{};
-      GetWindowRect(content_, &content);
+      GetWindowRect(m_content, &content);
       calvor_testkit::MovePointerTo(content.left + at.x + 1, content.top + at.y + 1);
       Pump(milliseconds(20));
       calvor_testkit::MovePointerTo(content.left + at.x, content.top + at.y);
@@ -129,7 +129,7 @@ class RecorderIeTest : public ::testing::Test {
     ASSERT_TRUE(seen) << "the page saw the pointer at " << WideToUtf8(PointerSeenAt()) << ", not "
                       << WideToUtf8(wanted);
     RECT content{};
-    GetWindowRect(content_, &content);
+    GetWindowRect(m_content, &content);
     ClickAt(content.left + at.x, content.top + at.y);
   }
 
@@ -163,12 +163,12 @@ class RecorderIeTest : public ::testing::Test {
     ASSERT_TRUE(PumpUntil([] { return g_received.steps.size() >= 2; }, seconds(10)));
     EXPECT_EQ(g_received.steps[1].text, L"Select(Red)");
     EXPECT_EQ(ObjectClasses(g_received.steps[1].xml).back(), L"WebList");
-    EXPECT_TRUE(fs::exists(folder_ / "cache" / WideToUtf8(LastObjectAttribute(g_received.steps[1].xml, L"ObjImage"))));
+    EXPECT_TRUE(fs::exists(m_folder / "cache" / WideToUtf8(LastObjectAttribute(g_received.steps[1].xml, L"ObjImage"))));
 
     ASSERT_NO_FATAL_FAILURE(PressInPage(PageCentre(L"upload")));
     Pump(milliseconds(1000));
     ASSERT_EQ(g_received.steps.size(), 2u) << WideToUtf8(g_received.steps.back().text);
-    const fs::path file = folder_ / "chosen file 报告.txt";
+    const fs::path file = m_folder / "chosen file 报告.txt";
     std::ofstream(file) << "report";
     ASSERT_EQ(VlSetFileInputFiles(Element(L"upload"), {Utf8ToWide(file.string())}), S_OK);
     ASSERT_TRUE(PumpUntil([] { return g_received.steps.size() >= 3; }, seconds(10)));
@@ -176,9 +176,9 @@ class RecorderIeTest : public ::testing::Test {
     EXPECT_EQ(ObjectClasses(g_received.steps[2].xml).back(), L"WebFile");
 
     // Listeners end with the recording: a later choice is no step.
-    PostMessage(windows_.record, WM_END_RECORD, 0, 0);
+    PostMessage(m_windows.record, WM_END_RECORD, 0, 0);
     Pump(milliseconds(500));
-    windows_.record = nullptr;
+    m_windows.record = nullptr;
     ASSERT_EQ(VlSetFileInputFiles(Element(L"upload"), {}), S_OK);
     Pump(milliseconds(1000));
     EXPECT_EQ(g_received.steps.size(), 3u);
@@ -187,10 +187,10 @@ class RecorderIeTest : public ::testing::Test {
 
   static CPrivateDisplay* display_;
   static calvor_testkit::FixtureHttpServer* http_;
-  fs::path folder_;
-  RecorderWindows windows_;
-  HWND content_ = nullptr;
-  CComPtr<IHTMLDocument2> document_;
+  fs::path m_folder;
+  RecorderWindows m_windows;
+  HWND m_content = nullptr;
+  CComPtr<IHTMLDocument2> m_document;
 };
 
 CPrivateDisplay* RecorderIeTest::display_ = nullptr;
@@ -213,7 +213,7 @@ TEST_F(RecorderIeTest, HeldPressesAndTypingBecomeSteps) {
   EXPECT_EQ(g_received.steps[1].text, L"SimuClick()");
   EXPECT_EQ(ObjectClasses(g_received.steps[1].xml).back(), L"WebButton");
   EXPECT_FALSE(LastObjectAttribute(g_received.steps[1].xml, L"ObjImage").empty());
-  EXPECT_TRUE(fs::exists(folder_ / "cache" / WideToUtf8(LastObjectAttribute(g_received.steps[1].xml, L"BgImage"))));
+  EXPECT_TRUE(fs::exists(m_folder / "cache" / WideToUtf8(LastObjectAttribute(g_received.steps[1].xml, L"BgImage"))));
   EXPECT_TRUE(PumpUntil([&] { return Clicks(L"count") == L"1"; }, seconds(5))) << WideToUtf8(Clicks(L"count"));
 
   // The box's state before the press decides the step.
@@ -237,17 +237,17 @@ TEST_F(RecorderIeTest, HeldPressesAndTypingBecomeSteps) {
   EXPECT_TRUE(PumpUntil([&] { return Clicks(L"count") == L"2"; }, seconds(5))) << WideToUtf8(Clicks(L"count"));
 
   // Nothing is held or recorded while paused.
-  PostMessage(windows_.record, WM_PAUSE_RECORD, 0, 0);
+  PostMessage(m_windows.record, WM_PAUSE_RECORD, 0, 0);
   Pump(milliseconds(800));
   ASSERT_NO_FATAL_FAILURE(PressInPage(PageCentre(L"count")));
   EXPECT_TRUE(PumpUntil([&] { return Clicks(L"count") == L"3"; }, seconds(5))) << WideToUtf8(Clicks(L"count"));
   Pump(milliseconds(800));
   EXPECT_EQ(g_received.steps.size(), 7u);
 
-  PostMessage(windows_.record, WM_END_RECORD, 0, 0);
+  PostMessage(m_windows.record, WM_END_RECORD, 0, 0);
   Pump(milliseconds(500));
-  EXPECT_FALSE(IsWindow(windows_.record));
-  windows_.record = nullptr;
+  EXPECT_FALSE(IsWindow(m_windows.record));
+  m_windows.record = nullptr;
   EXPECT_EQ(g_received.failed, 0);
 }
 

@@ -92,12 +92,12 @@ TEST(EventConfig, TheShippedFileListensToListAndFileChanges) {
 class DialogSinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    loader_ = std::make_unique<CCalvorManager>(VL_STAGE_DIR "/Calvor.so");
-    ASSERT_NE(loader_->GetBridgeObject(), nullptr);
-    ASSERT_TRUE(SUCCEEDED(CreateComObject<CChromeDialogSink>(&sink_)));
-    Sink()->SetBridge(loader_.get(), nullptr);
+    m_loader = std::make_unique<CCalvorManager>(VL_STAGE_DIR "/Calvor.so");
+    ASSERT_NE(m_loader->GetBridgeObject(), nullptr);
+    ASSERT_TRUE(SUCCEEDED(CreateComObject<CChromeDialogSink>(&m_sink)));
+    Sink()->SetBridge(m_loader.get(), nullptr);
   }
-  CChromeDialogSink* Sink() { return static_cast<CChromeDialogSink*>(sink_.p); }
+  CChromeDialogSink* Sink() { return static_cast<CChromeDialogSink*>(m_sink.p); }
 
   // The WebDialog's property values of a report's step; empty when no step is made.
   std::map<std::wstring, std::wstring> Properties(const std::string& report, HRESULT* hr) {
@@ -120,8 +120,8 @@ class DialogSinkTest : public ::testing::Test {
     return values;
   }
 
-  std::unique_ptr<CCalvorManager> loader_;
-  CComPtr<IChromeDialogSink> sink_;
+  std::unique_ptr<CCalvorManager> m_loader;
+  CComPtr<IChromeDialogSink> m_sink;
 };
 
 TEST_F(DialogSinkTest, APromptKeepsItsAnswerAndTheFlagFollowsTheResult) {
@@ -160,7 +160,7 @@ TEST_F(DialogSinkTest, AReportThatIsNotTextIsRefused) {
   number.vt = VT_I4;
   number.lVal = 3;
   DISPPARAMS none = {};
-  EXPECT_EQ(sink_->Invoke(0, IID_NULL, 0, DISPATCH_METHOD, &none, &number, nullptr, nullptr), S_FALSE);
+  EXPECT_EQ(m_sink->Invoke(0, IID_NULL, 0, DISPATCH_METHOD, &none, &number, nullptr, nullptr), S_FALSE);
 }
 
 // A screenshot whose element area (20,10)-(60,30) in CSS pixels is green on white, at a

@@ -579,7 +579,7 @@ function matches(value, wanted, mode) {
   return value === wanted;
 }
 
-// One entry per command of the bridge's protocol header (client/web/calvor/bridgeprotocol.h);
+// One entry per command of the bridge's protocol header (client/web/webcommon/chrome/bridgeprotocol.h);
 // a unit test holds the two lists together.
 const COMMANDS = {
   async GetElementInfoByLayer(args) {

@@ -15,8 +15,8 @@
 
 #include <string>
 
-#include "client/web/calvor/bridgeprotocol.h"
 #include "client/web/webcommon/chrome/bridgechannel.h"
+#include "client/web/webcommon/chrome/bridgeprotocol.h"
 #include "client/web/webcommon/chrome/chromeprotocol.h"
 
 struct BridgeReply {

@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "client/common/log/log.h"
-#include "client/web/calvor/icalvorcom.h"
+#include "client/web/webcommon/chrome/icalvorcom.h"
 #include "platform/base/module.h"
 #include "platform/base/wide.h"
 #include "platform/com/loader.h"
@@ -31,42 +31,42 @@ CCalvorManager* CCalvorManager::GetInstance() {
 
 CCalvorManager::CCalvorManager(const std::string& library_path) {
   VL_LOG_ENTER();
-  module_ = LoadLibraryA(library_path.c_str());
-  if (!module_) {
+  m_module = LoadLibraryA(library_path.c_str());
+  if (!m_module) {
     VL_LOG_ERROR(GetLoaderErrorText());
     return;
   }
-  auto get_class_object = GetProcAddressAs<DllGetClassObjectFunction>(module_, "DllGetClassObject");
+  auto get_class_object = GetProcAddressAs<DllGetClassObjectFunction>(m_module, "DllGetClassObject");
   if (!get_class_object) {
     VL_LOG_ERROR(GetLoaderErrorText());
     return;
   }
-  HRESULT hr = get_class_object(CLSID_CalvorCom, IID_IClassFactory, reinterpret_cast<void**>(&factory_));
-  if (FAILED(hr) || !factory_) {
-    factory_ = nullptr;
+  HRESULT hr = get_class_object(CLSID_CalvorCom, IID_IClassFactory, reinterpret_cast<void**>(&m_factory));
+  if (FAILED(hr) || !m_factory) {
+    m_factory = nullptr;
     VL_LOG_ERROR("DllGetClassObject Failed, ErrCode:" + std::to_string(GetLastError()));
     return;
   }
-  hr = factory_->CreateInstance(nullptr, IID_ICalvorCom, reinterpret_cast<void**>(&bridge_));
+  hr = m_factory->CreateInstance(nullptr, IID_ICalvorCom, reinterpret_cast<void**>(&m_bridge));
   if (FAILED(hr)) {
-    bridge_ = nullptr;
+    m_bridge = nullptr;
     VL_LOG_ERROR("CreateInstance Failed, ErrCode:" + HexCode(hr));
   }
 }
 
 CCalvorManager::~CCalvorManager() {
   VL_LOG_ENTER();
-  if (bridge_) bridge_->Release();
-  if (factory_) factory_->Release();
-  if (module_) FreeLibrary(module_);
+  if (m_bridge) m_bridge->Release();
+  if (m_factory) m_factory->Release();
+  if (m_module) FreeLibrary(m_module);
 }
 
 bool CCalvorManager::Exchange(const std::string& request, std::string* reply) {
-  if (!bridge_) return false;
+  if (!m_bridge) return false;
   CComBSTR text(Utf8ToWide(request));
   CComBSTR answer;
-  HRESULT hr = bridge_->SendJson(text, &answer);
+  HRESULT hr = m_bridge->SendJson(text, &answer);
   *reply = answer.ToUtf8();
-  if (observer_) observer_(request, *reply);
+  if (m_observer) m_observer(request, *reply);
   return SUCCEEDED(hr) && !reply->empty();
 }

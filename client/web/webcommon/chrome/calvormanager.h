@@ -24,7 +24,7 @@ class CCalvorManager : public IBridgeChannel {
   CCalvorManager& operator=(const CCalvorManager&) = delete;
 
   // The bridge, without an added reference; null when loading failed.
-  ICalvorCom* GetBridgeObject() const { return bridge_; }
+  ICalvorCom* GetBridgeObject() const { return m_bridge; }
 
   // One request through the bridge's SendJson; false when there is no bridge or no reply
   // came (the bridge logged why).
@@ -34,11 +34,11 @@ class CCalvorManager : public IBridgeChannel {
   // (a benchmark records a step's commands to send them again). Set or cleared (an empty
   // function) while no exchange is under way.
   using ExchangeObserver = std::function<void(const std::string& request, const std::string& reply)>;
-  void SetExchangeObserver(ExchangeObserver observer) { observer_ = std::move(observer); }
+  void SetExchangeObserver(ExchangeObserver observer) { m_observer = std::move(observer); }
 
  private:
-  HMODULE module_ = nullptr;
-  IClassFactory* factory_ = nullptr;
-  ICalvorCom* bridge_ = nullptr;
-  ExchangeObserver observer_;
+  HMODULE m_module = nullptr;
+  IClassFactory* m_factory = nullptr;
+  ICalvorCom* m_bridge = nullptr;
+  ExchangeObserver m_observer;
 };

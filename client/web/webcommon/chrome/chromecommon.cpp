@@ -5,9 +5,9 @@
 
 #include "client/common/log/log.h"
 #include "client/common/text/textutil.h"
-#include "client/web/calvor/icalvorcom.h"
 #include "client/web/webcommon/chrome/bridgecommand.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
+#include "client/web/webcommon/chrome/icalvorcom.h"
 #include "platform/base/systime.h"
 #include "platform/base/wide.h"
 #include "platform/com/smartptr.h"

@@ -21,18 +21,18 @@ bool VariantUtilities::GetPropertyValue(IDispatch* object, const std::wstring& n
 }
 
 Script::Script(IUnknown* host, const std::wstring& source, ULONG argumentCount)
-    : host_(host), source_(source), arguments_(argumentCount) {}
+    : m_host(host), m_source(source), m_arguments(argumentCount) {}
 
 BOOL Script::Store(const VARIANT& value) {
-  if (next_ >= arguments_.size()) {
+  if (m_next >= m_arguments.size()) {
     VL_LOG_ERROR("Script::AddArgument: more arguments than the script was made for");
     return FALSE;
   }
-  if (FAILED(VariantCopy(&arguments_[next_], &value))) {
+  if (FAILED(VariantCopy(&m_arguments[m_next], &value))) {
     VL_LOG_ERROR("Script::AddArgument: the argument cannot be copied");
     return FALSE;
   }
-  ++next_;
+  ++m_next;
   return TRUE;
 }
 
@@ -54,20 +54,20 @@ BOOL Script::AddArgument(IHTMLElement* element) {
 }
 
 LONG Script::Execute() {
-  if (!host_) return kNoDocument;
-  // One call of the page: the function made from `source_` and run with the arguments.
-  CComQIPtr<IVlScriptCall> call(host_);
+  if (!m_host) return kNoDocument;
+  // One call of the page: the function made from `m_source` and run with the arguments.
+  CComQIPtr<IVlScriptCall> call(m_host);
   if (!call) {
     VL_LOG_INFO("Unable to run script: the document runs no functions");
     return kFailed;
   }
-  std::wstring function = source_;
+  std::wstring function = m_source;
   while (!function.empty() && (function.back() == L';' || iswspace(function.back()))) function.pop_back();
-  std::vector<VARIANT> block(arguments_.begin(), arguments_.end());  // shallow: arguments_ owns them
+  std::vector<VARIANT> block(m_arguments.begin(), m_arguments.end());  // shallow: m_arguments owns them
   CComVariant answer;
   HRESULT hr = call->CallFunction(function.c_str(), ULONG(block.size()), block.data(), &answer);
   if (SUCCEEDED(hr)) {
-    result_ = answer;
+    m_result = answer;
     return kSuccess;
   }
   std::wstring description;
@@ -77,6 +77,6 @@ LONG Script::Execute() {
     if (GetErrorInfo(0, &info) == S_OK && info) info->GetDescription(&text);
     description = text && *text.m_str ? std::wstring(text.View()) : L"EUNEXPECTEDJSERROR";
   }
-  result_ = CComVariant(CComBSTR(description.c_str()));
+  m_result = CComVariant(CComBSTR(description.c_str()));
   return kFailed;
 }

@@ -30,14 +30,14 @@ class Script {
   BOOL AddArgument(bool value);
   BOOL AddArgument(IHTMLElement* element);
   LONG Execute();
-  const VARIANT& Result() const { return result_; }
+  const VARIANT& Result() const { return m_result; }
 
  private:
   BOOL Store(const VARIANT& value);
 
-  CComPtr<IUnknown> host_;  // the document or element whose context runs the function
-  std::wstring source_;
-  std::vector<CComVariant> arguments_;
-  size_t next_ = 0;
-  CComVariant result_;
+  CComPtr<IUnknown> m_host;  // the document or element whose context runs the function
+  std::wstring m_source;
+  std::vector<CComVariant> m_arguments;
+  size_t m_next = 0;
+  CComVariant m_result;
 };

@@ -97,10 +97,10 @@ HRESULT Filter(IStandardWindows* server, const IdentProperty& property, std::vec
 
 class CStageLines {
  public:
-  explicit CStageLines(std::wstring* report) : report_(report) {}
+  explicit CStageLines(std::wstring* report) : m_report(report) {}
   void Say(const std::wstring& line) const {
-    if (report_)
-      *report_ += line;
+    if (m_report)
+      *m_report += line;
     else
       VL_LOG_INFO(line);
   }
@@ -109,7 +109,7 @@ class CStageLines {
   }
 
  private:
-  std::wstring* report_;
+  std::wstring* m_report;
 };
 
 }  // namespace

@@ -96,12 +96,13 @@ struct ITestObjectEx : IDispatch {
 #define VLM_CHILDREN(I, id) VL_DISP_METHOD(L"ChildObjects", id, &I::ChildObjects, VL_MESTREL_INPUTS, L"pVal")
 #define VLM_ACTIVATE_BUTTON(I, id) VL_DISP_METHOD(L"Activate", id, &I::ActivateButton, L"lBUTTON")
 
+// The dispatch tables below keep one member per line; the formatter cannot lay out macro lists.
+// clang-format off
 // The members most kinds have: capture, checks, output, the clicks, reads, SetTOProperty
 // and ToString.
 #define VLM_COMMON(I, cap, check, checkProperty, click, dbl, right, ro, tos, to, out, setto, str, wait) \
-  VLM_CAPTURE(I, cap)                                                                                   \
-  VLM_CHECKS(I, check, checkProperty) VLM_CLICKS(I, click, dbl, right) VLM_READS(I, ro, tos, to, wait)  \
-      VLM_OUTPUT(I, out) VLM_SETTO(I, setto) VLM_TOSTRING(I, str)
+  VLM_CAPTURE(I, cap) VLM_CHECKS(I, check, checkProperty) VLM_CLICKS(I, click, dbl, right)             \
+  VLM_READS(I, ro, tos, to, wait) VLM_OUTPUT(I, out) VLM_SETTO(I, setto) VLM_TOSTRING(I, str)
 
 #define VL_MESTREL_INTERFACE(I, iid) \
   struct I : ITestObjectEx {};       \
@@ -132,21 +133,20 @@ struct IContainerEx : ITestObjectEx {
 };
 
 #define VLM_ACCESSOR(I, name, id) VL_DISP_METHOD(L"" #name, id, &I::name, VL_MESTREL_INPUTS, L"pVal")
-#define VL_MESTREL_CONTAINER_MAP(I, extra)                                                                            \
-  VL_BEGIN_DISP_MAP(I)                                                                                                \
-  VL_DISP_METHOD(L"Activate", 1, &I::Activate)                                                                        \
-  VLM_CAPTURE(I, 2)                                                                                                   \
-  VLM_CHECKS(I, 3, 4) VLM_CHILDREN(I, 5) VLM_CLICKS(I, 6, 8, 9) VL_DISP_METHOD(L"Close", 7, &I::Close)                \
-      VLM_READS(I, 11, 13, 14, 27) VLM_OUTPUT(I, 20) VLM_SETTO(I, 24) VLM_TOSTRING(I, 25) VLM_ACCESSOR(I, Dialog, 28) \
-          VLM_ACCESSOR(I, Static, 29) VLM_ACCESSOR(I, WinButton, 30) VLM_ACCESSOR(I, WinCalendar, 31)                 \
-              VLM_ACCESSOR(I, WinCheckBox, 32) VLM_ACCESSOR(I, WinComboBox, 33) VLM_ACCESSOR(I, Window, 34)           \
-                  VLM_ACCESSOR(I, WinEdit, 35) VLM_ACCESSOR(I, WinEditor, 36) VLM_ACCESSOR(I, WinList, 37)            \
-                      VLM_ACCESSOR(I, WinListView, 38) VLM_ACCESSOR(I, WinMenu, 39) VLM_ACCESSOR(I, Osprel, 40)       \
-                          VLM_ACCESSOR(I, WinRadioButton, 41) VLM_ACCESSOR(I, WinScrollBar, 42)                       \
-                              VLM_ACCESSOR(I, WinSpin, 43) VLM_ACCESSOR(I, WinStatusBar, 44)                          \
-                                  VLM_ACCESSOR(I, WinTab, 45) VLM_ACCESSOR(I, WinToolbar, 46)                         \
-                                      VLM_ACCESSOR(I, WinTreeView, 47) extra                                          \
-                                      VL_END_DISP_MAP()
+#define VL_MESTREL_CONTAINER_MAP(I, extra)                                                                 \
+  VL_BEGIN_DISP_MAP(I)                                                                                      \
+    VL_DISP_METHOD(L"Activate", 1, &I::Activate)                                                            \
+    VLM_CAPTURE(I, 2) VLM_CHECKS(I, 3, 4) VLM_CHILDREN(I, 5) VLM_CLICKS(I, 6, 8, 9)                        \
+    VL_DISP_METHOD(L"Close", 7, &I::Close)                                                                  \
+    VLM_READS(I, 11, 13, 14, 27) VLM_OUTPUT(I, 20) VLM_SETTO(I, 24) VLM_TOSTRING(I, 25)                    \
+    VLM_ACCESSOR(I, Dialog, 28) VLM_ACCESSOR(I, Static, 29) VLM_ACCESSOR(I, WinButton, 30)                 \
+    VLM_ACCESSOR(I, WinCalendar, 31) VLM_ACCESSOR(I, WinCheckBox, 32) VLM_ACCESSOR(I, WinComboBox, 33)     \
+    VLM_ACCESSOR(I, Window, 34) VLM_ACCESSOR(I, WinEdit, 35) VLM_ACCESSOR(I, WinEditor, 36)                \
+    VLM_ACCESSOR(I, WinList, 37) VLM_ACCESSOR(I, WinListView, 38) VLM_ACCESSOR(I, WinMenu, 39)             \
+    VLM_ACCESSOR(I, Osprel, 40) VLM_ACCESSOR(I, WinRadioButton, 41) VLM_ACCESSOR(I, WinScrollBar, 42)      \
+    VLM_ACCESSOR(I, WinSpin, 43) VLM_ACCESSOR(I, WinStatusBar, 44) VLM_ACCESSOR(I, WinTab, 45)             \
+    VLM_ACCESSOR(I, WinToolbar, 46) VLM_ACCESSOR(I, WinTreeView, 47) extra                                 \
+  VL_END_DISP_MAP()
 
 struct IDialogEx : IContainerEx {};
 VL_DEFINE_IID(IDialogEx, "{BBFE81BC-A6A8-4C30-BAEC-C9C31AD8221E}")
@@ -159,145 +159,115 @@ VL_MESTREL_CONTAINER_MAP(IWindowEx, VL_DISP_METHOD(L"RefreshObject", 21, &IWindo
 // Static, button and calendar: the common members and the empty ChildObjects.
 VL_MESTREL_INTERFACE(IStaticEx, "{FCBA8806-D138-46CA-A6BB-AB62C22D9594}")
 VL_BEGIN_DISP_MAP(IStaticEx)
-VLM_COMMON(IStaticEx, 1, 2, 3, 5, 7, 8, 10, 12, 13, 16, 19, 20, 22)
-VLM_CHILDREN(IStaticEx, 4) VL_END_DISP_MAP()
+  VLM_COMMON(IStaticEx, 1, 2, 3, 5, 7, 8, 10, 12, 13, 16, 19, 20, 22) VLM_CHILDREN(IStaticEx, 4)
+VL_END_DISP_MAP()
 
-    VL_MESTREL_INTERFACE(IWinButtonEx, "{D0DB44C4-AF02-42E8-8172-76D63F4073A1}") VL_BEGIN_DISP_MAP(
-        IWinButtonEx) VLM_COMMON(IWinButtonEx, 1, 2, 3, 5, 7, 8, 10, 12, 13, 16, 19, 20,
-                                 22) VLM_CHILDREN(IWinButtonEx,
-                                                  4) VL_DISP_METHOD(L"Close", 6, &IWinButtonEx::Close) VL_END_DISP_MAP()
+VL_MESTREL_INTERFACE(IWinButtonEx, "{D0DB44C4-AF02-42E8-8172-76D63F4073A1}")
+VL_BEGIN_DISP_MAP(IWinButtonEx)
+  VLM_COMMON(IWinButtonEx, 1, 2, 3, 5, 7, 8, 10, 12, 13, 16, 19, 20, 22) VLM_CHILDREN(IWinButtonEx, 4)
+  VL_DISP_METHOD(L"Close", 6, &IWinButtonEx::Close)
+VL_END_DISP_MAP()
 
-        VL_MESTREL_INTERFACE(IWinCalendarEx, "{52E695B2-F333-4734-B746-4312AD973130}") VL_BEGIN_DISP_MAP(
-            IWinCalendarEx) VLM_COMMON(IWinCalendarEx, 1, 2, 3, 5, 7, 8, 10, 12, 13, 16, 21, 22,
-                                       24) VLM_CHILDREN(IWinCalendarEx, 4) VL_END_DISP_MAP()
+VL_MESTREL_INTERFACE(IWinCalendarEx, "{52E695B2-F333-4734-B746-4312AD973130}")
+VL_BEGIN_DISP_MAP(IWinCalendarEx)
+  VLM_COMMON(IWinCalendarEx, 1, 2, 3, 5, 7, 8, 10, 12, 13, 16, 21, 22, 24) VLM_CHILDREN(IWinCalendarEx, 4)
+VL_END_DISP_MAP()
 
-            VL_MESTREL_INTERFACE(IWinCheckBoxEx,
-                                 "{DBC85876-1597-434C-ABA0-96096D9D7449}") VL_BEGIN_DISP_MAP(IWinCheckBoxEx)
-                VLM_COMMON(IWinCheckBoxEx, 1, 2, 3, 5, 7, 8, 10, 12, 13, 16, 21, 22, 24) VLM_CHILDREN(
-                    IWinCheckBoxEx,
-                    4) VL_DISP_METHOD(L"RefreshObject", 17,
-                                      &IWinCheckBoxEx::RefreshObject) VL_DISP_METHOD(L"Set", 18,
-                                                                                     &IWinCheckBoxEx::SetState,
-                                                                                     L"bVal") VL_END_DISP_MAP()
+VL_MESTREL_INTERFACE(IWinCheckBoxEx, "{DBC85876-1597-434C-ABA0-96096D9D7449}")
+VL_BEGIN_DISP_MAP(IWinCheckBoxEx)
+  VLM_COMMON(IWinCheckBoxEx, 1, 2, 3, 5, 7, 8, 10, 12, 13, 16, 21, 22, 24) VLM_CHILDREN(IWinCheckBoxEx, 4)
+  VL_DISP_METHOD(L"RefreshObject", 17, &IWinCheckBoxEx::RefreshObject)
+  VL_DISP_METHOD(L"Set", 18, &IWinCheckBoxEx::SetState, L"bVal")
+VL_END_DISP_MAP()
 
-                    VL_MESTREL_INTERFACE(IWinRadioButtonEx, "{54EC4987-6348-4EB5-BC21-E8DFBF4691B0}") VL_BEGIN_DISP_MAP(
-                        IWinRadioButtonEx) VLM_COMMON(IWinRadioButtonEx, 1, 2, 3, 5, 7, 8, 10, 12, 13, 16, 21, 22, 24)
-                        VL_DISP_METHOD(L"MouseMove", 15, &IWinRadioButtonEx::MouseMove,
-                                       L"x", L"y") VL_DISP_METHOD(L"Set", 18, &IWinRadioButtonEx::SetState,
-                                                                  L"bVal") VL_END_DISP_MAP()
+VL_MESTREL_INTERFACE(IWinRadioButtonEx, "{54EC4987-6348-4EB5-BC21-E8DFBF4691B0}")
+VL_BEGIN_DISP_MAP(IWinRadioButtonEx)
+  VLM_COMMON(IWinRadioButtonEx, 1, 2, 3, 5, 7, 8, 10, 12, 13, 16, 21, 22, 24)
+  VL_DISP_METHOD(L"MouseMove", 15, &IWinRadioButtonEx::MouseMove, L"x", L"y")
+  VL_DISP_METHOD(L"Set", 18, &IWinRadioButtonEx::SetState, L"bVal")
+VL_END_DISP_MAP()
 
-                            VL_MESTREL_INTERFACE(
-                                IWinComboBoxExEx,
-                                "{1DFA4A8C-DA16-46B5-B6E4-BD69F8A25A88}") VL_BEGIN_DISP_MAP(IWinComboBoxExEx)
-                                VLM_COMMON(IWinComboBoxExEx, 1, 2, 3, 5, 7, 8, 13, 16, 17, 20, 23, 24, 26) VLM_CHILDREN(
-                                    IWinComboBoxExEx,
-                                    4) VL_DISP_METHOD(L"GetContent", 10, &IWinComboBoxExEx::GetContent,
-                                                      L"bstrContent") VL_DISP_METHOD(L"GetItem", 11,
-                                                                                     &IWinComboBoxExEx::GetItem,
-                                                                                     L"vItem", L"bstrContent")
-                                    VL_DISP_METHOD(L"GetItemsCount", 12, &IWinComboBoxExEx::GetItemsCount, L"lCount")
-                                        VL_DISP_METHOD(
-                                            L"GetSelection", 14,
-                                            &IWinComboBoxExEx::GetSelection,
-                                            L"bstrSelection") VL_DISP_METHOD(L"Select", 22, &IWinComboBoxExEx::Select,
-                                                                             L"vItem") VL_END_DISP_MAP()
+VL_MESTREL_INTERFACE(IWinComboBoxExEx, "{1DFA4A8C-DA16-46B5-B6E4-BD69F8A25A88}")
+VL_BEGIN_DISP_MAP(IWinComboBoxExEx)
+  VLM_COMMON(IWinComboBoxExEx, 1, 2, 3, 5, 7, 8, 13, 16, 17, 20, 23, 24, 26) VLM_CHILDREN(IWinComboBoxExEx, 4)
+  VL_DISP_METHOD(L"GetContent", 10, &IWinComboBoxExEx::GetContent, L"bstrContent")
+  VL_DISP_METHOD(L"GetItem", 11, &IWinComboBoxExEx::GetItem, L"vItem", L"bstrContent")
+  VL_DISP_METHOD(L"GetItemsCount", 12, &IWinComboBoxExEx::GetItemsCount, L"lCount")
+  VL_DISP_METHOD(L"GetSelection", 14, &IWinComboBoxExEx::GetSelection, L"bstrSelection")
+  VL_DISP_METHOD(L"Select", 22, &IWinComboBoxExEx::Select, L"vItem")
+VL_END_DISP_MAP()
 
-                                            VL_MESTREL_INTERFACE(IWinEditEx, "{B13E5115-063C-4A47-A66F-EA4624B19D9B}")
-                                                VL_BEGIN_DISP_MAP(IWinEditEx) VLM_COMMON(
-                                                    IWinEditEx,
-                                                    1, 2, 3, 5,
-                                                    7, 8, 10, 12, 13, 16, 23, 24, 26) VLM_CHILDREN(IWinEditEx, 4)
-                                                    VL_DISP_METHOD(L"Set", 19, &IWinEditEx::SetText,
-                                                                   L"[optional] bstrInput1", L"[optional] bstrInput2")
-                                                        VL_DISP_METHOD(L"SetCaretPos", 20, &IWinEditEx::SetCaretPos,
-                                                                       L"vColumn") VL_END_DISP_MAP()
+VL_MESTREL_INTERFACE(IWinEditEx, "{B13E5115-063C-4A47-A66F-EA4624B19D9B}")
+VL_BEGIN_DISP_MAP(IWinEditEx)
+  VLM_COMMON(IWinEditEx, 1, 2, 3, 5, 7, 8, 10, 12, 13, 16, 23, 24, 26) VLM_CHILDREN(IWinEditEx, 4)
+  VL_DISP_METHOD(L"Set", 19, &IWinEditEx::SetText, L"[optional] bstrInput1", L"[optional] bstrInput2")
+  VL_DISP_METHOD(L"SetCaretPos", 20, &IWinEditEx::SetCaretPos, L"vColumn")
+VL_END_DISP_MAP()
 
-                                                            VL_MESTREL_INTERFACE(
-                                                                IWinEditorEx, "{66989194-72D2-44AA-8278-5EA0FD0AE816}")
-                                                                VL_BEGIN_DISP_MAP(IWinEditorEx) VLM_COMMON(
-                                                                    IWinEditorEx, 1, 2, 3,
-                                                                    5, 7, 8, 10, 12, 13, 16, 23, 24, 26)
-                                                                    VLM_CHILDREN(IWinEditorEx, 4) VL_DISP_METHOD(
-                                                                        L"Type", 25, &IWinEditorEx::Type,
-                                                                        L"bstrKeyboardInput") VL_END_DISP_MAP()
+VL_MESTREL_INTERFACE(IWinEditorEx, "{66989194-72D2-44AA-8278-5EA0FD0AE816}")
+VL_BEGIN_DISP_MAP(IWinEditorEx)
+  VLM_COMMON(IWinEditorEx, 1, 2, 3, 5, 7, 8, 10, 12, 13, 16, 23, 24, 26) VLM_CHILDREN(IWinEditorEx, 4)
+  VL_DISP_METHOD(L"Type", 25, &IWinEditorEx::Type, L"bstrKeyboardInput")
+VL_END_DISP_MAP()
 
-                                                                        VL_MESTREL_INTERFACE(
-                                                                            IWinListEx,
-                                                                            "{D83CB1F9-1543-4CDB-AC98-87243AC63B13}")
-                                                                            VL_BEGIN_DISP_MAP(IWinListEx)
-                                                                                VLM_ACTIVATE_BUTTON(IWinListEx, 1) VLM_COMMON(
-                                                                                    IWinListEx,
-                                                                                    2, 3, 5,
-                                                                                    7, 8, 9, 17, 20, 21, 24, 28, 29,
-                                                                                    32) VLM_CHILDREN(IWinListEx, 6)
-                                                                                    VL_DISP_METHOD(
-                                                                                        L"Select",
-                                                                                        26,
-                                                                                        &IWinListEx::Select,
-                                                                                        L"vItem") VL_END_DISP_MAP()
+VL_MESTREL_INTERFACE(IWinListEx, "{D83CB1F9-1543-4CDB-AC98-87243AC63B13}")
+VL_BEGIN_DISP_MAP(IWinListEx)
+  VLM_ACTIVATE_BUTTON(IWinListEx, 1)
+  VLM_COMMON(IWinListEx, 2, 3, 5, 7, 8, 9, 17, 20, 21, 24, 28, 29, 32) VLM_CHILDREN(IWinListEx, 6)
+  VL_DISP_METHOD(L"Select", 26, &IWinListEx::Select, L"vItem")
+VL_END_DISP_MAP()
 
-                                                                                        VL_MESTREL_INTERFACE(
-                                                                                            IWinListViewEx,
-                                                                                            "{23B8D19B-6DC8-4C82-8AE8-"
-                                                                                            "5E4D6D90E781}")
-                                                                                            VL_BEGIN_DISP_MAP(
-                                                                                                IWinListViewEx)
-                                                                                                VLM_ACTIVATE_BUTTON(
-                                                                                                    IWinListViewEx, 1)
-                                                                                                    VLM_COMMON(
-                                                                                                        IWinListViewEx,
-                                                                                                        2, 3, 5, 7,
-                                                                                                        9, 41, 23, 27,
-                                                                                                        28,
-                                                                                                        31,
-                                                                                                        36,
-                                                                                                        37,
-                                                                                                        40)
-                                                                                                        VL_END_DISP_MAP()
+VL_MESTREL_INTERFACE(IWinListViewEx, "{23B8D19B-6DC8-4C82-8AE8-5E4D6D90E781}")
+VL_BEGIN_DISP_MAP(IWinListViewEx)
+  VLM_ACTIVATE_BUTTON(IWinListViewEx, 1)
+  VLM_COMMON(IWinListViewEx, 2, 3, 5, 7, 9, 41, 23, 27, 28, 31, 36, 37, 40)
+VL_END_DISP_MAP()
 
-    // The menu: no clicks and no SetTOProperty.
-    VL_MESTREL_INTERFACE(IWinMenuEx, "{E12CCEB6-8A71-437B-85A5-5FF2B6635600}") VL_BEGIN_DISP_MAP(IWinMenuEx)
-        VLM_CAPTURE(IWinMenuEx, 2) VLM_CHECKS(IWinMenuEx, 3, 5) VLM_CHILDREN(IWinMenuEx, 6) VLM_READS(
-            IWinMenuEx, 17, 20, 21, 32) VLM_OUTPUT(IWinMenuEx, 24) VLM_TOSTRING(IWinMenuEx, 29) VL_END_DISP_MAP()
+// The menu: no clicks and no SetTOProperty.
+VL_MESTREL_INTERFACE(IWinMenuEx, "{E12CCEB6-8A71-437B-85A5-5FF2B6635600}")
+VL_BEGIN_DISP_MAP(IWinMenuEx)
+  VLM_CAPTURE(IWinMenuEx, 2) VLM_CHECKS(IWinMenuEx, 3, 5) VLM_CHILDREN(IWinMenuEx, 6)
+  VLM_READS(IWinMenuEx, 17, 20, 21, 32) VLM_OUTPUT(IWinMenuEx, 24) VLM_TOSTRING(IWinMenuEx, 29)
+VL_END_DISP_MAP()
 
-            VL_MESTREL_INTERFACE(IOsprelEx, "{C3270B64-B8CE-4886-8EFA-64520752F010}") VL_BEGIN_DISP_MAP(
-                IOsprelEx) VLM_COMMON(IOsprelEx, 1, 2, 3, 5, 7, 8, 10, 12, 13, 16, 18, 19,
-                                      22) VL_END_DISP_MAP()
+VL_MESTREL_INTERFACE(IOsprelEx, "{C3270B64-B8CE-4886-8EFA-64520752F010}")
+VL_BEGIN_DISP_MAP(IOsprelEx)
+  VLM_COMMON(IOsprelEx, 1, 2, 3, 5, 7, 8, 10, 12, 13, 16, 18, 19, 22)
+VL_END_DISP_MAP()
 
-                VL_MESTREL_INTERFACE(IWinScrollBarEx,
-                                     "{01556B0B-EA07-4E71-A0ED-03F63CCF43FC}") VL_BEGIN_DISP_MAP(IWinScrollBarEx)
-                    VLM_COMMON(IWinScrollBarEx, 1, 2, 3, 5, 7, 8, 10, 12, 13, 18, 23, 24,
-                               26) VL_DISP_METHOD(L"Set", 22, &IWinScrollBarEx::SetPosition, L"vPosition")
-                        VL_DISP_METHOD(L"Type", 25, &IWinScrollBarEx::Type, L"bstrKeyboardInput") VL_END_DISP_MAP()
+VL_MESTREL_INTERFACE(IWinScrollBarEx, "{01556B0B-EA07-4E71-A0ED-03F63CCF43FC}")
+VL_BEGIN_DISP_MAP(IWinScrollBarEx)
+  VLM_COMMON(IWinScrollBarEx, 1, 2, 3, 5, 7, 8, 10, 12, 13, 18, 23, 24, 26)
+  VL_DISP_METHOD(L"Set", 22, &IWinScrollBarEx::SetPosition, L"vPosition")
+  VL_DISP_METHOD(L"Type", 25, &IWinScrollBarEx::Type, L"bstrKeyboardInput")
+VL_END_DISP_MAP()
 
-                            VL_MESTREL_INTERFACE(IWinSpinEx,
-                                                 "{13377A8E-AA36-4145-9CFB-D38587C2EC03}") VL_BEGIN_DISP_MAP(IWinSpinEx)
-                                VLM_COMMON(IWinSpinEx, 1, 2, 3, 5, 7, 8, 10, 12, 13, 17, 21, 22,
-                                           24) VLM_CHILDREN(IWinSpinEx, 4)
-                                    VL_DISP_METHOD(L"Set", 20, &IWinSpinEx::SetPosition, L"vPosition") VL_END_DISP_MAP()
+VL_MESTREL_INTERFACE(IWinSpinEx, "{13377A8E-AA36-4145-9CFB-D38587C2EC03}")
+VL_BEGIN_DISP_MAP(IWinSpinEx)
+  VLM_COMMON(IWinSpinEx, 1, 2, 3, 5, 7, 8, 10, 12, 13, 17, 21, 22, 24) VLM_CHILDREN(IWinSpinEx, 4)
+  VL_DISP_METHOD(L"Set", 20, &IWinSpinEx::SetPosition, L"vPosition")
+VL_END_DISP_MAP()
 
-                                        VL_MESTREL_INTERFACE(IWinStatusBarEx, "{B9233D45-5929-4F4E-B006-A7572373B219}")
-                                            VL_BEGIN_DISP_MAP(IWinStatusBarEx)
-                                                VLM_COMMON(IWinStatusBarEx, 1, 2, 4, 6, 7, 8, 14, 16, 17, 20, 22, 23,
-                                                           26) VL_END_DISP_MAP()
+VL_MESTREL_INTERFACE(IWinStatusBarEx, "{B9233D45-5929-4F4E-B006-A7572373B219}")
+VL_BEGIN_DISP_MAP(IWinStatusBarEx)
+  VLM_COMMON(IWinStatusBarEx, 1, 2, 4, 6, 7, 8, 14, 16, 17, 20, 22, 23, 26)
+VL_END_DISP_MAP()
 
-                                                    VL_MESTREL_INTERFACE(IWinTabEx,
-                                                                         "{C0548112-FCA0-48A2-9DC8-589CAD5AD953}")
-                                                        VL_BEGIN_DISP_MAP(IWinTabEx)
-                                                            VLM_COMMON(IWinTabEx, 1, 2, 4, 6, 7, 8, 14, 17, 18, 21, 24,
-                                                                       25, 28) VL_END_DISP_MAP()
+VL_MESTREL_INTERFACE(IWinTabEx, "{C0548112-FCA0-48A2-9DC8-589CAD5AD953}")
+VL_BEGIN_DISP_MAP(IWinTabEx)
+  VLM_COMMON(IWinTabEx, 1, 2, 4, 6, 7, 8, 14, 17, 18, 21, 24, 25, 28)
+VL_END_DISP_MAP()
 
-                                                                VL_MESTREL_INTERFACE(
-                                                                    IWinToolbarEx,
-                                                                    "{E94C2B7E-D413-4AD2-93A7-10749742EA64}")
-                                                                    VL_BEGIN_DISP_MAP(IWinToolbarEx)
-                                                                        VLM_COMMON(IWinToolbarEx, 1, 2, 4, 6, 7, 8, 14,
-                                                                                   17, 18, 21, 23, 25, 28)
-                                                                            VL_DISP_METHOD(L"ShowDropdown", 24,
-                                                                                           &IWinToolbarEx::ShowDropdown,
-                                                                                           L"vItem") VL_END_DISP_MAP()
+VL_MESTREL_INTERFACE(IWinToolbarEx, "{E94C2B7E-D413-4AD2-93A7-10749742EA64}")
+VL_BEGIN_DISP_MAP(IWinToolbarEx)
+  VLM_COMMON(IWinToolbarEx, 1, 2, 4, 6, 7, 8, 14, 17, 18, 21, 23, 25, 28)
+  VL_DISP_METHOD(L"ShowDropdown", 24, &IWinToolbarEx::ShowDropdown, L"vItem")
+VL_END_DISP_MAP()
 
-    // The tree view: no checks, output or ToString.
-    VL_MESTREL_INTERFACE(IWinTreeViewExEx, "{518D38C4-BC8C-4A7C-A580-CEC2B8FA6634}") VL_BEGIN_DISP_MAP(IWinTreeViewExEx)
-        VLM_ACTIVATE_BUTTON(IWinTreeViewExEx, 1) VLM_CAPTURE(IWinTreeViewExEx, 2) VLM_CLICKS(IWinTreeViewExEx, 4, 6, 8)
-            VLM_READS(IWinTreeViewExEx, 22, 26, 27, 34) VLM_SETTO(IWinTreeViewExEx, 32) VL_END_DISP_MAP()
+// The tree view: no checks, output or ToString.
+VL_MESTREL_INTERFACE(IWinTreeViewExEx, "{518D38C4-BC8C-4A7C-A580-CEC2B8FA6634}")
+VL_BEGIN_DISP_MAP(IWinTreeViewExEx)
+  VLM_ACTIVATE_BUTTON(IWinTreeViewExEx, 1) VLM_CAPTURE(IWinTreeViewExEx, 2) VLM_CLICKS(IWinTreeViewExEx, 4, 6, 8)
+  VLM_READS(IWinTreeViewExEx, 22, 26, 27, 34) VLM_SETTO(IWinTreeViewExEx, 32)
+VL_END_DISP_MAP()
+    // clang-format on

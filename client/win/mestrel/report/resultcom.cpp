@@ -68,7 +68,7 @@ BOOL CResultCom::GetModuleID(const std::wstring& nodeId, std::wstring* moduleId)
 BOOL CResultCom::GetStepID(const std::wstring& moduleId, const std::wstring& objectName, std::wstring* stepId) {
   VL_LOG_TRACE(L"Entering CResultCom::GetStepID");
   Json::Value body;
-  if (!Ask("GET_STEP_ID", CJsonObjectText().Add("module_id", moduleId).Add("object_name", UrlEncode(objectName)),
+  if (!Ask("GET_STEP_ID", CJsonObjectText().Add("module_id", moduleId).Add("object_name", UrlEncodeText(objectName)),
            &body))
     return FALSE;
   BodyText(body, "id", stepId);

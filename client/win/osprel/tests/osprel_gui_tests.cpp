@@ -26,24 +26,24 @@ std::map<int, HWND> g_controls;
 class Osprel : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fixture_.WaitForDialog(&dialog_, &g_controls));
-    module_ = LoadLibrary(OSPREL_SO);
-    ASSERT_NE(module_, nullptr);
-    auto get = GetProcAddressAs<HRESULT (*)(REFCLSID, REFIID, void**)>(module_, "DllGetClassObject");
+    ASSERT_TRUE(m_fixture.WaitForDialog(&m_dialog, &g_controls));
+    m_module = LoadLibrary(OSPREL_SO);
+    ASSERT_NE(m_module, nullptr);
+    auto get = GetProcAddressAs<HRESULT (*)(REFCLSID, REFIID, void**)>(m_module, "DllGetClassObject");
     ASSERT_NE(get, nullptr);
     IClassFactory* factory = nullptr;
     ASSERT_EQ(get(CLSID_StandardWindows, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
-    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IStandardWindows, reinterpret_cast<void**>(&windows_)), S_OK);
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IStandardWindows, reinterpret_cast<void**>(&m_windows)), S_OK);
     factory->Release();
   }
   void TearDown() override {
-    if (windows_) windows_->Release();
+    if (m_windows) m_windows->Release();
   }
   LONG Id(int control) { return HandleToLong(g_controls[control]); }
   std::wstring Attr(LONG window, const wchar_t* name) {
     BSTR value = nullptr;
     BSTR n = SysAllocString(name);
-    EXPECT_EQ(windows_->GetObjectAttr(window, n, &value), S_OK) << name;
+    EXPECT_EQ(m_windows->GetObjectAttr(window, n, &value), S_OK) << name;
     std::wstring text(BstrView(value));
     SysFreeString(n);
     SysFreeString(value);
@@ -78,10 +78,10 @@ class Osprel : public ::testing::Test {
     return path;
   }
 
-  CFixture fixture_{VL_DESKTOP_FIXTURE};
-  HWND dialog_ = nullptr;
-  HMODULE module_ = nullptr;
-  IStandardWindows* windows_ = nullptr;
+  CFixture m_fixture{VL_DESKTOP_FIXTURE};
+  HWND m_dialog = nullptr;
+  HMODULE m_module = nullptr;
+  IStandardWindows* m_windows = nullptr;
 };
 
 CPrivateDisplay* Osprel::display_ = nullptr;
@@ -127,7 +127,7 @@ TEST_F(Osprel, AttributesOfEachKindFromAnotherProcess) {
       {0, L"menuvalue", L""},
   };
   for (const Case& c : cases) {
-    LONG window = c.control ? Id(c.control) : HandleToLong(dialog_);
+    LONG window = c.control ? Id(c.control) : HandleToLong(m_dialog);
     EXPECT_EQ(Attr(window, c.name), c.value) << c.control << " " << WideToUtf8(c.name);
   }
   // The three-state check box in its other states.
@@ -150,7 +150,7 @@ TEST_F(Osprel, AttributesOfEachKindFromAnotherProcess) {
 
 TEST_F(Osprel, DescriptionsOrdinalsAndNames) {
   BSTR xml = nullptr;
-  ASSERT_EQ(windows_->GetObjectAttrs(Id(1004), &xml), S_OK);
+  ASSERT_EQ(m_windows->GetObjectAttrs(Id(1004), &xml), S_OK);
   std::wstring description(BstrView(xml));
   EXPECT_NE(description.find(L"class=\"WinButton\""), std::wstring::npos) << WideToUtf8(description);
   EXPECT_NE(description.find(L"<item name=\"text\" value=\"OK\""), std::wstring::npos);
@@ -172,18 +172,18 @@ TEST_F(Osprel, DescriptionsOrdinalsAndNames) {
 
   // Three "OK" buttons under the page: the second is 1.
   BSTR ident = nullptr;
-  ASSERT_EQ(windows_->GetObjectIdentAttrs(Id(1100), Id(1004), xml, &ident), S_OK);
+  ASSERT_EQ(m_windows->GetObjectIdentAttrs(Id(1100), Id(1004), xml, &ident), S_OK);
   EXPECT_NE(std::wstring(BstrView(ident)).find(L"<Ordinal value=\"1\""), std::wstring::npos)
       << WideToUtf8(BstrView(ident));
   SysFreeString(ident);
   // The description no longer fits the edit: it is not among the buttons that match.
-  ASSERT_EQ(windows_->GetObjectIdentAttrs(Id(1100), Id(1001), xml, &ident), S_OK);
+  ASSERT_EQ(m_windows->GetObjectIdentAttrs(Id(1100), Id(1001), xml, &ident), S_OK);
   EXPECT_NE(std::wstring(BstrView(ident)).find(L"<Ordinal value=\"-1\""), std::wstring::npos);
   SysFreeString(ident);
   SysFreeString(xml);
 
   // Dialogs are described without pictures.
-  ASSERT_EQ(windows_->GetObjectAttrs(HandleToLong(dialog_), &xml), S_OK);
+  ASSERT_EQ(m_windows->GetObjectAttrs(HandleToLong(m_dialog), &xml), S_OK);
   EXPECT_EQ(std::wstring(BstrView(xml)).find(L"ObjImage"), std::wstring::npos);
   SysFreeString(xml);
 
@@ -194,11 +194,11 @@ TEST_F(Osprel, DescriptionsOrdinalsAndNames) {
   const NameCase names[] = {{Id(1003), L"OK"},
                             {Id(1002), L"1002"},
                             {Id(1006), L"Remember"},
-                            {HandleToLong(dialog_), L"Fixturedia"},
+                            {HandleToLong(m_dialog), L"Fixturedia"},
                             {0x7FFFFFF0, L"Osprel"}};
   for (const NameCase& n : names) {
     BSTR name = nullptr;
-    ASSERT_EQ(windows_->GetObjectName(n.window, &name), S_OK);
+    ASSERT_EQ(m_windows->GetObjectName(n.window, &name), S_OK);
     EXPECT_EQ(std::wstring(BstrView(name)), n.name);
     SysFreeString(name);
   }
@@ -223,13 +223,13 @@ TEST_F(Osprel, TheMenuPathUnderThePointerOfAnOpenMenu) {
   EXPECT_EQ(Attr(HandleToLong(popup), L"menuvalue"), L"File;Open");  // the open menu's own handle
   EXPECT_EQ(Attr(HandleToLong(frame), L"menuvalue"), L"");           // a window is no menu
   BSTR xml = nullptr;
-  ASSERT_EQ(windows_->GetObjectAttrs(HandleToLong(popup), &xml), S_OK);
+  ASSERT_EQ(m_windows->GetObjectAttrs(HandleToLong(popup), &xml), S_OK);
   EXPECT_NE(std::wstring(BstrView(xml)).find(L"class=\"WinMenu\""), std::wstring::npos);
   SysFreeString(xml);
 }
 
 TEST_F(Osprel, AContextMenuPathStopsAtItsRoot) {
-  ASSERT_TRUE(SetForegroundWindow(dialog_));
+  ASSERT_TRUE(SetForegroundWindow(m_dialog));
   Sleep(300);
   RECT page;
   ASSERT_TRUE(GetWindowRect(g_controls[1100], &page));
@@ -238,14 +238,14 @@ TEST_F(Osprel, AContextMenuPathStopsAtItsRoot) {
   mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
   HWND popup = OpenMenuWindow();
   ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(GetWindow(popup, GW_OWNER), dialog_);
+  EXPECT_EQ(GetWindow(popup, GW_OWNER), m_dialog);
   EXPECT_EQ(PathOverFirstItem(popup, L"Copy"), L"Copy");
 }
 
 TEST_F(Osprel, BadInputFailsWithACauseAndObjectsHoldTheLibrary) {
-  EXPECT_EQ(windows_->GetObjectAttr(Id(1001), nullptr, nullptr), E_POINTER);
+  EXPECT_EQ(m_windows->GetObjectAttr(Id(1001), nullptr, nullptr), E_POINTER);
   BSTR out = reinterpret_cast<BSTR>(1);
-  EXPECT_EQ(windows_->GetObjectAttrs(0x7FFFFFF0, &out), E_INVALIDARG);
+  EXPECT_EQ(m_windows->GetObjectAttrs(0x7FFFFFF0, &out), E_INVALIDARG);
   EXPECT_EQ(out, nullptr);
   IErrorInfo* info = nullptr;
   ASSERT_EQ(GetErrorInfo(0, &info), S_OK);
@@ -254,26 +254,26 @@ TEST_F(Osprel, BadInputFailsWithACauseAndObjectsHoldTheLibrary) {
   EXPECT_NE(std::wstring(BstrView(text)).find(L"not a window"), std::wstring::npos);
   SysFreeString(text);
   info->Release();
-  EXPECT_EQ(windows_->GetObjectIdentAttrs(0, Id(1001), nullptr, &out), E_INVALIDARG);
+  EXPECT_EQ(m_windows->GetObjectIdentAttrs(0, Id(1001), nullptr, &out), E_INVALIDARG);
   BSTR bad = SysAllocString(L"<Object><Properties/></Object>");
-  EXPECT_EQ(windows_->GetObjectIdentAttrs(0, Id(1001), bad, &out), E_INVALIDARG);
+  EXPECT_EQ(m_windows->GetObjectIdentAttrs(0, Id(1001), bad, &out), E_INVALIDARG);
   SysFreeString(bad);
 
-  auto canUnload = GetProcAddressAs<HRESULT (*)()>(module_, "DllCanUnloadNow");
+  auto canUnload = GetProcAddressAs<HRESULT (*)()>(m_module, "DllCanUnloadNow");
   EXPECT_EQ(canUnload(), E_FAIL);
-  windows_->Release();
-  windows_ = nullptr;
+  m_windows->Release();
+  m_windows = nullptr;
   EXPECT_EQ(canUnload(), S_OK);
 }
 
 TEST_F(Osprel, AHungProgramIsAnsweredInBound) {
-  PostMessage(dialog_, WM_COMMAND, MAKEWPARAM(9999, 0), 0);
-  ASSERT_TRUE(fixture_.Expect("command 9999"));
+  PostMessage(m_dialog, WM_COMMAND, MAKEWPARAM(9999, 0), 0);
+  ASSERT_TRUE(m_fixture.Expect("command 9999"));
   ULONGLONG start = GetTickCount64();
   EXPECT_EQ(Attr(Id(1010), L"all_items"), L"");
   EXPECT_EQ(Attr(Id(1001), L"text"), L"");
   EXPECT_LT(GetTickCount64() - start, 12000u);
-  fixture_.Kill();
+  m_fixture.Kill();
   start = GetTickCount64();
   EXPECT_EQ(Attr(Id(1010), L"selection"), L"");
   EXPECT_LT(GetTickCount64() - start, 2000u);

@@ -1,7 +1,7 @@
 #include "rpa/web/varnok/proxies/elementgetters.h"
 
 #include "client/common/log/log.h"
-#include "client/web/webcommon/objecttype.h"
+#include "client/common/objecttype/objecttype.h"
 #include "client/web/webcommon/selenium/element.h"
 #include "client/web/webcommon/selenium/script.h"
 #include "client/web/webcommon/webcommon.h"
@@ -232,7 +232,7 @@ std::vector<ElementFacts> ElementFacts::ReadMany(const std::vector<IHTMLElement*
   }
   for (size_t e = 0; e < elements.size(); ++e) {
     ElementFacts one(elements[e], Unread{});
-    for (size_t i = 0; i < asked.size(); ++i) one.read_[asked[i]] = VariantText(values[e * asked.size() + i]);
+    for (size_t i = 0; i < asked.size(); ++i) one.m_read[asked[i]] = VariantText(values[e * asked.size() + i]);
     one.TakeKind();
     facts.push_back(std::move(one));
   }
@@ -242,7 +242,7 @@ std::vector<ElementFacts> ElementFacts::ReadMany(const std::vector<IHTMLElement*
 ElementFacts ElementFacts::OfRead(const std::vector<std::wstring>& names,
                                   const std::vector<std::optional<std::wstring>>& texts) {
   ElementFacts facts(nullptr, Unread{});
-  for (size_t i = 0; i < names.size() && i < texts.size(); ++i) facts.read_[names[i]] = texts[i];
+  for (size_t i = 0; i < names.size() && i < texts.size(); ++i) facts.m_read[names[i]] = texts[i];
   facts.TakeKind();
   return facts;
 }
@@ -256,7 +256,7 @@ ElementFacts ElementFacts::WithPlainProperties(IHTMLElement* element) {
 void ElementFacts::Prefetch(const std::vector<std::wstring>& names) const {
   if (names.empty()) return;
   if (!element) {  // known by its read texts only
-    for (const std::wstring& name : names) read_.emplace(name, std::nullopt);
+    for (const std::wstring& name : names) m_read.emplace(name, std::nullopt);
     return;
   }
   // Every element of the stand-in reads in batches; any other object has no properties.
@@ -265,17 +265,17 @@ void ElementFacts::Prefetch(const std::vector<std::wstring>& names) const {
   for (const std::wstring& name : names) asked.push_back(name.c_str());
   std::vector<CComVariant> values(names.size());
   if (!batch || FAILED(batch->ReadProperties(ULONG(asked.size()), asked.data(), values.data()))) {
-    for (const std::wstring& name : names) read_[name] = std::nullopt;
+    for (const std::wstring& name : names) m_read[name] = std::nullopt;
     return;
   }
-  for (size_t i = 0; i < names.size(); ++i) read_[names[i]] = VariantText(values[i]);
+  for (size_t i = 0; i < names.size(); ++i) m_read[names[i]] = VariantText(values[i]);
 }
 
 std::optional<std::wstring> ElementFacts::Text(const std::wstring& name) const {
-  auto found = read_.find(name);
-  if (found == read_.end()) {
+  auto found = m_read.find(name);
+  if (found == m_read.end()) {
     Prefetch({name});
-    found = read_.find(name);
+    found = m_read.find(name);
   }
   return found->second;
 }

@@ -72,7 +72,7 @@ struct ElementFacts {
   // Tag and input type from what was read.
   void TakeKind();
 
-  mutable std::map<std::wstring, std::optional<std::wstring>> read_;
+  mutable std::map<std::wstring, std::optional<std::wstring>> m_read;
 };
 
 // The page's count of the element and its ancestors for which jQuery holds a click handler:

@@ -7,7 +7,7 @@
 #include "client/common/cxml/xmlnode.h"
 #include "client/common/cxml/xmlnodes.h"
 #include "client/common/log/log.h"
-#include "client/web/webcommon/objecttype.h"
+#include "client/common/objecttype/objecttype.h"
 #include "client/web/webcommon/objecttype_element.h"
 #include "client/web/webcommon/selenium/element.h"
 #include "client/web/webcommon/webcommon.h"

@@ -8,7 +8,7 @@
 #include "client/common/cxml/xmlnode.h"
 #include "client/common/cxml/xmlnodes.h"
 #include "client/common/log/log.h"
-#include "client/web/webcommon/objecttype.h"
+#include "client/common/objecttype/objecttype.h"
 #include "platform/base/guid.h"
 #include "platform/base/wide.h"
 #include "platform/com/smartptr.h"

@@ -8,10 +8,10 @@
 #include <memory>
 #include <sstream>
 
+#include "client/web/webcommon/ivarnokcom.h"
 #include "client/web/webcommon/varnokmanager.h"
 #include "platform/com/loader.h"
 #include "platform/com/smartptr.h"
-#include "rpa/web/varnok/ivarnokcom.h"
 
 namespace {
 
@@ -26,18 +26,18 @@ class PrivateVarnok {
  public:
   explicit PrivateVarnok(bool with_identification) {
     char folder[] = "/tmp/vl-varnok-XXXXXX";
-    folder_ = ::mkdtemp(folder);
+    m_folder = ::mkdtemp(folder);
     for (const auto& entry : fs::directory_iterator(VL_STAGE_DIR))
-      if (entry.path().extension() == ".so") fs::copy_file(entry.path(), folder_ / entry.path().filename());
-    fs::create_directory(folder_ / "log");
+      if (entry.path().extension() == ".so") fs::copy_file(entry.path(), m_folder / entry.path().filename());
+    fs::create_directory(m_folder / "log");
     if (with_identification)
-      fs::copy_file(fs::path(VL_STAGE_DIR) / "ObjectIdentification.xml", folder_ / "ObjectIdentification.xml");
+      fs::copy_file(fs::path(VL_STAGE_DIR) / "ObjectIdentification.xml", m_folder / "ObjectIdentification.xml");
   }
-  ~PrivateVarnok() { fs::remove_all(folder_); }
-  std::string Library() const { return (folder_ / "Varnok.so").string(); }
+  ~PrivateVarnok() { fs::remove_all(m_folder); }
+  std::string Library() const { return (m_folder / "Varnok.so").string(); }
   std::string Log() const {
     std::string text;
-    for (const auto& entry : fs::directory_iterator(folder_ / "log")) {
+    for (const auto& entry : fs::directory_iterator(m_folder / "log")) {
       std::ifstream in(entry.path());
       std::stringstream all;
       all << in.rdbuf();
@@ -47,7 +47,7 @@ class PrivateVarnok {
   }
 
  private:
-  fs::path folder_;
+  fs::path m_folder;
 };
 
 TEST(VarnokLoader, LoadsWithoutRegistrationAndFailsCleanly) {
@@ -95,37 +95,37 @@ TEST(VarnokExports, ClassObjectAggregationAndUnload) {
 class VarnokBadInput : public ::testing::Test {
  protected:
   void SetUp() override {
-    loader_ = std::make_unique<CVarnokManager>(varnok_.Library());
-    proxy_ = loader_->GetObject();
-    ASSERT_TRUE(proxy_);
+    m_loader = std::make_unique<CVarnokManager>(m_varnok.Library());
+    m_proxy = m_loader->GetObject();
+    ASSERT_TRUE(m_proxy);
   }
-  PrivateVarnok varnok_{true};
-  std::unique_ptr<CVarnokManager> loader_;
-  IVarnokCom* proxy_ = nullptr;
+  PrivateVarnok m_varnok{true};
+  std::unique_ptr<CVarnokManager> m_loader;
+  IVarnokCom* m_proxy = nullptr;
 };
 
 // Null objects and objects of another kind (the proxy itself is a dispatch object that is
 // no browser, document or element): failures with null outs; null outs: E_POINTER.
 TEST_F(VarnokBadInput, WrongObjectsAndNullOuts) {
   CComBSTR name(L"title"), xml(L"<Object/>");
-  for (IDispatch* object : {static_cast<IDispatch*>(nullptr), static_cast<IDispatch*>(proxy_)}) {
+  for (IDispatch* object : {static_cast<IDispatch*>(nullptr), static_cast<IDispatch*>(m_proxy)}) {
     struct Case {
       const char* method;
       std::function<HRESULT(BSTR*)> call;
       HRESULT expected;
     };
     const Case cases[] = {
-        {"GetBrowserAttr", [&](BSTR* out) { return proxy_->GetBrowserAttr(object, name, out); }, E_FAIL},
-        {"GetBrowserAttrs", [&](BSTR* out) { return proxy_->GetBrowserAttrs(object, out); }, E_FAIL},
-        {"GetBrowserIdentAttrs", [&](BSTR* out) { return proxy_->GetBrowserIdentAttrs(object, xml, out); }, E_FAIL},
-        {"GetPageAttr", [&](BSTR* out) { return proxy_->GetPageAttr(object, name, out); }, E_FAIL},
-        {"GetPageAttrs", [&](BSTR* out) { return proxy_->GetPageAttrs(object, out); }, E_FAIL},
-        {"GetPageIdentAttrs", [&](BSTR* out) { return proxy_->GetPageIdentAttrs(object, xml, out); }, E_FAIL},
-        {"GetElementAttr", [&](BSTR* out) { return proxy_->GetElementAttr(object, nullptr, out); }, E_FAIL},
-        {"GetElementAttrs", [&](BSTR* out) { return proxy_->GetElementAttrs(object, 0, out); }, E_VARNOK_NO_ELEMENT},
-        {"GetBrowserName", [&](BSTR* out) { return proxy_->GetBrowserName(object, out); }, E_FAIL},
-        {"GetPageName", [&](BSTR* out) { return proxy_->GetPageName(object, out); }, E_FAIL},
-        {"GetElementName", [&](BSTR* out) { return proxy_->GetElementName(object, out); }, E_VARNOK_NO_ELEMENT},
+        {"GetBrowserAttr", [&](BSTR* out) { return m_proxy->GetBrowserAttr(object, name, out); }, E_FAIL},
+        {"GetBrowserAttrs", [&](BSTR* out) { return m_proxy->GetBrowserAttrs(object, out); }, E_FAIL},
+        {"GetBrowserIdentAttrs", [&](BSTR* out) { return m_proxy->GetBrowserIdentAttrs(object, xml, out); }, E_FAIL},
+        {"GetPageAttr", [&](BSTR* out) { return m_proxy->GetPageAttr(object, name, out); }, E_FAIL},
+        {"GetPageAttrs", [&](BSTR* out) { return m_proxy->GetPageAttrs(object, out); }, E_FAIL},
+        {"GetPageIdentAttrs", [&](BSTR* out) { return m_proxy->GetPageIdentAttrs(object, xml, out); }, E_FAIL},
+        {"GetElementAttr", [&](BSTR* out) { return m_proxy->GetElementAttr(object, nullptr, out); }, E_FAIL},
+        {"GetElementAttrs", [&](BSTR* out) { return m_proxy->GetElementAttrs(object, 0, out); }, E_VARNOK_NO_ELEMENT},
+        {"GetBrowserName", [&](BSTR* out) { return m_proxy->GetBrowserName(object, out); }, E_FAIL},
+        {"GetPageName", [&](BSTR* out) { return m_proxy->GetPageName(object, out); }, E_FAIL},
+        {"GetElementName", [&](BSTR* out) { return m_proxy->GetElementName(object, out); }, E_VARNOK_NO_ELEMENT},
     };
     for (const Case& c : cases) {
       BSTR out = SysAllocString(L"stale");  // overwritten with null, not freed by the callee
@@ -137,9 +137,9 @@ TEST_F(VarnokBadInput, WrongObjectsAndNullOuts) {
     }
     // The index always comes back as a text.
     CComBSTR index;
-    EXPECT_EQ(proxy_->GetElementIndex(object, xml, &index), E_VARNOK_NO_ELEMENT);
+    EXPECT_EQ(m_proxy->GetElementIndex(object, xml, &index), E_VARNOK_NO_ELEMENT);
     EXPECT_EQ(index.View(), L"-1");
-    EXPECT_EQ(proxy_->GetElementIndex(object, xml, nullptr), E_POINTER);
+    EXPECT_EQ(m_proxy->GetElementIndex(object, xml, nullptr), E_POINTER);
   }
 }
 
@@ -151,7 +151,7 @@ TEST_F(VarnokBadInput, NamesAndIdsForLateBinding) {
   for (DISPID expected = 1; expected <= 12; ++expected) {
     LPOLESTR name = const_cast<LPOLESTR>(names[expected - 1]);
     DISPID id = 0;
-    ASSERT_EQ(proxy_->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id), S_OK);
+    ASSERT_EQ(m_proxy->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id), S_OK);
     EXPECT_EQ(id, expected);
   }
 }

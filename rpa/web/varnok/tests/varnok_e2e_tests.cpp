@@ -10,6 +10,7 @@
 
 #include "client/common/cxml/xml.h"
 #include "client/common/cxml/xmlnode.h"
+#include "client/web/webcommon/ivarnokcom.h"
 #include "client/web/webcommon/varnokmanager.h"
 #include "client/web/webcommon/webcommon.h"
 #include "platform/base/systime.h"
@@ -17,7 +18,6 @@
 #include "platform/com/dispatch.h"
 #include "platform/com/safearray.h"
 #include "platform/mshtml/tests/mshtml_fixture.h"
-#include "rpa/web/varnok/ivarnokcom.h"
 
 namespace {
 
@@ -27,13 +27,13 @@ class VarnokPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(MshtmlTestRuntime().ok());
-    b_.Page("cross.html", "<html><head><title>Cross</title></head><body><div><p id='cp'>far</p></div></body></html>");
-    a_.Page("inner.html",
-            "<html><head><title>Inner</title></head><body><p>one</p><p id='deep'>deep</p><p id='one'>x</p><p "
-            "id='one'>y</p></body></html>");
-    a_.Page("middle.html", "<html><body><span>m</span><iframe id='in' src='/inner.html'></iframe></body></html>");
-    a_.Page("pic.png", "");
-    a_.Page(
+    m_b.Page("cross.html", "<html><head><title>Cross</title></head><body><div><p id='cp'>far</p></div></body></html>");
+    m_a.Page("inner.html",
+             "<html><head><title>Inner</title></head><body><p>one</p><p id='deep'>deep</p><p id='one'>x</p><p "
+             "id='one'>y</p></body></html>");
+    m_a.Page("middle.html", "<html><body><span>m</span><iframe id='in' src='/inner.html'></iframe></body></html>");
+    m_a.Page("pic.png", "");
+    m_a.Page(
         "index.html",
         "<!DOCTYPE html><html><head><title>  Varnok \"fixture\" | page  </title></head><body>"
         "<div>first</div><div id='box'><span>s1</span><span id='dup'>d1</span><span id='dup'>d2</span></div>"
@@ -53,23 +53,23 @@ class VarnokPageTest : public ::testing::Test {
         "<div id='q\"uote'>quoted id</div><div></div>"
         "<iframe id='out' src='/middle.html'></iframe>"
         "<iframe id='far' src='" +
-            b_.Url("cross.html") +
+            m_b.Url("cross.html") +
             "'></iframe>"
             "</body></html>");
-    launcher_ = std::make_unique<CLauncherProcess>(std::vector<std::string>{"-nohome", a_.Url("index.html")});
-    auto tabs = launcher_->WaitForTabs(1);
+    m_launcher = std::make_unique<CLauncherProcess>(std::vector<std::string>{"-nohome", m_a.Url("index.html")});
+    auto tabs = m_launcher->WaitForTabs(1);
     ASSERT_FALSE(tabs.empty());
-    document_ = DocumentOfContentWindow<IHTMLDocument2>(tabs[0].server);
-    ASSERT_TRUE(document_);
+    m_document = DocumentOfContentWindow<IHTMLDocument2>(tabs[0].server);
+    ASSERT_TRUE(m_document);
     Sleep(800);  // the frames load after the top document
-    loader_ = std::make_unique<CVarnokManager>(std::string(VL_STAGE_DIR) + "/Varnok.so");
-    proxy_ = loader_->GetObject();
-    ASSERT_TRUE(proxy_);
+    m_loader = std::make_unique<CVarnokManager>(std::string(VL_STAGE_DIR) + "/Varnok.so");
+    m_proxy = m_loader->GetObject();
+    ASSERT_TRUE(m_proxy);
   }
 
   std::wstring Attr(IHTMLElement* element, const wchar_t* name) {
     CComBSTR value;
-    EXPECT_EQ(proxy_->GetElementAttr(element, CComBSTR(name), &value), S_OK) << WideToUtf8(name);
+    EXPECT_EQ(m_proxy->GetElementAttr(element, CComBSTR(name), &value), S_OK) << WideToUtf8(name);
     return value.ToWide();
   }
   CComPtr<IHTMLDocument2> FrameDocument(IHTMLDocument2* document, const wchar_t* id) {
@@ -97,18 +97,18 @@ class VarnokPageTest : public ::testing::Test {
     return hit.vt == VT_BSTR && std::wstring(BstrView(hit.bstrVal)) == L"1";
   }
 
-  CFixtureSite a_, b_;
-  std::unique_ptr<CLauncherProcess> launcher_;
-  CComPtr<IHTMLDocument2> document_;
-  std::unique_ptr<CVarnokManager> loader_;
-  IVarnokCom* proxy_ = nullptr;
+  CFixtureSite m_a, m_b;
+  std::unique_ptr<CLauncherProcess> m_launcher;
+  CComPtr<IHTMLDocument2> m_document;
+  std::unique_ptr<CVarnokManager> m_loader;
+  IVarnokCom* m_proxy = nullptr;
 };
 
 }  // namespace
 
 TEST_F(VarnokPageTest, BrowserAndPage) {
   CComPtr<IHTMLWindow2> window;
-  document_->get_parentWindow(&window);
+  m_document->get_parentWindow(&window);
   CComQIPtr<IServiceProvider> services(window);
   ASSERT_TRUE(services);
   CComPtr<IWebBrowser2> browser;
@@ -116,11 +116,11 @@ TEST_F(VarnokPageTest, BrowserAndPage) {
   ASSERT_TRUE(browser);
   auto browser_attr = [&](const wchar_t* name) {
     CComBSTR value;
-    EXPECT_EQ(proxy_->GetBrowserAttr(browser, CComBSTR(name), &value), S_OK);
+    EXPECT_EQ(m_proxy->GetBrowserAttr(browser, CComBSTR(name), &value), S_OK);
     return value.ToWide();
   };
   EXPECT_EQ(browser_attr(L"TITLE"), L"Varnok fixture  page");  // cleaned: quotes and bar gone
-  EXPECT_EQ(browser_attr(L"url"), Utf8ToWide(a_.Url("index.html")));
+  EXPECT_EQ(browser_attr(L"url"), Utf8ToWide(m_a.Url("index.html")));
   EXPECT_EQ(browser_attr(L"application version"), L"not realize");
   EXPECT_TRUE(std::regex_match(browser_attr(L"version"), std::wregex(LR"(\d+\.\d+)")))
       << WideToUtf8(browser_attr(L"version"));
@@ -129,12 +129,12 @@ TEST_F(VarnokPageTest, BrowserAndPage) {
   EXPECT_EQ(browser_attr(L"OpenURL"), L"not realize");
 
   CComBSTR name;
-  ASSERT_EQ(proxy_->GetBrowserName(browser, &name), S_OK);
+  ASSERT_EQ(m_proxy->GetBrowserName(browser, &name), S_OK);
   EXPECT_EQ(name.View(), L"Varnokfixt");
 
   CComBSTR first, second, ident;
-  ASSERT_EQ(proxy_->GetBrowserAttrs(browser, &first), S_OK);
-  ASSERT_EQ(proxy_->GetBrowserAttrs(browser, &second), S_OK);
+  ASSERT_EQ(m_proxy->GetBrowserAttrs(browser, &first), S_OK);
+  ASSERT_EQ(m_proxy->GetBrowserAttrs(browser, &second), S_OK);
   CXml xml;
   ASSERT_TRUE(xml.LoadXml(first.ToWide()));
   EXPECT_EQ(xml.GetRoot()->GetAttribute(L"class", L""), L"Browser");
@@ -143,33 +143,33 @@ TEST_F(VarnokPageTest, BrowserAndPage) {
             L"Varnok fixture  page");
   EXPECT_NE(first.ToWide(), second.ToWide());
   ident = L"kept";
-  EXPECT_EQ(proxy_->GetBrowserIdentAttrs(browser, first, &ident), S_OK);
+  EXPECT_EQ(m_proxy->GetBrowserIdentAttrs(browser, first, &ident), S_OK);
   EXPECT_EQ(static_cast<BSTR>(ident), nullptr);
 
   // The page: texts as the document gives them, no geometry.
   auto page_attr = [&](IHTMLDocument2* document, const wchar_t* attr) {
     CComBSTR value;
-    EXPECT_EQ(proxy_->GetPageAttr(document, CComBSTR(attr), &value), S_OK);
+    EXPECT_EQ(m_proxy->GetPageAttr(document, CComBSTR(attr), &value), S_OK);
     return value.ToWide();
   };
-  EXPECT_EQ(page_attr(document_, L"title"), L"Varnok \"fixture\" | page");
-  EXPECT_EQ(page_attr(document_, L"name"), page_attr(document_, L"title"));
-  EXPECT_EQ(page_attr(document_, L"abs_x"), L"0");
-  EXPECT_EQ(page_attr(document_, L"kind"), L"not realize");
-  CComPtr<IHTMLDocument2> cross = FrameDocument(document_, L"far");
+  EXPECT_EQ(page_attr(m_document, L"title"), L"Varnok \"fixture\" | page");
+  EXPECT_EQ(page_attr(m_document, L"name"), page_attr(m_document, L"title"));
+  EXPECT_EQ(page_attr(m_document, L"abs_x"), L"0");
+  EXPECT_EQ(page_attr(m_document, L"kind"), L"not realize");
+  CComPtr<IHTMLDocument2> cross = FrameDocument(m_document, L"far");
   ASSERT_TRUE(cross);
-  EXPECT_EQ(page_attr(cross, L"url"), Utf8ToWide(b_.Url("cross.html")));
+  EXPECT_EQ(page_attr(cross, L"url"), Utf8ToWide(m_b.Url("cross.html")));
   CComBSTR page_name, page_xml;
-  ASSERT_EQ(proxy_->GetPageName(document_, &page_name), S_OK);
+  ASSERT_EQ(m_proxy->GetPageName(m_document, &page_name), S_OK);
   EXPECT_EQ(page_name.View(), L"Varnok\"fix");
-  ASSERT_EQ(proxy_->GetPageAttrs(document_, &page_xml), S_OK);
+  ASSERT_EQ(m_proxy->GetPageAttrs(m_document, &page_xml), S_OK);
   ASSERT_TRUE(xml.LoadXml(page_xml.ToWide()));
   EXPECT_EQ(xml.GetRoot()->GetAttribute(L"class", L""), L"Page");
 
   // A browser is no document and a document no element.
   CComBSTR none;
-  EXPECT_EQ(proxy_->GetPageName(browser, &none), E_FAIL);
-  EXPECT_EQ(proxy_->GetElementName(document_, &none), E_VARNOK_NO_ELEMENT);
+  EXPECT_EQ(m_proxy->GetPageName(browser, &none), E_FAIL);
+  EXPECT_EQ(m_proxy->GetElementName(m_document, &none), E_VARNOK_NO_ELEMENT);
   EXPECT_EQ(static_cast<BSTR>(none), nullptr);
 }
 
@@ -210,7 +210,7 @@ TEST_F(VarnokPageTest, ElementAttributeTable) {
       {L"sel", L"select type", L"select-multiple"},
       {L"pic", L"file name", L"pic.png"},
       {L"pic", L"href", L"pic.png?size=2"},
-      {L"pic", L"shortsrc", Utf8ToWide(a_.Url("pic.png"))},
+      {L"pic", L"shortsrc", Utf8ToWide(m_a.Url("pic.png"))},
       {L"pic", L"alt", L"a picture"},
       {L"img_in", L"image type", L"image"},
       {L"link", L"href", L"target.html"},
@@ -227,12 +227,12 @@ TEST_F(VarnokPageTest, ElementAttributeTable) {
       {L"edit", L"map name", L"not realize"},
       {L"edit", L"bindlen", L"0"},
       {L"edit", L"column names", L"not realize"},
-      {L"far", L"url", Utf8ToWide(b_.Url("cross.html"))},
+      {L"far", L"url", Utf8ToWide(m_b.Url("cross.html"))},
       {L"far", L"title", L"Cross"},
       {L"edit", L"title", L"Varnok fixture  page"},
   };
   for (const Case& c : cases) {
-    CComPtr<IHTMLElement> element = ElementById(document_, c.id);
+    CComPtr<IHTMLElement> element = ElementById(m_document, c.id);
     ASSERT_TRUE(element) << WideToUtf8(c.id);
     EXPECT_EQ(Attr(element, c.name), c.expected) << WideToUtf8(c.id) << " " << WideToUtf8(c.name);
   }
@@ -244,8 +244,8 @@ TEST_F(VarnokPageTest, AttributeOfManyElementsAnswersAsEachAlone) {
   std::vector<CComPtr<IDispatch>> objects;
   for (const wchar_t* id :
        {L"edit", L"pw", L"cb", L"btn", L"ta", L"sel", L"pic", L"img_in", L"link", L"area", L"tbl", L"tree", L"far"})
-    objects.push_back(CComPtr<IDispatch>(ElementById(document_, id)));
-  objects.push_back(CComPtr<IDispatch>(document_));
+    objects.push_back(CComPtr<IDispatch>(ElementById(m_document, id)));
+  objects.push_back(CComPtr<IDispatch>(m_document));
   const wchar_t* names[] = {L"html tag",    L"Value", L"name",      L"text",   L"checked",
                             L"disabled",    L"href",  L"class",     L"rows",   L"max length",
                             L"items count", L"color", L"data-none", L"zorder", L"xpath"};
@@ -257,7 +257,7 @@ TEST_F(VarnokPageTest, AttributeOfManyElementsAnswersAsEachAlone) {
     in.parray = array;
     for (const wchar_t* name : names) {
       CComVariant out;
-      ASSERT_EQ(proxy_->GetElementsAttr(in, CComBSTR(name), &out), S_OK) << WideToUtf8(name);
+      ASSERT_EQ(m_proxy->GetElementsAttr(in, CComBSTR(name), &out), S_OK) << WideToUtf8(name);
       ASSERT_EQ(out.vt, VT_ARRAY | VT_BSTR);
       for (LONG i = 0; i < LONG(list.size()); ++i) {
         CComBSTR text;
@@ -272,10 +272,10 @@ TEST_F(VarnokPageTest, AttributeOfManyElementsAnswersAsEachAlone) {
     }
   };
   expect_each_alone(objects);
-  objects.push_back(CComPtr<IDispatch>(ElementById(FrameDocument(document_, L"out"), L"in")));
+  objects.push_back(CComPtr<IDispatch>(ElementById(FrameDocument(m_document, L"out"), L"in")));
   expect_each_alone(objects);
   CComVariant out, notArray(CComBSTR(L"edit"));
-  EXPECT_EQ(proxy_->GetElementsAttr(notArray, CComBSTR(L"name"), &out), E_INVALIDARG);
+  EXPECT_EQ(m_proxy->GetElementsAttr(notArray, CComBSTR(L"name"), &out), E_INVALIDARG);
 }
 
 // Every element of a tag in one read answers as each element alone; names that need work of
@@ -289,13 +289,13 @@ TEST_F(VarnokPageTest, AttributesOfEveryElementOfATagAnswerAsEachAlone) {
     CComVariant in;
     in.vt = VT_ARRAY | VT_BSTR;
     in.parray = array;
-    return proxy_->GetTagElementsAttrs(document_, CComBSTR(L"input"), in, out);
+    return m_proxy->GetTagElementsAttrs(m_document, CComBSTR(L"input"), in, out);
   };
   CComVariant out;
   ASSERT_EQ(ask(names, &out), S_OK);
   ASSERT_EQ(out.vt, VT_ARRAY | VT_BSTR);
   CComPtr<IHTMLElementCollection> inputs;
-  CComQIPtr<IHTMLDocument3>(document_)->getElementsByTagName(CComBSTR(L"input"), &inputs);
+  CComQIPtr<IHTMLDocument3>(m_document)->getElementsByTagName(CComBSTR(L"input"), &inputs);
   LONG count = 0, high = -1;
   inputs->get_length(&count);
   SafeArrayGetUBound(out.parray, 1, &high);
@@ -316,15 +316,15 @@ TEST_F(VarnokPageTest, AttributesOfEveryElementOfATagAnswerAsEachAlone) {
     EXPECT_EQ(ask({L"name", walked}, &refused), E_NOTIMPL) << WideToUtf8(walked);
   }
   CComVariant none, notArray(CComBSTR(L"name"));
-  EXPECT_EQ(proxy_->GetTagElementsAttrs(document_, CComBSTR(L"input"), notArray, &none), E_INVALIDARG);
-  EXPECT_EQ(proxy_->GetTagElementsAttrs(ElementById(document_, L"edit"), CComBSTR(L"input"), notArray, &none),
+  EXPECT_EQ(m_proxy->GetTagElementsAttrs(m_document, CComBSTR(L"input"), notArray, &none), E_INVALIDARG);
+  EXPECT_EQ(m_proxy->GetTagElementsAttrs(ElementById(m_document, L"edit"), CComBSTR(L"input"), notArray, &none),
             E_INVALIDARG);
 }
 
 TEST_F(VarnokPageTest, NamesOfElements) {
   auto name_of = [&](const wchar_t* id) {
     CComBSTR name;
-    EXPECT_EQ(proxy_->GetElementName(ElementById(document_, id), &name), S_OK);
+    EXPECT_EQ(m_proxy->GetElementName(ElementById(m_document, id), &name), S_OK);
     return name.ToWide();
   };
   EXPECT_EQ(name_of(L"link"), L"Signinnow");
@@ -332,20 +332,20 @@ TEST_F(VarnokPageTest, NamesOfElements) {
 }
 
 TEST_F(VarnokPageTest, PathsResolveBackInTheirFrame) {
-  CComPtr<IHTMLDocument2> middle = FrameDocument(document_, L"out");
+  CComPtr<IHTMLDocument2> middle = FrameDocument(m_document, L"out");
   ASSERT_TRUE(middle);
   CComPtr<IHTMLDocument2> inner = FrameDocument(middle, L"in");
-  CComPtr<IHTMLDocument2> cross = FrameDocument(document_, L"far");
+  CComPtr<IHTMLDocument2> cross = FrameDocument(m_document, L"far");
   ASSERT_TRUE(inner && cross);
   CComPtr<IHTMLElement> body;
-  document_->get_body(&body);
+  m_document->get_body(&body);
   CComPtr<IHTMLElement> root;
-  CComQIPtr<IHTMLDocument3>(document_)->get_documentElement(&root);
+  CComQIPtr<IHTMLDocument3>(m_document)->get_documentElement(&root);
 
   EXPECT_EQ(Attr(body, L"xpath"), L"\"/HTML[1]/body[1]\"");
   EXPECT_EQ(Attr(root, L"xpath"), L"\"/HTML[1]\"");
-  EXPECT_EQ(Attr(ElementById(document_, L"edit"), L"xpath"), L"\"//input[@id='edit']\"");
-  CComPtr<IHTMLElement> box = ElementById(document_, L"box");
+  EXPECT_EQ(Attr(ElementById(m_document, L"edit"), L"xpath"), L"\"//input[@id='edit']\"");
+  CComPtr<IHTMLElement> box = ElementById(m_document, L"box");
   CComPtr<IHTMLElement> first_span;
   {
     CComPtr<IDispatch> children;
@@ -364,15 +364,15 @@ TEST_F(VarnokPageTest, PathsResolveBackInTheirFrame) {
     CComPtr<IHTMLElement> element;
     const char* what;
   };
-  CComPtr<IHTMLElement> quoted = ElementById(document_, L"q\"uote");
+  CComPtr<IHTMLElement> quoted = ElementById(m_document, L"q\"uote");
   ASSERT_TRUE(quoted);
   EXPECT_EQ(Attr(quoted, L"xpath").find(L"@id"), std::wstring::npos);
-  CComPtr<IHTMLElement> dup = ElementById(document_, L"dup");
+  CComPtr<IHTMLElement> dup = ElementById(m_document, L"dup");
   EXPECT_EQ(Attr(dup, L"xpath"), L"\"//div[@id='box']/span[2]\"");
-  const Case cases[] = {{document_, first_span, "span"},
-                        {document_, quoted, "quoted id"},
-                        {document_, dup, "dup"},
-                        {document_, ElementById(document_, L"cell2"), "cell"},
+  const Case cases[] = {{m_document, first_span, "span"},
+                        {m_document, quoted, "quoted id"},
+                        {m_document, dup, "dup"},
+                        {m_document, ElementById(m_document, L"cell2"), "cell"},
                         {inner, ElementById(inner, L"deep"), "deep"},
                         {inner, ElementById(inner, L"one"), "one"},
                         {middle, ElementById(middle, L"in"), "in"},
@@ -398,7 +398,7 @@ TEST_F(VarnokPageTest, PathsResolveBackInTheirFrame) {
 
 TEST_F(VarnokPageTest, Descriptions) {
   CComBSTR xml;
-  ASSERT_EQ(proxy_->GetElementAttrs(ElementById(document_, L"edit"), 0, &xml), S_OK);
+  ASSERT_EQ(m_proxy->GetElementAttrs(ElementById(m_document, L"edit"), 0, &xml), S_OK);
   CXml description;
   ASSERT_TRUE(description.LoadXml(xml.ToWide()));
   CXmlNodePtr root = description.GetRoot();
@@ -421,7 +421,7 @@ TEST_F(VarnokPageTest, Descriptions) {
                         Kind{L"sel", L"WebList"}, Kind{L"pic", L"Image"}, Kind{L"link", L"Link"},
                         Kind{L"tbl", L"WebTable"}, Kind{L"out", L"Frame"}, Kind{L"area", L"WebArea"}}) {
     CComBSTR text;
-    ASSERT_EQ(proxy_->GetElementAttrs(ElementById(document_, k.id), 1, &text), S_OK) << WideToUtf8(k.id);
+    ASSERT_EQ(m_proxy->GetElementAttrs(ElementById(m_document, k.id), 1, &text), S_OK) << WideToUtf8(k.id);
     ASSERT_TRUE(description.LoadXml(text.ToWide()));
     EXPECT_EQ(description.GetRoot()->GetAttribute(L"class", L""), k.kind);
   }
@@ -496,9 +496,9 @@ TEST_F(VarnokPageTest, DescriptionItemsAnswerAsEachAttributeAlone) {
       << "<root><user><Env><Object name='WebEdit' identtype='1'>" << items << "</Object><Object name='WebElement' "
       << "identtype='1'>" << items << "</Object><Object name='Frame' identtype='1'>" << items
       << "</Object></Env></user></root>";
-  CComPtr<IHTMLDocument2> middle = FrameDocument(document_, L"out");
+  CComPtr<IHTMLDocument2> middle = FrameDocument(m_document, L"out");
   ASSERT_TRUE(middle);
-  CComPtr<IHTMLDocument2> inner = FrameDocument(middle, L"in"), cross = FrameDocument(document_, L"far");
+  CComPtr<IHTMLDocument2> inner = FrameDocument(middle, L"in"), cross = FrameDocument(m_document, L"far");
   ASSERT_TRUE(inner && cross);
   {
     CVarnokManager loader((own / "Varnok.so").string());
@@ -508,9 +508,9 @@ TEST_F(VarnokPageTest, DescriptionItemsAnswerAsEachAttributeAlone) {
       const char* what;
     };
     const Case cases[] = {
-        {ElementById(document_, L"edit"), "top-level input"}, {ElementById(document_, L"ta"), "text area"},
-        {ElementById(document_, L"dup"), "duplicate id"},     {ElementById(inner, L"one"), "nested frames"},
-        {ElementById(cross, L"cp"), "cross-origin frame"},    {ElementById(document_, L"out"), "frame element"}};
+        {ElementById(m_document, L"edit"), "top-level input"}, {ElementById(m_document, L"ta"), "text area"},
+        {ElementById(m_document, L"dup"), "duplicate id"},     {ElementById(inner, L"one"), "nested frames"},
+        {ElementById(cross, L"cp"), "cross-origin frame"},     {ElementById(m_document, L"out"), "frame element"}};
     for (const Case& c : cases) {
       ASSERT_TRUE(c.element) << c.what;
       CComBSTR xml;
@@ -550,7 +550,7 @@ TEST_F(VarnokPageTest, DescriptionsOfIdentificationTypesOneAndTwo) {
     ASSERT_TRUE(loader.GetObject());
     for (const wchar_t* id : {L"edit", L"sel"}) {
       CComBSTR xml;
-      ASSERT_EQ(loader.GetObject()->GetElementAttrs(ElementById(document_, id), 0, &xml), S_OK);
+      ASSERT_EQ(loader.GetObject()->GetElementAttrs(ElementById(m_document, id), 0, &xml), S_OK);
       CXml description;
       ASSERT_TRUE(description.LoadXml(xml.ToWide()));
       auto item = [&](const wchar_t* name) {
@@ -558,7 +558,7 @@ TEST_F(VarnokPageTest, DescriptionsOfIdentificationTypesOneAndTwo) {
             ->GetAttribute(L"value", L"");
       };
       EXPECT_EQ(description.GetRoot()->GetAttribute(L"identtype", L""), L"1");
-      EXPECT_EQ(item(L"xpaths"), Attr(ElementById(document_, id), L"xpaths"));
+      EXPECT_EQ(item(L"xpaths"), Attr(ElementById(m_document, id), L"xpaths"));
       EXPECT_FALSE(item(L"html tag").empty());
       EXPECT_EQ(item(L"name"), L"kept");
       EXPECT_EQ(item(L"max length"), std::wstring(id) == L"edit" ? L"12" : L"not realize");
@@ -566,7 +566,7 @@ TEST_F(VarnokPageTest, DescriptionsOfIdentificationTypesOneAndTwo) {
     }
     // A kind the file lacks has no template: no description, not an empty one.
     CComBSTR none;
-    EXPECT_EQ(loader.GetObject()->GetElementAttrs(ElementById(document_, L"btn"), 0, &none), E_FAIL);
+    EXPECT_EQ(loader.GetObject()->GetElementAttrs(ElementById(m_document, L"btn"), 0, &none), E_FAIL);
     EXPECT_EQ(static_cast<BSTR>(none), nullptr);
   }
   fs::remove_all(own);

@@ -9,12 +9,12 @@
 
 #include "client/common/cxml/xml.h"
 #include "client/common/cxml/xmlnode.h"
+#include "client/web/webcommon/ivarnokcom.h"
 #include "client/web/webcommon/varnokmanager.h"
 #include "client/web/webcommon/webcommon.h"
 #include "platform/base/systime.h"
 #include "platform/base/wide.h"
 #include "platform/mshtml/tests/mshtml_fixture.h"
-#include "rpa/web/varnok/ivarnokcom.h"
 
 namespace {
 

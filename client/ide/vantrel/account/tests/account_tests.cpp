@@ -116,15 +116,15 @@ class AccountTest : public ::testing::Test {
   void SetUp() override {
     ClearProxyEnvironment();
     unsetenv("VL_CLIENT_KEY");
-    setenv("VL_CLIENT_KEY_FILE", service_.KeyFile().c_str(), 1);
-    WriteTestConfig(service_.BaseUrl());
+    setenv("VL_CLIENT_KEY_FILE", m_service.KeyFile().c_str(), 1);
+    WriteTestConfig(m_service.BaseUrl());
   }
   void TearDown() override { unsetenv("VL_CLIENT_KEY_FILE"); }
 
   // The code the service would have sent to the account.
   std::wstring SentCode(const std::string& account) {
     std::smatch m;
-    std::string log = service_.LogText();
+    std::string log = m_service.LogText();
     std::string last;
     std::regex line("verification code for " + account + ": ([0-9A-Za-z]+)");
     for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
@@ -132,8 +132,8 @@ class AccountTest : public ::testing::Test {
     return Utf8ToWide(last);
   }
 
-  CTestLog log_;
-  CLocalService service_;
+  CTestLog m_log;
+  CLocalService m_service;
 };
 
 TEST_F(AccountTest, SignInCreateLookUpAndRenameAProject) {
@@ -160,9 +160,9 @@ TEST_F(AccountTest, SignInCreateLookUpAndRenameAProject) {
   EXPECT_FALSE(SentCode("tester@example.org").empty());
 
   // Neither the codes, the account, the project nor the key reach the client's log.
-  const std::string key = ReadWholeFile(service_.KeyFile()).substr(0, 40);
+  const std::string key = ReadWholeFile(m_service.KeyFile()).substr(0, 40);
   for (const std::string& secret : {WideToUtf8(code), std::string("13800000000"), key, std::string("renamed")})
-    EXPECT_EQ(0, log_.Count(secret)) << secret;
+    EXPECT_EQ(0, m_log.Count(secret)) << secret;
 }
 
 TEST_F(AccountTest, RefusalsCarryTheServicesMessage) {
@@ -181,7 +181,7 @@ TEST_F(AccountTest, RefusalsCarryTheServicesMessage) {
   EXPECT_FALSE(CAccountRequests::GetProjectByMobile(L"13900000000", &id, &name, &reply));
   unsetenv("VL_CLIENT_KEY");
   ASSERT_FALSE(reply.message.empty());
-  EXPECT_EQ(1, log_.Count(WideToUtf8(reply.message)));
+  EXPECT_EQ(1, m_log.Count(WideToUtf8(reply.message)));
   EXPECT_EQ(L"kept", id);
 }
 

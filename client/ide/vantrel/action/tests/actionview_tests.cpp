@@ -91,17 +91,17 @@ class ActionView : public ::testing::Test {
   }
   void SetUp() override {
     ClearProxyEnvironment();
-    WriteTestConfig(service_.BaseUrl());
+    WriteTestConfig(m_service.BaseUrl());
     SetMessageBoxAnswerer([this](const MessageBoxRequest& box) {
-      boxes_.push_back(box.text);
-      return answer_;
+      m_boxes.push_back(box.text);
+      return m_answer;
     });
-    folder_ = MakeTempFolder();
-    mkdir((folder_ + "/cache").c_str(), 0755);
+    m_folder = MakeTempFolder();
+    mkdir((m_folder + "/cache").c_str(), 0755);
     StepClipboard::Instance()->Clear();
   }
   void TearDown() override {
-    for (wxFrame* frame : frames_) frame->Destroy();
+    for (wxFrame* frame : m_frames) frame->Destroy();
     UiTestPump(50);
     SetMessageBoxAnswerer(nullptr);
   }
@@ -110,17 +110,17 @@ class ActionView : public ::testing::Test {
   CActionView* OpenView(const std::wstring& moduleId, const std::string& programFolder) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "action", wxPoint(0, 0), wxSize(1000, 520));
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-    pane_ = new CActiveScreenPane(frame);
+    m_pane = new CActiveScreenPane(frame);
     auto* document = new CActionDoc;
-    documents_.emplace_back(document);
+    m_documents.emplace_back(document);
     document->SetModuleId(moduleId);
-    auto* view = new CActionView(frame, document, pane_, programFolder);
-    sizer->Add(pane_, 1, wxEXPAND);
+    auto* view = new CActionView(frame, document, m_pane, programFolder);
+    sizer->Add(m_pane, 1, wxEXPAND);
     sizer->Add(view, 2, wxEXPAND);
     frame->SetSizer(sizer);
     frame->Show();
     frame->Layout();
-    frames_.push_back(frame);
+    m_frames.push_back(frame);
     UiTestPump(200);
     return view;
   }
@@ -128,9 +128,9 @@ class ActionView : public ::testing::Test {
   // A module with `count` steps stored the way a recording stores them.
   std::wstring ModuleWithSteps(int count) {
     std::wstring module = NewModule("recorded");
-    CStepRequests requests(module, folder_);
+    CStepRequests requests(module, m_folder);
     for (int n = 0; n < count; ++n) {
-      StepData step = RecordedStep(folder_, n);
+      StepData step = RecordedStep(m_folder, n);
       EXPECT_FALSE(requests.AddStep(&step).empty());
     }
     return module;
@@ -147,13 +147,13 @@ class ActionView : public ::testing::Test {
     return names;
   }
 
-  CLocalService service_{true};
-  std::string folder_;
-  std::vector<std::wstring> boxes_;
-  int answer_ = IDYES;
-  std::vector<wxFrame*> frames_;
-  std::vector<std::unique_ptr<CActionDoc>> documents_;
-  CActiveScreenPane* pane_ = nullptr;
+  CLocalService m_service{true};
+  std::string m_folder;
+  std::vector<std::wstring> m_boxes;
+  int m_answer = IDYES;
+  std::vector<wxFrame*> m_frames;
+  std::vector<std::unique_ptr<CActionDoc>> m_documents;
+  CActiveScreenPane* m_pane = nullptr;
 };
 
 TEST_F(ActionView, AModuleShowsItsStepsWithThumbnailsAndTheSelectedScreen) {
@@ -169,7 +169,7 @@ TEST_F(ActionView, AModuleShowsItsStepsWithThumbnailsAndTheSelectedScreen) {
   for (int row = 0; row < 3; ++row) EXPECT_TRUE(grid->HasItemPicture(row)) << row;
   EXPECT_EQ(60, view->GetStep(2)->thumbnail.Width());
   EXPECT_TRUE(grid->IsItemSelected(0));
-  EXPECT_TRUE(pane_->GetView()->HasImage());
+  EXPECT_TRUE(m_pane->GetView()->HasImage());
 
   view->SetSize(1000, 400);
   UiTestPump(100);
@@ -183,15 +183,15 @@ TEST_F(ActionView, AModuleShowsItsStepsWithThumbnailsAndTheSelectedScreen) {
   // A step without a screen clears the pane; nothing of the step is lost.
   view->GetStep(1)->bgImage.clear();
   view->SelectStep(1);
-  EXPECT_FALSE(pane_->GetView()->HasImage());
-  EXPECT_TRUE(boxes_.empty());
+  EXPECT_FALSE(m_pane->GetView()->HasImage());
+  EXPECT_TRUE(m_boxes.empty());
 }
 
 TEST_F(ActionView, TheHeaderSpeaksTheLanguageOfTheLibrary) {
   HINSTANCE english = AfxGetResourceHandle();
   AfxSetResourceHandle(LoadLanguageLibrary(VL_STAGE_DIR, "Vantrel", "ch"));
   std::wstring module = ModuleWithSteps(2);
-  CActionView* view = OpenView(module, folder_);
+  CActionView* view = OpenView(module, m_folder);
   view->LoadSteps();
   UiTestPump(300);
   EXPECT_TRUE(UiTestScreenshot(view->GetParent(), UiTestScreenshotPath("action_view_ch")));
@@ -201,11 +201,11 @@ TEST_F(ActionView, TheHeaderSpeaksTheLanguageOfTheLibrary) {
 
 TEST_F(ActionView, RecordedStepsFromAnotherThreadAreStoredInOrder) {
   std::wstring module = NewModule("recording");
-  CActionView* view = OpenView(module, folder_);
+  CActionView* view = OpenView(module, m_folder);
   HWND hwnd = view->GetSafeHwnd();
   ASSERT_NE(nullptr, hwnd);
   std::vector<StepData> recorded;
-  for (int n = 0; n < 5; ++n) recorded.push_back(RecordedStep(folder_, n));
+  for (int n = 0; n < 5; ++n) recorded.push_back(RecordedStep(m_folder, n));
   std::atomic<bool> done{false};
   std::vector<LRESULT> results;
   std::thread recorder([&] {
@@ -231,18 +231,18 @@ TEST_F(ActionView, RecordedStepsFromAnotherThreadAreStoredInOrder) {
   EXPECT_EQ(L"edit\"2", stored[2].name);
   EXPECT_EQ(0u, stored[2].image.find(L"http://"));
   EXPECT_EQ(view->GetStep(2)->image, stored[2].image);  // the row keeps the uploaded reference
-  EXPECT_TRUE(boxes_.empty());
+  EXPECT_TRUE(m_boxes.empty());
 
   // A module the service does not know refuses: one box, no row.
-  CActionView* lost = OpenView(L"999999", folder_);
+  CActionView* lost = OpenView(L"999999", m_folder);
   EXPECT_EQ(0, SendMessage(lost->GetSafeHwnd(), WM_VL_ADDRECORDEDSTEP, 0, reinterpret_cast<LPARAM>(&recorded[0])));
   EXPECT_EQ(0, lost->GetStepCount());
-  EXPECT_EQ(1u, boxes_.size());
+  EXPECT_EQ(1u, m_boxes.size());
 
   // A view closed while the recorder still sends: the send fails at once.
   HWND closed = lost->GetSafeHwnd();
   lost->GetParent()->Destroy();
-  frames_.pop_back();
+  m_frames.pop_back();
   UiTestPump(100);
   std::thread late([&] {
     results.push_back(SendMessage(closed, WM_VL_ADDRECORDEDSTEP, 0, reinterpret_cast<LPARAM>(&recorded[0])));
@@ -253,7 +253,7 @@ TEST_F(ActionView, RecordedStepsFromAnotherThreadAreStoredInOrder) {
 
 TEST_F(ActionView, DeletingClearingAndPastingKeepGridAndServiceInStep) {
   std::wstring source = ModuleWithSteps(4);
-  CActionView* view = OpenView(source, folder_);
+  CActionView* view = OpenView(source, m_folder);
   ASSERT_TRUE(view->LoadSteps());
   CListCtrlCl* grid = view->GetGrid();
 
@@ -265,10 +265,10 @@ TEST_F(ActionView, DeletingClearingAndPastingKeepGridAndServiceInStep) {
   EXPECT_EQ(2, StepClipboard::Instance()->GetCount());
   grid->ClearSelection();
   grid->SetItemSelected(1, true);
-  answer_ = IDNO;
+  m_answer = IDNO;
   view->OnCommand(kCmdDeleteSteps);
   EXPECT_EQ(4, view->GetStepCount());
-  answer_ = IDYES;
+  m_answer = IDYES;
   view->OnCommand(kCmdDeleteSteps);
   EXPECT_EQ(3, view->GetStepCount());
   EXPECT_EQ(1, StepClipboard::Instance()->GetCount());
@@ -277,7 +277,7 @@ TEST_F(ActionView, DeletingClearingAndPastingKeepGridAndServiceInStep) {
 
   // Paste into another module before its second row.
   std::wstring target = ModuleWithSteps(2);
-  CActionView* other = OpenView(target, folder_);
+  CActionView* other = OpenView(target, m_folder);
   ASSERT_TRUE(other->LoadSteps());
   other->GetGrid()->ClearSelection();
   other->GetGrid()->SetItemSelected(1, true);
@@ -305,10 +305,10 @@ TEST_F(ActionView, DeletingClearingAndPastingKeepGridAndServiceInStep) {
   EXPECT_EQ(3, other->GetStepCount());
 
   // Clear All asks, then empties grid and module.
-  answer_ = IDNO;
+  m_answer = IDNO;
   view->OnCommand(kCmdClearSteps);
   EXPECT_EQ(3, view->GetStepCount());
-  answer_ = IDYES;
+  m_answer = IDYES;
   view->OnCommand(kCmdClearSteps);
   EXPECT_EQ(0, view->GetStepCount());
   EXPECT_TRUE(StoredSteps(source).empty());
@@ -316,7 +316,7 @@ TEST_F(ActionView, DeletingClearingAndPastingKeepGridAndServiceInStep) {
 
 TEST_F(ActionView, RowsDraggedWithThePointerAreStoredInTheirNewOrder) {
   std::wstring module = ModuleWithSteps(5);
-  CActionView* view = OpenView(module, folder_);
+  CActionView* view = OpenView(module, m_folder);
   ASSERT_TRUE(view->LoadSteps());
   CListCtrlCl* grid = view->GetGrid();
   wxWindow* body = grid->GetBody();
@@ -369,9 +369,9 @@ TEST_F(ActionView, RowsDraggedWithThePointerAreStoredInTheirNewOrder) {
 
 TEST_F(ActionView, ScriptStepsAreStoredAndObjectStepsLandAtTheMenuRow) {
   std::wstring module = ModuleWithSteps(2);
-  CActionView* view = OpenView(module, folder_);
+  CActionView* view = OpenView(module, m_folder);
   ASSERT_TRUE(view->LoadSteps());
-  SaveImageFile(CPixelBitmap(16, 16, MakeArgb(255, 9, 9, 9)), folder_ + "/cache/script.png", "image/png");
+  SaveImageFile(CPixelBitmap(16, 16, MakeArgb(255, 9, 9, 9)), m_folder + "/cache/script.png", "image/png");
   ASSERT_TRUE(
       view->AddScriptStep(L"<Root version=\"6.0\"><Object class=\"Script\" name=\"s1\" BgImage=\"script.png\" "
                           L"ObjImage=\"script.png\"/></Root>",
@@ -418,7 +418,7 @@ namespace {
 TEST_F(ActionView, ScriptStepsAreWrittenAndEditedInTheScriptDialog) {
   RegisterScintillaControl();
   std::wstring module = NewModule("scripts");
-  CActionView* view = OpenView(module, folder_);
+  CActionView* view = OpenView(module, m_folder);
   std::wstring shownTemplate;
   UiTestWhenShown("Insert Script", [&](wxTopLevelWindow* top) {
     auto* editor = dynamic_cast<wxStyledTextCtrl*>(top->FindWindow(332));
@@ -453,17 +453,17 @@ TEST_F(ActionView, ScriptStepsAreWrittenAndEditedInTheScriptDialog) {
   view->OnCommand(kCmdInsertScript);
   EXPECT_EQ(1, view->GetStepCount());
   EXPECT_TRUE(StoredSteps(module).empty());
-  EXPECT_TRUE(boxes_.empty());
+  EXPECT_TRUE(m_boxes.empty());
 }
 
 TEST_F(ActionView, StepDetailsSwitchTheMethodAndTheServiceHearsOfItHoweverTheDialogCloses) {
   std::wstring module = NewModule("details");
-  StepData click = RecordedStep(folder_, 1);
+  StepData click = RecordedStep(m_folder, 1);
   click.className = L"WebButton";
   click.methodName = L"SimuClick";
   click.displayName = L"模拟点击";
-  ASSERT_FALSE(CStepRequests(module, folder_).AddStep(&click).empty());
-  CActionView* view = OpenView(module, folder_);
+  ASSERT_FALSE(CStepRequests(module, m_folder).AddStep(&click).empty());
+  CActionView* view = OpenView(module, m_folder);
   ASSERT_TRUE(view->LoadSteps());
 
   std::vector<std::wstring> offered;
@@ -495,12 +495,12 @@ TEST_F(ActionView, StepDetailsSwitchTheMethodAndTheServiceHearsOfItHoweverTheDia
   EXPECT_EQ(1, view->GetStepCount());
   EXPECT_EQ(1u, StoredSteps(module).size());
   EXPECT_TRUE(wxGetTopLevelParent(view)->IsShown());
-  EXPECT_TRUE(boxes_.empty());
+  EXPECT_TRUE(m_boxes.empty());
 }
 
 TEST_F(ActionView, ControlKeysCopyAndPasteTheSelection) {
   std::wstring module = ModuleWithSteps(2);
-  CActionView* view = OpenView(module, folder_);
+  CActionView* view = OpenView(module, m_folder);
   ASSERT_TRUE(view->LoadSteps());
   view->GetGrid()->GetBody()->SetFocus();
   UiTestPump(100);
@@ -565,16 +565,16 @@ TEST_F(ActionView, RunOnAnOpenActionPlaysItAsAThrowAwayCaseThatGoesAgain) {
   wxCommandEvent run(wxEVT_MENU, 18204);
   ASSERT_NE(nullptr, main->OpenActionDocument(NewModule("empty"), L"Empty"));
   main->ProcessWindowEvent(run);
-  ASSERT_EQ(1u, boxes_.size());
-  EXPECT_EQ(L"Current module without recorded procedures, can't run！", boxes_[0]);
+  ASSERT_EQ(1u, m_boxes.size());
+  EXPECT_EQ(L"Current module without recorded procedures, can't run！", m_boxes[0]);
   EXPECT_EQ(0, log.Count("ADD_CASE"));
 
-  boxes_.clear();
+  m_boxes.clear();
   ASSERT_NE(nullptr, main->OpenActionDocument(ModuleWithSteps(2), L"Log in"));
   main->ProcessWindowEvent(run);
   // The request names the throw-away case, which is gone again once the run call returned.
-  ASSERT_EQ(1u, boxes_.size());
-  EXPECT_EQ(AfxLoadString(120), boxes_[0]);  // no plug-in in this program
+  ASSERT_EQ(1u, m_boxes.size());
+  EXPECT_EQ(AfxLoadString(120), m_boxes[0]);  // no plug-in in this program
   EXPECT_EQ(1, log.Count("\"testnodes\""));
   std::wstring reply;
   ASSERT_TRUE(CInterfManager::GetInstance()->PostData(
@@ -592,19 +592,19 @@ namespace {
 
 TEST_F(ActionView, ARefusedRenumberingShowsOneBoxAndTheStoredOrder) {
   std::wstring module = ModuleWithSteps(3);
-  CActionView* view = OpenView(module, folder_);
+  CActionView* view = OpenView(module, m_folder);
   ASSERT_TRUE(view->LoadSteps());
   // The second step goes behind the view's back: its position is refused, the others are stored.
   ASSERT_TRUE(view->Requests().DeleteStep(view->GetStep(1)->stepId));
   EXPECT_EQ(1, SendMessage(view->GetSafeHwnd(), WM_VL_RENUMBERSTEPS, 0, 0));
-  EXPECT_EQ(1u, boxes_.size());
+  EXPECT_EQ(1u, m_boxes.size());
   ASSERT_EQ(2, view->GetStepCount());  // reloaded
   EXPECT_EQ(GridNames(view), Names(StoredSteps(module)));
 }
 
 TEST_F(ActionView, ADropOverNoRowMovesNothingAndKeepsTheSelection) {
   std::wstring module = ModuleWithSteps(3);
-  CActionView* view = OpenView(module, folder_);
+  CActionView* view = OpenView(module, m_folder);
   ASSERT_TRUE(view->LoadSteps());
   CListCtrlCl* grid = view->GetGrid();
   wxWindow* body = grid->GetBody();

@@ -58,24 +58,24 @@ class StepRequests : public ::testing::Test {
  protected:
   void SetUp() override {
     ClearProxyEnvironment();
-    WriteTestConfig(service_.BaseUrl());
+    WriteTestConfig(m_service.BaseUrl());
     SetMessageBoxAnswerer([this](const MessageBoxRequest& box) {
-      boxes_.push_back(box.text);
+      m_boxes.push_back(box.text);
       return IDOK;
     });
-    folder_ = ProgramFolderWithPictures();
+    m_folder = ProgramFolderWithPictures();
   }
   void TearDown() override { SetMessageBoxAnswerer(nullptr); }
 
-  CLocalService service_{true};
-  std::string folder_;
-  std::vector<std::wstring> boxes_;
+  CLocalService m_service{true};
+  std::string m_folder;
+  std::vector<std::wstring> m_boxes;
 };
 
 TEST_F(StepRequests, RecordedStepsKeepTheirTextsAndUploadTheirPictures) {
-  CStepRequests requests(NewModule(), folder_);
-  StepData first = RecordedStep(folder_, L"say \"hi\"\\");
-  StepData second = RecordedStep(folder_, L"two");
+  CStepRequests requests(NewModule(), m_folder);
+  StepData first = RecordedStep(m_folder, L"say \"hi\"\\");
+  StepData second = RecordedStep(m_folder, L"two");
   std::wstring firstId = requests.AddStep(&first);
   std::wstring secondId = requests.AddStep(&second);
   ASSERT_FALSE(firstId.empty());
@@ -123,14 +123,14 @@ TEST_F(StepRequests, RecordedStepsKeepTheirTextsAndUploadTheirPictures) {
   EXPECT_TRUE(StepClipboard::Instance()->IsEmpty());
   ASSERT_TRUE(requests.GetModuleSteps(&steps));
   EXPECT_EQ(1u, steps.size());
-  EXPECT_TRUE(boxes_.empty());
+  EXPECT_TRUE(m_boxes.empty());
 }
 
 TEST_F(StepRequests, RefusalsAreFailuresAndARefusedStepIsShownOnce) {
-  CStepRequests missing(L"999999", folder_);
-  StepData step = RecordedStep(folder_, L"x");
+  CStepRequests missing(L"999999", m_folder);
+  StepData step = RecordedStep(m_folder, L"x");
   EXPECT_EQ(L"", missing.AddStep(&step));
-  EXPECT_EQ(1u, boxes_.size());
+  EXPECT_EQ(1u, m_boxes.size());
   std::vector<StepData> steps;
   EXPECT_FALSE(missing.GetModuleSteps(&steps));
   std::wstring text = L"kept";
@@ -143,10 +143,10 @@ TEST_F(StepRequests, RefusalsAreFailuresAndARefusedStepIsShownOnce) {
 TEST_F(StepRequests, SilenceAndUnreadableRepliesAreFailures) {
   CRawHttpServer garbage([](const SRecordedRequest&) { return CRawHttpServer::Reply(200, ""); });
   WriteTestConfig("http://127.0.0.1:" + std::to_string(garbage.Port()));
-  CStepRequests requests(L"1", folder_);
+  CStepRequests requests(L"1", m_folder);
   std::vector<StepData> steps;
   std::wstring text;
-  StepData step = RecordedStep(folder_, L"x");
+  StepData step = RecordedStep(m_folder, L"x");
   EXPECT_FALSE(requests.GetModuleSteps(&steps));
   EXPECT_FALSE(requests.GetStepScript(L"1", &text));
   EXPECT_FALSE(requests.UpdateStepScript(L"1", L"x"));
@@ -157,13 +157,13 @@ TEST_F(StepRequests, SilenceAndUnreadableRepliesAreFailures) {
 }
 
 TEST_F(StepRequests, OnlyPicturesOfTheCacheFolderAreUploaded) {
-  CStepRequests requests(L"1", folder_);
+  CStepRequests requests(L"1", m_folder);
   std::string outside = MakeTempFolder() + "/secret.png";
   SaveImageFile(CPixelBitmap(2, 2), outside, "image/png");
   EXPECT_EQ(L"", requests.UploadImage(Utf8ToWide(outside)));
-  EXPECT_EQ(L"", requests.UploadImage(Utf8ToWide(folder_ + "/cache/../cache/obj.png")));
-  EXPECT_EQ(L"", requests.UploadImage(Utf8ToWide(folder_ + "/cache/missing.png")));
-  EXPECT_NE(L"", requests.UploadImage(Utf8ToWide(folder_ + "/cache/obj.png")));
+  EXPECT_EQ(L"", requests.UploadImage(Utf8ToWide(m_folder + "/cache/../cache/obj.png")));
+  EXPECT_EQ(L"", requests.UploadImage(Utf8ToWide(m_folder + "/cache/missing.png")));
+  EXPECT_NE(L"", requests.UploadImage(Utf8ToWide(m_folder + "/cache/obj.png")));
 }
 
 TEST(StepRecord, PictureNamesArePlainFileNames) {

@@ -178,11 +178,11 @@ class Vantrel : public ::testing::Test {
     std::filesystem::remove_all(Folder() + "/log");
     std::filesystem::create_directories(Folder() + "/log");  // as in the install folder
     Configure("ch");
-    setenv("VL_TEST_SERVICE", service_.BaseUrl().c_str(), 1);
+    setenv("VL_TEST_SERVICE", m_service.BaseUrl().c_str(), 1);
   }
   // Config.xml for the local service, with every log line and the language.
   void Configure(const std::string& language, const std::string& serviceUrl = std::string()) {
-    WriteTestConfig(serviceUrl.empty() ? service_.BaseUrl() : serviceUrl);
+    WriteTestConfig(serviceUrl.empty() ? m_service.BaseUrl() : serviceUrl);
     std::string path = Folder() + "/Config/Config.xml", text = ReadWholeFile(path);
     auto replace = [&](const std::string& from, const std::string& to) {
       size_t at = text.find(from);
@@ -191,21 +191,21 @@ class Vantrel : public ::testing::Test {
     };
     replace("logLevel=\"ERROR\"", "logLevel=\"TRACE\"");
     replace("<RC language=\"ch\"/>", "<RC language=\"" + language + "\"/>");
-    if (!statistics_.empty()) {
+    if (!m_statistics.empty()) {
       size_t at = text.find("<STATISTICS_URL url=\"");
       size_t end = text.find('"', at + 21);
-      text.replace(at + 21, end - at - 21, statistics_);
+      text.replace(at + 21, end - at - 21, m_statistics);
     }
     WriteWholeFile(path, text);
   }
 
-  CLocalService service_{true};
-  std::string statistics_;
+  CLocalService m_service{true};
+  std::string m_statistics;
 };
 
 TEST_F(Vantrel, StartsShowsItsFrameInEachLanguageAndEndsOnClose) {
   CRawHttpServer usage([](const SRecordedRequest&) { return CRawHttpServer::Reply(200, "{\"code\":0}"); });
-  statistics_ = usage.Url("/statistics");
+  m_statistics = usage.Url("/statistics");
   for (const char* language : {"ch", "en", "jp"}) {
     Configure(language);
     SVantrel ide;
@@ -517,7 +517,7 @@ TEST_F(Vantrel, TheFirstCloudStartSignsInMakesAProjectAndTheSecondAsksNothing) {
   config.replace(config.find("intranet=\"1\""), 12, "intranet=\"0\"");
   ASSERT_NE(std::string::npos, config.find("<LOGIN mobile=\"\"/>"));
   WriteWholeFile(path, config);
-  const std::map<std::string, std::string> web = {{"VL_CLIENT_KEY_FILE", service_.KeyFile()},
+  const std::map<std::string, std::string> web = {{"VL_CLIENT_KEY_FILE", m_service.KeyFile()},
                                                   {"WEBKIT_DISABLE_COMPOSITING_MODE", "1"},
                                                   {"LIBGL_ALWAYS_SOFTWARE", "1"},
                                                   {"NO_AT_BRIDGE", "1"},
@@ -525,7 +525,7 @@ TEST_F(Vantrel, TheFirstCloudStartSignsInMakesAProjectAndTheSecondAsksNothing) {
   const std::wstring account = L"13800000077";
   auto sentCode = [&] {
     std::smatch match;
-    const std::string log = service_.LogText();
+    const std::string log = m_service.LogText();
     return std::regex_search(log, match,
                              std::regex("verification code for " + WideToUtf8(account) + ": ([0-9A-Za-z]+)"))
                ? match[1].str()
@@ -549,7 +549,7 @@ TEST_F(Vantrel, TheFirstCloudStartSignsInMakesAProjectAndTheSecondAsksNothing) {
     PressKey(VK_SPACE);
     for (int i = 0; i < 30 && code.empty(); ++i, Pause(100)) code = sentCode();
   }
-  ASSERT_FALSE(code.empty()) << service_.LogText();
+  ASSERT_FALSE(code.empty()) << m_service.LogText();
   Screenshot("vantrel_first_start_signin");
   PressKey(VK_TAB, true);  // back to the code field
   TypeKeys(Utf8ToWide(code));
@@ -618,7 +618,7 @@ TEST_F(Vantrel, ACommandLineRunPlaysTheCaseEndsItsReportAndExitsZero) {
   std::smatch counted;
   ASSERT_TRUE(std::regex_search(out, counted, std::regex("(\\d+) of (\\d+) steps passed\n"))) << out;
   EXPECT_EQ(counted[1], counted[2]);
-  const std::string prefix = "report: " + service_.BaseUrl() + "/report/";
+  const std::string prefix = "report: " + m_service.BaseUrl() + "/report/";
   size_t at = out.find(prefix);
   ASSERT_NE(std::string::npos, at) << out;
   std::string address = out.substr(at + 8, out.find('\n', at) - at - 8);

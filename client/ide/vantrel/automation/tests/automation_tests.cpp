@@ -31,25 +31,25 @@ class AutomationTest : public ::testing::Test {
   void SetUp() override {
     char pattern[] = "/tmp/vl-automation-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    path_ = (dir_ / "vantrel-app.sock").string();
-    ASSERT_TRUE(SUCCEEDED(CreateComObject<CComVantrelApp>(&app_)));
-    server_ = std::make_unique<CVantrelAppServer>(app_, DispInfoOf<IComVantrelApp>(),
-                                                  [](std::function<void()> task) { task(); });
-    server_->SetIdleLimitMs(300);
+    m_dir = pattern;
+    m_path = (m_dir / "vantrel-app.sock").string();
+    ASSERT_TRUE(SUCCEEDED(CreateComObject<CComVantrelApp>(&m_app)));
+    m_server = std::make_unique<CVantrelAppServer>(m_app, DispInfoOf<IComVantrelApp>(),
+                                                   [](std::function<void()> task) { task(); });
+    m_server->SetIdleLimitMs(300);
   }
   void TearDown() override {
-    server_.reset();
-    fs::remove_all(dir_);
+    m_server.reset();
+    fs::remove_all(m_dir);
   }
   void Start() {
     std::string reason;
-    ASSERT_TRUE(server_->Start(path_, &reason)) << reason;
+    ASSERT_TRUE(m_server->Start(m_path, &reason)) << reason;
   }
   // A raw connection; -1 when refused.
   int Connect() {
     sockaddr_un addr{};
-    vl_wire::MakeAddress(path_, &addr);
+    vl_wire::MakeAddress(m_path, &addr);
     int fd = socket(AF_UNIX, SOCK_STREAM, 0);
     if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
       close(fd);
@@ -66,24 +66,24 @@ class AutomationTest : public ::testing::Test {
     return text;
   }
 
-  fs::path dir_;
-  std::string path_;
-  CComPtr<IComVantrelApp> app_;
-  std::unique_ptr<CVantrelAppServer> server_;
+  fs::path m_dir;
+  std::string m_path;
+  CComPtr<IComVantrelApp> m_app;
+  std::unique_ptr<CVantrelAppServer> m_server;
 };
 
 TEST_F(AutomationTest, CallsByNameAnswerWithTheirResultOrTheDispatchCode) {
   // A socket left behind is replaced; the new one is the user's alone.
-  { std::ofstream(path_) << "stale"; }
+  { std::ofstream(m_path) << "stale"; }
   Start();
   struct stat info {};
-  ASSERT_EQ(stat(path_.c_str(), &info), 0);
+  ASSERT_EQ(stat(m_path.c_str(), &info), 0);
   EXPECT_TRUE(S_ISSOCK(info.st_mode));
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 
   CVantrelAppClient client;
   std::string reason;
-  ASSERT_TRUE(client.Connect(path_, &reason)) << reason;
+  ASSERT_TRUE(client.Connect(m_path, &reason)) << reason;
   struct {
     const char* method;
     const char* args;
@@ -131,7 +131,7 @@ TEST_F(AutomationTest, BadLinesAreAnsweredAndLongOrSilentPeersClosed) {
   // The server still serves after both.
   CVantrelAppClient client;
   std::string reason;
-  ASSERT_TRUE(client.Connect(path_, &reason));
+  ASSERT_TRUE(client.Connect(m_path, &reason));
   Json::Value out;
   EXPECT_EQ(client.Call("Ping", Json::Value(Json::arrayValue), &out), S_OK);
 }
@@ -141,7 +141,7 @@ TEST_F(AutomationTest, BadLinesAreAnsweredAndLongOrSilentPeersClosed) {
 TEST_F(AutomationTest, AnotherUsersPeerIsRefused) {
   if (getuid() != 0) GTEST_SKIP() << "only root can act as another user";
   Start();
-  fs::permissions(dir_, fs::perms::owner_all | fs::perms::others_exec);
+  fs::permissions(m_dir, fs::perms::owner_all | fs::perms::others_exec);
   pid_t child = fork();
   if (child == 0) {
     prctl(PR_SET_KEEPCAPS, 1);

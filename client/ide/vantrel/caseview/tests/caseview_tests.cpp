@@ -15,6 +15,7 @@
 
 #include "client/common/interfmanager/httpclient.h"
 #include "client/common/interfmanager/interfmanager.h"
+#include "client/common/interfmanager/testing/asktestservice.h"
 #include "client/common/interfmanager/testing/localservice.h"
 #include "client/common/interfmanager/testing/rawhttpserver.h"
 #include "client/common/interfmanager/testing/testenv.h"
@@ -38,25 +39,8 @@
 
 namespace {
 
-Json::Value Parse(const std::string& text) {
-  Json::Value value;
-  std::string errors;
-  std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
-  reader->parse(text.data(), text.data() + text.size(), &value, &errors);
-  return value;
-}
-
-// The body of a request to the service that must succeed.
-Json::Value Ask(const std::string& code, const Json::Value& body) {
-  Json::Value request;
-  request["head"]["application"] = code;
-  request["body"] = body;
-  std::wstring reply;
-  EXPECT_TRUE(CInterfManager::GetInstance()->PostData(Utf8ToWide(request.toStyledString()), reply)) << code;
-  Json::Value answer = Parse(WideToUtf8(reply));
-  EXPECT_EQ(0, answer["head"]["code"].asInt()) << code << " " << WideToUtf8(reply);
-  return answer["body"];
-}
+using service_testing::Ask;
+using service_testing::Parse;
 
 Json::Value Body(const char* key, const std::string& value) {
   Json::Value body;

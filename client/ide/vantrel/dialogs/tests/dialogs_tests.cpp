@@ -30,7 +30,7 @@ class NameDialogs : public ::testing::Test {
     ASSERT_TRUE(UiEnsureApp());
     Use("en");
     SetMessageBoxAnswerer([this](const MessageBoxRequest& box) {
-      boxes_.push_back(box.text);
+      m_boxes.push_back(box.text);
       return IDOK;
     });
   }
@@ -53,7 +53,7 @@ class NameDialogs : public ::testing::Test {
     });
     return dialog->DoModal();
   }
-  std::vector<std::wstring> boxes_;
+  std::vector<std::wstring> m_boxes;
 };
 
 TEST_F(NameDialogs, ANewModuleNameIsTrimmedCheckedAndAtMostFiftyCharacters) {
@@ -61,10 +61,10 @@ TEST_F(NameDialogs, ANewModuleNameIsTrimmedCheckedAndAtMostFiftyCharacters) {
   const std::wstring fifty(50, L'm');
   EXPECT_EQ(IDOK, TypeAndConfirm(&dialog, {L"   ", L"a/b", fifty + L"x", L"  " + fifty + L" "}));
   EXPECT_EQ(fifty, dialog.GetNewName());
-  ASSERT_EQ(3u, boxes_.size());
-  EXPECT_EQ(L"Invalid Name Input  ", boxes_[0]);
-  EXPECT_EQ(L"Invalid Name Input  a/b", boxes_[1]);
-  EXPECT_EQ(L"Please input names with length less than 50！", boxes_[2]);
+  ASSERT_EQ(3u, m_boxes.size());
+  EXPECT_EQ(L"Invalid Name Input  ", m_boxes[0]);
+  EXPECT_EQ(L"Invalid Name Input  a/b", m_boxes[1]);
+  EXPECT_EQ(L"Please input names with length less than 50！", m_boxes[2]);
 
   CNewActionDlg cancelled;
   EXPECT_EQ(IDCANCEL, TypeAndConfirm(&cancelled, {L"a|b"}));
@@ -97,8 +97,8 @@ TEST_F(NameDialogs, ANewFlowNameMayNotRepeatAFlowOfTheCaseExactly) {
   EXPECT_FALSE(caseEnabled);
   EXPECT_EQ(CNewTestDlg::kTestFlow, dialog.GetChoice());
   EXPECT_EQ(L"flow", dialog.GetNewName());
-  ASSERT_EQ(1u, boxes_.size());
-  EXPECT_EQ(L"The name exists, please input name again", boxes_[0]);
+  ASSERT_EQ(1u, m_boxes.size());
+  EXPECT_EQ(L"The name exists, please input name again", m_boxes[0]);
 }
 
 TEST_F(NameDialogs, BothDialogsInEveryLanguage) {
@@ -112,7 +112,7 @@ TEST_F(NameDialogs, BothDialogsInEveryLanguage) {
     TypeAndConfirm(&test, {L"用例 ケース"}, std::string("dialog222_") + language);
     EXPECT_EQ(CNewTestDlg::kCase, test.GetChoice());
   }
-  EXPECT_TRUE(boxes_.empty());
+  EXPECT_TRUE(m_boxes.empty());
 }
 
 }  // namespace

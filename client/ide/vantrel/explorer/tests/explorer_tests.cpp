@@ -15,6 +15,7 @@
 
 #include "client/common/config/config.h"
 #include "client/common/interfmanager/interfmanager.h"
+#include "client/common/interfmanager/testing/asktestservice.h"
 #include "client/common/interfmanager/testing/localservice.h"
 #include "client/common/interfmanager/testing/rawhttpserver.h"
 #include "client/common/interfmanager/testing/testenv.h"
@@ -36,24 +37,8 @@
 
 namespace {
 
-Json::Value Parse(const std::string& text) {
-  Json::Value value;
-  std::string errors;
-  std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
-  reader->parse(text.data(), text.data() + text.size(), &value, &errors);
-  return value;
-}
-
-Json::Value Ask(const std::string& code, const Json::Value& body) {
-  Json::Value request;
-  request["head"]["application"] = code;
-  request["body"] = body;
-  std::wstring reply;
-  EXPECT_TRUE(CInterfManager::GetInstance()->PostData(Utf8ToWide(request.toStyledString()), reply)) << code;
-  Json::Value answer = Parse(WideToUtf8(reply));
-  EXPECT_EQ(0, answer["head"]["code"].asInt()) << code << " " << WideToUtf8(reply);
-  return answer["body"];
-}
+using service_testing::Ask;
+using service_testing::Parse;
 
 Json::Value Level(bool cases, const std::string& parent) {
   Json::Value body;
@@ -78,18 +63,18 @@ class Explorer : public ::testing::Test {
     static CPrivateDisplay display;  // real keys and clicks; ends its Xvfb when the program ends
     ASSERT_TRUE(display.ok());
     ClearProxyEnvironment();
-    WriteTestConfig(service_.BaseUrl());
+    WriteTestConfig(m_service.BaseUrl());
     ASSERT_TRUE(UiEnsureApp());
     HINSTANCE library = LoadLanguageLibrary(VL_STAGE_DIR, "Vantrel", "en");
     ASSERT_NE(nullptr, library);
     AfxSetResourceHandle(library);
     SetMessageBoxAnswerer([this](const MessageBoxRequest& box) {
-      boxes_.push_back(box.text);
-      return answer_;
+      m_boxes.push_back(box.text);
+      return m_answer;
     });
   }
   void TearDown() override {
-    if (frame_) frame_->Destroy();
+    if (m_frame) m_frame->Destroy();
     UiTestPump(50);
     SetMessageBoxAnswerer(nullptr);
   }
@@ -100,30 +85,30 @@ class Explorer : public ::testing::Test {
     host.projectName = [] { return std::wstring(L"Demo project"); };
     host.userId = [] { return std::wstring(L"1"); };
     host.openCase = [this](const std::wstring& id, const std::wstring&) {
-      opened_.push_back(L"case " + id);
+      m_opened.push_back(L"case " + id);
       return nullptr;
     };
     host.openModule = [this](const std::wstring& id, const std::wstring&) {
-      opened_.push_back(L"module " + id);
+      m_opened.push_back(L"module " + id);
       return nullptr;
     };
     host.runJson = [this](const std::wstring& request, int) {
-      runs_.push_back(WideToUtf8(request));
+      m_runs.push_back(WideToUtf8(request));
       return true;
     };
-    host.modulePane = [this] { return modules_; };
-    frame_ = new wxFrame(nullptr, wxID_ANY, L"explorer", wxPoint(0, 0), wxSize(640, 480));
+    host.modulePane = [this] { return m_modules; };
+    m_frame = new wxFrame(nullptr, wxID_ANY, L"explorer", wxPoint(0, 0), wxSize(640, 480));
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-    cases_ = new CProjectPane(frame_, host);
-    modules_ = new CModulePane(frame_, host);
-    sizer->Add(cases_, 1, wxEXPAND);
-    sizer->Add(modules_, 1, wxEXPAND);
-    frame_->SetSizer(sizer);
-    frame_->Show();
-    cases_->StartLoader();
-    modules_->StartLoader();
-    for (int i = 0; i < 400 && !(cases_->IsLoaded() && modules_->IsLoaded()); ++i) UiTestPump(50);
-    ASSERT_TRUE(cases_->IsLoaded() && modules_->IsLoaded());
+    m_cases = new CProjectPane(m_frame, host);
+    m_modules = new CModulePane(m_frame, host);
+    sizer->Add(m_cases, 1, wxEXPAND);
+    sizer->Add(m_modules, 1, wxEXPAND);
+    m_frame->SetSizer(sizer);
+    m_frame->Show();
+    m_cases->StartLoader();
+    m_modules->StartLoader();
+    for (int i = 0; i < 400 && !(m_cases->IsLoaded() && m_modules->IsLoaded()); ++i) UiTestPump(50);
+    ASSERT_TRUE(m_cases->IsLoaded() && m_modules->IsLoaded());
   }
   // The tree's children of an item as "name" texts, and the service's, in order.
   std::vector<std::string> TreeNames(CExplorerPane* pane, const wxTreeItemId& item) {
@@ -160,13 +145,13 @@ class Explorer : public ::testing::Test {
     });
   }
 
-  CLocalService service_{true};
-  wxFrame* frame_ = nullptr;
-  CProjectPane* cases_ = nullptr;
-  CModulePane* modules_ = nullptr;
-  std::vector<std::wstring> boxes_, opened_;
-  std::vector<std::string> runs_;
-  int answer_ = IDYES;
+  CLocalService m_service{true};
+  wxFrame* m_frame = nullptr;
+  CProjectPane* m_cases = nullptr;
+  CModulePane* m_modules = nullptr;
+  std::vector<std::wstring> m_boxes, m_opened;
+  std::vector<std::string> m_runs;
+  int m_answer = IDYES;
 };
 
 TEST_F(Explorer, BothTreesLoadAsTheServiceHoldsThemInPositionOrder) {
@@ -178,17 +163,17 @@ TEST_F(Explorer, BothTreesLoadAsTheServiceHoldsThemInPositionOrder) {
   std::string c = Add(true, b, 2, "第三层", "1");
   Add(true, c, 1, "最深的用例", "1");
   Show();
-  CXTreeCtrl* tree = cases_->GetTree();
+  CXTreeCtrl* tree = m_cases->GetTree();
   EXPECT_EQ("Demo project", tree->GetItemText(tree->GetRootItem()).ToStdString(wxConvUTF8));
-  ExpectSameAsService(cases_, true, tree->GetRootItem(), "0");
-  ExpectSameAsService(modules_, false, modules_->GetTree()->GetRootItem(), "0");
-  EXPECT_EQ((std::vector<std::string>{"用例一", "サブフォルダー"}), TreeNames(cases_, Find(cases_, a)));
+  ExpectSameAsService(m_cases, true, tree->GetRootItem(), "0");
+  ExpectSameAsService(m_modules, false, m_modules->GetTree()->GetRootItem(), "0");
+  EXPECT_EQ((std::vector<std::string>{"用例一", "サブフォルダー"}), TreeNames(m_cases, Find(m_cases, a)));
 
   tree->ExpandAllChildren(tree->GetRootItem());
-  Select(cases_, c);
-  modules_->GetTree()->SetFocus();  // the case tree's selection, unfocused
+  Select(m_cases, c);
+  m_modules->GetTree()->SetFocus();  // the case tree's selection, unfocused
   UiTestPump(300);
-  UiTestScreenshot(frame_, UiTestScreenshotPath("explorer_loaded"));
+  UiTestScreenshot(m_frame, UiTestScreenshotPath("explorer_loaded"));
 }
 
 TEST_F(Explorer, NewItemsTakeOneMoreThanTheLargestSiblingPosition) {
@@ -199,37 +184,37 @@ TEST_F(Explorer, NewItemsTakeOneMoreThanTheLargestSiblingPosition) {
   Add(false, modFolder, 0, "m1", "1");
   std::string m2 = Add(false, modFolder, 0, "m2", "2.5");
   Show();
-  Select(cases_, folder);
+  Select(m_cases, folder);
   NameNextDialog(L"New Case Folder", L"sub");
-  cases_->OnNewFolder();
-  Select(cases_, folder);
-  cases_->NewCase(L"three");
+  m_cases->OnNewFolder();
+  Select(m_cases, folder);
+  m_cases->NewCase(L"three");
   Json::Value level = Level(true, folder);
   ASSERT_EQ(4u, level.size());
   EXPECT_EQ("sub", level[2]["name"].asString());
   EXPECT_FLOAT_EQ(3.0f, std::stof(level[2]["position"].asString()));
   EXPECT_EQ("three", level[3]["name"].asString());
   EXPECT_FLOAT_EQ(4.0f, std::stof(level[3]["position"].asString()));
-  ASSERT_EQ(1u, opened_.size());  // the new case opened
-  ExpectSameAsService(cases_, true, cases_->GetTree()->GetRootItem(), "0");
+  ASSERT_EQ(1u, m_opened.size());  // the new case opened
+  ExpectSameAsService(m_cases, true, m_cases->GetTree()->GetRootItem(), "0");
 
   // A module selected inside the folder: the new one goes there and opens.
-  Select(modules_, m2);
+  Select(m_modules, m2);
   NameNextDialog(L"New Module", L"m3");
-  modules_->NewModule();
+  m_modules->NewModule();
   Json::Value modulesLevel = Level(false, modFolder);
   ASSERT_EQ(3u, modulesLevel.size());
   EXPECT_FLOAT_EQ(3.5f, std::stof(modulesLevel[2]["position"].asString()));
-  EXPECT_EQ(L"module " + Utf8ToWide(modulesLevel[2]["id"].asString()), opened_.back());
+  EXPECT_EQ(L"module " + Utf8ToWide(modulesLevel[2]["id"].asString()), m_opened.back());
   // A duplicate name in the same folder is refused; a folder of that name is not a duplicate.
-  cases_->GetTree()->SelectItem(Find(cases_, folder));
-  cases_->NewCase(L"one");
-  EXPECT_EQ(L"The case name exists", boxes_.back());
+  m_cases->GetTree()->SelectItem(Find(m_cases, folder));
+  m_cases->NewCase(L"one");
+  EXPECT_EQ(L"The case name exists", m_boxes.back());
   EXPECT_EQ(4u, Level(true, folder).size());
   // For recording, the module goes to the top level whatever is selected.
-  Select(modules_, m2);
+  Select(m_modules, m2);
   NameNextDialog(L"New Module", L"recorded");
-  modules_->NewModuleForRecording();
+  m_modules->NewModuleForRecording();
   EXPECT_EQ("recorded", Level(false, "0")[Level(false, "0").size() - 1]["name"].asString());
 }
 
@@ -239,7 +224,7 @@ TEST_F(Explorer, RenamesAreCheckedAndReachTheService) {
   Add(true, folder, 1, "two", "2");
   std::string module = Add(false, "0", 0, "mod", "50");
   Show();
-  wxTreeItemId item = Find(cases_, one);
+  wxTreeItemId item = Find(m_cases, one);
   struct Case {
     std::wstring text;
     bool cancelled;
@@ -254,32 +239,32 @@ TEST_F(Explorer, RenamesAreCheckedAndReachTheService) {
       {L"  新名前 ", false, L"", "新名前"},
   };
   for (const Case& c : cases) {
-    boxes_.clear();
-    cases_->OnTreeEndLabelEdit(item, c.text, c.cancelled);
-    EXPECT_EQ(c.box, boxes_.empty() ? L"" : boxes_.back()) << WideToUtf8(c.text);
+    m_boxes.clear();
+    m_cases->OnTreeEndLabelEdit(item, c.text, c.cancelled);
+    EXPECT_EQ(c.box, m_boxes.empty() ? L"" : m_boxes.back()) << WideToUtf8(c.text);
     EXPECT_EQ(c.stored, Level(true, folder)[0]["name"].asString());
-    EXPECT_EQ(c.stored, cases_->GetTree()->GetItemText(item).ToStdString(wxConvUTF8));
+    EXPECT_EQ(c.stored, m_cases->GetTree()->GetItemText(item).ToStdString(wxConvUTF8));
   }
   // Modules: an emptied label keeps its own box; the same checks as cases otherwise.
-  wxTreeItemId moduleItem = Find(modules_, module);
-  boxes_.clear();
-  modules_->OnTreeEndLabelEdit(moduleItem, L"  ", false);
-  EXPECT_EQ(L"Please input the new name", boxes_.back());
-  modules_->OnTreeEndLabelEdit(moduleItem, L"x:y", false);
-  EXPECT_EQ(L"Invalid Name Input  x:y", boxes_.back());
-  modules_->OnTreeEndLabelEdit(moduleItem, L"renamed", false);
+  wxTreeItemId moduleItem = Find(m_modules, module);
+  m_boxes.clear();
+  m_modules->OnTreeEndLabelEdit(moduleItem, L"  ", false);
+  EXPECT_EQ(L"Please input the new name", m_boxes.back());
+  m_modules->OnTreeEndLabelEdit(moduleItem, L"x:y", false);
+  EXPECT_EQ(L"Invalid Name Input  x:y", m_boxes.back());
+  m_modules->OnTreeEndLabelEdit(moduleItem, L"renamed", false);
   EXPECT_EQ("renamed", Level(false, "0")[Level(false, "0").size() - 1]["name"].asString());
 }
 
 TEST_F(Explorer, RenamingTheRootRenamesTheProjectInBothTrees) {
-  setenv("VL_CLIENT_KEY_FILE", service_.KeyFile().c_str(), 1);
+  setenv("VL_CLIENT_KEY_FILE", m_service.KeyFile().c_str(), 1);
   CConfig::GetInstance()->SetLoginMobile(L"13800000000");
   Show();
-  CXTreeCtrl* cases = cases_->GetTree();
-  CXTreeCtrl* modules = modules_->GetTree();
-  modules_->OnTreeEndLabelEdit(modules->GetRootItem(), L"not here", false);  // the module root is not renamed
+  CXTreeCtrl* cases = m_cases->GetTree();
+  CXTreeCtrl* modules = m_modules->GetTree();
+  m_modules->OnTreeEndLabelEdit(modules->GetRootItem(), L"not here", false);  // the module root is not renamed
   EXPECT_EQ(L"Demo project", modules->GetItemText(modules->GetRootItem()).ToStdWstring());
-  cases_->OnTreeEndLabelEdit(cases->GetRootItem(), L"演示项目", false);
+  m_cases->OnTreeEndLabelEdit(cases->GetRootItem(), L"演示项目", false);
   EXPECT_EQ(L"演示项目", cases->GetItemText(cases->GetRootItem()).ToStdWstring());
   EXPECT_EQ(L"演示项目", modules->GetItemText(modules->GetRootItem()).ToStdWstring());
   unsetenv("VL_CLIENT_KEY_FILE");
@@ -295,25 +280,25 @@ TEST_F(Explorer, DeletingAFolderRemovesEverythingBelowChildrenFirst) {
   Add(false, modFolder, 0, "m", "1");
   Show();
   const size_t topCases = Level(true, "0").size();
-  answer_ = IDNO;
-  Select(cases_, folder);
-  cases_->OnDelete();
+  m_answer = IDNO;
+  Select(m_cases, folder);
+  m_cases->OnDelete();
   EXPECT_EQ(topCases, Level(true, "0").size());
-  answer_ = IDYES;
-  cases_->OnDelete();
+  m_answer = IDYES;
+  m_cases->OnDelete();
   EXPECT_EQ(topCases - 1, Level(true, "0").size());
-  EXPECT_FALSE(Find(cases_, folder).IsOk());
-  EXPECT_FALSE(Find(cases_, sub).IsOk());
-  ExpectSameAsService(cases_, true, cases_->GetTree()->GetRootItem(), "0");
+  EXPECT_FALSE(Find(m_cases, folder).IsOk());
+  EXPECT_FALSE(Find(m_cases, sub).IsOk());
+  ExpectSameAsService(m_cases, true, m_cases->GetTree()->GetRootItem(), "0");
   // The root stays.
-  cases_->GetTree()->SelectItem(cases_->GetTree()->GetRootItem());
-  cases_->OnDelete();
-  EXPECT_TRUE(cases_->GetTree()->GetRootItem().IsOk());
+  m_cases->GetTree()->SelectItem(m_cases->GetTree()->GetRootItem());
+  m_cases->OnDelete();
+  EXPECT_TRUE(m_cases->GetTree()->GetRootItem().IsOk());
 
-  Select(modules_, modFolder);
-  modules_->OnDeleteModule();
-  EXPECT_FALSE(Find(modules_, modFolder).IsOk());
-  ExpectSameAsService(modules_, false, modules_->GetTree()->GetRootItem(), "0");
+  Select(m_modules, modFolder);
+  m_modules->OnDeleteModule();
+  EXPECT_FALSE(Find(m_modules, modFolder).IsOk());
+  ExpectSameAsService(m_modules, false, m_modules->GetTree()->GetRootItem(), "0");
 }
 
 TEST_F(Explorer, UpAndDownExchangeWithTheSiblingAndRenumberTheService) {
@@ -322,20 +307,20 @@ TEST_F(Explorer, UpAndDownExchangeWithTheSiblingAndRenumberTheService) {
   Add(false, folder, 0, "inside", "1");
   std::string module = Add(false, top, 0, "M", "2");
   Show();
-  Select(modules_, module);
-  modules_->OnMoveDown();  // the last child: nothing
-  modules_->OnMoveUp();
-  EXPECT_EQ((std::vector<std::string>{"M", "F"}), TreeNames(modules_, Find(modules_, top)));
+  Select(m_modules, module);
+  m_modules->OnMoveDown();  // the last child: nothing
+  m_modules->OnMoveUp();
+  EXPECT_EQ((std::vector<std::string>{"M", "F"}), TreeNames(m_modules, Find(m_modules, top)));
   Json::Value level = Level(false, top);
   EXPECT_EQ("M", level[0]["name"].asString());
   EXPECT_FLOAT_EQ(0.0f, std::stof(level[0]["position"].asString()));
   EXPECT_FLOAT_EQ(1.0f, std::stof(level[1]["position"].asString()));
-  EXPECT_EQ((std::vector<std::string>{"inside"}), TreeNames(modules_, Find(modules_, folder)));
-  EXPECT_EQ(Find(modules_, module), modules_->GetTree()->GetSelection());
+  EXPECT_EQ((std::vector<std::string>{"inside"}), TreeNames(m_modules, Find(m_modules, folder)));
+  EXPECT_EQ(Find(m_modules, module), m_modules->GetTree()->GetSelection());
   // A new item lands after the renumbered ones.
-  Select(modules_, module);
+  Select(m_modules, module);
   NameNextDialog(L"New Module", L"after");
-  modules_->NewModule();
+  m_modules->NewModule();
   EXPECT_EQ((std::vector<std::string>{"M", "F", "after"}), ServiceNames(false, top));
 }
 
@@ -344,23 +329,23 @@ TEST_F(Explorer, RunTakesTheTickedCasesFlowsAndNodesInServiceOrder) {
   std::string empty = Add(true, folder, 1, "no flows", "1");
   Show();
   // The demo case, ticked through its folder's parent (the root).
-  CXTreeCtrl* tree = cases_->GetTree();
+  CXTreeCtrl* tree = m_cases->GetTree();
   tree->SelectItem(tree->GetRootItem());
-  cases_->OnRunSelection();
-  EXPECT_EQ(L"Please tick the case to run", boxes_.back());
+  m_cases->OnRunSelection();
+  EXPECT_EQ(L"Please tick the case to run", m_boxes.back());
 
-  cases_->SetTicked(Find(cases_, folder), true);
-  EXPECT_TRUE(cases_->IsTicked(Find(cases_, empty)));
-  Select(cases_, folder);
-  cases_->OnRunSelection();
-  EXPECT_EQ(L"There is no workable module, run the recorded modules after test flow", boxes_.back());
-  EXPECT_TRUE(runs_.empty());
+  m_cases->SetTicked(Find(m_cases, folder), true);
+  EXPECT_TRUE(m_cases->IsTicked(Find(m_cases, empty)));
+  Select(m_cases, folder);
+  m_cases->OnRunSelection();
+  EXPECT_EQ(L"There is no workable module, run the recorded modules after test flow", m_boxes.back());
+  EXPECT_TRUE(m_runs.empty());
 
-  cases_->SetTicked(tree->GetRootItem(), true);
+  m_cases->SetTicked(tree->GetRootItem(), true);
   tree->SelectItem(tree->GetRootItem());
-  cases_->OnRunSelection();
-  ASSERT_EQ(1u, runs_.size());
-  Json::Value request = Parse(runs_[0]);
+  m_cases->OnRunSelection();
+  ASSERT_EQ(1u, m_runs.size());
+  Json::Value request = Parse(m_runs[0]);
   ASSERT_EQ(1u, request["runcases"].size());  // the case without flows is left out
   const Json::Value& run = request["runcases"][0];
   Json::Value flowsBody;
@@ -382,13 +367,13 @@ TEST_F(Explorer, ClickingAFoldersBoxTicksAndUnticksEverythingBelow) {
   std::string deep = Add(true, sub, 1, "deep", "1");
   std::string other = Add(true, "0", 1, "other", "60");
   Show();
-  frame_->Raise();
-  CXTreeCtrl* tree = cases_->GetTree();
+  m_frame->Raise();
+  CXTreeCtrl* tree = m_cases->GetTree();
   tree->ExpandAllChildren(tree->GetRootItem());
   UiTestPump(200);
   auto clickBox = [&](const std::string& id) {
     wxRect row;
-    ASSERT_TRUE(tree->GetBoundingRect(Find(cases_, id), row, false));
+    ASSERT_TRUE(tree->GetBoundingRect(Find(m_cases, id), row, false));
     // The box: the first point of the row that hits the state icon.
     int x = 0, flags = 0;
     for (; x < row.width; ++x) {
@@ -403,15 +388,15 @@ TEST_F(Explorer, ClickingAFoldersBoxTicksAndUnticksEverythingBelow) {
     UiTestPump(300);
   };
   clickBox(folder);
-  EXPECT_TRUE(cases_->IsTicked(Find(cases_, folder)));
-  EXPECT_TRUE(cases_->IsTicked(Find(cases_, sub)));
-  EXPECT_TRUE(cases_->IsTicked(Find(cases_, deep)));
-  EXPECT_FALSE(cases_->IsTicked(Find(cases_, other)));
+  EXPECT_TRUE(m_cases->IsTicked(Find(m_cases, folder)));
+  EXPECT_TRUE(m_cases->IsTicked(Find(m_cases, sub)));
+  EXPECT_TRUE(m_cases->IsTicked(Find(m_cases, deep)));
+  EXPECT_FALSE(m_cases->IsTicked(Find(m_cases, other)));
   clickBox(folder);
-  EXPECT_FALSE(cases_->IsTicked(Find(cases_, deep)));
+  EXPECT_FALSE(m_cases->IsTicked(Find(m_cases, deep)));
   clickBox(deep);  // a case changes no other item
-  EXPECT_TRUE(cases_->IsTicked(Find(cases_, deep)));
-  EXPECT_FALSE(cases_->IsTicked(Find(cases_, sub)));
+  EXPECT_TRUE(m_cases->IsTicked(Find(m_cases, deep)));
+  EXPECT_FALSE(m_cases->IsTicked(Find(m_cases, sub)));
 }
 
 TEST_F(Explorer, AFlowListThatCannotBeReadStopsTheRunNamingTheCase) {
@@ -421,11 +406,11 @@ TEST_F(Explorer, AFlowListThatCannotBeReadStopsTheRunNamingTheCase) {
     return CRawHttpServer::Reply(200, "{\"head\":{\"code\":1,\"msg\":\"no\"},\"body\":[]}");
   });
   WriteTestConfig("http://127.0.0.1:" + std::to_string(refusing.Port()));
-  Select(cases_, lone);
-  cases_->OnRunSelection();
-  ASSERT_FALSE(boxes_.empty());
-  EXPECT_EQ(L"The flows of the case could not be read: 孤立的用例", boxes_.back());
-  EXPECT_TRUE(runs_.empty());
+  Select(m_cases, lone);
+  m_cases->OnRunSelection();
+  ASSERT_FALSE(m_boxes.empty());
+  EXPECT_EQ(L"The flows of the case could not be read: 孤立的用例", m_boxes.back());
+  EXPECT_TRUE(m_runs.empty());
 }
 
 TEST_F(Explorer, APastedModuleCarriesItsStepsUnderNewObjectNames) {
@@ -444,10 +429,10 @@ TEST_F(Explorer, APastedModuleCarriesItsStepsUnderNewObjectNames) {
   ASSERT_FALSE(source.empty());
   std::string target = Add(false, "0", 2, "目标", "90");
   Show();
-  Select(modules_, source);
-  modules_->OnCopyModule();
-  Select(modules_, target);
-  modules_->OnPasteModule();
+  Select(m_modules, source);
+  m_modules->OnCopyModule();
+  Select(m_modules, target);
+  m_modules->OnPasteModule();
   Json::Value pasted = Level(false, target);
   ASSERT_EQ(1u, pasted.size());
   std::vector<StepData> before, after;
@@ -463,11 +448,11 @@ TEST_F(Explorer, APastedModuleCarriesItsStepsUnderNewObjectNames) {
     ASSERT_TRUE(CStepRequests(after[i].moduleId, std::string()).GetStepXML(after[i].stepId, &xml));
     EXPECT_NE(std::wstring::npos, xml.find(L"<Root")) << WideToUtf8(xml);
   }
-  EXPECT_TRUE(boxes_.empty());
+  EXPECT_TRUE(m_boxes.empty());
   // The root cannot be copied; the clipboard keeps the module.
-  modules_->GetTree()->SelectItem(modules_->GetTree()->GetRootItem());
-  modules_->OnCopyModule();
-  EXPECT_EQ(L"Invalid operation！", boxes_.back());
+  m_modules->GetTree()->SelectItem(m_modules->GetTree()->GetRootItem());
+  m_modules->OnCopyModule();
+  EXPECT_EQ(L"Invalid operation！", m_boxes.back());
   EXPECT_EQ(1u, ModuleClipboard::Instance().Items().size());
 }
 
@@ -475,12 +460,12 @@ TEST_F(Explorer, LocatingAModuleAndDroppingOneOnAFlowGraph) {
   std::string folder = Add(false, "0", 2, "F", "50");
   std::string module = Add(false, folder, 0, "deep", "1");
   Show();
-  modules_->GetTree()->Collapse(Find(modules_, folder));
+  m_modules->GetTree()->Collapse(Find(m_modules, folder));
   const std::wstring id = Utf8ToWide(module);
-  ASSERT_NE(nullptr, modules_->GetSafeHwnd());
-  SendMessage(modules_->GetSafeHwnd(), WM_LOCATE_MODULE, 0, reinterpret_cast<LPARAM>(id.c_str()));
-  EXPECT_EQ(Find(modules_, module), modules_->GetTree()->GetSelection());
-  EXPECT_TRUE(modules_->GetTree()->IsVisible(Find(modules_, module)));
+  ASSERT_NE(nullptr, m_modules->GetSafeHwnd());
+  SendMessage(m_modules->GetSafeHwnd(), WM_LOCATE_MODULE, 0, reinterpret_cast<LPARAM>(id.c_str()));
+  EXPECT_EQ(Find(m_modules, module), m_modules->GetTree()->GetSelection());
+  EXPECT_TRUE(m_modules->GetTree()->IsVisible(Find(m_modules, module)));
 
   // A stand-in flow pane with its graph: one 1268 with the module.
   wxFrame* flowPane = new wxFrame(nullptr, wxID_ANY, L"flow", wxPoint(700, 0), wxSize(300, 300));
@@ -498,8 +483,8 @@ TEST_F(Explorer, LocatingAModuleAndDroppingOneOnAFlowGraph) {
   });
   flowPane->Show();
   UiTestPump(200);
-  modules_->GetTree()->DropAt(Find(modules_, module), graph->GetScreenRect().GetPosition() + wxPoint(20, 20));
-  modules_->GetTree()->DropAt(Find(modules_, module), wxPoint(5, 470));  // not on a graph
+  m_modules->GetTree()->DropAt(Find(m_modules, module), graph->GetScreenRect().GetPosition() + wxPoint(20, 20));
+  m_modules->GetTree()->DropAt(Find(m_modules, module), wxPoint(5, 470));  // not on a graph
   EXPECT_EQ(1, received);
   EXPECT_EQ(id, droppedId);
   flowPane->Destroy();
@@ -508,9 +493,9 @@ TEST_F(Explorer, LocatingAModuleAndDroppingOneOnAFlowGraph) {
 TEST_F(Explorer, KeysReachThePaneAndTheLabelEditorKeepsItsOwn) {
   std::string module = Add(false, "0", 0, "keyed", "50");
   Show();
-  frame_->Raise();
-  Select(modules_, module);
-  modules_->GetTree()->SetFocus();
+  m_frame->Raise();
+  Select(m_modules, module);
+  m_modules->GetTree()->SetFocus();
   UiTestPump(200);
   wxUIActionSimulator input;
   input.Char('C', wxMOD_CONTROL);
@@ -518,15 +503,15 @@ TEST_F(Explorer, KeysReachThePaneAndTheLabelEditorKeepsItsOwn) {
   ASSERT_EQ(1u, ModuleClipboard::Instance().Items().size());
   EXPECT_EQ(L"keyed", ModuleClipboard::Instance().Items()[0].name);
 
-  answer_ = IDNO;
+  m_answer = IDNO;
   input.Char(WXK_DELETE);
   UiTestPump(200);
-  ASSERT_FALSE(boxes_.empty());
-  EXPECT_NE(std::wstring::npos, boxes_.back().find(L"keyed"));
+  ASSERT_FALSE(m_boxes.empty());
+  EXPECT_NE(std::wstring::npos, m_boxes.back().find(L"keyed"));
 
   input.Char(WXK_F2);
   UiTestPump(300);
-  ASSERT_NE(nullptr, modules_->GetTree()->GetEditControl());
+  ASSERT_NE(nullptr, m_modules->GetTree()->GetEditControl());
   const Json::ArrayIndex topLevel = Level(false, "0").size();
   input.Char('V', wxMOD_CONTROL);  // the editor's own paste: no module is pasted
   UiTestPump(200);

@@ -74,7 +74,7 @@ class ScriptedService : public ::testing::Test {
  protected:
   void SetUp() override {
     ClearProxyEnvironment();
-    WriteTestConfig("http://127.0.0.1:" + std::to_string(server_.Port()));
+    WriteTestConfig("http://127.0.0.1:" + std::to_string(m_server.Port()));
   }
   static std::string Reply(const std::string& body) {
     return "{\"head\":{\"code\":0,\"msg\":\"\"},\"body\":" + body + "}";
@@ -82,28 +82,28 @@ class ScriptedService : public ::testing::Test {
   // Bodies of the requests received, in order.
   std::vector<std::string> Bodies() const {
     std::vector<std::string> bodies;
-    for (const SRecordedRequest& r : server_.Requests()) bodies.push_back(r.body);
+    for (const SRecordedRequest& r : m_server.Requests()) bodies.push_back(r.body);
     return bodies;
   }
-  std::mutex lock_;
-  std::map<std::string, std::string> replies_;  // parent id → body of the GET reply
-  std::atomic<int> pauseMs_{0};
-  std::string fallback_ = Reply("{}");  // the reply to every other request
-  CRawHttpServer server_{[this](const SRecordedRequest& request) {
-    std::lock_guard<std::mutex> guard(lock_);
-    for (const auto& [parent, body] : replies_)
+  std::mutex m_lock;
+  std::map<std::string, std::string> m_replies;  // parent id → body of the GET reply
+  std::atomic<int> m_pauseMs{0};
+  std::string m_fallback = Reply("{}");  // the reply to every other request
+  CRawHttpServer m_server{[this](const SRecordedRequest& request) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (const auto& [parent, body] : m_replies)
       if (request.body.find("\"parent_id\":\"" + parent + "\"") != std::string::npos) {
         SScriptedReply reply = CRawHttpServer::Reply(200, body);
-        reply.pauseMs = pauseMs_;
-        if (pauseMs_) reply.pieces.insert(reply.pieces.begin(), "");
+        reply.pauseMs = m_pauseMs;
+        if (m_pauseMs) reply.pieces.insert(reply.pieces.begin(), "");
         return reply;
       }
-    return CRawHttpServer::Reply(200, fallback_);
+    return CRawHttpServer::Reply(200, m_fallback);
   }};
 };
 
 TEST_F(ScriptedService, ALevelReadsNullAndMissingFieldsAsEmptyAndLeavesOutUnknownTypes) {
-  replies_["0"] = Reply(
+  m_replies["0"] = Reply(
       "[{\"id\":\"7\",\"name\":null,\"type\":\"2\",\"position\":\"1\"},"
       "{\"id\":\"8\",\"name\":\"x\",\"type\":\"5\",\"position\":\"2\"},"
       "{\"id\":\"9\",\"name\":\"m\",\"type\":0}]");
@@ -116,13 +116,13 @@ TEST_F(ScriptedService, ALevelReadsNullAndMissingFieldsAsEmptyAndLeavesOutUnknow
   EXPECT_TRUE(entries[0].hasPosition);
   EXPECT_EQ(L"9", entries[1].record.id);
   EXPECT_FALSE(entries[1].hasPosition);
-  const std::string body = server_.Requests().at(0).body;
+  const std::string body = m_server.Requests().at(0).body;
   EXPECT_NE(std::string::npos, body.find("GET_MODULES")) << body;
 }
 
 TEST_F(ScriptedService, NoReplyOrAnUnreadableOneIsAFailure) {
-  replies_["0"] = "<html>";
-  fallback_ = "";
+  m_replies["0"] = "<html>";
+  m_fallback = "";
   CTreeRequests cases(ETreeKind::kCase);
   std::vector<SLevelEntry> entries;
   EXPECT_FALSE(cases.GetLevel(L"1", L"0", &entries));
@@ -132,12 +132,12 @@ TEST_F(ScriptedService, NoReplyOrAnUnreadableOneIsAFailure) {
 }
 
 TEST_F(ScriptedService, TheLoaderAsksOncePerFolderDepthFirstRepairsAndSkipsARepeatedAncestor) {
-  replies_["0"] = Reply(
+  m_replies["0"] = Reply(
       "[{\"id\":\"10\",\"name\":\"A\",\"type\":\"2\",\"position\":\"1\"},"
       "{\"id\":\"11\",\"name\":\"c\",\"type\":\"1\"},"
       "{\"id\":\"12\",\"name\":\"d\",\"type\":\"1\",\"position\":\"4\"}]");
-  replies_["10"] = Reply("[{\"id\":\"20\",\"name\":\"B\",\"type\":\"2\",\"position\":\"1\"}]");
-  replies_["20"] = Reply("[{\"id\":\"10\",\"name\":\"loop\",\"type\":\"2\",\"position\":\"1\"}]");
+  m_replies["10"] = Reply("[{\"id\":\"20\",\"name\":\"B\",\"type\":\"2\",\"position\":\"1\"}]");
+  m_replies["20"] = Reply("[{\"id\":\"10\",\"name\":\"loop\",\"type\":\"2\",\"position\":\"1\"}]");
   std::vector<SLoadedLevel> levels;
   int total = -1;
   CTreeLoader loader(
@@ -159,17 +159,17 @@ TEST_F(ScriptedService, TheLoaderAsksOncePerFolderDepthFirstRepairsAndSkipsARepe
 }
 
 TEST_F(ScriptedService, StoppingDuringASlowLevelReturnsAfterThatRequest) {
-  replies_["0"] = Reply("[{\"id\":\"10\",\"name\":\"A\",\"type\":\"2\",\"position\":\"1\"}]");
-  replies_["10"] = Reply("[]");
-  pauseMs_ = 1500;
+  m_replies["0"] = Reply("[{\"id\":\"10\",\"name\":\"A\",\"type\":\"2\",\"position\":\"1\"}]");
+  m_replies["10"] = Reply("[]");
+  m_pauseMs = 1500;
   std::atomic<int> delivered{0};
   CTreeLoader loader(
       ETreeKind::kModule, L"1", [&](SLoadedLevel) { ++delivered; }, nullptr);
   loader.Start();
-  ASSERT_TRUE(server_.WaitForRequests(1, 5000));
+  ASSERT_TRUE(m_server.WaitForRequests(1, 5000));
   loader.Stop();
   EXPECT_EQ(0, delivered.load());
-  EXPECT_EQ(1u, server_.Requests().size());
+  EXPECT_EQ(1u, m_server.Requests().size());
 }
 
 TEST(StepObjects, NamesAreReplacedOnlyWhereTheyStandAsNames) {

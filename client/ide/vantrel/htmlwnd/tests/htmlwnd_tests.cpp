@@ -51,10 +51,10 @@ class HtmlWindows : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(PageTestSetUp());
     ClearProxyEnvironment();
-    setenv("VL_CLIENT_KEY_FILE", service_.KeyFile().c_str(), 1);
-    WriteTestConfig(service_.BaseUrl());
+    setenv("VL_CLIENT_KEY_FILE", m_service.KeyFile().c_str(), 1);
+    WriteTestConfig(m_service.BaseUrl());
     SetMessageBoxAnswerer([this](const MessageBoxRequest& box) {
-      boxes_.push_back(WideToUtf8(box.text));
+      m_boxes.push_back(WideToUtf8(box.text));
       return IDOK;
     });
   }
@@ -64,7 +64,7 @@ class HtmlWindows : public ::testing::Test {
   }
   // The codes the service sent to the account, oldest first.
   std::vector<std::string> SentCodes(const std::string& account) {
-    const std::string log = service_.LogText();
+    const std::string log = m_service.LogText();
     std::vector<std::string> codes;
     std::regex line("verification code for " + std::regex_replace(account, std::regex("[.@+]"), "\\$&") +
                     ": ([0-9A-Za-z]+)");
@@ -73,7 +73,7 @@ class HtmlWindows : public ::testing::Test {
     return codes;
   }
   int Count(const std::string& needle) {
-    const std::string log = service_.LogText();
+    const std::string log = m_service.LogText();
     int n = 0;
     for (size_t at = log.find(needle); at != std::string::npos; at = log.find(needle, at + 1)) ++n;
     return n;
@@ -82,8 +82,8 @@ class HtmlWindows : public ::testing::Test {
     return PageEval(page, "getComputedStyle(" + Element("name", name) + ").backgroundColor");
   }
 
-  CLocalService service_;
-  std::vector<std::string> boxes_;
+  CLocalService m_service;
+  std::vector<std::string> m_boxes;
 };
 
 TEST_F(HtmlWindows, SignInCountsDownOnceAndEndsWithTheAccount) {
@@ -115,7 +115,7 @@ TEST_F(HtmlWindows, SignInCountsDownOnceAndEndsWithTheAccount) {
   // Signing in ended the count-down: the button is itself again.
   EXPECT_FALSE(dialog.Page().IsCountingDown());
   EXPECT_TRUE(PumpUntil([&] { return Colour(dialog.Page(), "verifyBtn") == "rgb(32, 136, 242)"; }, 3000));
-  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  EXPECT_TRUE(m_boxes.empty()) << m_boxes.front();
 }
 
 TEST_F(HtmlWindows, SignInChecksFormatsSendsMailCodesAndClosesMidCountDown) {
@@ -127,24 +127,24 @@ TEST_F(HtmlWindows, SignInChecksFormatsSendsMailCodesAndClosesMidCountDown) {
     originalText = PageEval(page, Element("name", "verifyBtn") + ".textContent");
     ASSERT_TRUE(TypeInto(page, "mobile", "12345"));
     ASSERT_TRUE(ClickElement(page, "name", "verifyBtn"));
-    ASSERT_TRUE(PumpUntil([&] { return boxes_.size() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return m_boxes.size() == 1; }));
     EXPECT_FALSE(page.IsCountingDown());
     ASSERT_TRUE(ClickElement(page, "name", "regBtn"));  // the same check before signing in
-    ASSERT_TRUE(PumpUntil([&] { return boxes_.size() == 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return m_boxes.size() == 2; }));
     // Three characters with "@": an e-mail address.
     page.GetPage()->SetElementValue("id", L"mobile", L"a@b");
     ASSERT_TRUE(PumpUntil([&] { return PageEval(page, Element("id", "mobile") + ".value") == "a@b"; }));
     ASSERT_TRUE(ClickElement(page, "name", "regBtn"));  // no code yet
-    ASSERT_TRUE(PumpUntil([&] { return boxes_.size() == 3; }));
+    ASSERT_TRUE(PumpUntil([&] { return m_boxes.size() == 3; }));
     ASSERT_TRUE(ClickElement(page, "name", "verifyBtn"));
     ASSERT_TRUE(PumpUntil([&] { return page.IsCountingDown(); }));
     ASSERT_TRUE(ClickElement(page, "name", "closeBtn"));
   });
   EXPECT_EQ(IDCANCEL, dialog.DoModal());
-  ASSERT_EQ(3u, boxes_.size());
-  EXPECT_EQ("Please input the correct format mobile or email.", boxes_[0]);
-  EXPECT_EQ("Please input the correct format mobile or email.", boxes_[1]);
-  EXPECT_EQ("Please input the correct format verify code.", boxes_[2]);
+  ASSERT_EQ(3u, m_boxes.size());
+  EXPECT_EQ("Please input the correct format mobile or email.", m_boxes[0]);
+  EXPECT_EQ("Please input the correct format mobile or email.", m_boxes[1]);
+  EXPECT_EQ("Please input the correct format verify code.", m_boxes[2]);
   EXPECT_EQ(1u, SentCodes("a@b").size());
   EXPECT_TRUE(dialog.GetAccount().empty());
   // Closing stopped the count-down and gave the button its colour and text back.
@@ -172,20 +172,20 @@ TEST_F(HtmlWindows, NewProjectDoubleOkCreatesOneProjectAndRefusalsAreSentAfresh)
       CNewProjectLayoutWnd& page = dialog.Page();
       ASSERT_TRUE(WaitForPage(page));
       ASSERT_TRUE(ClickElement(page, "name", "ok"));  // empty name
-      ASSERT_TRUE(PumpUntil([&] { return boxes_.size() == 1; }));
+      ASSERT_TRUE(PumpUntil([&] { return m_boxes.size() == 1; }));
       ASSERT_TRUE(TypeInto(page, "projectName", "x"));
       ASSERT_TRUE(ClickElement(page, "name", "ok"));
-      ASSERT_TRUE(PumpUntil([&] { return boxes_.size() == 2; }));
+      ASSERT_TRUE(PumpUntil([&] { return m_boxes.size() == 2; }));
       ASSERT_TRUE(ClickElement(page, "name", "ok"));
-      ASSERT_TRUE(PumpUntil([&] { return boxes_.size() == 3; }));
+      ASSERT_TRUE(PumpUntil([&] { return m_boxes.size() == 3; }));
       ASSERT_TRUE(ClickElement(page, "name", "cancel"));
     });
     EXPECT_EQ(IDCANCEL, dialog.DoModal());
-    ASSERT_EQ(3u, boxes_.size());
-    EXPECT_EQ("Please input the right project name", boxes_[0]);
-    EXPECT_EQ("wrong verification code", boxes_[1]);
-    EXPECT_EQ(boxes_[1], boxes_[2]);
-    boxes_.clear();
+    ASSERT_EQ(3u, m_boxes.size());
+    EXPECT_EQ("Please input the right project name", m_boxes[0]);
+    EXPECT_EQ("wrong verification code", m_boxes[1]);
+    EXPECT_EQ(m_boxes[1], m_boxes[2]);
+    m_boxes.clear();
   }
 
   CNewProjectDlg dialog;
@@ -209,7 +209,7 @@ TEST_F(HtmlWindows, NewProjectDoubleOkCreatesOneProjectAndRefusalsAreSentAfresh)
   ASSERT_TRUE(CAccountRequests::GetProjectByMobile(account, &projectId, &projectName, &reply));
   EXPECT_EQ(dialog.GetProjectId(), projectId);
   EXPECT_EQ(L"测试项目", projectName);
-  EXPECT_TRUE(boxes_.empty());
+  EXPECT_TRUE(m_boxes.empty());
 }
 
 TEST_F(HtmlWindows, HelpShowsTheVersionOpensLinksAndDragsByTheTopStrip) {
@@ -270,7 +270,7 @@ TEST_F(HtmlWindows, HelpShowsTheVersionOpensLinksAndDragsByTheTopStrip) {
 
   // A link whose address is not on the web opens nothing.
   unlink(record.c_str());
-  WriteTestConfig(service_.BaseUrl(), "https://www.vantrel.example/videos", "file:///etc/passwd");
+  WriteTestConfig(m_service.BaseUrl(), "https://www.vantrel.example/videos", "file:///etc/passwd");
   CHelpDlg second(L"1.2.3");
   WhenPageShown([&](wxTopLevelWindow*) {
     ASSERT_TRUE(WaitForPage(second.Page()));

@@ -21,12 +21,12 @@ class Prompts : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(PageTestSetUp());
-    file_ = WideToUtf8(CPromptManager::PromptFile());
+    m_file = WideToUtf8(CPromptManager::PromptFile());
     mkdir((TestProgramFolder() + "/Config").c_str(), 0755);
   }
-  void TearDown() override { unlink(file_.c_str()); }
+  void TearDown() override { unlink(m_file.c_str()); }
   void Write(const std::string& prompt) {
-    WriteWholeFile(file_, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n  " + prompt + "\n</root>\n");
+    WriteWholeFile(m_file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n  " + prompt + "\n</root>\n");
   }
   // Shows the recording tip and clicks the named elements in turn once it is loaded; how many
   // tips showed.
@@ -47,7 +47,7 @@ class Prompts : public ::testing::Test {
     WhenPageShown(nullptr);
     return shown;
   }
-  std::string file_;
+  std::string m_file;
 };
 
 TEST_F(Prompts, ReadTipsWriteTheCheckBoxAndClosedTipsWriteNothing) {
@@ -60,25 +60,25 @@ TEST_F(Prompts, ReadTipsWriteTheCheckBoxAndClosedTipsWriteNothing) {
 
   // "2" is due like 1; closing leaves the file as it was, whatever the box says.
   Write("<prompt record=\"2\"/>");
-  const std::string before = ReadWholeFile(file_);
+  const std::string before = ReadWholeFile(m_file);
   EXPECT_EQ(1, ShowRecordTip({"noshow", "closeBtn"}));
-  EXPECT_EQ(before, ReadWholeFile(file_));
+  EXPECT_EQ(before, ReadWholeFile(m_file));
 
   // Ticked, then unticked, then read: still due.
   EXPECT_EQ(1, ShowRecordTip({"noshow", "noshow", "readed"}));
   EXPECT_EQ(1, CPromptManager::Instance()->GetRecordFlag());
-  EXPECT_NE(std::string::npos, ReadWholeFile(file_).find("record=\"1\""));
+  EXPECT_NE(std::string::npos, ReadWholeFile(m_file).find("record=\"1\""));
 }
 
 TEST_F(Prompts, AMissingOrDamagedFileShowsNoTipAndStaysAsItIs) {
-  unlink(file_.c_str());
+  unlink(m_file.c_str());
   EXPECT_EQ(0, ShowRecordTip({}));
-  EXPECT_EQ(0, access(file_.c_str(), F_OK) == 0 ? 1 : 0);
+  EXPECT_EQ(0, access(m_file.c_str(), F_OK) == 0 ? 1 : 0);
   for (const std::string& damaged : {std::string("<root><other/></root>"), std::string("<root><prompt")}) {
-    WriteWholeFile(file_, damaged);
+    WriteWholeFile(m_file, damaged);
     EXPECT_EQ(0, ShowRecordTip({}));
     CPromptManager::Instance()->SetRunFlag(0);
-    EXPECT_EQ(damaged, ReadWholeFile(file_));
+    EXPECT_EQ(damaged, ReadWholeFile(m_file));
   }
 }
 

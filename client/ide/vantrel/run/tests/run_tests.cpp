@@ -9,6 +9,7 @@
 #include <set>
 
 #include "client/common/interfmanager/interfmanager.h"
+#include "client/common/interfmanager/testing/asktestservice.h"
 #include "client/common/interfmanager/testing/localservice.h"
 #include "client/common/interfmanager/testing/rawhttpserver.h"
 #include "client/common/interfmanager/testing/testenv.h"
@@ -18,25 +19,8 @@
 
 namespace {
 
-Json::Value Parse(const std::string& text) {
-  Json::Value value;
-  std::string errors;
-  std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
-  EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &value, &errors)) << text;
-  return value;
-}
-
-// The body of a request to the service that must succeed.
-Json::Value Ask(const std::string& code, const Json::Value& body) {
-  Json::Value request;
-  request["head"]["application"] = code;
-  request["body"] = body;
-  std::wstring reply;
-  EXPECT_TRUE(CInterfManager::GetInstance()->PostData(Utf8ToWide(request.toStyledString()), reply)) << code;
-  Json::Value answer = Parse(WideToUtf8(reply));
-  EXPECT_EQ(0, answer["head"]["code"].asInt()) << code << " " << WideToUtf8(reply);
-  return answer["body"];
-}
+using service_testing::Ask;
+using service_testing::Parse;
 
 TEST(RequestId, TwentyTwoDigitsAndNeverTheSameInOneProcess) {
   std::set<std::wstring> seen;
@@ -76,9 +60,9 @@ class CaseRun : public ::testing::Test {
  protected:
   void SetUp() override {
     ClearProxyEnvironment();
-    WriteTestConfig(service_.BaseUrl());
+    WriteTestConfig(m_service.BaseUrl());
   }
-  CLocalService service_{true};
+  CLocalService m_service{true};
 };
 
 TEST_F(CaseRun, FlowsAndNodesInTheServicesOrderAnEmptyFlowKept) {

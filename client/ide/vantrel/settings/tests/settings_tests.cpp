@@ -104,37 +104,37 @@ class SettingsSheet : public ::testing::Test {
   void SetUp() override {
     ClearProxyEnvironment();
     UseShortConnectBackoff();
-    service_ = std::make_unique<CLocalService>(true);
-    proxy_ = std::make_unique<CCountingProxy>(service_->BaseUrl());
-    WriteTestConfig(proxy_->Url());
-    browser_ = Folder() + "/browser-bin/chromium";
+    m_service = std::make_unique<CLocalService>(true);
+    m_proxy = std::make_unique<CCountingProxy>(m_service->BaseUrl());
+    WriteTestConfig(m_proxy->Url());
+    m_browser = Folder() + "/browser-bin/chromium";
     mkdir((Folder() + "/browser-bin").c_str(), 0755);
-    WriteWholeFile(browser_, "#!/bin/sh\nexit 0\n");
-    chmod(browser_.c_str(), 0755);
+    WriteWholeFile(m_browser, "#!/bin/sh\nexit 0\n");
+    chmod(m_browser.c_str(), 0755);
     EditConfig("<item name=\"chrome.exe\" path=\"/usr/bin/chromium\"/>",
-               "<item name=\"chrome.exe\" path=\"" + browser_ + "\"/>");
+               "<item name=\"chrome.exe\" path=\"" + m_browser + "\"/>");
     WriteWholeFile(RecordFile(), kRecordXml);
     CRunConfig::FreeInstance();
-    library_ = LoadLanguageLibrary(VL_STAGE_DIR, "Vantrel", "en");
-    ASSERT_NE(library_, nullptr);
-    AfxSetResourceHandle(library_);
-    boxes_.clear();
+    m_library = LoadLanguageLibrary(VL_STAGE_DIR, "Vantrel", "en");
+    ASSERT_NE(m_library, nullptr);
+    AfxSetResourceHandle(m_library);
+    m_boxes.clear();
     SetMessageBoxAnswerer([this](const MessageBoxRequest& box) {
-      boxes_.push_back(box.text);
+      m_boxes.push_back(box.text);
       return IDOK;
     });
-    context_.programFolder = Utf8ToWide(Folder());
-    context_.projectId = L"1";
+    m_context.programFolder = Utf8ToWide(Folder());
+    m_context.projectId = L"1";
   }
 
   void TearDown() override {
     SetMessageBoxAnswerer(nullptr);
     SetFileDialogAnswerer(nullptr);
     AfxSetResourceHandle(nullptr);
-    FreeResourceLibrary(library_);
+    FreeResourceLibrary(m_library);
     CRunConfig::FreeInstance();
-    proxy_.reset();
-    service_.reset();
+    m_proxy.reset();
+    m_service.reset();
   }
 
   static void EditConfig(const std::string& from, const std::string& to) {
@@ -146,7 +146,7 @@ class SettingsSheet : public ::testing::Test {
 
   // Runs the sheet; `drive` acts on it once it is up and presses its buttons.
   int Run(std::function<void(CPropertySheet&)> drive) {
-    return RunSettingsSheet(context_, [drive](CPropertySheet& sheet) {
+    return RunSettingsSheet(m_context, [drive](CPropertySheet& sheet) {
       UiTestPump(50);
       drive(sheet);
       // A sheet the test left open (a refused OK) is given up.
@@ -174,12 +174,12 @@ class SettingsSheet : public ::testing::Test {
     UiTestPump(200);
   }
 
-  std::unique_ptr<CLocalService> service_;
-  std::unique_ptr<CCountingProxy> proxy_;
-  std::string browser_;
-  HINSTANCE library_ = nullptr;
-  std::vector<std::wstring> boxes_;
-  SettingsContext context_;
+  std::unique_ptr<CLocalService> m_service;
+  std::unique_ptr<CCountingProxy> m_proxy;
+  std::string m_browser;
+  HINSTANCE m_library = nullptr;
+  std::vector<std::wstring> m_boxes;
+  SettingsContext m_context;
 };
 
 TEST_F(SettingsSheet, OkStoresEveryShownPageAndSendsTheRunOptionsOnce) {
@@ -202,7 +202,7 @@ TEST_F(SettingsSheet, OkStoresEveryShownPageAndSendsTheRunOptionsOnce) {
     sheet.PressButton(IDOK);
   });
   ASSERT_EQ(IDOK, result);
-  EXPECT_TRUE(boxes_.empty());  // neither a warning (not Chromium) nor a failed store
+  EXPECT_TRUE(m_boxes.empty());  // neither a warning (not Chromium) nor a failed store
 
   const std::string config = ReadWholeFile(ConfigFile());
   EXPECT_NE(std::string::npos, config.find("language=\"jp\"")) << config;
@@ -210,7 +210,7 @@ TEST_F(SettingsSheet, OkStoresEveryShownPageAndSendsTheRunOptionsOnce) {
   EXPECT_NE(std::string::npos, config.find("path=\"" + iexplore + "\"")) << config;
   EXPECT_NE(std::string::npos, config.find("error_handling=\"2\"")) << config;
   EXPECT_NE(std::string::npos, ReadWholeFile(RecordFile()).find("click_record=\"1\""));
-  EXPECT_EQ(1, proxy_->Updates());
+  EXPECT_EQ(1, m_proxy->Updates());
   RunOptions expected = before;
   expected.values[0] = before.values[0] == 0 ? 1 : 0;
   expected.values[1] = 42;
@@ -232,7 +232,7 @@ TEST_F(SettingsSheet, CancelAndRefusalsStoreNothing) {
   // Time-outs that are no whole number from 1 to 3600: OK refused with a box, the run page shown.
   for (const char* bad : {"", "abc", "0", "3601", "99999999999", "-5", "1.5"}) {
     SCOPED_TRACE(bad);
-    boxes_.clear();
+    m_boxes.clear();
     bool stayed = false;
     Run([&](CPropertySheet& sheet) {
       SetText(sheet, kRun, 1254, bad);
@@ -241,11 +241,11 @@ TEST_F(SettingsSheet, CancelAndRefusalsStoreNothing) {
       stayed = sheet.GetSheetDialog()->IsModal() && sheet.GetActiveIndex() == kRun;
     });
     EXPECT_TRUE(stayed);
-    EXPECT_EQ(1u, boxes_.size());
+    EXPECT_EQ(1u, m_boxes.size());
   }
   EXPECT_EQ(config, ReadWholeFile(ConfigFile()));
   EXPECT_EQ(kRecordXml, ReadWholeFile(RecordFile()));
-  EXPECT_EQ(0, proxy_->Updates());
+  EXPECT_EQ(0, m_proxy->Updates());
   EXPECT_TRUE(ServiceOptions() == before);
 }
 
@@ -258,19 +258,19 @@ TEST_F(SettingsSheet, UnshownPagesAndUnknownValuesKeepTheirStores) {
               EXPECT_EQ(wxNOT_FOUND, Combo(sheet, kLanguage, 1288)->GetSelection());
               sheet.PressButton(IDOK);
             }));
-  EXPECT_EQ(0, proxy_->Updates());
+  EXPECT_EQ(0, m_proxy->Updates());
   // The run page shown with error_handling 5: no item chosen, and OK keeps the 5.
   EXPECT_EQ(IDOK, Run([&](CPropertySheet& sheet) {
               EXPECT_EQ(wxNOT_FOUND, Combo(sheet, kRun, 1289)->GetSelection());
               sheet.PressButton(IDOK);
             }));
   EXPECT_EQ(config, ReadWholeFile(ConfigFile()));
-  EXPECT_EQ(1, proxy_->Updates());
-  EXPECT_TRUE(boxes_.empty());
+  EXPECT_EQ(1, m_proxy->Updates());
+  EXPECT_TRUE(m_boxes.empty());
 }
 
 TEST_F(SettingsSheet, WithoutTheServiceTheRunOptionsAreDisabledAndNotSent) {
-  service_.reset();
+  m_service.reset();
   bool disabled = false;
   EXPECT_EQ(IDOK, Run([&](CPropertySheet& sheet) {
               disabled = !Item(sheet, kRun, 1250)->IsEnabled() && !Item(sheet, kRun, 1254)->IsEnabled();
@@ -279,7 +279,7 @@ TEST_F(SettingsSheet, WithoutTheServiceTheRunOptionsAreDisabledAndNotSent) {
             }));
   EXPECT_TRUE(disabled);
   EXPECT_NE(std::string::npos, ReadWholeFile(ConfigFile()).find("error_handling=\"0\""));
-  EXPECT_TRUE(boxes_.empty());
+  EXPECT_TRUE(m_boxes.empty());
 }
 
 TEST_F(SettingsSheet, BrowserPageHoldsThePickedPathAndChecksPrograms) {
@@ -296,8 +296,8 @@ TEST_F(SettingsSheet, BrowserPageHoldsThePickedPathAndChecksPrograms) {
               // The stored name in another letter case is chosen, with the extension group.
               EXPECT_EQ("chrome.exe", browsers->GetStringSelection());
               EXPECT_TRUE(page->GetDlgItem(1283)->IsShown());
-              EXPECT_EQ(context_.programFolder + L"/vl_chrome_extention", page->GetDlgItemText(1284));
-              EXPECT_EQ(Utf8ToWide(browser_), page->GetDlgItemText(1278));
+              EXPECT_EQ(m_context.programFolder + L"/vl_chrome_extention", page->GetDlgItemText(1284));
+              EXPECT_EQ(Utf8ToWide(m_browser), page->GetDlgItemText(1278));
               // The hint beside Start Chrome shows its picture (bitmap 428).
               auto* hint = dynamic_cast<wxGenericStaticBitmap*>(page->GetDlgItem(1287));
               ASSERT_NE(nullptr, hint);
@@ -312,31 +312,31 @@ TEST_F(SettingsSheet, BrowserPageHoldsThePickedPathAndChecksPrograms) {
               EXPECT_EQ(L"未找到目标浏览器，请手动选择安装路径", page->GetDlgItemText(1278));
               EXPECT_FALSE(page->GetDlgItem(1283)->IsShown());
               page->ExecuteCommand(1002);
-              ASSERT_EQ(1u, boxes_.size());
-              EXPECT_EQ(AfxLoadString(447) + Utf8ToWide(plain), boxes_[0]);
+              ASSERT_EQ(1u, m_boxes.size());
+              EXPECT_EQ(AfxLoadString(447) + Utf8ToWide(plain), m_boxes[0]);
               // A program is held and shown again after switching away and back.
-              picked = browser_;
+              picked = m_browser;
               page->ExecuteCommand(1002);
               browsers->SetStringSelection("chrome.exe");
               browsers->GetEventHandler()->ProcessEvent(change);
               browsers->SetStringSelection("iexplore.exe");
               browsers->GetEventHandler()->ProcessEvent(change);
-              EXPECT_EQ(Utf8ToWide(browser_), page->GetDlgItemText(1278));
+              EXPECT_EQ(Utf8ToWide(m_browser), page->GetDlgItemText(1278));
               sheet.PressButton(IDCANCEL);
             }));
   EXPECT_EQ(config, ReadWholeFile(ConfigFile()));  // Cancel: the picked path is not stored
   // OK on Chromium in another letter case warns all the same.
-  boxes_.clear();
+  m_boxes.clear();
   EXPECT_EQ(IDOK, Run([&](CPropertySheet& sheet) {
               Combo(sheet, kBrowser, 359);
               sheet.PressButton(IDOK);
             }));
-  ASSERT_EQ(1u, boxes_.size());
-  EXPECT_NE(std::wstring::npos, boxes_[0].find(L"Chrome浏览器需要安装扩展"));
+  ASSERT_EQ(1u, m_boxes.size());
+  EXPECT_NE(std::wstring::npos, m_boxes[0].find(L"Chrome浏览器需要安装扩展"));
 }
 
 TEST_F(SettingsSheet, StartChromeRefusesAMissingProgram) {
-  EditConfig("path=\"" + browser_ + "\"", "path=\"/nowhere/chromium\"");
+  EditConfig("path=\"" + m_browser + "\"", "path=\"/nowhere/chromium\"");
   Run([&](CPropertySheet& sheet) {
     Combo(sheet, kBrowser, 359);
     CPropertyPage* page = sheet.GetActivePage();
@@ -344,14 +344,14 @@ TEST_F(SettingsSheet, StartChromeRefusesAMissingProgram) {
     EXPECT_FALSE(static_cast<CBrowserConfigPage*>(page)->IsWaitingForChrome());
     sheet.PressButton(IDCANCEL);
   });
-  ASSERT_EQ(1u, boxes_.size());
-  EXPECT_EQ(AfxLoadString(447) + L"/nowhere/chromium", boxes_[0]);
+  ASSERT_EQ(1u, m_boxes.size());
+  EXPECT_EQ(AfxLoadString(447) + L"/nowhere/chromium", m_boxes[0]);
 }
 
 // Chromium starts on its extensions page; its window ends the wait, which leaves the IDE's
 // timers running. (The test's extension does nothing, so no bridge is reached.)
 TEST_F(SettingsSheet, StartChromeWaitsForTheWindowWithoutBlocking) {
-  EditConfig("path=\"" + browser_ + "\"", "path=\"/usr/bin/chromium\"");
+  EditConfig("path=\"" + m_browser + "\"", "path=\"/usr/bin/chromium\"");
   TempFolder profile;
   setenv("VL_CHROME_USER_DATA_DIR", profile.Path().c_str(), 1);
   std::filesystem::create_directories(Folder() + "/vl_chrome_extention");
@@ -384,7 +384,7 @@ TEST_F(SettingsSheet, StartChromeWaitsForTheWindowWithoutBlocking) {
   EXPECT_TRUE(disabledWhileWaiting);
   EXPECT_TRUE(windowFound);
   EXPECT_GT(ticks, 5);
-  EXPECT_TRUE(boxes_.empty());
+  EXPECT_TRUE(m_boxes.empty());
 }
 
 // A real click on a page's title in the list shows that page, built.
@@ -442,7 +442,7 @@ TEST_F(SettingsSheet, PagesInEachLanguage) {
       sheet.PressButton(IDCANCEL);
     });
     EXPECT_EQ(4, shots);
-    AfxSetResourceHandle(library_);
+    AfxSetResourceHandle(m_library);
     FreeResourceLibrary(library);
   }
 }

@@ -367,7 +367,7 @@ TEST(StepParamsDialog, ThumbnailsAreFetchedOnceAndHostileNamesFetchNothing) {
                                        .Add("method_zh", L"模拟点击")
                                        .Add("params", "")
                                        .Add("bg_image", "")
-                                       .Add("image", UrlEncode(image))
+                                       .Add("image", UrlEncodeText(image))
                                        .Add("object", "")
                                        .Add("xml", ""))["id"])
                      .empty());

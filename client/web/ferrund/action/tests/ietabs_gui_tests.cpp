@@ -55,27 +55,28 @@ class IETabs : public PrivateDisplaySuite {
   void SetUp() override {
     ASSERT_TRUE(DisplayReady()) << "Xvfb could not be started";
     ASSERT_TRUE(MshtmlTestRuntime().ok());
-    site_.Page("first.html",
-               "<html><head><title>first</title></head><body>"
-               "<a id='open' href='/second.html' target='_blank'>open</a></body></html>");
-    site_.Page("second.html", "<html><head><title>second</title></head><body><p id='p'>2</p></body></html>");
-    launcher_ = std::make_unique<CLauncherProcess>(std::vector<std::string>{"-nohome", site_.Url("first.html")}, false);
-    std::vector<vl_mshtml::LauncherTab> tabs = launcher_->WaitForTabs(1);
+    m_site.Page("first.html",
+                "<html><head><title>first</title></head><body>"
+                "<a id='open' href='/second.html' target='_blank'>open</a></body></html>");
+    m_site.Page("second.html", "<html><head><title>second</title></head><body><p id='p'>2</p></body></html>");
+    m_launcher =
+        std::make_unique<CLauncherProcess>(std::vector<std::string>{"-nohome", m_site.Url("first.html")}, false);
+    std::vector<vl_mshtml::LauncherTab> tabs = m_launcher->WaitForTabs(1);
     ASSERT_EQ(tabs.size(), 1u);
-    first_ = DocumentOfContentWindow<IHTMLDocument2>(tabs[0].server);
-    ASSERT_TRUE(first_);
-    CIEBrowserCommon().WaitDocReady(first_);
-    ElementById(first_, L"open")->click();
-    tabs = launcher_->WaitForTabs(2);
+    m_first = DocumentOfContentWindow<IHTMLDocument2>(tabs[0].server);
+    ASSERT_TRUE(m_first);
+    CIEBrowserCommon().WaitDocReady(m_first);
+    ElementById(m_first, L"open")->click();
+    tabs = m_launcher->WaitForTabs(2);
     ASSERT_EQ(tabs.size(), 2u);
     for (const vl_mshtml::LauncherTab& tab : tabs) {
       CComPtr<IHTMLDocument2> document = DocumentOfContentWindow<IHTMLDocument2>(tab.server);
-      if (document && document != first_ && !ElementById(document, L"open")) second_ = document;
+      if (document && document != m_first && !ElementById(document, L"open")) m_second = document;
     }
-    ASSERT_TRUE(second_);
-    CIEBrowserCommon().WaitDocReady(second_);
+    ASSERT_TRUE(m_second);
+    CIEBrowserCommon().WaitDocReady(m_second);
   }
-  void TearDown() override { launcher_.reset(); }
+  void TearDown() override { m_launcher.reset(); }
 
   static std::wstring Visibility(IHTMLDocument2* document) {
     CComPtr<IHTMLWindow2> window;
@@ -101,9 +102,9 @@ class IETabs : public PrivateDisplaySuite {
     return CActionCommon::ActiveWebBrowser(browser, content);
   }
 
-  CFixtureSite site_;
-  std::unique_ptr<CLauncherProcess> launcher_;
-  CComPtr<IHTMLDocument2> first_, second_;
+  CFixtureSite m_site;
+  std::unique_ptr<CLauncherProcess> m_launcher;
+  CComPtr<IHTMLDocument2> m_first, m_second;
 };
 
 TEST_F(IETabs, RowDescribesTabsInOpeningOrder) {
@@ -113,17 +114,17 @@ TEST_F(IETabs, RowDescribesTabsInOpeningOrder) {
   ASSERT_TRUE(WaitFor([&] {
     return (descriptions = TabDescriptions(row)).size() == 2 && descriptions[1].find(L"second\n") == 0;
   })) << descriptions.size();
-  EXPECT_EQ(descriptions[0], L"first\n" + Utf8ToWide(site_.Url("first.html")));
-  EXPECT_EQ(descriptions[1], L"second\n" + Utf8ToWide(site_.Url("second.html")));
+  EXPECT_EQ(descriptions[0], L"first\n" + Utf8ToWide(m_site.Url("first.html")));
+  EXPECT_EQ(descriptions[1], L"second\n" + Utf8ToWide(m_site.Url("second.html")));
 }
 
 TEST_F(IETabs, ActivatingAnElementsBrowserSelectsItsTab) {
-  ASSERT_TRUE(WaitFor([&] { return Visibility(second_) == L"visible"; })) << "the opened tab comes to the front";
-  EXPECT_EQ(Visibility(first_), L"hidden");
+  ASSERT_TRUE(WaitFor([&] { return Visibility(m_second) == L"visible"; })) << "the opened tab comes to the front";
+  EXPECT_EQ(Visibility(m_first), L"hidden");
 
-  EXPECT_EQ(Activate(first_), S_OK);
-  EXPECT_TRUE(WaitFor([&] { return Visibility(first_) == L"visible"; }));
-  EXPECT_EQ(Visibility(second_), L"hidden");
+  EXPECT_EQ(Activate(m_first), S_OK);
+  EXPECT_TRUE(WaitFor([&] { return Visibility(m_first) == L"visible"; }));
+  EXPECT_EQ(Visibility(m_second), L"hidden");
   // The frame window takes the selected tab's title.
   EXPECT_TRUE(WaitFor([] {
     wchar_t title[64] = {};
@@ -131,14 +132,14 @@ TEST_F(IETabs, ActivatingAnElementsBrowserSelectsItsTab) {
     return std::wstring(title) == L"first";
   }));
 
-  EXPECT_EQ(Activate(second_), S_OK);
-  EXPECT_TRUE(WaitFor([&] { return Visibility(second_) == L"visible"; }));
-  EXPECT_EQ(Visibility(first_), L"hidden");
+  EXPECT_EQ(Activate(m_second), S_OK);
+  EXPECT_TRUE(WaitFor([&] { return Visibility(m_second) == L"visible"; }));
+  EXPECT_EQ(Visibility(m_first), L"hidden");
 
   // An address no tab shows leaves the selection as it is.
   EXPECT_EQ(CActionCommon::SetTabActive(FindWindow(L"IEFrame", nullptr), L"http://127.0.0.1:1/none.html"), 0);
   Sleep(500);
-  EXPECT_EQ(Visibility(second_), L"visible");
+  EXPECT_EQ(Visibility(m_second), L"visible");
 }
 
 }  // namespace

@@ -35,10 +35,10 @@ class IEValues : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(MshtmlTestRuntime().ok());
-    a_.Page("standards.html", std::string("<!DOCTYPE html><html>") + kBody + "</html>");
-    a_.Page("quirks.html", std::string("<html>") + kBody + "</html>");
+    m_a.Page("standards.html", std::string("<!DOCTYPE html><html>") + kBody + "</html>");
+    m_a.Page("quirks.html", std::string("<html>") + kBody + "</html>");
   }
-  CComPtr<IHTMLDocument2> Open(const std::string& page) { return OpenStandInPage(&launcher_, a_.Url(page)); }
+  CComPtr<IHTMLDocument2> Open(const std::string& page) { return OpenStandInPage(&m_launcher, m_a.Url(page)); }
 
   static std::wstring Read(IHTMLDocument2* document, const wchar_t* id, const wchar_t* property) {
     CComVariant value;
@@ -47,8 +47,8 @@ class IEValues : public ::testing::Test {
     return value.bstrVal;
   }
 
-  CFixtureSite a_;
-  std::unique_ptr<CLauncherProcess> launcher_;
+  CFixtureSite m_a;
+  std::unique_ptr<CLauncherProcess> m_launcher;
 };
 
 TEST_F(IEValues, StateChecksFollowTheUsualRules) {

@@ -12,11 +12,11 @@
 #include "client/web/ferrund/find/iexpathfind.h"
 #include "client/web/ferrund/find/tests/standinpage.h"
 #include "client/web/webcommon/ie/iebrowsercommon.h"
+#include "client/web/webcommon/ivarnokcom.h"
 #include "client/web/webcommon/varnokmanager.h"
 #include "platform/base/module.h"
 #include "platform/base/systime.h"
 #include "platform/mshtml/tests/mshtml_fixture.h"
-#include "rpa/web/varnok/ivarnokcom.h"
 
 namespace {
 
@@ -60,17 +60,17 @@ class IEFinders : public ::testing::Test {
     ASSERT_TRUE(MshtmlTestRuntime().ok());
     ASSERT_NE(CVarnokManager::GetInstance()->GetObject(), nullptr);
     std::string index = kIndex;
-    index.replace(index.find("B_URL"), 5, b_.Url("frameb.html"));
-    a_.Page("index.html", index);
-    a_.Page("framea.html", "<html><body><iframe id='A1' src='/a1.html'></iframe><p id='pa'>A</p></body></html>");
-    a_.Page("a1.html", "<html><body><p id='deep'>deep</p></body></html>");
-    b_.Page("frameb.html", "<html><body><p id='pb'>B</p></body></html>");
-    a_.Page("late.html",
-            "<html><body><script>setTimeout(function(){var b = document.createElement('button');"
-            "b.id = 'late'; document.body.appendChild(b);}, 4000);</script></body></html>");
-    a_.Page("slow.html", "<html><body><p id='p'>x</p><img src='/slow'></body></html>");
+    index.replace(index.find("B_URL"), 5, m_b.Url("frameb.html"));
+    m_a.Page("index.html", index);
+    m_a.Page("framea.html", "<html><body><iframe id='A1' src='/a1.html'></iframe><p id='pa'>A</p></body></html>");
+    m_a.Page("a1.html", "<html><body><p id='deep'>deep</p></body></html>");
+    m_b.Page("frameb.html", "<html><body><p id='pb'>B</p></body></html>");
+    m_a.Page("late.html",
+             "<html><body><script>setTimeout(function(){var b = document.createElement('button');"
+             "b.id = 'late'; document.body.appendChild(b);}, 4000);</script></body></html>");
+    m_a.Page("slow.html", "<html><body><p id='p'>x</p><img src='/slow'></body></html>");
   }
-  CComPtr<IHTMLDocument2> Open(const std::string& page) { return OpenStandInPage(&launcher_, a_.Url(page)); }
+  CComPtr<IHTMLDocument2> Open(const std::string& page) { return OpenStandInPage(&m_launcher, m_a.Url(page)); }
 
   std::wstring ByPath(IHTMLDocument2* document, const std::wstring& value) {
     CComPtr<IDispatch> found;
@@ -91,8 +91,8 @@ class IEFinders : public ::testing::Test {
     return L"";
   }
 
-  CFixtureSite a_, b_;
-  std::unique_ptr<CLauncherProcess> launcher_;
+  CFixtureSite m_a, m_b;
+  std::unique_ptr<CLauncherProcess> m_launcher;
 };
 
 TEST_F(IEFinders, XPathDialectWalksChildrenByTagAndPosition) {
@@ -228,8 +228,8 @@ TEST_F(IEFinders, FindFlowWaitsForALateElementWithinOneDeadline) {
 }
 
 TEST_F(IEFinders, APageThatKeepsLoadingDoesNotStretchTheDeadline) {
-  launcher_ = std::make_unique<CLauncherProcess>(std::vector<std::string>{"-nohome", a_.Url("slow.html")});
-  ASSERT_FALSE(launcher_->WaitForTabs(1).empty());
+  m_launcher = std::make_unique<CLauncherProcess>(std::vector<std::string>{"-nohome", m_a.Url("slow.html")});
+  ASSERT_FALSE(m_launcher->WaitForTabs(1).empty());
   CFindCommon::Configure(IEFindSettings{OneSecond, nullptr});
   CComPtr<IDispatch> element;
   HWND window = nullptr;

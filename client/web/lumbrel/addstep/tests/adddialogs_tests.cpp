@@ -47,7 +47,7 @@ class AddDialogs : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(AfxLoadLanguageLibrary("Lumbrel", "en"));
     SetMessageBoxAnswerer([this](const MessageBoxRequest& box) {
-      boxes_.push_back(box.text);
+      m_boxes.push_back(box.text);
       return IDOK;
     });
   }
@@ -65,7 +65,7 @@ class AddDialogs : public ::testing::Test {
     return frame->ShownPage();
   }
 
-  std::vector<std::wstring> boxes_;
+  std::vector<std::wstring> m_boxes;
 };
 
 TEST_F(AddDialogs, TheOperationChooserOpensEachPageAndBackKeepsTheChoice) {
@@ -156,7 +156,7 @@ TEST_F(AddDialogs, TheKeyPageListsKeyXmlAndBuildsEitherMode) {
       {true, L"", L"", 333},
   };
   for (const Case& c : cases) {
-    boxes_.clear();
+    m_boxes.clear();
     std::wstring xml, step;
     UiTestWhenShown("Select Operation Type", [&c](wxTopLevelWindow* top) {
       auto* frame = dynamic_cast<CStepFrame*>(top);
@@ -184,8 +184,8 @@ TEST_F(AddDialogs, TheKeyPageListsKeyXmlAndBuildsEitherMode) {
       EXPECT_NE(std::wstring::npos, xml.find(L"ObjImage=\"key_mini.png\""));
     } else {
       EXPECT_EQ(E_FAIL, hr);
-      ASSERT_EQ(1u, boxes_.size());
-      EXPECT_EQ(AfxLoadString(c.message), boxes_[0]);
+      ASSERT_EQ(1u, m_boxes.size());
+      EXPECT_EQ(AfxLoadString(c.message), m_boxes[0]);
     }
   }
 }
@@ -199,11 +199,11 @@ TEST_F(AddDialogs, TheClickPageChecksTheCapturedClassAndGivesTheChosenKind) {
     auto* kinds = dynamic_cast<wxComboBox*>(page->FindWindow(1012));
     EXPECT_FALSE(kinds->IsEnabled());
     UiTestPress(page, IDC_PAGE_OK);
-    ASSERT_EQ(1u, boxes_.size());
-    EXPECT_EQ(L"No object is captured", boxes_[0]);
+    ASSERT_EQ(1u, m_boxes.size());
+    EXPECT_EQ(L"No object is captured", m_boxes[0]);
     page->TakeCapture(Captured(L"WebList"));
-    ASSERT_EQ(2u, boxes_.size());
-    EXPECT_EQ(AfxLoadString(328), boxes_[1]);
+    ASSERT_EQ(2u, m_boxes.size());
+    EXPECT_EQ(AfxLoadString(328), m_boxes[1]);
     EXPECT_FALSE(kinds->IsEnabled());
     page->TakeCapture(Captured(L"WebCheckBox"));
     ASSERT_EQ(4u, kinds->GetCount());
@@ -226,8 +226,8 @@ TEST_F(AddDialogs, TheInputPageTakesAnEditBoxAndTheTextAsTyped) {
     page->TakeCapture(Captured(L"WebEdit"));
     EXPECT_TRUE(text->IsEnabled());
     UiTestPress(page, IDC_PAGE_OK);
-    ASSERT_EQ(1u, boxes_.size());
-    EXPECT_EQ(AfxLoadString(338), boxes_[0]);
+    ASSERT_EQ(1u, m_boxes.size());
+    EXPECT_EQ(AfxLoadString(338), m_boxes[0]);
     text->ChangeValue(L"x");
     page->TakeCapture(Captured(L"WebButton"));
     EXPECT_FALSE(text->IsEnabled());
@@ -252,8 +252,8 @@ TEST_F(AddDialogs, TheCheckpointChooserAndTheExistenceCheck) {
     EXPECT_FALSE(value->FindWindow(1028)->IsEnabled());
     UiTestScreenshot(frame, UiTestScreenshotPath("lumbrel-add-checkpoint-value"));
     dynamic_cast<CSpyPage*>(value)->TakeCapture(Captured(L"WebTable"));
-    ASSERT_EQ(1u, boxes_.size());
-    EXPECT_EQ(AfxLoadString(327), boxes_[0]);
+    ASSERT_EQ(1u, m_boxes.size());
+    EXPECT_EQ(AfxLoadString(327), m_boxes[0]);
     UiTestPress(value, IDC_PAGE_BACK);
     auto* exist = dynamic_cast<CSpyPage*>(Open(frame, 0));
     EXPECT_EQ(L"正在添加检查点：\"检查对象是否存在\"", Caption(frame));

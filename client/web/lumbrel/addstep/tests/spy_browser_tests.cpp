@@ -96,9 +96,9 @@ class SpyInChrome : public ::testing::Test {
           return CChromeCommon::GetViewportInfo(bridge, &info) && info.fromPointer;
         },
         seconds(15)));
-    viewport_ = info;
+    m_viewport = info;
     SetMessageBoxAnswerer([this](const MessageBoxRequest& box) {
-      boxes_.push_back(box.text);
+      m_boxes.push_back(box.text);
       return IDOK;
     });
   }
@@ -106,7 +106,7 @@ class SpyInChrome : public ::testing::Test {
 
   // Left click by XTest at a CSS point of the page.
   void ClickAt(double cssX, double cssY) {
-    const POINT at = ViewportToScreen(viewport_, cssX, cssY);
+    const POINT at = ViewportToScreen(m_viewport, cssX, cssY);
     MoveTo(at.x, at.y);
     UiTestPump(300);  // the move reaches the spy: the element is marked
     mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
@@ -119,8 +119,8 @@ class SpyInChrome : public ::testing::Test {
   static calvor_testkit::FixtureHttpServer* http_;
   static fs::path profile_;
   static pid_t chromium_;
-  ChromeViewportInfo viewport_;
-  std::vector<std::wstring> boxes_;
+  ChromeViewportInfo m_viewport;
+  std::vector<std::wstring> m_boxes;
 };
 
 CPrivateDisplay* SpyInChrome::display_ = nullptr;
@@ -145,9 +145,9 @@ TEST_F(SpyInChrome, AClickCapturesTheEditBoxWithoutReachingThePage) {
     ClickAt(220, 140);
     if (!PumpUntil([&] { return !page->GetObjectXml().empty(); }, seconds(20))) {
       HWND window = nullptr;
-      const POINT at = ViewportToScreen(viewport_, 220, 140);
-      ADD_FAILURE() << "no capture; boxes: " << (boxes_.empty() ? std::string() : WideToUtf8(boxes_[0])) << " class at "
-                    << at.x << "," << at.y << ": " << WideToUtf8(WindowClassAtPoint(at, &window));
+      const POINT at = ViewportToScreen(m_viewport, 220, 140);
+      ADD_FAILURE() << "no capture; boxes: " << (m_boxes.empty() ? std::string() : WideToUtf8(m_boxes[0]))
+                    << " class at " << at.x << "," << at.y << ": " << WideToUtf8(WindowClassAtPoint(at, &window));
       frame->Close();
       return;
     }
@@ -182,8 +182,8 @@ TEST_F(SpyInChrome, ThePageClosePageDescribesTheTab) {
     auto* page = dynamic_cast<COperationClosePage*>(frame->ShownPage());
     ASSERT_NE(nullptr, page);
     UiTestPress(page, IDC_PAGE_OK);
-    ASSERT_EQ(1u, boxes_.size());
-    EXPECT_EQ(AfxLoadString(326), boxes_[0]);
+    ASSERT_EQ(1u, m_boxes.size());
+    EXPECT_EQ(AfxLoadString(326), m_boxes[0]);
     UiTestPress(page, 255);
     ClickAt(600, 500);
     if (!PumpUntil([&] { return !page->GetObjectXml().empty(); }, seconds(20))) {

@@ -122,11 +122,11 @@ class SpyInIE : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(x_);
     ASSERT_NE(nullptr, CVarnokManager::GetInstance()->GetObject());
-    site_.Page("form.html", kFormPage);
-    site_.Page("inner.html", kInnerPage);
-    site_.Page("second.html", "<html><head><title>second &amp; 'last'</title></head><body>two</body></html>");
+    m_site.Page("form.html", kFormPage);
+    m_site.Page("inner.html", kInnerPage);
+    m_site.Page("second.html", "<html><head><title>second &amp; 'last'</title></head><body>two</body></html>");
     SetMessageBoxAnswerer([this](const MessageBoxRequest& box) {
-      boxes_.push_back(box.text);
+      m_boxes.push_back(box.text);
       return IDOK;
     });
   }
@@ -134,7 +134,7 @@ class SpyInIE : public ::testing::Test {
 
   // Opens `path` headed with its window at (left, top), 600 × 480.
   void Show(ShownPage* page, const std::string& path, int left, int top) {
-    page->launcher = std::make_unique<CLauncherProcess>(std::vector<std::string>{"-nohome", site_.Url(path)}, false);
+    page->launcher = std::make_unique<CLauncherProcess>(std::vector<std::string>{"-nohome", m_site.Url(path)}, false);
     std::vector<vl_mshtml::LauncherTab> tabs = page->launcher->WaitForTabs(1);
     ASSERT_EQ(1u, tabs.size());
     page->content = tabs[0].server;
@@ -174,8 +174,8 @@ class SpyInIE : public ::testing::Test {
 
   static CPrivateDisplay* display_;
   static Display* x_;
-  CFixtureSite site_;
-  std::vector<std::wstring> boxes_;
+  CFixtureSite m_site;
+  std::vector<std::wstring> m_boxes;
 };
 
 CPrivateDisplay* SpyInIE::display_ = nullptr;
@@ -202,7 +202,7 @@ TEST_F(SpyInIE, TheMarkComesAndGoesAndTheReleaseCapturesTheEditBox) {
     SaveScreen("lumbrel-ie-spy-marked");
     Click();
     if (!PumpUntil([&] { return !page->GetObjectXml().empty(); }, seconds(20))) {
-      ADD_FAILURE() << "no capture; boxes: " << (boxes_.empty() ? std::string() : WideToUtf8(boxes_[0]));
+      ADD_FAILURE() << "no capture; boxes: " << (m_boxes.empty() ? std::string() : WideToUtf8(m_boxes[0]));
       frame->Close();
       return;
     }
@@ -253,7 +253,7 @@ TEST_F(SpyInIE, AnElementInAFrameIsDescribedThroughItsFrame) {
     UiTestPump(500);
     Click();
     if (!PumpUntil([&] { return !page->GetObjectXml().empty(); }, seconds(20))) {
-      ADD_FAILURE() << "no capture; boxes: " << (boxes_.empty() ? std::string() : WideToUtf8(boxes_[0]));
+      ADD_FAILURE() << "no capture; boxes: " << (m_boxes.empty() ? std::string() : WideToUtf8(m_boxes[0]));
       frame->Close();
       return;
     }

@@ -133,10 +133,10 @@ class KeyConfig : public ::testing::Test {
   void SetUp() override {
     char folder[] = "/tmp/keyconfigXXXXXX";
     ASSERT_NE(nullptr, mkdtemp(folder));
-    path_ = std::string(folder) + "/Key.xml";
+    m_path = std::string(folder) + "/Key.xml";
   }
-  void Write(const std::string& text) { std::ofstream(path_) << text; }
-  std::string path_;
+  void Write(const std::string& text) { std::ofstream(m_path) << text; }
+  std::string m_path;
 };
 
 TEST_F(KeyConfig, ListsTheKeysInOrderAndADoubledNameTakesItsFirstValue) {
@@ -144,7 +144,7 @@ TEST_F(KeyConfig, ListsTheKeysInOrderAndADoubledNameTakesItsFirstValue) {
       "<root><Key><a name=\"Enter\" value=\"13\"/><b name=\"Select all\" value=\"17+65\"/>"
       "<c name=\"Enter\" value=\"108\"/><d value=\"9\"/></Key></root>");
   std::vector<SpecialKey> keys;
-  ASSERT_TRUE(LoadKeyConfig(Utf8ToWide(path_), &keys));
+  ASSERT_TRUE(LoadKeyConfig(Utf8ToWide(m_path), &keys));
   ASSERT_EQ(4u, keys.size());
   EXPECT_EQ(L"Enter", keys[2].name);
   EXPECT_EQ(L"", keys[3].name);
@@ -154,13 +154,13 @@ TEST_F(KeyConfig, ListsTheKeysInOrderAndADoubledNameTakesItsFirstValue) {
 
 TEST_F(KeyConfig, AMissingDamagedOrEmptyFileGivesNoKeys) {
   std::vector<SpecialKey> keys = {{L"x", L"1"}};
-  EXPECT_FALSE(LoadKeyConfig(Utf8ToWide(path_), &keys));
+  EXPECT_FALSE(LoadKeyConfig(Utf8ToWide(m_path), &keys));
   EXPECT_TRUE(keys.empty());
   Write("<root><Key><a name=");
-  EXPECT_FALSE(LoadKeyConfig(Utf8ToWide(path_), &keys));
+  EXPECT_FALSE(LoadKeyConfig(Utf8ToWide(m_path), &keys));
   for (const char* empty : {"<root/>", "<root><Key/></root>"}) {
     Write(empty);
-    EXPECT_TRUE(LoadKeyConfig(Utf8ToWide(path_), &keys)) << empty;
+    EXPECT_TRUE(LoadKeyConfig(Utf8ToWide(m_path), &keys)) << empty;
     EXPECT_TRUE(keys.empty());
   }
 }

@@ -117,15 +117,15 @@ class RecordTest : public ::testing::Test {
 
   void SetUp() override {
     g_told = Told();
-    ide_ = MakeWindow(L"XTPMainFrame", IdeProc, L"Vantrel");  // the hook host runs while it exists
-    receiver_ = MakeWindow(L"RecordTestReceiver", ReceiverProc, L"receiver");
-    LumbrelApp().SetMainWindow(ide_);
+    m_ide = MakeWindow(L"XTPMainFrame", IdeProc, L"Vantrel");  // the hook host runs while it exists
+    m_receiver = MakeWindow(L"RecordTestReceiver", ReceiverProc, L"receiver");
+    LumbrelApp().SetMainWindow(m_ide);
   }
   void TearDown() override {
     SetMessageBoxAnswerer(nullptr);
     CRecordManager::FreeInstance();
-    DestroyWindow(receiver_);
-    DestroyWindow(ide_);
+    DestroyWindow(m_receiver);
+    DestroyWindow(m_ide);
     LumbrelApp().SetMainWindow(nullptr);
     KillBrowser();
   }
@@ -138,17 +138,17 @@ class RecordTest : public ::testing::Test {
   }
 
   CCalvorManager* Bridge() {
-    if (!bridge_) bridge_ = std::make_unique<CCalvorManager>(ThisModuleFolder() + "/Calvor.so");
-    return bridge_.get();
+    if (!m_bridge) m_bridge = std::make_unique<CCalvorManager>(ThisModuleFolder() + "/Calvor.so");
+    return m_bridge.get();
   }
 
   bool WaitForTitle(const std::wstring& title) { return calvor_testkit::WaitForTabTitle(Bridge(), title, UiTestPump); }
-  bool MeasureViewport() { return calvor_testkit::MeasureViewportOrigin(Bridge(), &origin_, UiTestPump); }
+  bool MeasureViewport() { return calvor_testkit::MeasureViewportOrigin(Bridge(), &m_origin, UiTestPump); }
 
   void Press(const std::wstring& layers) {
     RECT rect{};
     ASSERT_TRUE(CChromeCommon::GetElementRect(Bridge(), layers, &rect)) << WideToUtf8(layers);
-    calvor_testkit::PressAt(origin_.x + (rect.left + rect.right) / 2, origin_.y + (rect.top + rect.bottom) / 2,
+    calvor_testkit::PressAt(m_origin.x + (rect.left + rect.right) / 2, m_origin.y + (rect.top + rect.bottom) / 2,
                             UiTestPump);
   }
 
@@ -164,10 +164,10 @@ class RecordTest : public ::testing::Test {
   static calvor_testkit::BridgePortLock* lock_;
   static calvor_testkit::FixtureHttpServer* http_;
   static std::string profile_;
-  HWND ide_ = nullptr;
-  HWND receiver_ = nullptr;
-  std::unique_ptr<CCalvorManager> bridge_;
-  POINT origin_{};
+  HWND m_ide = nullptr;
+  HWND m_receiver = nullptr;
+  std::unique_ptr<CCalvorManager> m_bridge;
+  POINT m_origin{};
 };
 
 CPrivateDisplay* RecordTest::display_ = nullptr;
@@ -273,7 +273,7 @@ TEST_F(RecordTest, PressesAndTypingBecomeRowsAndStopHandsThemOver) {
     dialog->ExecuteCommand(ID_RECORD_STOP);  // a second Stop does nothing
   });
   CTindralDlg dialog;
-  dialog.SetReceiverWindow(receiver_);
+  dialog.SetReceiverWindow(m_receiver);
   ASSERT_EQ(dialog.DoModal(), IDCANCEL);
   // The mask says what is being prepared (the recorder may have begun connecting by then).
   EXPECT_TRUE(preparing == AfxLoadString(IDS_PREPARING) || preparing == AfxLoadString(IDS_CONNECTING_CHROME))
@@ -310,7 +310,7 @@ TEST_F(RecordTest, WithoutTheExtensionTheFailureIsShownAndTheRecordingStops) {
     return IDOK;
   });
   CTindralDlg dialog;
-  dialog.SetReceiverWindow(receiver_);
+  dialog.SetReceiverWindow(m_receiver);
   ASSERT_EQ(dialog.DoModal(), IDCANCEL);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], AfxLoadString(IDS_NO_CHROME));
@@ -322,7 +322,7 @@ TEST_F(RecordTest, WithoutTheExtensionTheFailureIsShownAndTheRecordingStops) {
 
 TEST_F(RecordTest, EachStartMakesAFreshRecorderAndBeginsOnItsWindow) {
   CRecordManager* manager = CRecordManager::GetInstance();
-  manager->SetOwner(receiver_);
+  manager->SetOwner(m_receiver);
   std::vector<HWND> begun;
   for (int start = 0; start < 2; ++start) {
     ASSERT_TRUE(manager->StartTindral());

@@ -36,14 +36,14 @@ TEST(RecordStep, StepTextsSplitAtTheFirstOpeningBracket) {
 class RecordedStepTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    cache_ = fs::temp_directory_path() / ("recordstep-" + std::to_string(getpid()));
-    fs::create_directories(cache_);
+    m_cache = fs::temp_directory_path() / ("recordstep-" + std::to_string(getpid()));
+    fs::create_directories(m_cache);
     CPixelBitmap picture(4, 3, MakeArgb(0, 0, 0, 0));  // transparent: the thumbnail shows white
     picture.SetPixel(1, 1, MakeArgb(255, 200, 0, 0));
-    ASSERT_TRUE(SaveImageFile(picture, (cache_ / "obj.png").string(), "image/png"));
+    ASSERT_TRUE(SaveImageFile(picture, (m_cache / "obj.png").string(), "image/png"));
   }
-  void TearDown() override { fs::remove_all(cache_); }
-  fs::path cache_;
+  void TearDown() override { fs::remove_all(m_cache); }
+  fs::path m_cache;
 };
 
 TEST_F(RecordedStepTest, TheInnermostObjectAndTheWholeChainMakeTheRecord) {
@@ -52,7 +52,7 @@ TEST_F(RecordedStepTest, TheInnermostObjectAndTheWholeChainMakeTheRecord) {
       L"<Object class=\"WebEdit\" name=\"e\" text=\"t &amp; &quot;q&quot;\" BgImage=\"bg.jpg\" ObjImage=\"obj.png\"/>"
       L"</Object></Object></root>";
   StepData step;
-  ASSERT_EQ(ReadRecordedStep(xml, L"Set(abc)", cache_.string(), step), RecordedStep::kRead);
+  ASSERT_EQ(ReadRecordedStep(xml, L"Set(abc)", m_cache.string(), step), RecordedStep::kRead);
   EXPECT_EQ(step.objectPath, L"Browser(\"b\").Page(\"p\").WebEdit(\"e\").");
   EXPECT_EQ(step.className, L"WebEdit");
   EXPECT_EQ(step.name, L"e");
@@ -60,8 +60,8 @@ TEST_F(RecordedStepTest, TheInnermostObjectAndTheWholeChainMakeTheRecord) {
   EXPECT_EQ(step.methodName, L"Set");
   EXPECT_EQ(step.displayName, L"Js输入");
   EXPECT_EQ(step.params, L"abc");
-  EXPECT_EQ(step.bgImage, Utf8ToWide((cache_ / "bg.jpg").string()));
-  EXPECT_EQ(step.image, Utf8ToWide((cache_ / "obj.png").string()));
+  EXPECT_EQ(step.bgImage, Utf8ToWide((m_cache / "bg.jpg").string()));
+  EXPECT_EQ(step.image, Utf8ToWide((m_cache / "obj.png").string()));
   EXPECT_EQ(step.objectXml, xml);
   EXPECT_TRUE(step.stepId.empty());
   EXPECT_TRUE(step.moduleId.empty());
@@ -72,11 +72,11 @@ TEST_F(RecordedStepTest, TheInnermostObjectAndTheWholeChainMakeTheRecord) {
 
 TEST_F(RecordedStepTest, UnusableInputGivesNoRowOrNoPicture) {
   StepData step;
-  EXPECT_EQ(ReadRecordedStep(L"<root><Object", L"Set(a)", cache_.string(), step), RecordedStep::kNotXml);
-  EXPECT_EQ(ReadRecordedStep(L"<root/>", L"Set(a)", cache_.string(), step), RecordedStep::kNoObject);
+  EXPECT_EQ(ReadRecordedStep(L"<root><Object", L"Set(a)", m_cache.string(), step), RecordedStep::kNotXml);
+  EXPECT_EQ(ReadRecordedStep(L"<root/>", L"Set(a)", m_cache.string(), step), RecordedStep::kNoObject);
 
   // A step text without brackets still makes a row, with no method.
-  ASSERT_EQ(ReadRecordedStep(L"<Object class=\"Link\" name=\"n\"/>", L"Click", cache_.string(), step),
+  ASSERT_EQ(ReadRecordedStep(L"<Object class=\"Link\" name=\"n\"/>", L"Click", m_cache.string(), step),
             RecordedStep::kRead);
   EXPECT_EQ(step.methodName, L"");
   EXPECT_EQ(step.displayName, L"");
@@ -86,15 +86,15 @@ TEST_F(RecordedStepTest, UnusableInputGivesNoRowOrNoPicture) {
   for (const wchar_t* name : {L"../obj.png", L"/etc/passwd", L"sub/obj.png", L"..", L"", L"a\\b.png"}) {
     const std::wstring xml =
         L"<Object class=\"Link\" ObjImage=\"" + std::wstring(name) + L"\" BgImage=\"" + name + L"\"/>";
-    ASSERT_EQ(ReadRecordedStep(xml, L"SimuClick()", cache_.string(), step), RecordedStep::kRead);
+    ASSERT_EQ(ReadRecordedStep(xml, L"SimuClick()", m_cache.string(), step), RecordedStep::kRead);
     EXPECT_EQ(step.image, L"") << WideToUtf8(name);
     EXPECT_EQ(step.bgImage, L"") << WideToUtf8(name);
     EXPECT_TRUE(step.thumbnail.IsEmpty());
   }
   // A plain name of a file that is not there: the path, no picture.
-  ASSERT_EQ(ReadRecordedStep(L"<Object class=\"Link\" ObjImage=\"gone.png\"/>", L"SimuClick()", cache_.string(), step),
+  ASSERT_EQ(ReadRecordedStep(L"<Object class=\"Link\" ObjImage=\"gone.png\"/>", L"SimuClick()", m_cache.string(), step),
             RecordedStep::kRead);
-  EXPECT_EQ(step.image, Utf8ToWide((cache_ / "gone.png").string()));
+  EXPECT_EQ(step.image, Utf8ToWide((m_cache / "gone.png").string()));
   EXPECT_TRUE(step.thumbnail.IsEmpty());
 }
 

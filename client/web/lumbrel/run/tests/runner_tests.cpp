@@ -19,20 +19,20 @@ using namespace std::chrono_literals;
 class RunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = MakeTempFolder();
-    manager_->SetScriptFolder(folder_);
-    manager_->SetRunIds(L"7", L"u9");
-    manager_->SetInterpreter("/usr/bin/python3");
+    m_folder = MakeTempFolder();
+    m_manager->SetScriptFolder(m_folder);
+    m_manager->SetRunIds(L"7", L"u9");
+    m_manager->SetInterpreter("/usr/bin/python3");
   }
   std::wstring Script(const std::string& body) {
-    std::string path = folder_ + "/case.py";
+    std::string path = m_folder + "/case.py";
     std::ofstream(path) << body;
     return Utf8ToWide(path);
   }
   // Waits until the output contains `text`.
   bool AwaitOutput(const std::wstring& text) {
     for (int i = 0; i < 500; ++i) {
-      if (manager_->GetOutput().find(text) != std::wstring::npos) return true;
+      if (m_manager->GetOutput().find(text) != std::wstring::npos) return true;
       std::this_thread::sleep_for(10ms);
     }
     return false;
@@ -40,13 +40,13 @@ class RunnerTest : public ::testing::Test {
   // Waits until the output has grown past `size` characters.
   bool AwaitLonger(size_t size) {
     for (int i = 0; i < 500; ++i) {
-      if (manager_->GetOutput().size() > size) return true;
+      if (m_manager->GetOutput().size() > size) return true;
       std::this_thread::sleep_for(10ms);
     }
     return false;
   }
-  CRunningManager* manager_ = CRunningManager::GetInstance();
-  std::string folder_;
+  CRunningManager* m_manager = CRunningManager::GetInstance();
+  std::string m_folder;
 };
 
 TEST_F(RunnerTest, ArgumentsEnvironmentOutputAndEnd) {
@@ -60,40 +60,40 @@ TEST_F(RunnerTest, ArgumentsEnvironmentOutputAndEnd) {
       "out.write('中'.encode()[1:] + b'\\n'); out.flush()\n"
       "sys.stderr.write('to stderr\\n')\n"
       "sys.exit(3)\n");
-  ASSERT_TRUE(manager_->Run(reinterpret_cast<HWND>(intptr_t(4242)), script, L"15"));
-  std::wstring out = manager_->GetOutput();
+  ASSERT_TRUE(m_manager->Run(reinterpret_cast<HWND>(intptr_t(4242)), script, L"15"));
+  std::wstring out = m_manager->GetOutput();
   EXPECT_NE(std::wstring::npos,
-            out.find(L"['" + Utf8ToWide(folder_) + L"/,4242,7,u9,15'] 1 " + Utf8ToWide(folder_) + L" True"))
+            out.find(L"['" + Utf8ToWide(m_folder) + L"/,4242,7,u9,15'] 1 " + Utf8ToWide(m_folder) + L" True"))
       << WideToUtf8(out);
   EXPECT_NE(std::wstring::npos, out.find(L"中\n")) << WideToUtf8(out);
   EXPECT_NE(std::wstring::npos, out.find(L"to stderr"));
-  ChildEnd end = manager_->GetEnd();
+  ChildEnd end = m_manager->GetEnd();
   EXPECT_TRUE(end.exited);
   EXPECT_EQ(3, end.code);
-  EXPECT_EQ(CRunner::State::Ended, manager_->GetRunner().GetState());
+  EXPECT_EQ(CRunner::State::Ended, m_manager->GetRunner().GetState());
 
   // Each run starts with an empty output; a script path with a space works.
-  std::string spaced = folder_ + "/a b";
+  std::string spaced = m_folder + "/a b";
   ASSERT_EQ(0, mkdir(spaced.c_str(), 0700));
   std::ofstream(spaced + "/x.py") << "";
-  ASSERT_TRUE(manager_->Run(nullptr, Utf8ToWide(spaced + "/x.py"), L"1"));
-  EXPECT_EQ(L"", manager_->GetOutput());
-  EXPECT_TRUE(manager_->GetEnd().exited);
-  EXPECT_EQ(0, manager_->GetEnd().code);
+  ASSERT_TRUE(m_manager->Run(nullptr, Utf8ToWide(spaced + "/x.py"), L"1"));
+  EXPECT_EQ(L"", m_manager->GetOutput());
+  EXPECT_TRUE(m_manager->GetEnd().exited);
+  EXPECT_EQ(0, m_manager->GetEnd().code);
 }
 
 TEST_F(RunnerTest, RunsThatCannotStart) {
-  manager_->SetRunIds(L"7,8", L"u");
-  EXPECT_FALSE(manager_->Run(nullptr, Script("print('never')\n"), L"1"));
-  EXPECT_NE(std::wstring::npos, manager_->GetOutput().find(L"Redirect console error"));
-  EXPECT_FALSE(manager_->GetEnd().started);
+  m_manager->SetRunIds(L"7,8", L"u");
+  EXPECT_FALSE(m_manager->Run(nullptr, Script("print('never')\n"), L"1"));
+  EXPECT_NE(std::wstring::npos, m_manager->GetOutput().find(L"Redirect console error"));
+  EXPECT_FALSE(m_manager->GetEnd().started);
 
-  manager_->SetRunIds(L"7", L"u");
-  manager_->SetInterpreter(folder_ + "/no-python");
-  EXPECT_FALSE(manager_->FindInterpreter());
-  EXPECT_FALSE(manager_->Run(nullptr, Script("print('never')\n"), L"1"));
-  EXPECT_NE(std::wstring::npos, manager_->GetOutput().find(L"Redirect console error"));
-  EXPECT_EQ(CRunner::State::Ended, manager_->GetRunner().GetState());
+  m_manager->SetRunIds(L"7", L"u");
+  m_manager->SetInterpreter(m_folder + "/no-python");
+  EXPECT_FALSE(m_manager->FindInterpreter());
+  EXPECT_FALSE(m_manager->Run(nullptr, Script("print('never')\n"), L"1"));
+  EXPECT_NE(std::wstring::npos, m_manager->GetOutput().find(L"Redirect console error"));
+  EXPECT_EQ(CRunner::State::Ended, m_manager->GetRunner().GetState());
 }
 
 TEST_F(RunnerTest, SuspendResumeAndStopReachTheWholeGroup) {
@@ -105,48 +105,48 @@ TEST_F(RunnerTest, SuspendResumeAndStopReachTheWholeGroup) {
       "i = 0\n"
       "while True:\n"
       "    i += 1; print('tick', i, flush=True); time.sleep(0.02)\n");
-  std::thread run([&] { manager_->Run(nullptr, script, L"1"); });
+  std::thread run([&] { m_manager->Run(nullptr, script, L"1"); });
   ASSERT_TRUE(AwaitOutput(L"tick 3"));
-  std::wstring out = manager_->GetOutput();
+  std::wstring out = m_manager->GetOutput();
   size_t at = out.find(L"child ");
   pid_t child = std::stoi(out.substr(at + 6));
 
-  manager_->Suspend();
-  EXPECT_EQ(CRunner::State::Suspended, manager_->GetRunner().GetState());
-  manager_->Suspend();  // a second suspend changes nothing
+  m_manager->Suspend();
+  EXPECT_EQ(CRunner::State::Suspended, m_manager->GetRunner().GetState());
+  m_manager->Suspend();  // a second suspend changes nothing
   std::this_thread::sleep_for(300ms);
-  size_t frozen = manager_->GetOutput().size();
+  size_t frozen = m_manager->GetOutput().size();
   std::this_thread::sleep_for(300ms);
-  EXPECT_EQ(frozen, manager_->GetOutput().size());
-  manager_->Resume();
-  EXPECT_EQ(CRunner::State::Running, manager_->GetRunner().GetState());
-  manager_->Resume();  // resuming a running interpreter changes nothing
+  EXPECT_EQ(frozen, m_manager->GetOutput().size());
+  m_manager->Resume();
+  EXPECT_EQ(CRunner::State::Running, m_manager->GetRunner().GetState());
+  m_manager->Resume();  // resuming a running interpreter changes nothing
   EXPECT_TRUE(AwaitLonger(frozen + 30));
 
-  manager_->Suspend();
-  manager_->Stop();  // stopping a suspended interpreter
+  m_manager->Suspend();
+  m_manager->Stop();  // stopping a suspended interpreter
   run.join();
-  EXPECT_TRUE(manager_->WasStopped());
-  EXPECT_FALSE(manager_->GetEnd().exited);
-  EXPECT_EQ(SIGKILL, manager_->GetEnd().signal);
+  EXPECT_TRUE(m_manager->WasStopped());
+  EXPECT_FALSE(m_manager->GetEnd().exited);
+  EXPECT_EQ(SIGKILL, m_manager->GetEnd().signal);
   bool childGone = false;
   for (int i = 0; i < 200 && !childGone; ++i) {
     childGone = kill(child, 0) != 0;
     if (!childGone) std::this_thread::sleep_for(10ms);
   }
   EXPECT_TRUE(childGone) << "the script's own child outlived the stop";
-  manager_->Stop();  // nothing runs: nothing happens
-  EXPECT_EQ(CRunner::State::Ended, manager_->GetRunner().GetState());
+  m_manager->Stop();  // nothing runs: nothing happens
+  EXPECT_EQ(CRunner::State::Ended, m_manager->GetRunner().GetState());
 }
 
 // A stop that races the interpreter's own end never signals anything else.
 TEST_F(RunnerTest, StopRacingTheEndIsHarmless) {
   std::wstring script = Script("pass\n");
   for (int i = 0; i < 200; ++i) {
-    std::thread run([&] { manager_->Run(nullptr, script, L"1"); });
-    manager_->Stop();
+    std::thread run([&] { m_manager->Run(nullptr, script, L"1"); });
+    m_manager->Stop();
     run.join();
-    EXPECT_EQ(CRunner::State::Ended, manager_->GetRunner().GetState());
+    EXPECT_EQ(CRunner::State::Ended, m_manager->GetRunner().GetState());
   }
 }
 

@@ -30,10 +30,10 @@ class RunNodeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ClearProxyEnvironment();
-    WriteTestConfig(service_.BaseUrl());
+    WriteTestConfig(m_service.BaseUrl());
   }
-  CTestLog log_;
-  CLocalService service_{true};
+  CTestLog m_log;
+  CLocalService m_service{true};
 };
 
 TEST_F(RunNodeTest, TheLoginNodeBecomesAScriptAndItsDescriptions) {
@@ -52,7 +52,7 @@ TEST_F(RunNodeTest, TheLoginNodeBecomesAScriptAndItsDescriptions) {
   EXPECT_EQ(L"username", steps[1].name);
 
   ASSERT_TRUE(run.UpdateSteps(nodes[0], steps)) << run.LastFailure();
-  const std::wstring base = Utf8ToWide(service_.BaseUrl());
+  const std::wstring base = Utf8ToWide(m_service.BaseUrl());
   EXPECT_EQ(L"\"" + base + L"/demo/login.html\"", steps[0].params);  // an input of type 0: the literal
   EXPECT_EQ(L"1,", steps[1].params.substr(0, 2));                    // from the data table
   EXPECT_EQ(L"", steps[3].params);
@@ -70,7 +70,8 @@ TEST_F(RunNodeTest, TheLoginNodeBecomesAScriptAndItsDescriptions) {
   ASSERT_EQ(header, text.substr(0, header.size()));
   EXPECT_NE(std::string::npos, text.find("\r\nBrowser(\"Demo\").Page(\"Login\").WebButton(\"login\").SimuClick()\r\n"))
       << text;
-  EXPECT_NE(std::string::npos, text.find("Browser(\"Demo\").Open(\"" + service_.BaseUrl() + "/demo/login.html\")\r\n"));
+  EXPECT_NE(std::string::npos,
+            text.find("Browser(\"Demo\").Open(\"" + m_service.BaseUrl() + "/demo/login.html\")\r\n"));
   struct stat st;
   ASSERT_EQ(0, stat(WideToUtf8(script).c_str(), &st));
   EXPECT_EQ(0600u, st.st_mode & 0777);

@@ -62,37 +62,37 @@ class RunThreadTest : public ::testing::Test {
   void SetUp() override {
     ClearProxyEnvironment();
     g_passOn = true;
-    WriteTestConfig(service_.BaseUrl());
+    WriteTestConfig(m_service.BaseUrl());
     CRunConfig::FreeInstance();
     ASSERT_TRUE(CRunConfig::GetInstance()->Load(L"1"));
-    folder_ = MakeTempFolder();
-    std::ofstream(folder_ + "/run.py") << kRunModule;
-    CRunningManager::GetInstance()->SetScriptFolder(folder_);
+    m_folder = MakeTempFolder();
+    std::ofstream(m_folder + "/run.py") << kRunModule;
+    CRunningManager::GetInstance()->SetScriptFolder(m_folder);
     CRunningManager::GetInstance()->SetRunIds(L"1", L"u1");
 
     SDemoCase demo = FindDemoCase();
     ASSERT_EQ(5u, demo.nodes.size());
-    caseId_ = demo.caseId;
-    flowId_ = demo.flowId;
-    for (const std::wstring& n : demo.nodes) nodes_.push_back(std::stoi(n));
+    m_caseId = demo.caseId;
+    m_flowId = demo.flowId;
+    for (const std::wstring& n : demo.nodes) m_nodes.push_back(std::stoi(n));
 
     WNDCLASS wc{};
     wc.lpfnWndProc = DialogProc;
     wc.lpszClassName = L"RunDialogProbe";
     RegisterClass(&wc);
-    dialog_ = CreateWindowEx(0, L"RunDialogProbe", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(nullptr, dialog_);
+    m_dialog = CreateWindowEx(0, L"RunDialogProbe", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, m_dialog);
   }
   void TearDown() override {
-    DestroyWindow(dialog_);
+    DestroyWindow(m_dialog);
     CRunConfig::FreeInstance();
   }
 
   std::wstring Request(const std::vector<int>& nodes) const {
     std::string list;
     for (int n : nodes) list += (list.empty() ? "" : ",") + std::to_string(n);
-    return Utf8ToWide(R"({"project_id":"1","run_id":"1","user_id":"u1","runcases":[{"testcase":)" + caseId_ +
-                      R"(,"testflows":[{"testflow":)" + flowId_ + R"(,"testnodes":[)" + list + "]}]}]}");
+    return Utf8ToWide(R"({"project_id":"1","run_id":"1","user_id":"u1","runcases":[{"testcase":)" + m_caseId +
+                      R"(,"testflows":[{"testflow":)" + m_flowId + R"(,"testnodes":[)" + list + "]}]}]}");
   }
 
   // Plays the request with the given behaviour of the run module per node; the dialog's
@@ -101,11 +101,11 @@ class RunThreadTest : public ::testing::Test {
     std::string json = "{";
     for (const auto& [node, what] : behaviour)
       json += (json.size() > 1 ? "," : "") + ("\"" + std::to_string(node) + "\":" + what);
-    std::ofstream(folder_ + "/behaviour.json") << json << "}";
+    std::ofstream(m_folder + "/behaviour.json") << json << "}";
     g_run = &run;
     g_seen.clear();
-    run.InitRunDlg(dialog_);
-    EXPECT_TRUE(run.InitRunJson(Request(nodes_)));
+    run.InitRunDlg(m_dialog);
+    EXPECT_TRUE(run.InitRunJson(Request(m_nodes)));
     EXPECT_TRUE(run.Start());
     MSG msg;
     DWORD deadline = GetTickCount() + 120000;
@@ -119,12 +119,12 @@ class RunThreadTest : public ::testing::Test {
     return g_seen;
   }
 
-  CPrivateRuntimeDir runtime_{"vl-runthread", 300};
-  CTestLog log_;
-  CLocalService service_{true};
-  std::string folder_, caseId_, flowId_;
-  std::vector<int> nodes_;
-  HWND dialog_ = nullptr;
+  CPrivateRuntimeDir m_runtime{"vl-runthread", 300};
+  CTestLog m_log;
+  CLocalService m_service{true};
+  std::string m_folder, m_caseId, m_flowId;
+  std::vector<int> m_nodes;
+  HWND m_dialog = nullptr;
 };
 
 TEST_F(RunThreadTest, EveryNodeIsPlayedInFlowOrderAndTheDialogClosed) {
@@ -145,8 +145,8 @@ TEST_F(RunThreadTest, JumpsAndAbnormalEndsOfTheInterpreter) {
   {
     // The first node jumps to the fourth: the second and third are not played.
     CRunThread run;
-    std::vector<std::string> seen = Play({{nodes_[0], "[\"jump\"," + std::to_string(nodes_[3]) + "]"}}, run);
-    EXPECT_NE(seen.end(), std::find(seen.begin(), seen.end(), "1201:" + std::to_string(nodes_[3])));
+    std::vector<std::string> seen = Play({{m_nodes[0], "[\"jump\"," + std::to_string(m_nodes[3]) + "]"}}, run);
+    EXPECT_NE(seen.end(), std::find(seen.begin(), seen.end(), "1201:" + std::to_string(m_nodes[3])));
     EXPECT_EQ(3,
               std::count_if(seen.begin(), seen.end(), [](const std::string& s) { return s.rfind("1205:", 0) == 0; }));
     EXPECT_EQ("", run.LastFailure());
@@ -154,7 +154,7 @@ TEST_F(RunThreadTest, JumpsAndAbnormalEndsOfTheInterpreter) {
   {
     // A node whose interpreter fails ends the run at once.
     CRunThread run;
-    std::vector<std::string> seen = Play({{nodes_[1], "[\"exit\",5]"}}, run);
+    std::vector<std::string> seen = Play({{m_nodes[1], "[\"exit\",5]"}}, run);
     EXPECT_EQ(2,
               std::count_if(seen.begin(), seen.end(), [](const std::string& s) { return s.rfind("1205:", 0) == 0; }));
     EXPECT_NE(std::string::npos, run.LastFailure().find("ended with status 5")) << run.LastFailure();
@@ -163,7 +163,7 @@ TEST_F(RunThreadTest, JumpsAndAbnormalEndsOfTheInterpreter) {
   {
     // A jump to a node the run does not play ends it.
     CRunThread run;
-    std::vector<std::string> seen = Play({{nodes_[0], "[\"jump\",987654]"}}, run);
+    std::vector<std::string> seen = Play({{m_nodes[0], "[\"jump\",987654]"}}, run);
     EXPECT_NE(std::string::npos, run.LastFailure().find("987654")) << run.LastFailure();
     EXPECT_EQ(1,
               std::count_if(seen.begin(), seen.end(), [](const std::string& s) { return s.rfind("1205:", 0) == 0; }));
@@ -177,7 +177,7 @@ TEST_F(RunThreadTest, ADialogThatNeverPassesANodesEndBackEndsTheRunAsAFailure) {
   std::vector<std::string> seen = Play({}, run);
   EXPECT_EQ(1, std::count(seen.begin(), seen.end(), "1200:0"));
   EXPECT_EQ("IDCANCEL", seen.back());
-  EXPECT_NE(std::string::npos, run.LastFailure().find("did not pass on the end of node " + std::to_string(nodes_[0])))
+  EXPECT_NE(std::string::npos, run.LastFailure().find("did not pass on the end of node " + std::to_string(m_nodes[0])))
       << run.LastFailure();
 }
 

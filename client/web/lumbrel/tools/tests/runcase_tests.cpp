@@ -43,8 +43,8 @@ class RunCase : public ::testing::Test {
   }
   void SetUp() override {
     ClearProxyEnvironment();
-    WriteTestConfig(service_.BaseUrl());
-    setenv("VL_TEST_SERVICE", service_.BaseUrl().c_str(), 1);
+    WriteTestConfig(m_service.BaseUrl());
+    setenv("VL_TEST_SERVICE", m_service.BaseUrl().c_str(), 1);
   }
 
   // Runs vl-run-case; its exit status and what it printed.
@@ -57,7 +57,7 @@ class RunCase : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  CLocalService service_{true};
+  CLocalService m_service{true};
 };
 
 TEST_F(RunCase, EveryStepPassedIsExitZeroAndOneFailedStepIsNot) {
@@ -65,7 +65,7 @@ TEST_F(RunCase, EveryStepPassedIsExitZeroAndOneFailedStepIsNot) {
   unsetenv("VL_TEST_FAIL_NODE");
   EXPECT_EQ(0, Run("-p 1 -c 2 -r 501 -u 1", &out)) << out;
   EXPECT_NE(std::string::npos, out.find("23 of 23 steps passed")) << out;
-  EXPECT_NE(std::string::npos, out.find("report: " + service_.BaseUrl() + "/report/")) << out;
+  EXPECT_NE(std::string::npos, out.find("report: " + m_service.BaseUrl() + "/report/")) << out;
   EXPECT_NE(std::string::npos, out.find("node 1 Log in")) << out;
 
   out.clear();

@@ -34,27 +34,28 @@ class IEHeaded : public PrivateDisplaySuite {
   void SetUp() override {
     ASSERT_TRUE(DisplayReady()) << "Xvfb could not be started";
     MshtmlTestRuntime();
-    display_ = XOpenDisplay(nullptr);
-    ASSERT_TRUE(display_) << "needs a display (xvfb-run)";
-    site_.Page("click.html",
-               "<html><head><title>waiting</title></head><body style='margin:0'>"
-               "<button id='b' style='position:absolute;left:100px;top:100px;width:80px;height:40px;"
-               "background:#0c0;border:0' onclick='document.title=\"clicked\"'>go</button></body></html>");
-    site_.Page(
+    m_display = XOpenDisplay(nullptr);
+    ASSERT_TRUE(m_display) << "needs a display (xvfb-run)";
+    m_site.Page("click.html",
+                "<html><head><title>waiting</title></head><body style='margin:0'>"
+                "<button id='b' style='position:absolute;left:100px;top:100px;width:80px;height:40px;"
+                "background:#0c0;border:0' onclick='document.title=\"clicked\"'>go</button></body></html>");
+    m_site.Page(
         "tree.html",
         "<html><body style='margin:0'><iframe id='f' src='/inner.html' "
         "style='position:absolute;left:50px;top:60px;width:400px;height:300px;border:0'></iframe></body></html>");
-    site_.Page("inner.html",
-               "<html><body style='margin:0'><table id='t'><tr><td><button id='ib' "
-               "style='width:80px;height:30px'>in</button></td></tr></table></body></html>");
-    launcher_ = std::make_unique<CLauncherProcess>(std::vector<std::string>{"-nohome", site_.Url("click.html")}, false);
-    ASSERT_FALSE(launcher_->WaitForTabs(1).empty());
-    frame_ = FindWindow(L"IEFrame", nullptr);
-    ASSERT_TRUE(frame_);
+    m_site.Page("inner.html",
+                "<html><body style='margin:0'><table id='t'><tr><td><button id='ib' "
+                "style='width:80px;height:30px'>in</button></td></tr></table></body></html>");
+    m_launcher =
+        std::make_unique<CLauncherProcess>(std::vector<std::string>{"-nohome", m_site.Url("click.html")}, false);
+    ASSERT_FALSE(m_launcher->WaitForTabs(1).empty());
+    m_frame = FindWindow(L"IEFrame", nullptr);
+    ASSERT_TRUE(m_frame);
   }
   void TearDown() override {
-    launcher_.reset();
-    if (display_) XCloseDisplay(display_);
+    m_launcher.reset();
+    if (m_display) XCloseDisplay(m_display);
   }
 
   // The document, with the button's place in the content window and the content window
@@ -71,22 +72,22 @@ class IEHeaded : public PrivateDisplaySuite {
     return shown ? document : nullptr;
   }
 
-  Display* display_ = nullptr;
-  CFixtureSite site_;
-  std::unique_ptr<CLauncherProcess> launcher_;
-  HWND frame_ = nullptr;
+  Display* m_display = nullptr;
+  CFixtureSite m_site;
+  std::unique_ptr<CLauncherProcess> m_launcher;
+  HWND m_frame = nullptr;
 };
 
 }  // namespace
 
 TEST_F(IEHeaded, FrameWindowFollowsChromiums) {
   Window chromium = 0;
-  ASSERT_TRUE(WaitFor([&] { return (chromium = ChromiumWindowOfFrame(display_, frame_)) != 0; }));
-  XMoveResizeWindow(display_, chromium, 40, 30, 900, 700);
-  XFlush(display_);
+  ASSERT_TRUE(WaitFor([&] { return (chromium = ChromiumWindowOfFrame(m_display, m_frame)) != 0; }));
+  XMoveResizeWindow(m_display, chromium, 40, 30, 900, 700);
+  XFlush(m_display);
   RECT rect{};
   EXPECT_TRUE(WaitFor([&] {
-    GetWindowRect(frame_, &rect);
+    GetWindowRect(m_frame, &rect);
     return rect.left == 40 && rect.top == 30 && rect.right - rect.left == 900;
   })) << rect.left
       << "," << rect.top << " " << rect.right - rect.left;
@@ -118,9 +119,9 @@ TEST_F(IEHeaded, CoveredWindowStillPrintsTheElement) {
   CComPtr<IHTMLDocument2> document = DocumentOfContentWindow<IHTMLDocument2>(FirstContentWindow());
   ASSERT_TRUE(document);
   // A window over the whole screen, in front of Chromium's.
-  Window cover = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 2000, 2000, 0, 0, 0xff00ff);
-  XMapRaised(display_, cover);
-  XFlush(display_);
+  Window cover = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 2000, 2000, 0, 0, 0xff00ff);
+  XMapRaised(m_display, cover);
+  XFlush(m_display);
   Sleep(300);
   std::wstring objectName, bgName;
   ASSERT_TRUE(CWebCapture().GetStaticImage(ElementById(document, L"b"), &objectName, &bgName));
@@ -131,7 +132,7 @@ TEST_F(IEHeaded, CoveredWindowStillPrintsTheElement) {
   EXPECT_GT(ArgbG(middle), 150);
   unlink(WideToUtf8(CWebCapture::CacheFolder() + L"/" + objectName).c_str());
   unlink(WideToUtf8(CWebCapture::CacheFolder() + L"/" + bgName).c_str());
-  XDestroyWindow(display_, cover);
+  XDestroyWindow(m_display, cover);
 }
 
 // Screen pictures: the element's rectangle of the content window, and the whole desktop
@@ -181,7 +182,7 @@ TEST_F(IEHeaded, ElementTreeUnderTheCursor) {
   CComPtr<IWebBrowser2> browser;
   CWebCommon().GetIWebBrowserInterface(content, &browser);
   ASSERT_TRUE(browser);
-  CComVariant url(Utf8ToWide(site_.Url("tree.html")).c_str());
+  CComVariant url(Utf8ToWide(m_site.Url("tree.html")).c_str());
   ASSERT_EQ(browser->Navigate2(&url, nullptr, nullptr, nullptr, nullptr), S_OK);
   ASSERT_TRUE(WaitFor([&] {
     LONG state = 0;
@@ -214,7 +215,7 @@ TEST_F(IEHeaded, ElementTreeUnderTheCursor) {
 
   // Another window class answers nothing.
   ElementTreeItems none;
-  EXPECT_EQ(CWebCommon().GetCurrentPosElementTree(frame_, &none), 0);
+  EXPECT_EQ(CWebCommon().GetCurrentPosElementTree(m_frame, &none), 0);
   EXPECT_TRUE(none.empty());
 }
 
@@ -224,10 +225,10 @@ TEST_F(IEHeaded, PlacementCommandsMoveChromiumsWindow) {
   CWebCommon().GetIWebBrowserInterface(FirstContentWindow(), &browser);
   ASSERT_TRUE(browser);
   Window chromium = 0;
-  ASSERT_TRUE(WaitFor([&] { return (chromium = ChromiumWindowOfFrame(display_, frame_)) != 0; }));
+  ASSERT_TRUE(WaitFor([&] { return (chromium = ChromiumWindowOfFrame(m_display, m_frame)) != 0; }));
   auto chromium_width = [&] {
     XWindowAttributes attributes{};
-    XGetWindowAttributes(display_, chromium, &attributes);
+    XGetWindowAttributes(m_display, chromium, &attributes);
     return attributes.width;
   };
   const int normal = chromium_width();

@@ -56,11 +56,11 @@ class IEBrowserCommonTest : public ::testing::Test {
   void SetUp() override {
     MshtmlTestRuntime();
     setenv("VL_IE_HEADLESS", "1", 1);
-    site_.Page("index.html",
-               "<html><head><title>Page A</title></head><body>"
-               "<a id='more' href='/other.html' target='_blank'>more</a></body></html>");
-    site_.Page("other.html", "<html><head><title>Other page</title></head><body>other</body></html>");
-    site_.Page("slow.html", "<html><head><title>Slow</title></head><body><img src='/slow'></body></html>");
+    m_site.Page("index.html",
+                "<html><head><title>Page A</title></head><body>"
+                "<a id='more' href='/other.html' target='_blank'>more</a></body></html>");
+    m_site.Page("other.html", "<html><head><title>Other page</title></head><body>other</body></html>");
+    m_site.Page("slow.html", "<html><head><title>Slow</title></head><body><img src='/slow'></body></html>");
   }
   void TearDown() override {
     // Whatever a test left open (a blank tab keeps its launcher) ends here.
@@ -71,7 +71,7 @@ class IEBrowserCommonTest : public ::testing::Test {
   CComPtr<IWebBrowser2> OpenTwoTabs() {
     CIEBrowserCommon ie;
     CComPtr<IWebBrowser2> browser;
-    EXPECT_TRUE(ie.Open(Launcher(), Utf8ToWide(site_.Url("index.html")), L"", &browser));
+    EXPECT_TRUE(ie.Open(Launcher(), Utf8ToWide(m_site.Url("index.html")), L"", &browser));
     if (!browser) return browser;
     CComPtr<IDispatch> dispatch;
     CComPtr<IHTMLDocument3> document;
@@ -84,7 +84,7 @@ class IEBrowserCommonTest : public ::testing::Test {
     return browser;
   }
 
-  CFixtureSite site_;
+  CFixtureSite m_site;
 };
 
 }  // namespace
@@ -139,7 +139,7 @@ TEST_F(IEBrowserCommonTest, OpenListsTabsAndCloseMatchesByMode) {
 TEST_F(IEBrowserCommonTest, QuitEndsInServerUnavailable) {
   CIEBrowserCommon ie;
   CComPtr<IWebBrowser2> browser;
-  ASSERT_TRUE(ie.Open(Launcher(), Utf8ToWide(site_.Url("index.html")), L"", &browser));
+  ASSERT_TRUE(ie.Open(Launcher(), Utf8ToWide(m_site.Url("index.html")), L"", &browser));
   EXPECT_EQ(ie.WaitReadyState(browser, 10000), S_OK);
   HWND content = nullptr;
   ie.GetIWebBrowserHwnd(browser, &content);
@@ -172,7 +172,7 @@ TEST_F(IEBrowserCommonTest, CloseAllBrowsersCancelsDialogsFirst) {
 TEST_F(IEBrowserCommonTest, WaitReadyStateSaysWhenItsTimeOutEndedIt) {
   CIEBrowserCommon ie;
   CComPtr<IWebBrowser2> browser;
-  ASSERT_TRUE(ie.Open(Launcher(), Utf8ToWide(site_.Url("slow.html")), L"", &browser));
+  ASSERT_TRUE(ie.Open(Launcher(), Utf8ToWide(m_site.Url("slow.html")), L"", &browser));
   EXPECT_EQ(ie.WaitReadyState(browser, 200), S_FALSE);  // the picture is still coming
   EXPECT_EQ(ie.WaitReadyState(browser, 20000), S_OK);
   EXPECT_EQ(ie.WaitReadyState(nullptr, 100), E_FAIL);
@@ -182,11 +182,11 @@ TEST_F(IEBrowserCommonTest, WaitReadyStateSaysWhenItsTimeOutEndedIt) {
 TEST_F(IEBrowserCommonTest, HistoryNavigationStopAndPlacement) {
   CIEBrowserCommon ie;
   CComPtr<IWebBrowser2> browser;
-  ASSERT_TRUE(ie.Open(Launcher(), Utf8ToWide(site_.Url("index.html")), L"", &browser));
+  ASSERT_TRUE(ie.Open(Launcher(), Utf8ToWide(m_site.Url("index.html")), L"", &browser));
   auto title_becomes = [&](const wchar_t* title) { return WaitFor([&] { return TitleOf(browser) == title; }, 15); };
   ASSERT_TRUE(title_becomes(L"Page A"));
   EXPECT_EQ(ie.GoBack(browser), E_FAIL);  // nothing before the first page
-  EXPECT_EQ(ie.Navigate(browser, Utf8ToWide(site_.Url("other.html"))), S_OK);
+  EXPECT_EQ(ie.Navigate(browser, Utf8ToWide(m_site.Url("other.html"))), S_OK);
   EXPECT_TRUE(title_becomes(L"Other page"));
   EXPECT_EQ(ie.GoBack(browser), S_OK);
   EXPECT_TRUE(title_becomes(L"Page A"));
@@ -195,7 +195,7 @@ TEST_F(IEBrowserCommonTest, HistoryNavigationStopAndPlacement) {
   EXPECT_EQ(ie.GoForward(browser), E_FAIL);
 
   // Stop ends a load that would go on for seconds.
-  EXPECT_EQ(ie.Navigate(browser, Utf8ToWide(site_.Url("slow.html"))), S_OK);
+  EXPECT_EQ(ie.Navigate(browser, Utf8ToWide(m_site.Url("slow.html"))), S_OK);
   EXPECT_TRUE(title_becomes(L"Slow"));
   EXPECT_EQ(ie.Stop(browser), S_OK);
   EXPECT_EQ(ie.WaitReadyState(browser, 2000), S_OK);

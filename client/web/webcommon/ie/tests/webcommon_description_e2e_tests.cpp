@@ -4,11 +4,11 @@
 
 #include "client/common/cxml/xml.h"
 #include "client/common/cxml/xmlnode.h"
+#include "client/web/webcommon/ivarnokcom.h"
 #include "client/web/webcommon/webcommon.h"
 #include "platform/base/systime.h"
 #include "platform/base/wide.h"
 #include "platform/mshtml/tests/mshtml_fixture.h"
-#include "rpa/web/varnok/ivarnokcom.h"
 
 namespace {
 
@@ -16,15 +16,15 @@ namespace {
 // and a failing proxy fails every call.
 class CTestVarnok final : public CDispatchImpl<IVarnokCom> {
  public:
-  explicit CTestVarnok(bool failing = false) : failing_(failing) {}
+  explicit CTestVarnok(bool failing = false) : m_failing(failing) {}
   STDMETHODIMP QueryInterface(REFIID iid, void** ppv) override {
     if (iid != IID_IUnknown && iid != IID_IDispatch && iid != IID_OF(IVarnokCom)) return E_NOINTERFACE;
     *ppv = static_cast<IVarnokCom*>(this);
     AddRef();
     return S_OK;
   }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }
-  STDMETHODIMP_(ULONG) Release() override { return --refs_; }  // lives on the test's stack
+  STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
+  STDMETHODIMP_(ULONG) Release() override { return --m_refs; }  // lives on the test's stack
   STDMETHODIMP GetBrowserAttr(IDispatch*, BSTR, BSTR*) override { return E_NOTIMPL; }
   STDMETHODIMP GetPageAttr(IDispatch*, BSTR, BSTR*) override { return E_NOTIMPL; }
   STDMETHODIMP GetElementAttr(IDispatch*, BSTR, BSTR*) override { return E_NOTIMPL; }
@@ -53,12 +53,12 @@ class CTestVarnok final : public CDispatchImpl<IVarnokCom> {
 
  private:
   HRESULT Text(const std::wstring& text, BSTR* out) {
-    if (failing_) return E_FAIL;
+    if (m_failing) return E_FAIL;
     *out = SysAllocString(text.c_str());
     return S_OK;
   }
-  bool failing_;
-  std::atomic<ULONG> refs_{1};
+  bool m_failing;
+  std::atomic<ULONG> m_refs{1};
 };
 
 // The chain of Object levels below Root: "class:name" each.
@@ -82,19 +82,20 @@ class WebDescriptionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     MshtmlTestRuntime();
-    site_.Page("inner.html", "<html><body><p id='deep'>deep</p></body></html>");
-    site_.Page("middle.html", "<html><body><p id='mid'>m</p><iframe id='in' src='/inner.html'></iframe></body></html>");
-    site_.Page("index.html",
-               "<html><body><p id='top'>t</p><p id='silent'>s</p><p id='broken'>b</p>"
-               "<table id='outer'><tr><td><table id='inner'><tr><td id='cell'>c</td></tr></table></td></tr></table>"
-               "<b><a id='anchor'><span id='span'>x</span></a></b>"
-               "<a id='far'><b><i><u><span id='deepspan'>y</span></u></i></b></a>"
-               "<iframe id='out' src='/middle.html'></iframe></body></html>");
-    launcher_ = std::make_unique<CLauncherProcess>(std::vector<std::string>{"-nohome", site_.Url("index.html")});
-    auto tabs = launcher_->WaitForTabs(1);
+    m_site.Page("inner.html", "<html><body><p id='deep'>deep</p></body></html>");
+    m_site.Page("middle.html",
+                "<html><body><p id='mid'>m</p><iframe id='in' src='/inner.html'></iframe></body></html>");
+    m_site.Page("index.html",
+                "<html><body><p id='top'>t</p><p id='silent'>s</p><p id='broken'>b</p>"
+                "<table id='outer'><tr><td><table id='inner'><tr><td id='cell'>c</td></tr></table></td></tr></table>"
+                "<b><a id='anchor'><span id='span'>x</span></a></b>"
+                "<a id='far'><b><i><u><span id='deepspan'>y</span></u></i></b></a>"
+                "<iframe id='out' src='/middle.html'></iframe></body></html>");
+    m_launcher = std::make_unique<CLauncherProcess>(std::vector<std::string>{"-nohome", m_site.Url("index.html")});
+    auto tabs = m_launcher->WaitForTabs(1);
     ASSERT_FALSE(tabs.empty());
-    document_ = DocumentOfContentWindow<IHTMLDocument2>(tabs[0].server);
-    ASSERT_TRUE(document_);
+    m_document = DocumentOfContentWindow<IHTMLDocument2>(tabs[0].server);
+    ASSERT_TRUE(m_document);
     Sleep(500);  // the frames load after the top document
   }
   CComPtr<IHTMLDocument2> FrameDocument(IHTMLDocument2* document, const wchar_t* id) {
@@ -103,9 +104,9 @@ class WebDescriptionTest : public ::testing::Test {
     return inner;
   }
 
-  CFixtureSite site_;
-  std::unique_ptr<CLauncherProcess> launcher_;
-  CComPtr<IHTMLDocument2> document_;
+  CFixtureSite m_site;
+  std::unique_ptr<CLauncherProcess> m_launcher;
+  CComPtr<IHTMLDocument2> m_document;
 };
 
 std::wstring IdOf(IHTMLElement* element) {
@@ -119,20 +120,20 @@ std::wstring IdOf(IHTMLElement* element) {
 TEST_F(WebDescriptionTest, TreesFromTheBrowserDown) {
   CWebCommon web;
   CTestVarnok proxy;
-  std::vector<std::wstring> top = Levels(web.GetWebEleXmlTree(&proxy, ElementById(document_, L"top")));
+  std::vector<std::wstring> top = Levels(web.GetWebEleXmlTree(&proxy, ElementById(m_document, L"top")));
   ASSERT_EQ(top.size(), 3u);
   EXPECT_EQ(top[2], L"WebElement:top");
   std::wregex guid(LR"(\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\})");
   EXPECT_TRUE(std::regex_match(top[0].substr(8), guid)) << WideToUtf8(top[0]);
   EXPECT_EQ(top[0].substr(0, 8), L"Browser:");
   EXPECT_EQ(top[1].substr(0, 5), L"Page:");
-  std::vector<std::wstring> again = Levels(web.GetWebEleXmlTree(&proxy, ElementById(document_, L"top")));
+  std::vector<std::wstring> again = Levels(web.GetWebEleXmlTree(&proxy, ElementById(m_document, L"top")));
   ASSERT_EQ(again.size(), 3u);
   EXPECT_NE(again[0], top[0]);
   EXPECT_NE(again[1], top[1]);
 
   // An element two frames deep: one frame level, the frame that holds its document.
-  CComPtr<IHTMLDocument2> middle = FrameDocument(document_, L"out");
+  CComPtr<IHTMLDocument2> middle = FrameDocument(m_document, L"out");
   ASSERT_TRUE(middle);
   CComPtr<IHTMLDocument2> inner = FrameDocument(middle, L"in");
   ASSERT_TRUE(inner);
@@ -142,18 +143,18 @@ TEST_F(WebDescriptionTest, TreesFromTheBrowserDown) {
   EXPECT_EQ(deep[3], L"WebElement:deep");
 
   // No description, or one that is no XML: nothing.
-  EXPECT_EQ(web.GetWebEleXmlTree(&proxy, ElementById(document_, L"silent")), L"");
-  EXPECT_EQ(web.GetWebEleXmlTree(&proxy, ElementById(document_, L"broken")), L"");
+  EXPECT_EQ(web.GetWebEleXmlTree(&proxy, ElementById(m_document, L"silent")), L"");
+  EXPECT_EQ(web.GetWebEleXmlTree(&proxy, ElementById(m_document, L"broken")), L"");
 
   // A failing proxy: -1, not 0.
   CTestVarnok failing(true);
   CComBSTR frame;
   EXPECT_EQ(web.GetFrameXml(&failing, ElementById(inner, L"deep"), 0, &frame), -1);
   std::vector<CComBSTR> texts;
-  EXPECT_EQ(web.GetBrowserXml(&failing, ElementById(document_, L"top"), &texts), -1);
+  EXPECT_EQ(web.GetBrowserXml(&failing, ElementById(m_document, L"top"), &texts), -1);
   CComBSTR page;
-  EXPECT_EQ(web.GetPageXml(&failing, ElementById(document_, L"top"), &page), -1);
-  EXPECT_EQ(web.GetBrowserXml(&proxy, ElementById(document_, L"top"), &texts), 0);
+  EXPECT_EQ(web.GetPageXml(&failing, ElementById(m_document, L"top"), &page), -1);
+  EXPECT_EQ(web.GetBrowserXml(&proxy, ElementById(m_document, L"top"), &texts), 0);
   EXPECT_EQ(texts.size(), 1u);
 }
 
@@ -166,11 +167,11 @@ TEST_F(WebDescriptionTest, RecordedObjectClassAndProperties) {
   for (const Record& r : {Record{L"cell", L"outer"}, Record{L"span", L"anchor"}, Record{L"deepspan", L"deepspan"},
                           Record{L"anchor", L"anchor"}}) {
     CComPtr<IHTMLElement> record;
-    web.GetRecordObject(ElementById(document_, r.pointed), &record);
+    web.GetRecordObject(ElementById(m_document, r.pointed), &record);
     EXPECT_EQ(IdOf(record), r.recorded) << WideToUtf8(r.pointed);
   }
-  EXPECT_EQ(web.GetMicClass(ElementById(document_, L"out")), L"Frame");
-  EXPECT_EQ(web.GetMicClass(ElementById(document_, L"outer")), L"WebTable");
+  EXPECT_EQ(web.GetMicClass(ElementById(m_document, L"out")), L"Frame");
+  EXPECT_EQ(web.GetMicClass(ElementById(m_document, L"outer")), L"WebTable");
 
   CXml xml;
   ASSERT_TRUE(xml.LoadXml(L"<Properties><P name='Text' value='a'/><P name='id' value='b'/></Properties>"));

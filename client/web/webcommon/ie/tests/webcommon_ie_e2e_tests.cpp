@@ -1,7 +1,7 @@
 // CWebCommon, Script and element kinds on the stand-in: nested and cross-origin frames
 // from two fixture origins, a headless launcher, this test in another process.
+#include "client/common/objecttype/objecttype.h"
 #include "client/web/webcommon/ie/iebrowsercommon.h"
-#include "client/web/webcommon/objecttype.h"
 #include "client/web/webcommon/objecttype_element.h"
 #include "client/web/webcommon/selenium/script.h"
 #include "platform/base/systime.h"
@@ -14,43 +14,43 @@ class WebCommonIE : public ::testing::Test {
  protected:
   void SetUp() override {
     MshtmlTestRuntime();
-    b_.Page("frameb.html", "<html><head><title>B</title></head><body><p id='pb'>in B</p></body></html>");
-    a_.Page("a1.html", "<html><body><p id='in1'>A1</p></body></html>");
-    a_.Page("a2.html", "<html><body><p id='in2'>A2</p></body></html>");
-    a_.Page(
+    m_b.Page("frameb.html", "<html><head><title>B</title></head><body><p id='pb'>in B</p></body></html>");
+    m_a.Page("a1.html", "<html><body><p id='in1'>A1</p></body></html>");
+    m_a.Page("a2.html", "<html><body><p id='in2'>A2</p></body></html>");
+    m_a.Page(
         "framea.html",
         "<html><body><iframe id='A1' src='/a1.html'></iframe><iframe id='A2' src='/a2.html'></iframe></body></html>");
-    a_.Page("index.html",
-            "<html><head><title>Top</title></head><body style='margin:0'><p id='top'>top</p>"
-            "<iframe id='A' src='/framea.html'></iframe>"
-            "<iframe id='B' src='" +
-                b_.Url("frameb.html") +
-                "'></iframe>"
-                "<a id='link' href='#'><span id='leaf'>x</span></a><input id='box' type='checkbox'></body></html>");
-    a_.Page(
+    m_a.Page("index.html",
+             "<html><head><title>Top</title></head><body style='margin:0'><p id='top'>top</p>"
+             "<iframe id='A' src='/framea.html'></iframe>"
+             "<iframe id='B' src='" +
+                 m_b.Url("frameb.html") +
+                 "'></iframe>"
+                 "<a id='link' href='#'><span id='leaf'>x</span></a><input id='box' type='checkbox'></body></html>");
+    m_a.Page(
         "inner.html",
         "<html><body style='margin:0'><div id='el' style='position:absolute;left:10px;top:20px;width:4px;height:4px'>"
         "</div><div id='spot' style='position:absolute;left:45px;top:25px;width:5px;height:5px'></div></body></html>");
-    a_.Page("geometry.html",
-            "<html><body style='margin:0;height:3000px'>"
-            "<iframe id='F' src='/inner.html' style='position:absolute;left:100px;top:250px;width:300px;height:200px;"
-            "border:2px solid black;padding:0'></iframe>"
-            "<div id='padded' style='padding:10px 0 0 10px;border:2px solid black'>x</div>"
-            "<div id='cm' style='padding-top:0.5cm;border:1px solid black'>y</div>"
-            "<div id='same1' style='position:absolute;left:5px;top:600px'>s</div>"
-            "<div id='same2' style='position:absolute;left:5px;top:600px'>s</div>"
-            "<div id='later' style='position:absolute;left:0;top:700px'>l</div></body></html>");
+    m_a.Page("geometry.html",
+             "<html><body style='margin:0;height:3000px'>"
+             "<iframe id='F' src='/inner.html' style='position:absolute;left:100px;top:250px;width:300px;height:200px;"
+             "border:2px solid black;padding:0'></iframe>"
+             "<div id='padded' style='padding:10px 0 0 10px;border:2px solid black'>x</div>"
+             "<div id='cm' style='padding-top:0.5cm;border:1px solid black'>y</div>"
+             "<div id='same1' style='position:absolute;left:5px;top:600px'>s</div>"
+             "<div id='same2' style='position:absolute;left:5px;top:600px'>s</div>"
+             "<div id='later' style='position:absolute;left:0;top:700px'>l</div></body></html>");
     // The cross-origin frame is made last but stands first: ordinals mislead here.
-    a_.Page("misleading.html",
-            "<html><body><iframe id='S' src='/a1.html'></iframe><script>"
-            "const b = document.createElement('iframe'); b.id = 'X'; b.src = '" +
-                b_.Url("frameb.html") +
-                "';"
-                "document.body.insertBefore(b, document.getElementById('S'));</script></body></html>");
+    m_a.Page("misleading.html",
+             "<html><body><iframe id='S' src='/a1.html'></iframe><script>"
+             "const b = document.createElement('iframe'); b.id = 'X'; b.src = '" +
+                 m_b.Url("frameb.html") +
+                 "';"
+                 "document.body.insertBefore(b, document.getElementById('S'));</script></body></html>");
   }
   CComPtr<IHTMLDocument2> Open(const std::string& page) {
-    launcher_ = std::make_unique<CLauncherProcess>(std::vector<std::string>{"-nohome", a_.Url(page)});
-    if (launcher_->WaitForTabs(1).empty()) return nullptr;
+    m_launcher = std::make_unique<CLauncherProcess>(std::vector<std::string>{"-nohome", m_a.Url(page)});
+    if (m_launcher->WaitForTabs(1).empty()) return nullptr;
     CWebCommon web;
     BrowserList browsers;
     for (int i = 0; i < 100 && browsers.empty(); ++i) {
@@ -79,8 +79,8 @@ class WebCommonIE : public ::testing::Test {
     return ids;
   }
 
-  CFixtureSite a_, b_;
-  std::unique_ptr<CLauncherProcess> launcher_;
+  CFixtureSite m_a, m_b;
+  std::unique_ptr<CLauncherProcess> m_launcher;
 };
 
 }  // namespace

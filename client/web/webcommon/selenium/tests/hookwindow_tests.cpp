@@ -35,12 +35,12 @@ bool WaitUntilConfirming(CHookWindow* window) {
 
 class HookWindowTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(env_.ok()); }
+  void SetUp() override { ASSERT_TRUE(m_env.ok()); }
   void TearDown() override {
     CHookWindow::FreeInstance();
     delete CHookManager::GetInstance();
   }
-  CHookTestEnvironment env_;
+  CHookTestEnvironment m_env;
 };
 
 }  // namespace

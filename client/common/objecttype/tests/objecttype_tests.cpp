@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "client/web/webcommon/objecttype.h"
+#include "client/common/objecttype/objecttype.h"
 
 TEST(ObjectType, TableIsComplete) {
   const ObjectTypeEntry* table = ObjectTypeTable();

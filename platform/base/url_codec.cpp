@@ -1,4 +1,4 @@
-#include "service/protocol/url_codec.h"
+#include "platform/base/url_codec.h"
 
 namespace {
 

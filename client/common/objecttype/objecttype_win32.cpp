@@ -1,4 +1,4 @@
-#include "client/web/webcommon/objecttype.h"
+#include "client/common/objecttype/objecttype.h"
 #include "platform/user/winuser.h"
 
 int32_t GetObjectTypeByWin32Class(HWND hwnd) {

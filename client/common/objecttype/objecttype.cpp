@@ -1,4 +1,4 @@
-#include "client/web/webcommon/objecttype.h"
+#include "client/common/objecttype/objecttype.h"
 
 #include "client/common/text/textutil.h"
 

@@ -1,7 +1,7 @@
 // The kind of windows of the window table, through a broker of the test's own.
 #include <gtest/gtest.h>
 
-#include "client/web/webcommon/objecttype.h"
+#include "client/common/objecttype/objecttype.h"
 #include "platform/user/testing/private_runtime_dir.h"
 #include "platform/user/winuser.h"
 

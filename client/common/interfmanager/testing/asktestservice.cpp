@@ -1,0 +1,32 @@
+#include "client/common/interfmanager/testing/asktestservice.h"
+
+#include <gtest/gtest.h>
+#include <json/reader.h>
+
+#include <memory>
+
+#include "client/common/interfmanager/interfmanager.h"
+#include "platform/base/wide.h"
+
+namespace service_testing {
+
+Json::Value Parse(const std::string& text) {
+  Json::Value value;
+  std::string errors;
+  std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+  EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &value, &errors)) << text;
+  return value;
+}
+
+Json::Value Ask(const std::string& code, const Json::Value& body) {
+  Json::Value request;
+  request["head"]["application"] = code;
+  request["body"] = body;
+  std::wstring reply;
+  EXPECT_TRUE(CInterfManager::GetInstance()->PostData(Utf8ToWide(request.toStyledString()), reply)) << code;
+  Json::Value answer = Parse(WideToUtf8(reply));
+  EXPECT_EQ(0, answer["head"]["code"].asInt()) << code << " " << WideToUtf8(reply);
+  return answer["body"];
+}
+
+}  // namespace service_testing
