@@ -128,7 +128,7 @@ TEST(IEPropertySetPatterns, ComparesByPattern) {
       {L"Login", L"Login", 0, true}, {L"Login", L"login", 0, false}, {L"Login", L"Log", 1, true},
       {L"Login", L"log", 1, false},  {L"Login", L"", 1, true},       {L"Login", L"^L.*n$", 2, true},
       {L"a(b", L"a(b", 2, true},     {L"xyz", L"(", 2, false},       {L"anything", L"else", 7, true},
-      {L"用户名", L"用户", 1, true},  {L"Login", L"ogi", 1, true},  // partial: in the middle too
+      {L"用户名", L"用户", 1, true}, {L"Login", L"ogi", 1, true},  // partial: in the middle too
   };
   for (const Case& c : cases)
     EXPECT_EQ(CIEPropertySetFindCommon::Matches(c.running, c.recorded, c.pattern), c.matches)
