@@ -14,6 +14,7 @@
 #include <json/json.h>
 
 #include "platform/base/file_replace.h"
+#include "platform/base/json_text.h"
 #include "platform/base/wide.h"
 #include "platform/com/errorinfo.h"
 
@@ -143,14 +144,9 @@ class CStoreFile {
     }
     close(fd);
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) return S_OK;
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    builder["failIfExtra"] = true;
-    builder["rejectDupKeys"] = true;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
     Json::Value parsed;
-    if (!reader->parse(text.data(), text.data() + text.size(), &parsed, &errors) || !parsed.isObject()) {
+    if (!ParseJson(text, &parsed, &errors) || !parsed.isObject()) {
       if (errors.empty()) errors = "the content is not a JSON object";
       while (!errors.empty() && (errors.back() == '\n' || errors.back() == ' ')) errors.pop_back();
       return Fail(REGDB_E_READREGDB, "the registry file " + path_ + " is damaged and was left as it is (" + errors +

@@ -1,6 +1,5 @@
 #include "platform/ui/webpage.h"
 
-#include <json/reader.h>
 #include <json/value.h>
 #include <json/writer.h>
 #include <limits.h>
@@ -14,6 +13,7 @@
 
 #include <memory>
 
+#include "platform/base/json_text.h"
 #include "platform/base/wide.h"
 #include "platform/ui/uilog.h"
 #include "platform/ui/webbridge.js.h"
@@ -150,10 +150,7 @@ void CWebPageWindow::SetElementValue(const std::string& attribute, const std::ws
 
 void CWebPageWindow::OnScriptMessage(wxWebViewEvent& event) {
   Json::Value message;
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  const std::string text = event.GetString().ToStdString(wxConvUTF8);
-  if (!reader->parse(text.data(), text.data() + text.size(), &message, nullptr) || !message.isObject()) return;
+  if (!ParseJsonObject(event.GetString().ToStdString(wxConvUTF8), &message)) return;
 
   static const std::map<std::string, SPageEvent::EKind> kinds = {
       {"loaded", SPageEvent::kLoaded}, {"click", SPageEvent::kClick},   {"press", SPageEvent::kPress},

@@ -1,6 +1,5 @@
 #include "service/protocol/json_text.h"
 
-#include <json/reader.h>
 #include <json/writer.h>
 
 #include <cstdio>
@@ -17,53 +16,6 @@ std::string ToJson(const Json::Value& value) {
   std::ostringstream out;
   writer->write(value, &out);
   return out.str();
-}
-
-bool ParseJson(const std::string& text, Json::Value* value, std::string* error) {
-  thread_local std::unique_ptr<Json::CharReader> reader = [] {
-    Json::CharReaderBuilder builder;
-    Json::CharReaderBuilder::strictMode(&builder.settings_);
-    builder["allowDroppedNullPlaceholders"] = false;
-    builder["failIfExtra"] = true;
-    return std::unique_ptr<Json::CharReader>(builder.newCharReader());
-  }();
-  std::string message;
-  bool ok = false;
-  try {
-    ok = reader->parse(text.data(), text.data() + text.size(), value, &message);
-  } catch (const std::exception& e) {
-    // The reader throws where a text nests deeper than its stack limit.
-    message = e.what();
-  }
-  if (!ok && error) {
-    for (char& c : message)
-      if (c == '\n') c = ' ';
-    *error = message;
-  }
-  return ok;
-}
-
-void AppendJsonString(std::string* out, const std::string& text) {
-  static const char kHex[] = "0123456789abcdef";
-  *out += '"';
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"': *out += "\\\""; break;
-      case '\\': *out += "\\\\"; break;
-      case '\n': *out += "\\n"; break;
-      case '\r': *out += "\\r"; break;
-      case '\t': *out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          *out += "\\u00";
-          *out += kHex[c >> 4];
-          *out += kHex[c & 15];
-        } else {
-          *out += static_cast<char>(c);
-        }
-    }
-  }
-  *out += '"';
 }
 
 void CJsonObjectWriter::Text(const char* key, const std::string& value) {

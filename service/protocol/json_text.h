@@ -1,16 +1,12 @@
 #pragma once
-// JSON text in and out: compact UTF-8 output, strict parsing of one value.
+// JSON text out: compact UTF-8; replies written member by member. Texts are read with ParseJson.
 #include <json/value.h>
 
 #include <string>
 
-std::string ToJson(const Json::Value& value);
-// False when the text is not one well-formed JSON value.
-bool ParseJson(const std::string& text, Json::Value* value, std::string* error = nullptr);
+#include "platform/base/json_text.h"
 
-// Appends a JSON string literal (quoted and escaped), for replies written directly
-// as text where building a JSON value would cost more than the request.
-void AppendJsonString(std::string* out, const std::string& text);
+std::string ToJson(const Json::Value& value);
 
 // Writes one JSON object member by member into a text.
 class CJsonObjectWriter {

@@ -1,6 +1,5 @@
 #include "client/common/interfmanager/serverjson.h"
 
-#include <json/reader.h>
 #include <json/writer.h>
 
 #include <climits>
@@ -10,6 +9,7 @@
 #include <sstream>
 
 #include "client/common/log/log.h"
+#include "platform/base/json_text.h"
 #include "platform/base/wide.h"
 
 namespace {
@@ -40,33 +40,11 @@ std::string WriteCompact(const Json::Value& value) {
   return out.str();
 }
 
-// Parses without comments; one reader for every call, for the same reasons.
-bool ParseUtf8(const std::string& utf8, Json::Value* parsed) {
-  static std::mutex lock;
-  static Json::CharReader* const reader = [] {
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    return builder.newCharReader();
-  }();
-  std::lock_guard<std::mutex> hold(lock);
-  std::string errors;
-  return reader->parse(utf8.data(), utf8.data() + utf8.size(), parsed, &errors);
-}
-
 }  // namespace
 
-// Printable ASCII other than the quote and the backslash is written as it stands between
-// quotes, which is exactly what the writer makes of it (keys, codes and ids, mostly); any
-// other text goes through the writer.
 std::string JsonQuote(const std::string& utf8) {
-  for (unsigned char c : utf8) {
-    if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') return WriteCompact(Json::Value(utf8));
-  }
   std::string quoted;
-  quoted.reserve(utf8.size() + 2);
-  quoted += '"';
-  quoted += utf8;
-  quoted += '"';
+  AppendJsonString(&quoted, utf8);
   return quoted;
 }
 
@@ -110,7 +88,7 @@ std::wstring MakeServerRequest(const char* code, const CJsonObjectText& body) {
 BOOL ParseJsonText(const std::wstring& text, Json::Value* root) {
   const std::string utf8 = WideToUtf8(text);
   Json::Value parsed;
-  if (utf8.empty() || !ParseUtf8(utf8, &parsed)) return FALSE;
+  if (utf8.empty() || !ParseJson(utf8, &parsed)) return FALSE;
   *root = std::move(parsed);
   return TRUE;
 }

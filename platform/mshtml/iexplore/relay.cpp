@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <json/reader.h>
 #include <json/writer.h>
 
+#include "platform/base/json_text.h"
 #include "platform/mshtml/common/press_gate_wire.h"
 #include "platform/mshtml/iexplore/launcher_log.h"
 #include "platform/user/common/wire.h"
@@ -23,13 +23,6 @@ struct CRelay::Client {
 };
 
 namespace {
-
-bool ParseJson(const std::string& text, Json::Value* out) {
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  std::string errors;
-  return reader->parse(text.data(), text.data() + text.size(), out, &errors) && out->isObject();
-}
 
 std::string WriteJson(const Json::Value& value) {
   Json::StreamWriterBuilder builder;
@@ -173,7 +166,7 @@ void CRelay::DropClient(int fd) {
 
 void CRelay::FromClient(Client* client, const std::string& text) {
   Json::Value message;
-  if (!ParseJson(text, &message) || !message["method"].isString() || !message["id"].isIntegral()) {
+  if (!ParseJsonObject(text, &message) || !message["method"].isString() || !message["id"].isIntegral()) {
     LAUNCHER_LOG("a relay client sent a message that is no command");
     return;
   }
@@ -213,7 +206,7 @@ bool CRelay::ReadChrome(int fromChrome) {
 
 void CRelay::FromChrome(const std::string& text) {
   Json::Value message;
-  if (!ParseJson(text, &message)) return;
+  if (!ParseJsonObject(text, &message)) return;
   if (message.isMember("id")) {
     auto it = pending_.find(long(message["id"].asInt64()));
     if (it == pending_.end()) return;

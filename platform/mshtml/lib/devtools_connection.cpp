@@ -7,9 +7,10 @@
 #include <chrono>
 #include <vector>
 
-#include <json/reader.h>
+#include <json/value.h>
 #include <json/writer.h>
 
+#include "platform/base/json_text.h"
 #include "platform/mshtml/common/relay_wire.h"
 #include "platform/mshtml/lib/mshtml_log.h"
 #include "platform/user/common/wire.h"
@@ -72,8 +73,6 @@ long CDevToolsConnection::NextId() {
 void CDevToolsConnection::ReadLoop() {
   MessageBuffer buffer;
   std::string text;
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   bool open = true;
   while (open) {
     open = buffer.ReadFrom(fd_);
@@ -82,8 +81,7 @@ void CDevToolsConnection::ReadLoop() {
       if (next == MessageBuffer::kTooLarge) open = false;
       if (next != MessageBuffer::kMessage) break;
       Json::Value message;
-      std::string errors;
-      if (!reader->parse(text.data(), text.data() + text.size(), &message, &errors) || !message.isObject()) continue;
+      if (!ParseJsonObject(text, &message)) continue;
       if (message.isMember("id")) {
         std::lock_guard<std::mutex> lock(mutex_);
         long id = long(message["id"].asInt64());

@@ -6,8 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include <json/reader.h>
+#include <json/value.h>
 
+#include "platform/base/json_text.h"
 #include "platform/base/systime.h"
 #include "platform/com/smartptr.h"
 #include "platform/mshtml/lib/mshtml_log.h"
@@ -80,9 +81,7 @@ std::map<std::string, int>& BoundSessions() {
 // On the connection's reader thread: nothing here may wait for the page.
 void OnFired(const std::string& payload) {
   Json::Value fired;
-  std::string errors;
-  std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
-  if (!reader->parse(payload.data(), payload.data() + payload.size(), &fired, &errors) || !fired.isObject()) return;
+  if (!ParseJsonObject(payload, &fired)) return;
   const long id = fired["l"].asInt64();
   HWND window = nullptr;
   {

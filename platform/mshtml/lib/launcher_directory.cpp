@@ -10,8 +10,9 @@
 #include <cstring>
 #include <memory>
 
-#include <json/reader.h>
+#include <json/value.h>
 
+#include "platform/base/json_text.h"
 #include "platform/mshtml/common/relay_wire.h"
 #include "platform/user/vl_winsys.h"
 
@@ -37,11 +38,8 @@ bool ReadOwnFile(const std::string& path, std::string* text) {
 void ReadDescriptor(const std::string& path, std::vector<LauncherTab>* tabs) {
   std::string text;
   if (!ReadOwnFile(path, &text)) return;
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   Json::Value root;
-  std::string errors;
-  if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isObject()) return;
+  if (!ParseJsonObject(text, &root)) return;
   pid_t pid = pid_t(root["pid"].asInt64());
   // A launcher that died without cleaning up leaves a descriptor of no one.
   if (pid <= 0 || ::kill(pid, 0) != 0) return;

@@ -1,20 +1,19 @@
 #include "client/common/interfmanager/testing/asktestservice.h"
 
 #include <gtest/gtest.h>
-#include <json/reader.h>
+#include <json/value.h>
 
 #include <memory>
 
 #include "client/common/interfmanager/interfmanager.h"
+#include "platform/base/json_text.h"
 #include "platform/base/wide.h"
 
 namespace service_testing {
 
 Json::Value Parse(const std::string& text) {
   Json::Value value;
-  std::string errors;
-  std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
-  EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &value, &errors)) << text;
+  EXPECT_TRUE(ParseJson(text, &value)) << text;
   return value;
 }
 

@@ -4,7 +4,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <json/reader.h>
+#include <json/value.h>
 #include <json/writer.h>
 
 #include <cerrno>
@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "client/ide/vantrel/automation/vantrelappserver.h"
+#include "platform/base/json_text.h"
 #include "platform/user/common/wire.h"
 
 CVantrelAppClient::~CVantrelAppClient() { Close(); }
@@ -51,8 +52,7 @@ HRESULT CVantrelAppClient::Call(const std::string& method, const Json::Value& ar
   const std::string line = m_pending.substr(0, end);
   m_pending.erase(0, end + 1);
   Json::Value reply;
-  std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
-  if (!reader->parse(line.data(), line.data() + line.size(), &reply, nullptr) || !reply["hr"].isInt()) return E_FAIL;
+  if (!ParseJsonObject(line, &reply) || !reply["hr"].isInt()) return E_FAIL;
   if (out) *out = reply["out"];
   return static_cast<HRESULT>(reply["hr"].asInt());
 }

@@ -7,7 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <json/reader.h>
+#include <json/value.h>
 #include <json/writer.h>
 
 #include <cerrno>
@@ -17,6 +17,7 @@
 
 #include "client/common/log/log.h"
 #include "client/ide/vantrel/automation/automationcall.h"
+#include "platform/base/json_text.h"
 #include "platform/user/common/wire.h"
 #include "platform/user/vl_winsys.h"
 
@@ -146,10 +147,7 @@ void CVantrelAppServer::Session(int fd) {
 
 Json::Value CVantrelAppServer::Answer(const std::string& line) {
   Json::Value request;
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  if (!reader->parse(line.data(), line.data() + line.size(), &request, nullptr) || !request.isObject() ||
-      !request["method"].isString()) {
+  if (!ParseJsonObject(line, &request) || !request["method"].isString()) {
     return Reply(E_INVALIDARG);
   }
   const Json::Value args = request.isMember("args") ? request["args"] : Json::Value(Json::arrayValue);

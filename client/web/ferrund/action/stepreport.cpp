@@ -1,7 +1,7 @@
 // Pictures to the service, the object description update and the step report. The report
 // posts to the runner's window first, so that its list moves on even when the service
 // cannot be reached; then the picture's upload and the status request.
-#include <json/reader.h>
+#include <json/value.h>
 
 #include <cwchar>
 #include <memory>
@@ -16,6 +16,7 @@
 #include "client/web/ferrund/action/servicerequest.h"
 #include "client/web/ferrund/action/steppicture.h"
 #include "client/web/ferrund/app/ferrundapp.h"
+#include "platform/base/json_text.h"
 #include "platform/base/wide.h"
 #include "platform/input/capture.h"
 #include "platform/user/winuser.h"
@@ -32,10 +33,7 @@ std::string CActionCommon::UploadImage(const std::wstring& path) {
   }
   const std::string text = WideToUtf8(reply);
   Json::Value parsed;
-  std::string errors;
-  std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
-  if (!reader->parse(text.data(), text.data() + text.size(), &parsed, &errors) || !parsed.isObject() ||
-      !parsed["code"].isIntegral() || parsed["code"].asInt64() != 0) {
+  if (!ParseJsonObject(text, &parsed) || !parsed["code"].isIntegral() || parsed["code"].asInt64() != 0) {
     VL_LOG_ERROR(L"uploadfile failed.");
     return "";
   }
@@ -44,7 +42,7 @@ std::string CActionCommon::UploadImage(const std::wstring& path) {
 
 BOOL CActionCommon::UpdateObjectXml(const std::wstring& stepId, const std::wstring& xml, const std::wstring& object,
                                     const std::wstring& imagePath, const std::wstring& bgImagePath) {
-  VL_LOG_TRACE(L"Entering CActionCommon::UpdateObjectXml");
+  VL_LOG_ENTER();
   const std::string image = UploadImage(imagePath);
   const std::string bgImage = UploadImage(bgImagePath);
   return AskService("UPDATE_OBJECT_STEP",
@@ -74,7 +72,7 @@ int CActionCommon::ReportStepStatus(const std::wstring& stepId, int status, cons
 }
 
 BOOL CActionCommon::CaptureEnvImage(std::wstring& path) {
-  VL_LOG_TRACE(L"Entering CActionCommon::CaptureEnvImage");
+  VL_LOG_ENTER();
   CPixelBitmap desktop;
   if (!CaptureScreen(&desktop)) {
     VL_LOG_ERROR(L"the desktop cannot be captured.");

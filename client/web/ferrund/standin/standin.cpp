@@ -5,7 +5,6 @@
 //   {"SimuClick": {"hr": -2147446536, "source": "ChromeElementAction", "description": "ObjectNotFound"},
 //    "CheckExist": {"result": -1}}
 // An operation the script does not name answers S_OK.
-#include <json/reader.h>
 #include <json/writer.h>
 
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include "client/web/ferrund/action/elementaction.h"
 #include "client/web/ferrund/action/resultcommon.h"
 #include "client/web/ferrund/data/objectdata.h"
+#include "platform/base/json_text.h"
 #include "platform/base/wide.h"
 
 namespace {
@@ -56,10 +56,10 @@ Json::Value Scripted(const char* call) {
   const char* path = std::getenv("VL_FERRUND_STANDIN_SCRIPT");
   if (!path) return Json::Value();
   std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
   Json::Value script;
-  Json::CharReaderBuilder reader;
-  std::string errors;
-  if (!Json::parseFromStream(reader, file, &script, &errors) || !script.isObject()) return Json::Value();
+  if (!ParseJsonObject(text.str(), &script)) return Json::Value();
   return script[call];
 }
 

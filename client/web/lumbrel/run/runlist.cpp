@@ -1,11 +1,11 @@
 #include "client/web/lumbrel/run/runlist.h"
 
-#include <json/reader.h>
 #include <json/value.h>
 
 #include <climits>
 #include <memory>
 
+#include "platform/base/json_text.h"
 #include "platform/base/wide.h"
 
 namespace {
@@ -49,12 +49,7 @@ BOOL CRunList::Parse(const std::string& requestUtf8, std::string* error) {
   m_entries.clear();
   m_valid = false;
   Json::Value root;
-  Json::CharReaderBuilder builder;
-  builder["stackLimit"] = 64;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  std::string parseErrors;
-  if (!reader->parse(requestUtf8.data(), requestUtf8.data() + requestUtf8.size(), &root, &parseErrors) ||
-      !root.isObject()) {
+  if (!ParseJsonObject(requestUtf8, &root)) {
     *error = "the run request is not a JSON object";
     return FALSE;
   }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "client/common/interfmanager/intercommon.h"
+#include "platform/base/json_text.h"
 #include "platform/base/wide.h"
 
 namespace {
@@ -73,10 +74,7 @@ BOOL BuildCaseRunRequest(const std::wstring& projectId, const std::wstring& runI
 
 BOOL ReadReportSteps(const std::string& reportJson, std::vector<ReportStep>* steps) {
   Json::Value root;
-  Json::CharReaderBuilder reader;
-  std::string errors;
-  std::istringstream in(reportJson);
-  if (!Json::parseFromStream(reader, in, &root, &errors) || !root.isObject() || !root["nodes"].isArray()) return FALSE;
+  if (!ParseJsonObject(reportJson, &root) || !root["nodes"].isArray()) return FALSE;
   for (const Json::Value& node : root["nodes"]) {
     std::string nodeName = node["node_id"].asString() + " " + node["module"].asString();
     for (const Json::Value& step : node["steps"]) {

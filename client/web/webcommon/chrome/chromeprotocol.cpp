@@ -2,7 +2,6 @@
 
 #include "client/web/webcommon/chrome/chromejson.h"
 
-#include <cwchar>
 #include <memory>
 
 #include "client/common/log/log.h"
@@ -20,15 +19,6 @@ bool MaskString(Json::Value& object, const char* member) {
 
 }  // namespace
 
-bool ParseJsonObject(std::string_view text, Json::Value* root) {
-  Json::CharReaderBuilder builder;
-  builder["collectComments"] = false;
-  builder["failIfExtra"] = true;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  std::string errors;
-  return reader->parse(text.data(), text.data() + text.size(), root, &errors) && root->isObject();
-}
-
 std::string WriteJsonText(const Json::Value& value) {
   static const Json::StreamWriterBuilder writer = [] {
     Json::StreamWriterBuilder builder;
@@ -39,33 +29,9 @@ std::string WriteJsonText(const Json::Value& value) {
   return Json::writeString(writer, value);
 }
 
-void AppendJsonString(std::wstring& out, std::wstring_view value) {
-  out += L'"';
-  for (wchar_t c : value) {
-    switch (c) {
-      case L'"': out += L"\\\""; break;
-      case L'\\': out += L"\\\\"; break;
-      case L'\b': out += L"\\b"; break;
-      case L'\f': out += L"\\f"; break;
-      case L'\n': out += L"\\n"; break;
-      case L'\r': out += L"\\r"; break;
-      case L'\t': out += L"\\t"; break;
-      default:
-        if (static_cast<uint32_t>(c) < 0x20) {
-          wchar_t escaped[8];
-          std::swprintf(escaped, 8, L"\\u%04x", static_cast<unsigned>(c));
-          out += escaped;
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += L'"';
-}
-
 std::wstring JsonString(std::wstring_view value) {
   std::wstring out;
-  AppendJsonString(out, value);
+  AppendJsonString(&out, value);
   return out;
 }
 
@@ -80,7 +46,7 @@ void FormatLayers(const LayerPath& layers, std::wstring& text) {
   bool first = true;
   for (const std::wstring& layer : layers) {
     if (!first) text += L',';
-    AppendJsonString(text, SendableLayer(layer));
+    AppendJsonString(&text, SendableLayer(layer));
     first = false;
   }
 }
@@ -116,7 +82,7 @@ BOOL NormalizeLayersText(std::wstring_view layers_text, std::wstring* normalized
   bool first = true;
   for (const std::wstring& layer : layers) {
     if (!first) text += L',';
-    AppendJsonString(text, layer);
+    AppendJsonString(&text, layer);
     first = false;
   }
   *normalized = std::move(text);

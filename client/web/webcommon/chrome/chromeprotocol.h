@@ -19,8 +19,7 @@ void FormatLayers(const LayerPath& layers, std::wstring& text);
 // entry). Logs an error and leaves the text unchanged for fewer than two entries.
 void FormatParentLayers(const LayerPath& layers, std::wstring& text);
 
-// Appends `value` as a quoted JSON string (quote, backslash and control characters escaped).
-void AppendJsonString(std::wstring& out, std::wstring_view value);
+// `value` as a quoted JSON string (quote, backslash and control characters escaped).
 std::wstring JsonString(std::wstring_view value);
 
 // Reads a layers text that came from outside (an object's stored "xpath" value) and

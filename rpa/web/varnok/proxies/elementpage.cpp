@@ -3,13 +3,13 @@
 #include <cmath>
 #include <memory>
 
-#include <json/reader.h>
 #include <json/writer.h>
 
 #include "client/common/log/log.h"
 #include "client/common/objecttype/objecttype.h"
 #include "client/web/webcommon/selenium/element.h"
 #include "client/web/webcommon/selenium/script.h"
+#include "platform/base/json_text.h"
 #include "platform/base/wide.h"
 #include "platform/mshtml/property_read_script.h"
 #include "rpa/web/varnok/proxies/description.h"
@@ -88,13 +88,8 @@ std::string Compact(const Json::Value& value) {
   return Json::writeString(writer, value);
 }
 
-bool ParseJson(const VARIANT& text, Json::Value* value) {
-  if (text.vt != VT_BSTR) return false;
-  const std::string utf8 = WideToUtf8(BstrView(text.bstrVal));
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  std::string errors;
-  return reader->parse(utf8.data(), utf8.data() + utf8.size(), value, &errors);
+bool ParseAnswer(const VARIANT& text, Json::Value* value) {
+  return text.vt == VT_BSTR && ParseJson(WideToUtf8(BstrView(text.bstrVal)), value);
 }
 
 // Runs `source` in the context of `host` (a document, or an element) with `args`; the JSON
@@ -104,7 +99,7 @@ bool RunForJson(Host* host, const std::wstring& source, std::initializer_list<CC
   if (!host) return false;
   Script script(host, source, ULONG(args.size()));
   for (const CComVariant& arg : args) script.AddArgument(arg);
-  return script.Execute() == Script::kSuccess && ParseJson(script.Result(), answer);
+  return script.Execute() == Script::kSuccess && ParseAnswer(script.Result(), answer);
 }
 
 std::vector<std::optional<std::wstring>> RowTexts(const Json::Value& row) {

@@ -3,12 +3,13 @@
 #include <memory>
 #include <vector>
 
-#include <json/reader.h>
+#include <json/value.h>
 
 #include "client/common/log/log.h"
 #include "client/web/webcommon/selenium/element.h"
 #include "client/web/webcommon/selenium/script.h"
 #include "client/web/webcommon/webcommon.h"
+#include "platform/base/json_text.h"
 #include "platform/base/wide.h"
 #include "platform/com/smartptr.h"
 #include "platform/mshtml/mshtml.h"
@@ -73,10 +74,7 @@ bool ReadPathSteps(IHTMLElement* element, Json::Value* read) {
     VL_LOG_ERROR("the element's path cannot be read");
     return false;
   }
-  Json::CharReaderBuilder builder;
-  std::string text = WideToUtf8(BstrView(script.Result().bstrVal)), errors;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  return reader->parse(text.data(), text.data() + text.size(), read, &errors);
+  return ParseJson(WideToUtf8(BstrView(script.Result().bstrVal)), read);
 }
 
 // True when the id is the only one of its kind in the element's document and the finder's
