@@ -6,6 +6,7 @@
 #include "client/web/ferrund/data/objectdata.h"
 #include "client/web/ferrund/find/analysexml.h"
 #include "client/web/ferrund/find/findcommon.h"
+#include "client/web/ferrund/find/pathitem.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
 #include "platform/base/systime.h"
@@ -33,14 +34,11 @@ void TryByPath(const std::wstring& xml, std::wstring& layers) {
 }  // namespace
 
 HRESULT CChromeXPathFindCommon::Find(const std::wstring& xml, const std::wstring& property, std::wstring& layers) {
-  VL_LOG_TRACE(L"Entering CChromeXPathFindCommon::Find");
+  VL_LOG_ENTER();
   CHashMap items;
   if (FAILED(AnalyseXml(xml, nullptr, &items))) return E_FAIL;
-  const std::wstring value = items.GetValue(property);
-  if (value.empty()) {
-    VL_LOG_ERROR(property + L"属性为空");
-    return E_FAIL;
-  }
+  std::wstring value;
+  if (!TakePathItem(items, property, &value)) return E_FAIL;
   BOOL exists = FALSE;
   // A question that got no reply finds nothing this try; a refused or invalid one fails
   // (the command layer logged the cause).
@@ -66,14 +64,14 @@ HRESULT CChromeFrameFinder::Find(const std::wstring& xml, const std::wstring& pr
 }
 
 HRESULT CChromeFindCommon::EnvPrepare() {
-  VL_LOG_TRACE(L"Entering CChromeFindCommon::EnvPrepare");
+  VL_LOG_ENTER();
   VlTrackXWindows();
   if (HWND chrome = FindWindow(L"Chrome_WidgetWin_1", nullptr)) SetForegroundWindow(chrome);
   return CChromeCommon::WaitDocReady(CCalvorManager::GetInstance(), 30000) ? S_OK : E_FAIL;
 }
 
 HRESULT CChromeFindCommon::FindElement(CObjectData* data, std::wstring& layers) {
-  VL_LOG_TRACE(L"Entering CChromeFindCommon::FindElement");
+  VL_LOG_ENTER();
   std::wstring xml;
   if (!data || !data->GetXml(xml) || xml.empty()) {
     VL_LOG_ERROR(L"get xml from objectdata faild.");
@@ -89,7 +87,7 @@ HRESULT CChromeFindCommon::FindElement(CObjectData* data, std::wstring& layers) 
 }
 
 HRESULT CChromeFindCommon::FindFrame(CObjectData* frame, std::wstring& layers, DWORD start, DWORD timeoutMs) {
-  VL_LOG_TRACE(L"Entering CChromeFindCommon::FindFrame");
+  VL_LOG_ENTER();
   while (FAILED(CChromeFrameFinder::FindObject(frame, layers)) && !Expired(start, timeoutMs)) Sleep(kRetryMs);
   return layers.empty() ? E_OBJECT_NOT_FOUND : S_OK;
 }
@@ -104,7 +102,7 @@ HRESULT CChromeFindCommon::FindElementUntil(CObjectData* data, std::wstring& lay
 }
 
 HRESULT CChromeFindCommon::FindObject(CObjectData* data, std::wstring& layers, int allowFailedHandling) {
-  VL_LOG_TRACE(L"Entering CChromeFindCommon::FindObject");
+  VL_LOG_ENTER();
   CObjectData* parent = data ? data->GetParent() : nullptr;
   if (!parent) {
     VL_LOG_ERROR(L"get parent of object failed.");
@@ -126,13 +124,13 @@ HRESULT CChromeFindCommon::FindObject(CObjectData* data, std::wstring& layers, i
 }
 
 int CChromeFindCommon::FindForChecker(CObjectData* data, std::wstring& layers) {
-  VL_LOG_TRACE(L"Entering  CChromeFindCommon::FindForChecker");
+  VL_LOG_ENTER();
   FindObject(data, layers, 0);
   return layers.empty() ? 1 : 0;
 }
 
 HRESULT CChromeFindCommon::VerifyObject(const std::wstring& xml, const std::wstring&, std::wstring& layers) {
-  VL_LOG_TRACE(L"Entering CChromeFindCommon::VerifyObject");
+  VL_LOG_ENTER();
   int identType = -1;
   HRESULT hr = AnalyseXml(xml, &identType, nullptr);
   if (FAILED(hr)) {

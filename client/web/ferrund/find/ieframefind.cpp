@@ -6,6 +6,7 @@
 #include "client/web/ferrund/find/findcommon.h"
 #include "client/web/ferrund/find/iepropertysetfind.h"
 #include "client/web/ferrund/find/iexpathfind.h"
+#include "client/web/ferrund/find/pathitem.h"
 #include "client/web/webcommon/ie/iebrowsercommon.h"
 #include "client/web/webcommon/ivarnokcom.h"
 #include "client/web/webcommon/varnokmanager.h"
@@ -14,7 +15,7 @@
 void CIEFrameXPathFindCommon::GetAvailableObjects(IHTMLDocument2* document, const std::wstring& property,
                                                   const std::wstring& recorded,
                                                   std::vector<CComPtr<IDispatch>>* frames) {
-  VL_LOG_TRACE(L"Entering CIEFrameXPathFindCommon::GetAvailableObjects");
+  VL_LOG_ENTER();
   FrameList all;
   CWebCommon().GetFramesInPage(document, &all);
   VL_LOG_INFO(L"we get " + std::to_wstring(all.size()) + L" frames in the document.");
@@ -41,7 +42,7 @@ void CIEFrameXPathFindCommon::GetAvailableObjects(IHTMLDocument2* document, cons
 }
 
 void CIEFrameXPathFindCommon::Verify(std::vector<CComPtr<IDispatch>>* frames) {
-  VL_LOG_TRACE(L"Entering CIEFrameXPathFindCommon::Verify");
+  VL_LOG_ENTER();
   for (auto it = frames->begin(); it != frames->end();) {
     CComQIPtr<IHTMLElement> element(*it);
     if (element && CActionCommon::IsDisplayed(element, false))
@@ -53,15 +54,12 @@ void CIEFrameXPathFindCommon::Verify(std::vector<CComPtr<IDispatch>>* frames) {
 
 HRESULT CIEFrameXPathFindCommon::Find(const std::wstring& xml, const std::wstring& property, IHTMLDocument2* document,
                                       int displayedOnly, IDispatch** element) {
-  VL_LOG_TRACE(L"Entering CIEFrameXPathFindCommon::Find");
+  VL_LOG_ENTER();
   *element = nullptr;
   CHashMap items;
   if (FAILED(CFindCommon::AnalyseXml(xml, &items))) return E_FAIL;
-  const std::wstring value = items.GetValue(property);
-  if (IsAbsentValue(value)) {
-    VL_LOG_ERROR(property + L"属性为空");
-    return E_FAIL;
-  }
+  std::wstring value;
+  if (!TakePathItem(items, property, &value)) return E_FAIL;
   std::vector<CComPtr<IDispatch>> frames;
   GetAvailableObjects(document, property, value, &frames);
   VL_LOG_INFO(L"the object number is " + std::to_wstring(frames.size()) + L" before verify.");
@@ -81,7 +79,7 @@ HRESULT CIEFrameXPathFindCommon::Find(CObjectData* data, const std::wstring& pro
 }
 
 HRESULT CIEFrameFinder::FindObject(const std::wstring& xml, IDispatch** element, HWND* window) {
-  VL_LOG_TRACE(L"Entering CIEFrameFinder::FindObject");
+  VL_LOG_ENTER();
   *element = nullptr;
   *window = nullptr;
   IdentificationXml ident;

@@ -3,6 +3,7 @@
 #include "client/common/log/log.h"
 #include "client/web/ferrund/data/objectdata.h"
 #include "client/web/ferrund/find/findcommon.h"
+#include "client/web/ferrund/find/pathitem.h"
 #include "client/web/webcommon/webcommon.h"
 #include "platform/base/wide.h"
 
@@ -17,8 +18,6 @@ std::wstring Upper(std::wstring text) {
 std::wstring Hr(HRESULT hr) { return Utf8ToWide(HexText(static_cast<unsigned long>(hr))); }
 
 }  // namespace
-
-bool IsAbsentValue(const std::wstring& value) { return value.empty() || LeadingNumber(value, 0) < 0; }
 
 std::vector<std::wstring> CIEXPathFindCommon::SplitPath(const std::wstring& text, wchar_t separator) {
   std::vector<std::wstring> pieces;
@@ -55,7 +54,7 @@ std::wstring CIEXPathFindCommon::LastPath(const std::wstring& value) {
 }
 
 HRESULT CIEXPathFindCommon::GetChild(IHTMLElement* parent, const std::wstring& tag, int n, IHTMLElement** child) {
-  VL_LOG_TRACE(L"Entering CIEXPathFindCommon::GetChild");
+  VL_LOG_ENTER();
   *child = nullptr;
   CComPtr<IDispatch> children;
   HRESULT hr = parent->get_children(&children);
@@ -106,7 +105,7 @@ HRESULT CIEXPathFindCommon::GetChild(IHTMLElement* parent, const std::wstring& t
 
 void CIEXPathFindCommon::GetAvailableObjects(IHTMLDocument2* document, const std::wstring& value,
                                              IHTMLElement** element, DWORD docWaitMs) {
-  VL_LOG_TRACE(L"Entering CIEXPathFindCommon::GetAvailableObjects");
+  VL_LOG_ENTER();
   *element = nullptr;
   if (!document) {
     VL_LOG_ERROR(L"input params Failed.");
@@ -164,15 +163,12 @@ void CIEXPathFindCommon::GetAvailableObjects(IHTMLDocument2* document, const std
 
 HRESULT CIEXPathFindCommon::Find(const std::wstring& xml, const std::wstring& property, IHTMLDocument2* document, int,
                                  IDispatch** element, DWORD docWaitMs) {
-  VL_LOG_TRACE(L"Entering CIEXPathFindCommon::Find");
+  VL_LOG_ENTER();
   *element = nullptr;
   CHashMap items;
   if (FAILED(CFindCommon::AnalyseXml(xml, &items))) return E_FAIL;
-  const std::wstring value = items.GetValue(property);
-  if (IsAbsentValue(value)) {
-    VL_LOG_ERROR(property + L"属性为空");
-    return E_FAIL;
-  }
+  std::wstring value;
+  if (!TakePathItem(items, property, &value)) return E_FAIL;
   CComPtr<IHTMLElement> found;
   GetAvailableObjects(document, value, &found, docWaitMs);
   if (!found) return E_FAIL;

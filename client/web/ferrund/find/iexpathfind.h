@@ -35,6 +35,3 @@ class CIEXPathFindCommon {
   // (only when present).
   static std::wstring LastPath(const std::wstring& value);
 };
-
-// A recorded value that counts as absent: empty or a negative number.
-bool IsAbsentValue(const std::wstring& value);

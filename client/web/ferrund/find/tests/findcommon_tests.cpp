@@ -4,6 +4,7 @@
 #include "client/web/ferrund/find/findcommon.h"
 #include "client/web/ferrund/find/iepropertysetfind.h"
 #include "client/web/ferrund/find/iexpathfind.h"
+#include "client/web/ferrund/find/pathitem.h"
 
 namespace {
 
@@ -98,6 +99,9 @@ TEST(IEXPathDialect, SplitUnquoteAndIdSteps) {
     const wchar_t* path;
   } cases[] = {
       {L"\"/HTML[1]/BODY[1]/IFRAME[1]\",\"/HTML[1]/BODY[1]/INPUT[1]\"", L"/HTML[1]/BODY[1]/INPUT[1]"},
+      // three layers: the last one, not all after the first comma
+      {L"\"/HTML[1]/BODY[1]/IFRAME[1]\",\"/HTML[1]/BODY[1]/IFRAME[2]\",\"/HTML[1]/BODY[1]/A[3]\"",
+       L"/HTML[1]/BODY[1]/A[3]"},
       {L"\"/HTML[1]/BODY[1]\"", L"/HTML[1]/BODY[1]"},
       {L"/HTML[1]/BODY[1]", L"/HTML[1]/BODY[1]"},  // no quotes: nothing is cut
       {L"\"", L""},
