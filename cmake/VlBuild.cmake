@@ -2,8 +2,10 @@
 
 find_program(VL_CCACHE ccache)
 if(VL_CCACHE)
-  # Paths relative to the source folder, so several checkouts share one cache.
-  set(launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${VL_CCACHE})
+  # Paths relative to the source folder, so several checkouts share one cache; code that takes
+  # the precompiled header is cached too (its defines and time macros are not compared).
+  set(launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
+               CCACHE_SLOPPINESS=pch_defines,time_macros ${VL_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 endif()
