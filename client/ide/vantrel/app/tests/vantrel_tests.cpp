@@ -134,34 +134,22 @@ std::string LogText() {
 }
 
 // Saves the screen of `display` (this process's when empty) as build/screenshots/<name>.png, from a
-// helper run of this program so that each display gets its own connection.
+// helper program so that each display gets its own connection.
 void Screenshot(const std::string& name, const std::string& display = std::string()) {
   std::filesystem::create_directories(VL_BINARY_DIR "/screenshots");
-  SVantrel helper;
-  std::string self = Folder() + "/vantrel_program_tests";
-  std::vector<std::string> env = {"VL_SHOT_FILE=" VL_BINARY_DIR "/screenshots/" + name + ".png"};
-  pid_t pid = -1;
+  std::string helper = Folder() + "/screen_shot", file = VL_BINARY_DIR "/screenshots/" + name + ".png";
   std::vector<std::string> all;
   for (char** e = environ; *e; ++e)
     if (std::string(*e).rfind("DISPLAY=", 0) != 0) all.push_back(*e);
-  all.push_back(env[0]);
   all.push_back("DISPLAY=" + (display.empty() ? std::string(getenv("DISPLAY") ? getenv("DISPLAY") : "") : display));
-  std::vector<char*> envp, argv = {self.data(), const_cast<char*>("--gtest_filter=Shot.Helper"), nullptr};
+  std::vector<char*> envp, argv = {helper.data(), file.data(), nullptr};
   for (std::string& e : all) envp.push_back(e.data());
   envp.push_back(nullptr);
-  ASSERT_EQ(0, posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), envp.data()));
+  pid_t pid = -1;
+  ASSERT_EQ(0, posix_spawn(&pid, helper.c_str(), nullptr, nullptr, argv.data(), envp.data()));
   int raw = 0;
   waitpid(pid, &raw, 0);
   EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << name;
-}
-
-// Not a test of its own: the screenshot helper above.
-TEST(Shot, Helper) {
-  const char* file = getenv("VL_SHOT_FILE");
-  if (!file) GTEST_SKIP() << "run by the screenshot helper only";
-  CPixelBitmap screen;
-  ASSERT_TRUE(CaptureScreen(&screen));
-  ASSERT_TRUE(SaveImageFile(screen, file, "image/png"));
 }
 
 class Vantrel : public ::testing::Test {
