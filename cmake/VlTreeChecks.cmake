@@ -40,3 +40,7 @@ set_tests_properties(tree_one_definition_headers PROPERTIES LABELS tree)
 add_test(NAME tree_include_floors
          COMMAND ${Python3_EXECUTABLE} -B ${CMAKE_SOURCE_DIR}/scripts/check/include_floors.py ${CMAKE_SOURCE_DIR})
 set_tests_properties(tree_include_floors PROPERTIES LABELS tree)
+
+# Entry log lines take their name from the compiler, not from a typed "Entering" text.
+add_test(NAME tree_entry_literals COMMAND ${CMAKE_SOURCE_DIR}/scripts/check/entry_literals)
+set_tests_properties(tree_entry_literals PROPERTIES LABELS tree)

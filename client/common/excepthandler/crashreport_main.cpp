@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vl-crashreport: %s\n", reason.c_str());
     return 2;
   }
-  VL_LOG_TRACE("Entering CExceptionReport::UnhandledExceptionFilter.");
+  VL_LOG_ENTER_AS("CExceptionReport::UnhandledExceptionFilter");
   const std::string reportPath = fault.reportBase + ".rpt";
   const std::string dumpPath = fault.reportBase + ".dmp";
 

@@ -12,7 +12,7 @@ std::string ReportBaseOf(const std::string& programPath) {
 }
 
 CExceptionReport::CExceptionReport() {
-  VL_LOG_TRACE("Entering CExceptionReport::CExceptionReport.");
+  VL_LOG_ENTER();
   const std::string program = GetModulePath();
   const std::string base = ReportBaseOf(program);
   m_reportPath = base + ".rpt";
@@ -24,6 +24,6 @@ CExceptionReport::CExceptionReport() {
 }
 
 CExceptionReport::~CExceptionReport() {
-  VL_LOG_TRACE("Entering CExceptionReport::~CExceptionReport.");
+  VL_LOG_ENTER();
   if (m_armed) VlRemoveCrashHandler();
 }

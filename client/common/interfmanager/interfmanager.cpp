@@ -12,7 +12,7 @@ CInterfManager* CInterfManager::GetInstance() {
 template <typename Try>
 BOOL CInterfManager::Run(const wchar_t* name, Try&& attempt) {
   std::lock_guard<std::recursive_mutex> lock(m_lock);
-  VL_LOG_TRACE(std::wstring(L"Entering CInterfManager::") + name);
+  VL_LOG_ENTER_AS(std::wstring(L"CInterfManager::") + name);
   BOOL ok = FALSE;
   int tries = 0;
   while (!ok && tries < kMaxTries) {

@@ -110,3 +110,13 @@ std::string_view LogFunctionName(std::string_view prettyFunction);
       VL_LOG((level), std::string("Entering ").append(LogFunctionName(__PRETTY_FUNCTION__))); \
   } while (0)
 #define VL_LOG_ENTER() VL_LOG_ENTER_AT(LOG_LEVEL_TRACE)
+
+// "Entering <name>" for a name that is deliberately not the enclosing function's (one text for
+// the methods of a class template, the caller of a lambda); `name` (narrow or wide text) is
+// only evaluated when trace lines are written.
+inline std::string LogEntryText(std::string_view name) { return std::string("Entering ").append(name); }
+inline std::wstring LogEntryText(std::wstring_view name) { return std::wstring(L"Entering ").append(name); }
+#define VL_LOG_ENTER_AS(name)                                                             \
+  do {                                                                                    \
+    if (LOG_LEVEL_TRACE <= CLog::GetLevel()) VL_LOG(LOG_LEVEL_TRACE, LogEntryText(name)); \
+  } while (0)

@@ -186,7 +186,7 @@ void CTindralCom::OnBeginRecord() {
 }
 
 void CTindralCom::OnEnvReady(bool prepared) {
-  VL_LOG_TRACE("Entering CTindralCom::SetBrowserType");
+  VL_LOG_ENTER_AS("CTindralCom::SetBrowserType");
   if (m_state != RecordState::Preparing) return;  // a recording ended meanwhile
   m_env.Join();
   if (!prepared) {

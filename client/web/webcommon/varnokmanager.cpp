@@ -23,7 +23,7 @@ CVarnokManager* CVarnokManager::GetInstance() {
 }
 
 CVarnokManager::CVarnokManager(const std::string& library_path) {
-  VL_LOG_TRACE("Entering CVarnokManager::CVarnokManager");
+  VL_LOG_ENTER();
   m_module = LoadLibraryA(library_path.c_str());
   if (!m_module) {
     VL_LOG_ERROR("loadlibrary Varnok.so failed: " + GetLoaderErrorText());

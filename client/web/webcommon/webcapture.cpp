@@ -133,7 +133,7 @@ BOOL CWebCapture::CaptureDesktopToFile(const std::wstring& path) {
 }
 
 BOOL CWebCapture::GetImageFromBase64(const std::string& screenshot, const RECT& rect, const std::wstring& path) {
-  VL_LOG_TRACE("Entering CWebCapture::GetImageFromBase64");
+  VL_LOG_ENTER();
   if (screenshot.size() > kMaxScreenshotBase64) {
     VL_LOG_ERROR("get bitmap faild. the screenshot is larger than allowed");
     return FALSE;
@@ -167,7 +167,7 @@ BOOL CWebCapture::SaveBase64BgImage(const std::string& screenshot, const RECT& r
 
 BOOL CWebCapture::GetChromeImage(HWND window, const RECT& rect, std::wstring* objectName, std::wstring* bgName,
                                  const std::string& screenshot) {
-  VL_LOG_TRACE("Entering CWebCapture::GetChromeImage");
+  VL_LOG_ENTER();
   std::wstring bg, bgPath, object, objectPath;
   if (!ReserveCaptureFile(L"Bg", &bg, &bgPath)) return FALSE;
   if (!GetImageFromBase64(screenshot, rect, bgPath)) {
@@ -187,7 +187,7 @@ BOOL CWebCapture::GetChromeImage(HWND window, const RECT& rect, std::wstring* ob
 }
 
 BOOL CWebCapture::GetBrowserByWebElement(IDispatch* element, IWebBrowser2** browser) {
-  VL_LOG_TRACE("Entering CWebCapture::GetBrowserByWebElement");
+  VL_LOG_ENTER();
   CComPtr<IHTMLElement> html = CComQIPtr<IHTMLElement>(element);
   if (!html) {
     VL_LOG_ERROR("get htmlelement from dispatch failed.");
@@ -248,7 +248,7 @@ std::wstring WriteCapture(const wchar_t* prefix, Write write) {
 }  // namespace
 
 BOOL CWebCapture::GetStaticImage(IDispatch* element, std::wstring* objectName, std::wstring* bgName) {
-  VL_LOG_TRACE("Entering CWebCapture::GetStaticImage");
+  VL_LOG_ENTER();
   CComPtr<IWebBrowser2> browser;
   if (!GetBrowserByWebElement(element, &browser) || !browser) {
     VL_LOG_ERROR("get browser by web element failed.");
@@ -292,7 +292,7 @@ static HWND ContentWindowOfElement(CWebCapture& capture, IDispatch* element) {
 
 void CWebCapture::GetDynamicImage(IDispatch* element, std::wstring* objectName, std::wstring* bgName,
                                   const RECT& rect) {
-  VL_LOG_INFO("Entering CWebCapture::GetDynamicImage");
+  VL_LOG_ENTER_AT(LOG_LEVEL_INFO);
   HWND content = ContentWindowOfElement(*this, element);
   if (!content) return;
   *bgName = WriteCapture(L"Bg", [&](const std::wstring& path) { return CaptureWindowWithFrame(content, path, rect); });
@@ -335,7 +335,7 @@ HWND FindContentWindowHandle(HWND window) {
 }
 
 HWND GetContentWindowHandle(IWebBrowser2* browser) {
-  VL_LOG_TRACE("Entering Browser::GetContentWindowHandle");
+  VL_LOG_ENTER();
   const ULONGLONG start = GetTickCount64();
   HWND content = nullptr;
   for (;;) {
@@ -347,7 +347,7 @@ HWND GetContentWindowHandle(IWebBrowser2* browser) {
 }
 
 void CWebCapture::GetBGImage(HWND window, const RECT& rect, std::wstring* bgName) {
-  VL_LOG_TRACE("Entering CWebCapture::GetBGImage");
+  VL_LOG_ENTER();
   *bgName = WriteCapture(L"Bg", [&](const std::wstring& path) { return CaptureWindowWithFrame(window, path, rect); });
 }
 
@@ -390,7 +390,7 @@ BOOL CWebCapture::SaveBitmapToCache(const CPixelBitmap& bitmap, std::wstring* na
 }
 
 BOOL CWebCapture::CaptureDesktopImageToIStream(HGLOBAL* memory, IStream** stream) {
-  VL_LOG_TRACE("Entering CWebCapture::CaptureDesktopImageToIStream");
+  VL_LOG_ENTER();
   *memory = nullptr;
   *stream = nullptr;
   CPixelBitmap picture;

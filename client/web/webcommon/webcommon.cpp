@@ -34,7 +34,7 @@ std::string HexText(unsigned long value) {
 }
 
 void CWebCommon::FindWithClassNameIntoVector(HWND parent, const std::wstring& className, HwndList* windows) {
-  VL_LOG_TRACE("Entering CWebCommon::FindWithClassNameIntoVector");
+  VL_LOG_ENTER();
   for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     if (WindowClassName(child) == className) windows->push_back(child);
     FindWithClassNameIntoVector(child, className, windows);
@@ -42,7 +42,7 @@ void CWebCommon::FindWithClassNameIntoVector(HWND parent, const std::wstring& cl
 }
 
 IWebBrowser2* CWebCommon::GetIWebBrowserInterface(HWND content) {
-  VL_LOG_TRACE("Entering CWebCommon::GetIWebBrowserInterface");
+  VL_LOG_ENTER();
   DWORD_PTR token = 0;
   SendMessageTimeout(content, RegisterWindowMessage(L"WM_HTML_GETOBJECT"), 0, 0, SMTO_BLOCK, 5000, &token);
   CComPtr<IServiceProvider> services;
@@ -55,7 +55,7 @@ IWebBrowser2* CWebCommon::GetIWebBrowserInterface(HWND content) {
 }
 
 HRESULT CWebCommon::GetIWebBrowserInterface(HWND content, IWebBrowser2** browser) {
-  VL_LOG_TRACE("Entering CWebCommon::GetIWebBrowserInterface");
+  VL_LOG_ENTER();
   DWORD_PTR token = DWORD_PTR(-1);
   SendMessageTimeout(content, RegisterWindowMessage(L"WM_HTML_GETOBJECT"), 0, 0, SMTO_ABORTIFHUNG, kLookupTimeoutMs,
                      &token);
@@ -71,14 +71,14 @@ HRESULT CWebCommon::GetIWebBrowserInterface(HWND content, IWebBrowser2** browser
 }
 
 HWND CWebCommon::GetIEServerWndHwnd(HWND window) {
-  VL_LOG_TRACE("Entering CWebCommon::GetIEServerWndHwnd");
+  VL_LOG_ENTER();
   HWND found = nullptr;
   EnumChildWindows(window, FirstServer, reinterpret_cast<LPARAM>(&found));
   return found;
 }
 
 HRESULT CWebCommon::GetTopDocument(IHTMLElement* element, IHTMLDocument2** document) {
-  VL_LOG_TRACE("Entering CWebCommon::GetTopDocument");
+  VL_LOG_ENTER();
   CComPtr<IDispatch> dispatch;
   HRESULT hr = element ? element->get_document(&dispatch) : E_POINTER;
   if (FAILED(hr) || !dispatch) {
@@ -131,7 +131,7 @@ HRESULT CWebCommon::GetTopDocument(IHTMLElement* element, IHTMLDocument2** docum
 }
 
 LONG CWebCommon::GetIWebBrowserByHwnd(HWND frame, IWebBrowser2** browser) {
-  VL_LOG_TRACE("Entering CWebCommon::GetIWebBrowserByHwnd");
+  VL_LOG_ENTER();
   CComPtr<IShellWindows> shell;
   HRESULT hr = VlCreateShellWindows(&shell);
   if (FAILED(hr)) {
@@ -160,7 +160,7 @@ LONG CWebCommon::GetIWebBrowserByHwnd(HWND frame, IWebBrowser2** browser) {
 }
 
 bool CWebCommon::IsDispatchEqual(IUnknown* first, IUnknown* second) {
-  VL_LOG_TRACE("Entering CWebCommon::IsDispatchEqual");
+  VL_LOG_ENTER();
   if (!first || !second) return !first && !second;
   if (first == second) return true;
   CComPtr<IUnknown> a, b;
@@ -173,7 +173,7 @@ bool CWebCommon::IsDispatchEqual(IUnknown* first, IUnknown* second) {
 }
 
 LONG CWebCommon::GetCurrentIWebBrowsers(BrowserList* browsers) {
-  VL_LOG_TRACE("Entering CWebCommon::GetCurrentIWebBrowsers");
+  VL_LOG_ENTER();
   for (HWND top = GetWindow(GetDesktopWindow(), GW_CHILD); top; top = GetWindow(top, GW_HWNDNEXT)) {
     if (ToLowerWide(WindowClassName(top)) == L"ieframe") GetCurrentIWebBrowsers(top, browsers);
   }

@@ -43,19 +43,19 @@ std::wstring Outline(const CXmlNodePtr& root) {
 std::wstring CWebCommon::GUID_Generator() { return CreateGuidString(); }
 
 LONG CWebCommon::GetBrowserXml(std::wstring* text) {
-  VL_LOG_TRACE("Entering CWebCommon::GetBrowserXml");
+  VL_LOG_ENTER();
   *text = L"<Object type=\"Web\" class=\"Browser\" name=\"" + GUID_Generator() + L"\"/>";
   return 0;
 }
 
 LONG CWebCommon::GetPageXml(std::wstring* text) {
-  VL_LOG_TRACE("Entering CWebCommon::GetPageXml");
+  VL_LOG_ENTER();
   *text = L"<Object type=\"Web\" class=\"Page\" name=\"" + GUID_Generator() + L"\"/>";
   return 0;
 }
 
 LONG CWebCommon::GetFrameXml(IVarnokCom* proxy, IHTMLElement* element, LONG capture, BSTR* xml) {
-  VL_LOG_TRACE("Entering CWebCommon::GetFrameXml");
+  VL_LOG_ENTER();
   if (!proxy || !element) {
     VL_LOG_ERROR("paramerter wrong");
     return -1;
@@ -88,7 +88,7 @@ LONG CWebCommon::GetFrameXml(IVarnokCom* proxy, IHTMLElement* element, LONG capt
 }
 
 LONG CWebCommon::GetBrowserXml(IVarnokCom* proxy, IHTMLElement* element, std::vector<CComBSTR>* texts) {
-  VL_LOG_TRACE("Entering CWebCommon::GetBrowserXml");
+  VL_LOG_ENTER();
   CComPtr<IHTMLDocument2> top;
   CComPtr<IHTMLWindow2> window;
   CComPtr<IServiceProvider> services;
@@ -110,7 +110,7 @@ LONG CWebCommon::GetBrowserXml(IVarnokCom* proxy, IHTMLElement* element, std::ve
 }
 
 LONG CWebCommon::GetPageXml(IVarnokCom* proxy, IHTMLElement* element, BSTR* xml) {
-  VL_LOG_TRACE("Entering CWebCommon::GetPageXml");
+  VL_LOG_ENTER();
   CComPtr<IHTMLDocument2> top;
   if (!proxy || FAILED(GetTopDocument(element, &top)) || !top) {
     VL_LOG_ERROR("In GetPageXml");
@@ -125,7 +125,7 @@ LONG CWebCommon::GetPageXml(IVarnokCom* proxy, IHTMLElement* element, BSTR* xml)
 }
 
 std::wstring CWebCommon::GetWebEleXmlTree(IVarnokCom* proxy, IHTMLElement* element) {
-  VL_LOG_TRACE("Entering CWebCommon::GetWebEleXmlTree");
+  VL_LOG_ENTER();
   if (!proxy || !element) return L"";
   std::wstring browser, page;
   GetBrowserXml(&browser);
@@ -169,7 +169,7 @@ std::wstring CWebCommon::GetWebEleXmlTree(IVarnokCom* proxy, IHTMLElement* eleme
 }
 
 LONG CWebCommon::GetDespProperty(const CXmlNode& node, const std::wstring& name, std::wstring* value) {
-  VL_LOG_TRACE("Entering CWebCommon::GetDespProperty");
+  VL_LOG_ENTER();
   CXmlNodesPtr children = node.GetChildren();
   if (!children || children->GetCount() <= 0) {
     VL_LOG_ERROR("mandatoryNum wrong");
@@ -186,12 +186,12 @@ LONG CWebCommon::GetDespProperty(const CXmlNode& node, const std::wstring& name,
 }
 
 std::wstring CWebCommon::GetMicClass(CComPtr<IHTMLElement> element) {
-  VL_LOG_TRACE("Entering CWebCommon::GetMicClass");
+  VL_LOG_ENTER();
   return GetElementClassName(element);
 }
 
 void CWebCommon::GetRecordObject(IHTMLElement* element, IHTMLElement** record) {
-  VL_LOG_TRACE("Entering CWebCommon::GetRecordObject");
+  VL_LOG_ENTER();
   const std::wstring tag = TagOf(element);
   if (tag == L"td") {
     for (CComPtr<IHTMLElement> at = ParentOf(element); at; at = ParentOf(at)) {

@@ -70,7 +70,7 @@ CComPtr<IHTMLFrameBase> FrameElementShowing(IHTMLDocument2* parent, IHTMLWindow2
 }  // namespace
 
 LONG CWebCommon::GetDocumentFromWindow(IHTMLWindow2* window, IHTMLDocument2** document) {
-  VL_LOG_TRACE("Entering CWebCommon::GetDocumentFromWindow");
+  VL_LOG_ENTER();
   if (!window) return 16;
   HRESULT hr = window->get_document(document);
   if (SUCCEEDED(hr) && *document) return 0;
@@ -82,7 +82,7 @@ LONG CWebCommon::GetDocumentFromWindow(IHTMLWindow2* window, IHTMLDocument2** do
 }
 
 void CWebCommon::GetFrameDocument(IUnknown* frameElement, IHTMLDocument2** document) {
-  VL_LOG_TRACE("Entering CWebCommon::GetFrameDocument");
+  VL_LOG_ENTER();
   CComPtr<IHTMLFrameBase2> frame = CComQIPtr<IHTMLFrameBase2>(frameElement);
   if (!frame) return;
   CComPtr<IHTMLWindow2> window;
@@ -96,7 +96,7 @@ void CWebCommon::GetFrameDocument(IUnknown* frameElement, IHTMLDocument2** docum
 }
 
 HRESULT CWebCommon::GetFramesInPage(IHTMLDocument2* document, FrameList* frames) {
-  VL_LOG_TRACE("Entering CWebCommon::GetFramesInPage");
+  VL_LOG_ENTER();
   CComPtr<IHTMLFramesCollection2> collection;
   HRESULT hr = document ? document->get_frames(&collection) : E_POINTER;
   if (FAILED(hr) || !collection) {
@@ -153,7 +153,7 @@ HRESULT CWebCommon::GetFramesInPage(IHTMLDocument2* document, FrameList* frames)
 }
 
 void CWebCommon::GetInnerFrame(IUnknown* document, IHTMLDocument2* target, IHTMLElement** frame) {
-  VL_LOG_TRACE("Entering CWebCommon::GetInnerFrame");
+  VL_LOG_ENTER();
   if (*frame) return;
   CComPtr<IHTMLDocument3> document3 = CComQIPtr<IHTMLDocument3>(document);
   if (!document3) return;
@@ -199,7 +199,7 @@ void CWebCommon::GetInnerFrame(IUnknown* document, IHTMLDocument2* target, IHTML
 }
 
 LONG CWebCommon::GetEleOwnerFrame(IHTMLElement* element, IHTMLElement** frame) {
-  VL_LOG_TRACE("Entering CWebCommon::GetEleOwnerFrame");
+  VL_LOG_ENTER();
   CComPtr<IHTMLDocument2> top;
   if (FAILED(GetTopDocument(element, &top))) {
     VL_LOG_ERROR("GetTopDocument failed");
@@ -219,13 +219,13 @@ LONG CWebCommon::GetEleOwnerFrame(IHTMLElement* element, IHTMLElement** frame) {
 }
 
 bool CWebCommon::IsEleInFrame(IHTMLElement* element, IDispatch* document) {
-  VL_LOG_TRACE("Entering CWebCommon::IsEleInFrame");
+  VL_LOG_ENTER();
   CComPtr<IHTMLDocument2> own = DocumentOfElement(element);
   return !own || !IsDispatchEqual(own, document);
 }
 
 void CWebCommon::GetEleParentWin2s(IHTMLElement* element, WindowChain* chain) {
-  VL_LOG_TRACE("Entering CWebCommon::GetEleParentWin2s");
+  VL_LOG_ENTER();
   CComPtr<IHTMLDocument2> own = DocumentOfElement(element);
   if (!own) {
     VL_LOG_ERROR("get_document failed");
@@ -249,7 +249,7 @@ void CWebCommon::GetEleParentWin2s(IHTMLElement* element, WindowChain* chain) {
 }
 
 LONG CWebCommon::GetFrameFromWin2(CComPtr<IHTMLWindow2> window, FrameList frames, IHTMLFrameBase2** frame) {
-  VL_LOG_TRACE("Entering CWebCommon::GetFrameFromWin2");
+  VL_LOG_ENTER();
   if (!window || frames.empty()) {
     VL_LOG_ERROR("input params error.");
     return -1;
@@ -274,7 +274,7 @@ LONG CWebCommon::GetFrameFromWin2(CComPtr<IHTMLWindow2> window, FrameList frames
 }
 
 LONG CWebCommon::GetEleParentFrames(IHTMLElement* element, FrameList2* frames) {
-  VL_LOG_TRACE("Entering CWebCommon::GetEleParentFrames");
+  VL_LOG_ENTER();
   WindowChain chain;
   GetEleParentWin2s(element, &chain);
   VL_LOG_INFO("Parent IHTMLWindow2 Count:" + std::to_string(chain.size()));
@@ -299,7 +299,7 @@ LONG CWebCommon::GetEleParentFrames(IHTMLElement* element, FrameList2* frames) {
 }
 
 HRESULT CWebCommon::HasChildren(IHTMLElement* element, bool* hasChildren) {
-  VL_LOG_TRACE("Entering CWebCommon::HasChildren");
+  VL_LOG_ENTER();
   CComPtr<IDispatch> children;
   CComPtr<IHTMLElementCollection> collection;
   LONG length = 0;
@@ -312,7 +312,7 @@ HRESULT CWebCommon::HasChildren(IHTMLElement* element, bool* hasChildren) {
 }
 
 HRESULT CWebCommon::EnumElementsInDoc(IHTMLElement* element, ElementList* elements) {
-  VL_LOG_TRACE("Entering CWebCommon::EnumElementsInDoc");
+  VL_LOG_ENTER();
   CComPtr<IDispatch> children;
   CComPtr<IHTMLElementCollection> collection;
   LONG length = 0;

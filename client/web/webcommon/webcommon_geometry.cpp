@@ -57,7 +57,7 @@ HRESULT ContentDocument(IHTMLFrameBase2* frame, IHTMLDocument2** document) {
 }  // namespace
 
 LONG CWebCommon::GetEleHtmlLeftTop(IUnknown* element, LONG* left, LONG* top) {
-  VL_LOG_TRACE("Entering CWebCommon::GetEleHtmlLeftTop");
+  VL_LOG_ENTER();
   CComPtr<IHTMLElement2> element2 = CComQIPtr<IHTMLElement2>(element);
   CComPtr<IHTMLRect> rect;
   if (element2 && SUCCEEDED(element2->getBoundingClientRect(&rect)) && rect) {
@@ -68,7 +68,7 @@ LONG CWebCommon::GetEleHtmlLeftTop(IUnknown* element, LONG* left, LONG* top) {
 }
 
 LONG CWebCommon::GetElePosInSingleWebClient(IHTMLElement* element, LONG* x, LONG* y) {
-  VL_LOG_INFO("Entering CWebCommon::GetElePosInSingleWebClient");
+  VL_LOG_ENTER_AT(LOG_LEVEL_INFO);
   if (!element) {
     VL_LOG_ERROR("input parameter wrong");
     return -1;
@@ -110,7 +110,7 @@ LONG CWebCommon::GetElePosInSingleWebClient(IHTMLElement* element, LONG* x, LONG
 }
 
 LONG CWebCommon::GetEleOffSetInSingleWebClient(IHTMLElement* element, LONG* x, LONG* y) {
-  VL_LOG_TRACE("Entering CWebCommon::GetEleOffSetInSingleWebClient");
+  VL_LOG_ENTER();
   CComPtr<IHTMLElement2> element2 = CComQIPtr<IHTMLElement2>(element);
   if (!element2) {
     VL_LOG_ERROR("get html element2 from element failed.");
@@ -128,7 +128,7 @@ LONG CWebCommon::GetEleOffSetInSingleWebClient(IHTMLElement* element, LONG* x, L
 }
 
 void CWebCommon::GetElementMarginBorderPadding(CComPtr<IHTMLElement> element, LONG* left, LONG* top) {
-  VL_LOG_TRACE("Entering CWebCommon::GetElementMarginBorderPadding");
+  VL_LOG_ENTER();
   CComPtr<IHTMLElement2> element2 = CComQIPtr<IHTMLElement2>(element);
   CComPtr<IHTMLCurrentStyle> style;
   if (!element2 || FAILED(element2->get_currentStyle(&style)) || !style) return;
@@ -159,12 +159,12 @@ static CComPtr<IHTMLElement> FrameElementOf(CWebCommon* web, IHTMLDocument2* top
 }
 
 void CWebCommon::GetWin2Pos(IHTMLDocument2* top, IHTMLWindow2* window, LONG* x, LONG* y) {
-  VL_LOG_TRACE("Entering CWebCommon::GetWin2Pos");
+  VL_LOG_ENTER();
   if (CComPtr<IHTMLElement> element = FrameElementOf(this, top, window)) GetElePosInSingleWebClient(element, x, y);
 }
 
 void CWebCommon::GetWin2OffSet(IHTMLDocument2* top, IHTMLWindow2* window, LONG* x, LONG* y) {
-  VL_LOG_TRACE("Entering CWebCommon::GetWin2OffSet");
+  VL_LOG_ENTER();
   CComPtr<IHTMLElement> element = FrameElementOf(this, top, window);
   if (!element) return;
   GetEleOffSetInSingleWebClient(element, x, y);
@@ -175,7 +175,7 @@ void CWebCommon::GetWin2OffSet(IHTMLDocument2* top, IHTMLWindow2* window, LONG* 
 }
 
 LONG CWebCommon::GetElePosInWholeWebClient(IHTMLElement* element, LONG* x, LONG* y, WholePosition form) {
-  VL_LOG_TRACE("Entering CWebCommon::GetElePosInWholeWebClient");
+  VL_LOG_ENTER();
   if (form == WholePosition::kDocument) {
     GetElePosInSingleWebClient(element, x, y);
   } else if (GetEleOffSetInSingleWebClient(element, x, y) == 0) {
@@ -205,7 +205,7 @@ LONG CWebCommon::GetElePosInWholeWebClient(IHTMLElement* element, LONG* x, LONG*
 }
 
 void CWebCommon::GetDesktopZoomScale(double* horizontal, double* vertical) {
-  VL_LOG_TRACE("Entering CWebCommon::GetDesktopZoomScale");
+  VL_LOG_ENTER();
   MONITORINFOEXW info{};
   info.cbSize = sizeof info;
   DEVMODEW mode{};
@@ -219,7 +219,7 @@ void CWebCommon::GetDesktopZoomScale(double* horizontal, double* vertical) {
 }
 
 HRESULT CWebCommon::GetElementFromPoint(CComPtr<IHTMLDocument2> document, LONG x, LONG y, IHTMLElement** element) {
-  VL_LOG_TRACE("Entering CWebCommon::GetElementFromPoint");
+  VL_LOG_ENTER();
   CComPtr<IHTMLElement> hit;
   HRESULT hr = document ? document->elementFromPoint(x, y, &hit) : E_POINTER;
   if (FAILED(hr)) {
@@ -243,7 +243,7 @@ HRESULT CWebCommon::GetElementFromPoint(CComPtr<IHTMLDocument2> document, LONG x
 
 HRESULT CWebCommon::GetElementFromPoint(CComPtr<IHTMLDocument2> document, LONG x, LONG y, IHTMLElement** element,
                                         ElementTreeItems* items) {
-  VL_LOG_TRACE("Entering CWebCommon::GetElementFromPoint");
+  VL_LOG_ENTER();
   CComPtr<IHTMLElement> hit;
   if (!document || FAILED(document->elementFromPoint(x, y, &hit)) || !hit) {
     VL_LOG_INFO("Get web element interface failed by function elementFromPoint");
@@ -268,7 +268,7 @@ HRESULT CWebCommon::GetElementFromPoint(CComPtr<IHTMLDocument2> document, LONG x
 }
 
 HRESULT CWebCommon::GetCurrentPosElementTree(HWND hwnd, ElementTreeItems* items) {
-  VL_LOG_TRACE("Entering CWebCommon::GetCurrentPosElementTree");
+  VL_LOG_ENTER();
   POINT cursor{0, 0};
   GetCursorPos(&cursor);
   if (ToLowerWide(WindowClassName(hwnd, 260)) != L"internet explorer_server") return 0;
@@ -312,7 +312,7 @@ HRESULT CWebCommon::GetCurrentPosElementTree(HWND hwnd, ElementTreeItems* items)
 }
 
 bool CompByAbsXY(CComPtr<IDispatch> first, CComPtr<IDispatch> second) {
-  VL_LOG_TRACE("Entering CompByAbsXY");
+  VL_LOG_ENTER();
   CWebCommon web;
   auto place = [&web](IDispatch* object, LONG* x, LONG* y) {
     CComPtr<IHTMLElement> element = CComQIPtr<IHTMLElement>(object);
@@ -329,7 +329,7 @@ bool CompByAbsXY(CComPtr<IDispatch> first, CComPtr<IDispatch> second) {
 }
 
 LONG CWebCommon::SequenceVec(ElementList* elements) {
-  VL_LOG_TRACE("Entering CWebCommon::SequenceVec");
+  VL_LOG_ENTER();
   std::sort(elements->begin(), elements->end(), CompByAbsXY);
   return 0;
 }

@@ -36,7 +36,7 @@ std::wstring IdentificationXml(IStandardWindows* windows, HWND window) {
 }  // namespace
 
 std::wstring CWinCommon::GetWin32XmlTree(IStandardWindows* windows, HWND window) {
-  VL_LOG_TRACE("Entering CWinCommon::GetWin32XmlTree");
+  VL_LOG_ENTER();
   const std::vector<HWND> chain = WindowChain(window);
   CXml tree;
   if (!tree.Create(L"Root")) {

@@ -133,7 +133,7 @@ class CVarnokProxy : public CComObjectRoot, public CDispatchImpl<IVarnokCom> {
   }
 
   STDMETHODIMP GetElementAttr(IDispatch* object, BSTR name, BSTR* value) override {
-    VL_LOG_TRACE("Entering CVarnokProxy::GetElementAttr");
+    VL_LOG_ENTER();
     return TextOut(value, [&](std::wstring* text) {
       CComPtr<IHTMLElement> element = As<IHTMLElement>(object);
       if (!element) return E_FAIL;
@@ -208,7 +208,7 @@ class CVarnokProxy : public CComObjectRoot, public CDispatchImpl<IVarnokCom> {
   }
 
   STDMETHODIMP GetElementsAttr(VARIANT objects, BSTR name, VARIANT* values) override {
-    VL_LOG_TRACE("Entering CVarnokProxy::GetElementsAttr");
+    VL_LOG_ENTER();
     if (!values) return E_POINTER;
     VariantInit(values);
     std::vector<CComPtr<IHTMLElement>> held;

@@ -179,7 +179,7 @@ BOOL CVantrelApp::StartCommandLineRun() {
 }
 
 void CVantrelApp::ExitInstance(int code) {
-  VL_LOG_TRACE("Entering CVantrelApp::ExitInstance");
+  VL_LOG_ENTER();
   ReportUsageEvent(L"exit", L"");
   if (m_languageLoaded) AfxFreeLanguageLibrary();
   if (m_localeSaved) std::setlocale(LC_ALL, m_savedLocale.c_str());

@@ -9,7 +9,7 @@ CCaseFlowGraphControl::CCaseFlowGraphControl(CCaseFlow* pane, int id)
 }
 
 CCaseFlowGraphControl::~CCaseFlowGraphControl() {
-  VL_LOG_TRACE("Entering CCaseFlowGraphControl::~CCaseFlowGraphControl");
+  VL_LOG_ENTER();
   m_storeTimer.Stop();
 }
 

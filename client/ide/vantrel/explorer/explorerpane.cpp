@@ -61,8 +61,7 @@ void CExplorerPane::ExecuteCommand(int id) {
 }
 
 void CExplorerPane::OnTimer(wxTimerEvent&) {
-  VL_LOG_TRACE(m_requests.Kind() == ETreeKind::kCase ? "Entering CProjectPane::OnTimer"
-                                                     : "Entering CModulePane::OnTimer");
+  VL_LOG_ENTER_AS(m_requests.Kind() == ETreeKind::kCase ? "CProjectPane::OnTimer" : "CModulePane::OnTimer");
   StartLoader();
 }
 

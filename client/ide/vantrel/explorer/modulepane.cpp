@@ -55,7 +55,7 @@ CModulePane::CModulePane(wxWindow* parent, const SExplorerHost& host)
 }
 
 wxTreeItemId CModulePane::CreateNewModule(const wxTreeItemId& start) {
-  VL_LOG_TRACE("Entering CModulePane::CreateNewModule");
+  VL_LOG_ENTER();
   STarget target;
   if (!TargetOf(start, &target)) return wxTreeItemId();
   CNewActionDlg dialog(AfxLoadString(kNewModuleTitle));
@@ -71,19 +71,19 @@ wxTreeItemId CModulePane::CreateNewModule(const wxTreeItemId& start) {
 }
 
 CDocument* CModulePane::NewModule() {
-  VL_LOG_TRACE("Entering CModulePane::NewModule");
+  VL_LOG_ENTER();
   wxTreeItemId item = CreateNewModule(m_tree->GetSelection());
   return item.IsOk() ? OpenModule(item) : nullptr;
 }
 
 CDocument* CModulePane::NewModuleForRecording() {
-  VL_LOG_TRACE("Entering CModulePane::NewModuleForRecording");
+  VL_LOG_ENTER();
   wxTreeItemId item = CreateNewModule(m_tree->GetRootItem());
   return item.IsOk() ? OpenModule(item) : nullptr;
 }
 
 CDocument* CModulePane::OpenModule(const wxTreeItemId& item) {
-  VL_LOG_TRACE("Entering CModulePane::OpenModule");
+  VL_LOG_ENTER();
   const CXTreeItemData* data = m_tree->Data(item);
   if (!data || data->IsRoot() || data->IsFolder() || !m_host.openModule) return nullptr;
   return m_host.openModule(data->Record().id, data->Record().name);

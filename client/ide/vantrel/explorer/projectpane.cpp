@@ -124,7 +124,7 @@ void CProjectPane::OnTreeEndLabelEdit(const wxTreeItemId& item, const std::wstri
 }
 
 bool CProjectPane::UpdateProjectName(const std::wstring& name) {
-  VL_LOG_TRACE("Entering CProjectPane::UpdateProjectName");
+  VL_LOG_ENTER();
   SAccountReply reply;
   const std::wstring projectId = m_host.projectId ? m_host.projectId() : L"";
   BOOL sent = CAccountRequests::UpdateProjectName(CConfig::GetInstance()->GetLoginMobile(), projectId, name, &reply);

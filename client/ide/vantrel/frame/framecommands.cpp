@@ -85,7 +85,7 @@ void CMainFrame::OnCommand(wxCommandEvent& event) {
 }
 
 void CMainFrame::OnBeginRecord() {
-  VL_LOG_TRACE("Entering CMainFrame::OnBeginRecord");
+  VL_LOG_ENTER();
   CPluginManager* plugins = CPluginManager::Instance();
   if (!plugins->IsLoaded()) {
     AfxMessageBox(AfxLoadString(120), MB_OK | MB_ICONWARNING);  // the plug-in is missing
@@ -113,7 +113,7 @@ void CMainFrame::OnRecordTimer(wxTimerEvent&) {
 }
 
 void CMainFrame::OnRun() {
-  VL_LOG_TRACE("Entering CMainFrame::OnRun");
+  VL_LOG_ENTER();
   if (!m_mdi->GetActiveDocument()) {
     AfxMessageBox(AfxLoadString(438), MB_OK | MB_ICONWARNING);
     return;
@@ -126,7 +126,7 @@ void CMainFrame::OnRun() {
 }
 
 bool CMainFrame::RunJson(const std::wstring& request, int runFlag, std::wstring* reportAddress) {
-  VL_LOG_INFO("Entering CMainFrame::RunJson");
+  VL_LOG_ENTER_AT(LOG_LEVEL_INFO);
   if (!BrowserReady(L"您要回放的浏览器未找到，请在设置中进行浏览器设置！")) return false;
   CPluginManager* plugins = CPluginManager::Instance();
   if (!plugins->IsLoaded()) {

@@ -73,7 +73,7 @@ CMainFrame::~CMainFrame() {
 wxRect CMainFrame::WorkArea() const { return wxDisplay(0u).GetClientArea(); }
 
 bool CMainFrame::LoadFrame() {
-  VL_LOG_TRACE("Entering CMainFrame::OnCreate");
+  VL_LOG_ENTER_AS("CMainFrame::OnCreate");
   // No caption, menu or sizing border: the toolbar stands in the caption's place. The title
   // stays "Vantrel" (the hook host looks for it); documents show in their tabs.
   if (!Create(nullptr, wxID_ANY, AfxLoadString(115), wxPoint(0, 0), WorkArea().GetSize(),
@@ -242,7 +242,7 @@ void CMainFrame::HideFrame() {
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
-  VL_LOG_TRACE("Entering CMainFrame::OnClose");
+  VL_LOG_ENTER();
   m_recordTimer.Stop();
   // A document with unsaved changes may keep the IDE open; only once closing can no longer
   // be cancelled does the plug-in go.

@@ -11,9 +11,9 @@ namespace {
 const wchar_t kNoVersion[] = L"None VerSion Supprot";
 }
 
-CHelpLayoutWnd::CHelpLayoutWnd() { VL_LOG_TRACE("Entering CHelpLayoutWnd::CHelpLayoutWnd"); }
+CHelpLayoutWnd::CHelpLayoutWnd() { VL_LOG_ENTER(); }
 
-CHelpLayoutWnd::~CHelpLayoutWnd() { VL_LOG_TRACE("Entering CHelpLayoutWnd::~CHelpLayoutWnd"); }
+CHelpLayoutWnd::~CHelpLayoutWnd() { VL_LOG_ENTER(); }
 
 void CHelpLayoutWnd::SetVersion(const std::wstring& text) {
   std::wstring current;
@@ -37,7 +37,7 @@ bool CHelpLayoutWnd::OnBehaviorEvent(const SPageEvent& event) {
 CHelpDlg::CHelpDlg(const std::wstring& productVersion, wxWindow* parent)
     : CHtmlDlg(422, m_page, parent), m_version(productVersion) {}
 
-CHelpDlg::~CHelpDlg() { VL_LOG_TRACE("Entering CHelpDlg::~CHelpDlg"); }
+CHelpDlg::~CHelpDlg() { VL_LOG_ENTER(); }
 
 std::wstring CHelpDlg::VersionText(const std::wstring& productVersion) {
   return L"企业版 V " + (productVersion.empty() ? std::wstring(kNoVersion) : productVersion);

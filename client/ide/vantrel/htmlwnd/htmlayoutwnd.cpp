@@ -11,10 +11,10 @@ namespace {
 const int kDragStripHeight = 50;  // the page's top strip that drags the dialog
 }
 
-CHtmlayoutWnd::~CHtmlayoutWnd() { VL_LOG_TRACE("Entering CHtmlayoutWnd::~CHtmlayoutWnd"); }
+CHtmlayoutWnd::~CHtmlayoutWnd() { VL_LOG_ENTER(); }
 
 BOOL CHtmlayoutWnd::Create(CHtmlDlg* dialog) {
-  VL_LOG_TRACE("Entering CHtmlayoutWnd::OnCreate");
+  VL_LOG_ENTER_AS("CHtmlayoutWnd::OnCreate");
   m_dialog = dialog;
   m_page = new CWebPageWindow(dialog, wxRect(wxPoint(0, 0), dialog->GetClientSize()));
   if (!m_page->WebView()) return FALSE;

@@ -10,7 +10,7 @@ const UINT kWrongProjectName = 448;
 }
 
 void CNewProjectLayoutWnd::OnBnClickedOk() {
-  VL_LOG_TRACE("Entering CNewProjectLayoutWnd::OnBnClickedOk");
+  VL_LOG_ENTER();
   if (m_busy || m_created) return;
   std::wstring name;
   if (!FindElementValue(L"projectName", &name)) {
@@ -33,7 +33,7 @@ void CNewProjectLayoutWnd::OnBnClickedOk() {
 }
 
 BOOL CNewProjectLayoutWnd::CreateProject(const std::wstring& projectName, std::wstring* projectId) {
-  VL_LOG_TRACE("Entering CNewProjectLayoutWnd::CreateProject");
+  VL_LOG_ENTER();
   SAccountReply reply;
   if (CAccountRequests::CreateProject(projectName, m_account, m_code, projectId, &reply)) return TRUE;
   if (reply.answered && reply.code != 0) AfxMessageBox(reply.message, MB_OK);

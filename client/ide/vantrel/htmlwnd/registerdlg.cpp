@@ -30,7 +30,7 @@ CRegisterLayoutWnd::~CRegisterLayoutWnd() {
 }
 
 BOOL CRegisterLayoutWnd::VerifyCode() {
-  VL_LOG_TRACE("Entering CRegisterLayoutWnd::VerifyCode");
+  VL_LOG_ENTER();
   std::wstring account;
   if (!FindElementValue(L"mobile", &account)) {
     VL_LOG_ERROR("Get Element Mobile Failed.");
@@ -49,19 +49,19 @@ BOOL CRegisterLayoutWnd::VerifyCode() {
 }
 
 void CRegisterLayoutWnd::SendVerifyMobile(const std::wstring& mobile) {
-  VL_LOG_TRACE("Entering CRegisterLayoutWnd::SendVerify");
+  VL_LOG_ENTER_AS("CRegisterLayoutWnd::SendVerify");
   SAccountReply reply;
   if (!CAccountRequests::SendVerifyCode(mobile, &reply)) ShowRefusal(reply);
 }
 
 void CRegisterLayoutWnd::SendVerifyEmail(const std::wstring& mail) {
-  VL_LOG_TRACE("Entering CRegisterLayoutWnd::SendVerify");
+  VL_LOG_ENTER_AS("CRegisterLayoutWnd::SendVerify");
   SAccountReply reply;
   if (!CAccountRequests::SendEmailVerifyCode(mail, &reply)) ShowRefusal(reply);
 }
 
 BOOL CRegisterLayoutWnd::Login(const std::wstring& account, const std::wstring& code) {
-  VL_LOG_TRACE("Entering CRegisterLayoutWnd::Login");
+  VL_LOG_ENTER();
   SAccountReply reply;
   if (CAccountRequests::Login(account, code, &reply)) return TRUE;
   ShowRefusal(reply);
@@ -69,7 +69,7 @@ BOOL CRegisterLayoutWnd::Login(const std::wstring& account, const std::wstring& 
 }
 
 void CRegisterLayoutWnd::OnBnClickedOk() {
-  VL_LOG_TRACE("Entering CRegisterLayoutWnd::OnBnClickedOk");
+  VL_LOG_ENTER();
   std::wstring account, code;
   if (!FindElementValue(L"mobile", &account)) {
     VL_LOG_ERROR("Get Element Mobile Failed.");
@@ -146,14 +146,14 @@ void CRegisterLayoutWnd::StopCountDown() {
 CRegisterDlg::CRegisterDlg(wxWindow* parent) : CHtmlDlg(418, m_page, parent) {}
 
 BOOL CRegisterDlg::OnInitDialog() {
-  VL_LOG_TRACE("Entering CRegisterDlg::OnCreate");
+  VL_LOG_ENTER_AS("CRegisterDlg::OnCreate");
   return CHtmlDlg::OnInitDialog();
 }
 
 BOOL CRegisterDlg::GetPagePath(std::string* path) { return ScaledPagePath("register", path); }
 
 void CRegisterDlg::OnOK() {
-  VL_LOG_TRACE("Entering CRegisterDlg::OnBnClickedOk");
+  VL_LOG_ENTER_AS("CRegisterDlg::OnBnClickedOk");
   m_page.StopCountDown();
   CHtmlDlg::OnOK();
 }

@@ -35,7 +35,7 @@ CPromptDlg::CPromptDlg(wxWindow* parent) : CHtmlDlg(1006, m_page, parent) {
 }
 
 BOOL CPromptDlg::OnInitDialog() {
-  VL_LOG_TRACE("Entering CPromptDlg::OnCreate");
+  VL_LOG_ENTER_AS("CPromptDlg::OnCreate");
   return CHtmlDlg::OnInitDialog();
 }
 

@@ -56,7 +56,7 @@ BOOL CActionCommon::GetCheckValue(int checkType, int checkTo, std::wstring& valu
 
 BOOL CActionCommon::SetCheckActureValue(const std::wstring& nodeId, const std::wstring& stepId,
                                         const std::wstring& userId, const std::wstring& value) {
-  VL_LOG_TRACE(L"Entering CActionCommon::SetCheckActureValue");
+  VL_LOG_ENTER();
   return AskService(
       "SET_CHECK_ACTURE_VALUE",
       CJsonObjectText().Add("node_id", nodeId).Add("step_id", stepId).Add("user_id", userId).Add("acture_value", value),

@@ -28,7 +28,7 @@ BOOL ReadProperty(const std::wstring& layers, const std::wstring& property, std:
 }  // namespace
 
 HRESULT CChromeElementAction::CheckExist(CObjectData* data, LONG* result) {
-  VL_LOG_TRACE(L"Entering CChromeElementAction::CheckExist");
+  VL_LOG_ENTER();
   std::wstring layers;
   const bool found = CChromeFindCommon::FindForChecker(data, layers) == 0;
   VL_LOG_INFO(found ? L"succeed to find object for checkexist." : L"faild to find object for checkexist.");
@@ -38,7 +38,7 @@ HRESULT CChromeElementAction::CheckExist(CObjectData* data, LONG* result) {
 
 HRESULT CChromeElementAction::CheckProperty(CObjectData* data, const std::wstring& property, LONG checkType,
                                             const std::wstring& constant, LONG checkTo, LONG matchType) {
-  VL_LOG_TRACE(L"Entering CChromeElementAction::CheckProperty");
+  VL_LOG_ENTER();
   std::wstring expected = constant;
   if (checkType != 0 && !CActionCommon::GetCheckValue(checkType, checkTo, expected))
     return ReportCheckResult(data, false, property);
@@ -57,7 +57,7 @@ HRESULT CChromeElementAction::CheckProperty(CObjectData* data, const std::wstrin
 }
 
 HRESULT CChromeElementAction::Output(CObjectData* data, const std::wstring& property, LONG outputType, LONG outputTo) {
-  VL_LOG_TRACE(L"Entering CChromeElementAction::Output");
+  VL_LOG_ENTER();
   std::wstring layers;
   HRESULT hr = CChromeFindCommon::FindObject(data, layers, 1);
   if (layers.empty()) return ChromeObjectNotFound(data, hr);

@@ -122,7 +122,7 @@ HRESULT ChromeObjectNotFound(CObjectData* data, HRESULT findResult) {
 
 BOOL CChromeElementAction::PlayWebEle(HWND render, const std::wstring& layers, ChromeActionCode code,
                                       const std::wstring& value) {
-  VL_LOG_TRACE(L"Entering CChromeElementAction::PlayWebEle");
+  VL_LOG_ENTER();
   CCalvorManager* loader = CCalvorManager::GetInstance();
   switch (code) {
     case ACTION_REAL_CLICK: return RealClick();
@@ -140,7 +140,7 @@ BOOL CChromeElementAction::PlayWebEle(HWND render, const std::wstring& layers, C
 
 HRESULT CChromeElementAction::DoAction(CObjectData* data, const std::wstring& layers, ChromeActionCode code,
                                        const std::wstring& value) {
-  VL_LOG_TRACE(L"Entering CChromeElementAction::DoAction");
+  VL_LOG_ENTER();
   const std::wstring stepId = data ? data->GetStepID() : std::wstring();
   CCalvorManager* loader = CCalvorManager::GetInstance();
   CChromeCommon::RestoreZoom(loader);
@@ -188,42 +188,42 @@ HRESULT CChromeElementAction::FindAndAct(CObjectData* data, ChromeActionCode cod
 }
 
 HRESULT CChromeElementAction::JsClick(CObjectData* data) {
-  VL_LOG_TRACE(L"Entering CChromeElementAction::JsClick");
+  VL_LOG_ENTER();
   return FindAndAct(data, ACTION_CLICK, L"");
 }
 
 HRESULT CChromeElementAction::RightClick(CObjectData* data) {
-  VL_LOG_TRACE(L"Entering CChromeElementAction::RightClick");
+  VL_LOG_ENTER();
   return FindAndAct(data, ACTION_RIGHT_CLICK, L"");
 }
 
 HRESULT CChromeElementAction::DoubleClick(CObjectData* data) {
-  VL_LOG_TRACE(L"Entering CChromeElementAction::DoubleClick");
+  VL_LOG_ENTER();
   return FindAndAct(data, ACTION_DOUBLE_CLICK, L"");
 }
 
 HRESULT CChromeElementAction::SimuClick(CObjectData* data) {
-  VL_LOG_TRACE(L"Entering CChromeElementAction::SimuClick");
+  VL_LOG_ENTER();
   return FindAndAct(data, ACTION_REAL_CLICK, L"");
 }
 
 HRESULT CChromeElementAction::SimuRightClick(CObjectData* data) {
-  VL_LOG_TRACE(L"Entering CChromeElementAction::SimuRightClick");
+  VL_LOG_ENTER();
   return FindAndAct(data, ACTION_RIGHT_CLICK, L"");
 }
 
 HRESULT CChromeElementAction::SimuDoubleClick(CObjectData* data) {
-  VL_LOG_TRACE(L"Entering CChromeElementAction::SimuDoubleClick");
+  VL_LOG_ENTER();
   return FindAndAct(data, ACTION_DOUBLE_CLICK, L"");
 }
 
 HRESULT CChromeElementAction::MoveMouse(CObjectData* data) {
-  VL_LOG_TRACE(L"Entering CChromeElementAction::MoveMouse");
+  VL_LOG_ENTER();
   return FindAndAct(data, ACTION_MOVE, L"");
 }
 
 HRESULT CChromeElementAction::Select(CObjectData* data) {
-  VL_LOG_TRACE(L"Entering CChromeElementAction::Select");
+  VL_LOG_ENTER();
   return FindAndAct(data, ACTION_CLICK, L"");
 }
 
@@ -232,14 +232,14 @@ HRESULT CChromeElementAction::Set(CObjectData* data, BOOL checked) {
 }
 
 HRESULT CChromeElementAction::Set(CObjectData* data, const std::wstring& input1, const std::wstring& input2) {
-  VL_LOG_TRACE(L"Entering CChromeElementAction::Set");
+  VL_LOG_ENTER();
   std::wstring value;
   if (!ResolveInputValue(input1, input2, true, &value)) return ValueNotResolved(data);
   return FindAndAct(data, ACTION_SET_TEXT, value);
 }
 
 HRESULT CChromeElementAction::KeyInput(CObjectData* data, const std::wstring& input1, const std::wstring& input2) {
-  VL_LOG_TRACE(L"Entering CChromeElementAction::KeyInput");
+  VL_LOG_ENTER();
   std::wstring value;
   if (!ResolveInputValue(input1, input2, true, &value)) return ValueNotResolved(data);
   return FindAndAct(data, ACTION_KEY_INPUT, value);
@@ -252,7 +252,7 @@ HRESULT CChromeElementAction::Select(CObjectData* data, const std::wstring& inpu
 }
 
 HRESULT CChromeElementAction::HandleDialog(CObjectData* data) {
-  VL_LOG_TRACE(L"Entering CChromeElementAction::HandleDialog");
+  VL_LOG_ENTER();
   CChromeFindCommon::EnvPrepare();
   const std::wstring stepId = data ? data->GetStepID() : std::wstring();
   std::wstring xml;

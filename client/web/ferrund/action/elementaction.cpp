@@ -17,7 +17,7 @@ namespace {
 // Runs `chrome` or `ie` by the package's browser; otherwise the refusal of the browser type.
 template <typename Chrome, typename IE>
 HRESULT Dispatch(const wchar_t* operation, CObjectData* data, Chrome chrome, IE ie) {
-  VL_LOG_TRACE(std::wstring(L"Entering CElementAction::") + operation);
+  VL_LOG_ENTER_AS(std::wstring(L"CElementAction::") + operation);
   switch (CurrentBrowserType()) {
     case BROWSER_CHROME: {
       std::wstring why;

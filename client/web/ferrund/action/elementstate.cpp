@@ -49,34 +49,34 @@ bool Check(IHTMLElement* element, const wchar_t* source, const VARIANT& extra, c
 }  // namespace
 
 bool CActionCommon::IsDisplayed(IHTMLElement* element, bool ignoreOpacity) {
-  VL_LOG_TRACE(L"Entering CActionCommon::IsDisplayed");
+  VL_LOG_ENTER();
   return Element::IsDisplayed(element, ignoreOpacity);
 }
 
 bool CActionCommon::IsEnabled(IHTMLElement* element) {
-  VL_LOG_TRACE(L"Entering CActionCommon::IsEnabled");
+  VL_LOG_ENTER();
   return Check(element, kEnabled, CComVariant(), L"Failed to determine is element enabled");
 }
 
 bool CActionCommon::IsEditable(IHTMLElement* element) {
-  VL_LOG_TRACE(L"Entering CActionCommon::IsEditable");
+  VL_LOG_ENTER();
   return Check(element, kEditable, CComVariant(), L"Failed to determine is element editable");
 }
 
 bool CActionCommon::IsFocusable(IHTMLElement* element) {
-  VL_LOG_TRACE(L"Entering CActionCommon::IsFocusable");
+  VL_LOG_ENTER();
   return Check(element, kFocusable, CComVariant(), L"Failed to determine is element focusable");
 }
 
 bool CActionCommon::ScriptFocus(IHTMLElement* element) {
-  VL_LOG_TRACE(L"Entering CActionCommon::ScriptFocus");
+  VL_LOG_ENTER();
   if (RunElementScript(element, kFocus, CComVariant(), nullptr)) return true;
   VL_LOG_INFO(L"Failed to focus element");
   return false;
 }
 
 bool CActionCommon::ScriptClick(IHTMLElement* element) {
-  VL_LOG_TRACE(L"Entering CActionCommon::ScriptClick");
+  VL_LOG_ENTER();
   if (RunElementScript(element, kClick, CComVariant(), nullptr)) return true;
   VL_LOG_INFO(L"Failed to click element");
   return false;

@@ -105,7 +105,7 @@ BOOL CActionCommon::GetEleClientRect(IHTMLElement* element, RECT* rect) {
 }
 
 HRESULT CActionCommon::WaitEvents(CObjectData* data, IUnknown* element) {
-  VL_LOG_TRACE(L"Entering CActionCommon::WaitEvents");
+  VL_LOG_ENTER();
   std::wstring xml;
   if (!data || !data->GetXml(xml)) {
     VL_LOG_ERROR(L"GetXml Failed.");
@@ -146,7 +146,7 @@ HRESULT CActionCommon::WaitEvents(CObjectData* data, IUnknown* element) {
 }
 
 int CActionCommon::ConfirmedLeftClick(IHTMLElement*) {
-  VL_LOG_TRACE(L"Entering CActionCommon::ConfirmedLeftClick");
+  VL_LOG_ENTER();
   CHookWindow* hook = CHookWindow::GetInstance();
   hook->ResetClickCount();
   mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, kOwnClickMark);
@@ -164,7 +164,7 @@ int CActionCommon::ConfirmedLeftClick(IHTMLElement*) {
 }
 
 int CActionCommon::SysSetChkWebEle(IHTMLElement* element, bool checked) {
-  VL_LOG_TRACE(L"Entering CActionCommon::SysSetChkWebEle");
+  VL_LOG_ENTER();
   CComVariant current;
   if (!element || FAILED(InvokeByName(element, L"checked", DISPATCH_PROPERTYGET, nullptr, 0, &current)) ||
       current.vt != VT_BOOL)
@@ -174,7 +174,7 @@ int CActionCommon::SysSetChkWebEle(IHTMLElement* element, bool checked) {
 }
 
 HRESULT CActionCommon::PlayWebEle(IHTMLElement* element, int code, const VARIANT& value) {
-  VL_LOG_TRACE(L"Entering CActionCommon::PlayWebEle");
+  VL_LOG_ENTER();
   bool done = true;
   switch (code) {
     case IE_ACTION_CLICK: ConfirmedLeftClick(element); break;
@@ -209,7 +209,7 @@ HRESULT CActionCommon::PlayWebEle(IHTMLElement* element, int code, const VARIANT
 }
 
 HRESULT CActionCommon::DoAction(CObjectData* data, HWND window, IUnknown* element, int code, const VARIANT& value) {
-  VL_LOG_TRACE(L"Entering CActionCommon::DoAction");
+  VL_LOG_ENTER();
   wchar_t title[257] = {};
   GetWindowText(window, title, 256);
   VL_LOG_DEBUG(L"current window text:(" + Utf8ToWide(HexText(static_cast<unsigned long>(HandleToLong(window)))) + L"," +

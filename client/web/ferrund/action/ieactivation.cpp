@@ -42,7 +42,7 @@ HWND FindChild(HWND parent, LPCWSTR className, const wchar_t* found) {
 }  // namespace
 
 HRESULT CActionCommon::GetEleIBrowser(IUnknown* element, IWebBrowser2** browser) {
-  VL_LOG_TRACE(L"Entering CActionCommon::GetEleIBrowser");
+  VL_LOG_ENTER();
   *browser = nullptr;
   CComQIPtr<IDispatch> dispatch(element);
   if (!dispatch || !CWebCapture().GetBrowserByWebElement(dispatch, browser) || !*browser) return E_FAIL;
@@ -50,7 +50,7 @@ HRESULT CActionCommon::GetEleIBrowser(IUnknown* element, IWebBrowser2** browser)
 }
 
 HRESULT CActionCommon::ActiveWebBrowser(IWebBrowser2* browser, HWND window) {
-  VL_LOG_TRACE(L"Entering CActionCommon::ActiveWebBrowser");
+  VL_LOG_ENTER();
   if (!browser) return VlHr(0x80009012u);
   HWND top = window;
   while (HWND parent = GetParent(top)) top = parent;
@@ -69,7 +69,7 @@ HRESULT CActionCommon::ActiveWebBrowser(IWebBrowser2* browser, HWND window) {
 }
 
 HRESULT CActionCommon::GetWebBrowserURL(IWebBrowser2* browser, std::wstring& url) {
-  VL_LOG_TRACE(L"Entering CActionCommon::GetWebBrowserURL");
+  VL_LOG_ENTER();
   url.clear();
   CComPtr<IDispatch> dispatch;
   HRESULT hr = browser->get_Document(&dispatch);
@@ -84,12 +84,12 @@ HRESULT CActionCommon::GetWebBrowserURL(IWebBrowser2* browser, std::wstring& url
 }
 
 int CActionCommon::GetIEVersion() {
-  VL_LOG_TRACE(L"Entering CActionCommon::GetIEVersion");
+  VL_LOG_ENTER();
   return kMshtmlMajorVersion;
 }
 
 int CActionCommon::SetTabActive(HWND frame, const std::wstring& url) {
-  VL_LOG_TRACE(L"Entering CActionCommon::SetTabActive");
+  VL_LOG_ENTER();
   if (FindWindowEx(frame, nullptr, L"Shell DocObject View", nullptr)) return 0;  // a frame without tabs
   const int version = GetIEVersion();
   VL_LOG_INFO(L"Current IE Version :" + std::to_wstring(version));

@@ -15,7 +15,7 @@
 #include "platform/com/smartptr.h"
 
 BOOL CIEElementAction::GetWebElementAttr(IDispatch* element, const std::wstring& property, std::wstring* value) {
-  VL_LOG_TRACE(L"Entering CIEElementAction::GetWebElementAttr");
+  VL_LOG_ENTER();
   IVarnokCom* proxy = CVarnokManager::GetInstance()->GetObject();
   if (!proxy || !element) return FALSE;
   CComBSTR read;
@@ -26,7 +26,7 @@ BOOL CIEElementAction::GetWebElementAttr(IDispatch* element, const std::wstring&
 }
 
 HRESULT CIEElementAction::CheckExist(CObjectData* data, LONG* result) {
-  VL_LOG_TRACE(L"Entering CIEElementAction::CheckExist");
+  VL_LOG_ENTER();
   CComPtr<IDispatch> element;
   CFindCommon::FindForChecker(data, &element);
   VL_LOG_INFO(element ? L"succeed to find object for checkexist." : L"faild to find object for checkexist.");
@@ -36,7 +36,7 @@ HRESULT CIEElementAction::CheckExist(CObjectData* data, LONG* result) {
 
 HRESULT CIEElementAction::CheckProperty(CObjectData* data, const std::wstring& property, LONG checkType,
                                         const std::wstring& constant, LONG checkTo, LONG matchType) {
-  VL_LOG_TRACE(L"Entering CIEElementAction::CheckProperty");
+  VL_LOG_ENTER();
   std::wstring expected = constant;
   if (checkType != 0 && !CActionCommon::GetCheckValue(checkType, checkTo, expected))
     return ReportCheckResult(data, false, property);
@@ -57,7 +57,7 @@ HRESULT CIEElementAction::CheckProperty(CObjectData* data, const std::wstring& p
 }
 
 HRESULT CIEElementAction::Output(CObjectData* data, const std::wstring& property, LONG outputType, LONG outputTo) {
-  VL_LOG_TRACE(L"Entering CIEElementAction::Output");
+  VL_LOG_ENTER();
   CComPtr<IDispatch> element;
   HWND window = nullptr;
   HRESULT hr = CFindCommon::FindObject(data, &element, &window);

@@ -34,60 +34,60 @@ HRESULT Act(CObjectData* data, IEActionCode code, bool prepare) {
 }  // namespace
 
 HRESULT CIEElementAction::JsClick(CObjectData* data) {
-  VL_LOG_TRACE(L"Entering CIEElementAction::JsClick");
+  VL_LOG_ENTER();
   return Act(data, IE_ACTION_CLICK, true);
 }
 HRESULT CIEElementAction::RightClick(CObjectData* data) {
-  VL_LOG_TRACE(L"Entering CIEElementAction::RightClick");
+  VL_LOG_ENTER();
   return Act(data, IE_ACTION_RIGHT_CLICK, true);
 }
 HRESULT CIEElementAction::DoubleClick(CObjectData* data) {
-  VL_LOG_TRACE(L"Entering CIEElementAction::DoubleClick");
+  VL_LOG_ENTER();
   return Act(data, IE_ACTION_DOUBLE_CLICK, true);
 }
 HRESULT CIEElementAction::SimuClick(CObjectData* data) {
-  VL_LOG_TRACE(L"Entering CIEElementAction::SimuClick");
+  VL_LOG_ENTER();
   return Act(data, IE_ACTION_CLICK, true);
 }
 HRESULT CIEElementAction::SimuRightClick(CObjectData* data) {
-  VL_LOG_TRACE(L"Entering CIEElementAction::SimuRightClick");
+  VL_LOG_ENTER();
   return Act(data, IE_ACTION_RIGHT_CLICK, true);
 }
 HRESULT CIEElementAction::SimuDoubleClick(CObjectData* data) {
-  VL_LOG_TRACE(L"Entering CIEElementAction::SimuDoubleClick");
+  VL_LOG_ENTER();
   return Act(data, IE_ACTION_DOUBLE_CLICK, true);
 }
 HRESULT CIEElementAction::MoveMouse(CObjectData* data) {
-  VL_LOG_TRACE(L"Entering CIEElementAction::MoveMouse");
+  VL_LOG_ENTER();
   return Act(data, IE_ACTION_MOVE, false);
 }
 
 HRESULT CIEElementAction::Set(CObjectData* data, BOOL checked) {
-  VL_LOG_TRACE(L"Entering CIEElementAction::Set");
+  VL_LOG_ENTER();
   return FindAndAct(data, IE_ACTION_SET_CHECKED, CComVariant(checked != FALSE), false);
 }
 
 HRESULT CIEElementAction::Select(CObjectData* data) {
-  VL_LOG_TRACE(L"Entering CIEElementAction::Select");
+  VL_LOG_ENTER();
   return FindAndAct(data, IE_ACTION_SET_CHECKED, CComVariant(true), false);
 }
 
 HRESULT CIEElementAction::Set(CObjectData* data, const std::wstring& input1, const std::wstring& input2) {
-  VL_LOG_TRACE(L"Entering CIEElementAction::Set");
+  VL_LOG_ENTER();
   std::wstring value;
   if (!ResolveInputValue(input1, input2, true, &value)) return ValueNotResolved(data);
   return FindAndAct(data, IE_ACTION_SET_VALUE, CComVariant(value.c_str()), false);
 }
 
 HRESULT CIEElementAction::KeyInput(CObjectData* data, const std::wstring& input1, const std::wstring& input2) {
-  VL_LOG_TRACE(L"Entering CIEElementAction::KeyInput");
+  VL_LOG_ENTER();
   std::wstring value;
   if (!ResolveInputValue(input1, input2, true, &value)) return ValueNotResolved(data);
   return FindAndAct(data, IE_ACTION_KEY_INPUT, CComVariant(value.c_str()), false);
 }
 
 HRESULT CIEElementAction::Select(CObjectData* data, const std::wstring& input1, const std::wstring& input2) {
-  VL_LOG_TRACE(L"Entering CIEElementAction::Select");
+  VL_LOG_ENTER();
   std::wstring value;
   if (!ResolveInputValue(input1, input2, false, &value)) return ValueNotResolved(data);
   return FindAndAct(data, IE_ACTION_SELECT_TEXT, CComVariant(value.c_str()), false);

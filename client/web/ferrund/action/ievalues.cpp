@@ -91,7 +91,7 @@ std::wstring Masked(const std::wstring& text) { return L"(" + std::to_wstring(te
 }  // namespace
 
 int CActionCommon::SetElementValue(IHTMLElement* element, const std::wstring& text) {
-  VL_LOG_TRACE(L"Entering CActionCommon::SetElementValue");
+  VL_LOG_ENTER();
   if (!element) return 1;
   int result = ElementScriptNumber(element, kSetValue, CComVariant(text.c_str()));
   if (result == 3) {
@@ -109,18 +109,18 @@ int CActionCommon::SetElementValue(IHTMLElement* element, const std::wstring& te
 }
 
 int CActionCommon::SelectByText(IHTMLElement* element, const std::wstring& text) {
-  VL_LOG_TRACE(L"Entering CActionCommon::SelectByText");
+  VL_LOG_ENTER();
   return ElementScriptNumber(element, kSelectByText, CComVariant(text.c_str())) == 0 ? 0 : 1;
 }
 
 int CActionCommon::SelectByIndex(IHTMLElement* element, int index) {
-  VL_LOG_TRACE(L"Entering CActionCommon::SelectByIndex");
+  VL_LOG_ENTER();
   return ElementScriptNumber(element, kSelectByIndex, CComVariant(static_cast<LONG>(index))) == 0 ? 0 : 1;
 }
 
 int CActionCommon::ChangeSelection(IHTMLElement* element, int index, const std::wstring& text, bool byIndex,
                                    bool select) {
-  VL_LOG_TRACE(L"Entering CActionCommon::ChangeSelection");
+  VL_LOG_ENTER();
   CComVariant key = byIndex ? CComVariant(static_cast<LONG>(index)) : CComVariant(text.c_str());
   CComVariant result;
   if (!RunElementScript(element, kChangeSelection, key, CComVariant(select), &result) ||
@@ -130,7 +130,7 @@ int CActionCommon::ChangeSelection(IHTMLElement* element, int index, const std::
 }
 
 int CActionCommon::FireNamedEvent(IHTMLElement* element, const std::wstring& name) {
-  VL_LOG_TRACE(L"Entering CActionCommon::FireNamedEvent");
+  VL_LOG_ENTER();
   if (name.empty()) return 1;
   return ElementScriptNumber(element, kFire, CComVariant(name.c_str())) == 0 ? 0 : 1;
 }
@@ -140,7 +140,7 @@ BOOL CActionCommon::ClearValue(IHTMLElement* element) {
 }
 
 BOOL CActionCommon::SysSimuKeyInput(IHTMLElement* element, const std::wstring& text) {
-  VL_LOG_TRACE(L"Entering Function: SysSimuKeyInput");
+  VL_LOG_ENTER();
   if (IsDisplayed(element, true) && IsEnabled(element)) VL_LOG_INFO(L"Element IsInteractable TRUE");
   if (IsEditable(element)) VL_LOG_INFO(L"Element IsEditable TRUE");
   if (IsFocusable(element)) VL_LOG_INFO(L"Element IsFocusable TRUE");

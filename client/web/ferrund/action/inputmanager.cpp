@@ -317,4 +317,4 @@ int InputManager::PerformInputSequence(HWND window) {
   return 0;
 }
 
-void InputManager::Reset() { VL_LOG_TRACE(L"Entering InputManager::Reset"); }
+void InputManager::Reset() { VL_LOG_ENTER(); }

@@ -26,12 +26,12 @@ void CResultCommon::SetObjectResult(CObjectData* data, int status) {
 }
 
 void CResultCommon::SetObjectResult(const std::wstring& stepId, int status) {
-  VL_LOG_TRACE(L"Entering CResultCommon::SetObjectResult");
+  VL_LOG_ENTER();
   Report(stepId, status, status == STEP_DONE || status == STEP_FAILED ? Picture::Desktop : Picture::None);
 }
 
 void CResultCommon::SetCheckPointResult(CObjectData* data, int status) {
-  VL_LOG_TRACE(L"Entering CResultCommon::SetCheckPointResult");
+  VL_LOG_ENTER();
   Report(data ? data->GetStepID() : std::wstring(), status,
          status == STEP_CHECK_PASSED || status == STEP_FAILED ? Picture::Desktop : Picture::None);
 }

@@ -29,7 +29,7 @@ std::wstring GetPackageFolder() { return Utf8ToWide(ThisModuleFolder()); }
 BOOL CFerrundApp::InitInstance(std::wstring* failure) {
   CLog::SetModuleTag(L"Ferrund");
   AfxSetAppName(L"Ferrund");
-  VL_LOG_TRACE(L"Entering CFerrundApp::InitInstance");
+  VL_LOG_ENTER();
   CConfig* config = CConfig::GetInstance();
   std::wstring language;
   if (!config->GetLanguage(language)) {
@@ -47,7 +47,7 @@ BOOL CFerrundApp::InitInstance(std::wstring* failure) {
 }
 
 int CFerrundApp::ExitInstance() {
-  VL_LOG_TRACE(L"Entering CFerrundApp::ExitInstance");
+  VL_LOG_ENTER();
   AfxFreeLanguageLibrary();
   Services().Stop();
   CRunConfig::FreeInstance();

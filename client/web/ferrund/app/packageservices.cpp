@@ -21,10 +21,6 @@ std::wstring HrText(HRESULT hr) {
 
 }  // namespace
 
-void CPackageServices::Enter(const wchar_t* method) const {
-  VL_LOG_TRACE(std::wstring(L"Entering ") + m_appName + L"::" + method);
-}
-
 BOOL CPackageServices::Start(std::wstring* failure) {
   CConfig* config = CConfig::GetInstance();
   // Published before any thread of ours starts: every later line is judged by it.
@@ -58,12 +54,12 @@ void CPackageServices::Stop() {
 }
 
 void CPackageServices::SetBrowserType(const std::wstring& executableName) {
-  Enter(L"SetBrowserType");
+  VL_LOG_ENTER_AS(std::wstring(m_appName) + L"::SetBrowserType");
   BrowserTypeOf(executableName, &m_browserType);
 }
 
 void CPackageServices::StartChromeServer() {
-  Enter(L"StartChromeServer");
+  VL_LOG_ENTER_AS(std::wstring(m_appName) + L"::StartChromeServer");
   ICalvorCom* bridge = CCalvorManager::GetInstance()->GetBridgeObject();
   if (!bridge) {
     m_bridgeFailure = L"the Chrome bridge (Calvor.so beside the package) cannot be loaded.";
@@ -77,11 +73,11 @@ void CPackageServices::StartChromeServer() {
 }
 
 void CPackageServices::StartRunHook() {
-  Enter(L"StartRunHook");
+  VL_LOG_ENTER_AS(std::wstring(m_appName) + L"::StartRunHook");
   CHookWindow::GetInstance()->CreateHookWin();
 }
 
 void CPackageServices::StopRunHook() {
-  Enter(L"StopRunHook");
+  VL_LOG_ENTER_AS(std::wstring(m_appName) + L"::StopRunHook");
   CHookWindow::FreeInstance();
 }

@@ -29,7 +29,6 @@ class CPackageServices {
   void StopRunHook();
 
  private:
-  void Enter(const wchar_t* method) const;
   // Without a bridge start-up goes on: the package still serves Internet Explorer objects.
   void StartChromeServer();
 

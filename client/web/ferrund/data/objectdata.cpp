@@ -65,7 +65,7 @@ void CObjectData::BindStep(const std::wstring& name) {
 }
 
 void CObjectData::Init(const std::wstring& name) {
-  VL_LOG_TRACE(L"Entering CObjectData::Init");
+  VL_LOG_ENTER();
   BindStep(name);
   // A Browser heads the lines of its pages' steps too: its own step starts with its own
   // action (browser.cpp), or each later line would mark that step running again.
@@ -128,7 +128,7 @@ void CObjectData::UseIdentificationByText() {
 }
 
 BOOL CObjectData::GetXml(std::wstring& xml) const {
-  VL_LOG_TRACE(L"Entering CObjectData::GetXml");
+  VL_LOG_ENTER();
   if (m_node.IsNull()) {
     xml.clear();
     return FALSE;

@@ -91,7 +91,7 @@ CObjectLibManager* CObjectLibManager::GetInstance() {
 }
 
 HRESULT CObjectLibManager::LoadXmlFile(const std::string& path) {
-  VL_LOG_TRACE(L"Entering CObjectLibManager::LoadXmlFile");
+  VL_LOG_ENTER();
   XmlDocument document;
   if (FAILED(XmlDocument::Load(path, &document))) {
     VL_LOG_ERROR(L"the object library " + Utf8ToWide(path) + L" cannot be read; the library loaded before stays.");
@@ -119,7 +119,7 @@ HRESULT CObjectLibManager::LoadScriptLibrary(const std::wstring& scriptPath, con
 }
 
 HRESULT CObjectLibManager::GetObjectNode(const std::wstring& className, const std::wstring& name, CObjectRef* object) {
-  VL_LOG_TRACE(L"Entering CObjectLibManager::GetObjectNode");
+  VL_LOG_ENTER();
   *object = CObjectRef();
   if (!m_library) {
     VL_LOG_ERROR(L"GetIXMLDOMDocument2 Failed.");

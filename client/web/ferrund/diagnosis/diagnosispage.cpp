@@ -71,7 +71,7 @@ void CPropertyPageDiagnosis::ShowSpyBitmap(UINT id) {
 }
 
 BOOL CPropertyPageDiagnosis::OnInitDialog() {
-  VL_LOG_TRACE(L"Entering CPropertyPageDiagnosis::OnInitDialog");
+  VL_LOG_ENTER();
   ShowSpyBitmap(IDB_SPY_IDLE);
   m_recordedImage.SetShowMode(1);
   m_recordedImage.SubclassWindow(GetDlgItem(IDC_RECORDED_IMAGE));
@@ -252,7 +252,7 @@ LRESULT CPropertyPageDiagnosis::OnMouseMoveEx() {
 }
 
 LRESULT CPropertyPageDiagnosis::OnLButtonUpEx() {
-  VL_LOG_TRACE(L"Entering CPropertyPageDiagnosis::OnLButtonUpEx");
+  VL_LOG_ENTER();
   if (!m_picking) return 0;
   POINT point{};
   GetCursorPos(&point);
@@ -348,7 +348,7 @@ LRESULT CPropertyPageDiagnosis::OnPickResume() {
 }
 
 void CPropertyPageDiagnosis::OnGridNotify(bool, int code, const std::wstring& caption) {
-  VL_LOG_TRACE(L"Entering CPropertyPageDiagnosis::OnGridNotify");
+  VL_LOG_ENTER();
   if (code != GRID_NOTIFY_SELECTION_CHANGED || caption.empty()) return;
   if (m_recordedGrid.HasRow(caption)) {
     if (PropertyRecord* record = m_recordedGrid.GetRecord(caption)) {
@@ -367,7 +367,7 @@ void CPropertyPageDiagnosis::OnGridNotify(bool, int code, const std::wstring& ca
 }
 
 void CPropertyPageDiagnosis::OnDestroyPage() {
-  VL_LOG_TRACE(L"Entering CPropertyPageDiagnosis::OnDestroyPage");
+  VL_LOG_ENTER();
   EndPicking();
   m_worker.reset();  // joins the call in flight; its result is dropped with the window
   m_session.reset();

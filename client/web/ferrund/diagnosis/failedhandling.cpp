@@ -27,7 +27,7 @@ class RunHookPause {
 // Asks the tester and sends the repaired description; TRUE when the service took it, with
 // the wizard's results in `sheet`.
 BOOL Diagnose(CObjectData* data, CDiagnosisPointSheet& sheet) {
-  VL_LOG_TRACE(L"Entering  CFindCommon::FailedHandling");
+  VL_LOG_ENTER_AS(L"CFindCommon::FailedHandling");
   if (!data || CConfig::GetInstance()->GetErrorHandling() != 0) return FALSE;
   VL_LOG_INFO(L"current run type is DEBUG ,so if error occurs ,we will solve problem");
   if (IsUnattended() || !UiHasDisplay() || !UiEnsureApp()) {

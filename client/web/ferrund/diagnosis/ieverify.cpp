@@ -7,7 +7,7 @@
 #include "platform/mshtml/mshtml.h"
 
 IEVerifyResult VerifyIEObject(const std::wstring& xml, const std::wstring& className, IDispatch* picked) {
-  VL_LOG_TRACE(L"Entering CPropertyPageStrategy::VerifyObject");
+  VL_LOG_ENTER_AS(L"CPropertyPageStrategy::VerifyObject");
   CComQIPtr<IHTMLElement> element(picked);
   if (!element) {
     VL_LOG_ERROR(L"Get IHTMLElement Failed.");

@@ -83,7 +83,7 @@ void CObjectReplaceDlg::ShowReasons() {
 }
 
 BOOL CObjectReplaceDlg::OnInitDialog() {
-  VL_LOG_TRACE(L"Entering CObjectReplaceDlg::OnInitDialog");
+  VL_LOG_ENTER();
   if (wxWindow* reasons = GetDlgItem(IDC_REASONS)) {
     reasons->SetBackgroundColour(Colour(0xEE7B00));
     reasons->SetForegroundColour(Colour(0xF5F5F5));

@@ -169,7 +169,7 @@ void CPropertyPageStrategy::ShowPropertySet() {
 }
 
 void CPropertyPageStrategy::UpdateIndex() {
-  VL_LOG_TRACE(L"Entering CPropertyPageStrategy::UpdateIndex");
+  VL_LOG_ENTER();
   const std::vector<PropertyRecord> records = m_grid.RecordsOf(kIdentCategory);
   if (records.empty()) {
     VL_LOG_ERROR(L"HasChilds Failed.");
@@ -191,7 +191,7 @@ bool CPropertyPageStrategy::IdentRows(std::vector<std::wstring>* rows) const {
 }
 
 void CPropertyPageStrategy::OnBnClickedButtonAdd() {
-  VL_LOG_TRACE(L"Entering CPropertyPageStrategy::OnBnClickedButtonAdd");
+  VL_LOG_ENTER();
   std::vector<std::wstring> rows;
   if (!IdentRows(&rows)) return;
   // The candidates: the element's other attributes that have a value now.
@@ -220,7 +220,7 @@ void CPropertyPageStrategy::OnBnClickedButtonAdd() {
 }
 
 void CPropertyPageStrategy::OnBnClickedButtonDelete() {
-  VL_LOG_TRACE(L"Entering CPropertyPageStrategy::OnBnClickedButtonDelete");
+  VL_LOG_ENTER();
   std::vector<std::wstring> rows;
   if (!IdentRows(&rows)) return;
   if (rows.size() == 1) {
@@ -252,7 +252,7 @@ IdentChoice CPropertyPageStrategy::CurrentChoice() const {
 }
 
 BOOL CPropertyPageStrategy::Verify() {
-  VL_LOG_TRACE(L"Entering CPropertyPageStrategy::Verify");
+  VL_LOG_ENTER();
   const IdentChoice choice = CurrentChoice();
   if (choice.type == IDENT_PROPERTY_SET && (choice.properties.empty() || !m_grid.HasRow(L"index"))) {
     VL_LOG_ERROR(L"HasChilds Failed.");
@@ -277,7 +277,7 @@ BOOL CPropertyPageStrategy::Verify() {
 }
 
 BOOL CPropertyPageStrategy::OnWizardFinish() {
-  VL_LOG_TRACE(L"Entering CPropertyPageStrategy::OnWizardFinish");
+  VL_LOG_ENTER();
   if (!Verify()) {
     AfxMessageBox(kVerificationRefused);
     return FALSE;

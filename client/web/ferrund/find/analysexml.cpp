@@ -40,7 +40,7 @@ XmlNode InnermostObject(XmlNode node) {
 }
 
 BOOL Load(const std::wstring& xml, XmlDocument* document) {
-  VL_LOG_TRACE(L"Entering  CFindCommon::AnalyseXml");
+  VL_LOG_ENTER_AS(L"CFindCommon::AnalyseXml");
   if (SUCCEEDED(XmlDocument::LoadXml(xml, document))) return TRUE;
   VL_LOG_ERROR(L"Load Xml String Failed！");
   return FALSE;

@@ -92,7 +92,7 @@ HRESULT SearchDocument(const std::wstring& xml, const IdentificationXml& ident, 
 // One try over the documents: S_OK with the first hit.
 HRESULT FindElement(const DocumentList& documents, const std::wstring& xml, IDispatch** element, HWND* window,
                     DWORD docWaitMs) {
-  VL_LOG_TRACE(L"Entering CFindCommon::FindElement");
+  VL_LOG_ENTER();
   if (xml.empty()) {
     VL_LOG_ERROR(L"get xml from objectdata faild.");
     return E_FAIL;
@@ -163,7 +163,7 @@ DWORD CFindCommon::SearchTimeOutMs() {
 }
 
 void CFindCommon::EnvPrepare() {
-  VL_LOG_TRACE(L"Entering CFindCommon::EnvPrepare");
+  VL_LOG_ENTER();
   IEBrowserList browsers;
   CIEBrowserCommon common;
   common.GetCurrentIWebBrowsers(&browsers);
@@ -210,14 +210,14 @@ HRESULT CFindCommon::FindObject(CObjectData* data, IDispatch** element, HWND* wi
 }
 
 HRESULT CFindCommon::FindForChecker(CObjectData* data, IDispatch** element) {
-  VL_LOG_TRACE(L"Entering  CFindCommon::FindForChecker");
+  VL_LOG_ENTER();
   HWND window = nullptr;
   Find(data, element, &window, false);
   return S_OK;
 }
 
 HRESULT CFindCommon::Find(CObjectData* data, IDispatch** element, HWND* window, bool handled) {
-  VL_LOG_TRACE(L"Entering CFindCommon::FindObject");
+  VL_LOG_ENTER_AS(L"CFindCommon::FindObject");
   *element = nullptr;
   *window = nullptr;
   CObjectData* parent = data ? data->GetParent() : nullptr;
@@ -234,7 +234,7 @@ HRESULT CFindCommon::Find(CObjectData* data, IDispatch** element, HWND* window, 
 }
 
 HRESULT CFindCommon::FindFrame(CObjectData* frame, IDispatch** element, HWND* window, DWORD timeoutMs) {
-  VL_LOG_TRACE(L"Entering CFindCommon::FindFrame");
+  VL_LOG_ENTER();
   const DWORD start = GetTickCount();
   for (;;) {
     if (SUCCEEDED(CIEFrameFinder::FindObject(frame, element, window)) && *element) return S_OK;
@@ -248,7 +248,7 @@ HRESULT CFindCommon::FindFrame(CObjectData* frame, IDispatch** element, HWND* wi
 
 HRESULT CFindCommon::VerifyObject(const std::wstring& xml, const std::wstring& className, IHTMLDocument2* document,
                                   int displayedOnly, IDispatch** element) {
-  VL_LOG_TRACE(L"Entering CFindCommon::VerifyObject");
+  VL_LOG_ENTER();
   *element = nullptr;
   IdentificationXml ident;
   HRESULT hr = AnalyseXml(xml, &ident);

@@ -159,7 +159,7 @@ bool CIEPropertySetFindCommon::Matches(const std::wstring& running, const std::w
 
 void CIEPropertySetFindCommon::GetAvailableObjects(IHTMLDocument2* document, const std::wstring& tag,
                                                    const CHashMap& compared, int index, IDispatch** element) {
-  VL_LOG_TRACE(L"Entering CIEPropertySetFindCommon::GetAvailableObjects");
+  VL_LOG_ENTER();
   *element = nullptr;
   if (!document) {
     VL_LOG_ERROR(L"input params faild.");
@@ -209,7 +209,7 @@ void CIEPropertySetFindCommon::GetAvailableObjects(IHTMLDocument2* document, con
 
 HRESULT CIEPropertySetFindCommon::Find(const std::wstring& xml, IHTMLDocument2* document, const CHashMap& compared,
                                        int index, int, IDispatch** element) {
-  VL_LOG_TRACE(L"Entering CIEPropertySetFindCommon::Find");
+  VL_LOG_ENTER();
   *element = nullptr;
   CHashMap items;
   if (FAILED(CFindCommon::AnalyseXml(xml, &items))) return E_FAIL;

@@ -121,7 +121,7 @@ HRESULT CBrowser::Finish(HRESULT hr, const std::wstring& why) {
 }
 
 HRESULT CBrowser::Open(BSTR bstrInput1, BSTR bstrInput2) {
-  VL_LOG_TRACE(L"Entering CBrowser::Open");
+  VL_LOG_ENTER();
   Start();
   const std::wstring url = InputValue(bstrInput1, bstrInput2);
   std::wstring path, why;
@@ -149,7 +149,7 @@ HRESULT CBrowser::Open(BSTR bstrInput1, BSTR bstrInput2) {
 }
 
 HRESULT CBrowser::Close(BSTR bstrProperty, LONG lCloseType, BSTR bstrConstant, LONG lCloseFrom, LONG lMatchType) {
-  VL_LOG_TRACE(L"Entering CBrowser::Close");
+  VL_LOG_ENTER();
   Start();
   std::wstring expected = ArgText(bstrConstant);
   if (lCloseType != 0) {
@@ -180,7 +180,7 @@ HRESULT CBrowser::CloseAll() {
 }
 
 HRESULT CBrowser::Sleep(BSTR bstrInput1, BSTR bstrInput2) {
-  VL_LOG_TRACE(L"Entering CBrowser::Sleep");
+  VL_LOG_ENTER();
   Start();
   long long seconds = bstrInput1 ? ReadDecimal(InputValue(bstrInput1, bstrInput2)) : 0;
   if (seconds < 0 || seconds > kMaxSleepSeconds) {
@@ -193,7 +193,7 @@ HRESULT CBrowser::Sleep(BSTR bstrInput1, BSTR bstrInput2) {
 }
 
 HRESULT CBrowser::Key(BSTR bstrKeyName, BSTR bstrKeyValue) {
-  VL_LOG_TRACE(L"Entering CBrowser::Keying");
+  VL_LOG_ENTER_AS(L"CBrowser::Keying");
   Start();
   wchar_t title[512] = {};
   if (HWND foreground = GetForegroundWindow()) GetWindowText(foreground, title, 512);
@@ -227,6 +227,6 @@ HRESULT CBrowser::Key(BSTR bstrKeyName, BSTR bstrKeyValue) {
 }
 
 HRESULT CBrowser::Page(BSTR name, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, IDispatch** pVal) {
-  VL_LOG_TRACE(L"Entering CBrowser::Page");
+  VL_LOG_ENTER();
   return CreateChildObject<CPage, IPage>(m_data, name, kSource, pVal);
 }

@@ -21,57 +21,53 @@ class CElementVl : public CComObjectRoot,
   HRESULT FinalConstruct() { return MakeData(ClassText); }
 
   STDMETHODIMP Output(BSTR property, LONG outputType, LONG outputTo) override {
-    Enter(L"Output");
+    VL_LOG_ENTER_AS(std::wstring(Name) + L"::Output");
     return CElementAction::Output(m_data.get(), ArgText(property), outputType, outputTo);
   }
   STDMETHODIMP CheckProperty(BSTR property, LONG checkType, BSTR constant, LONG checkTo, LONG matchType) override {
-    Enter(L"CheckProperty");
+    VL_LOG_ENTER_AS(std::wstring(Name) + L"::CheckProperty");
     return CElementAction::CheckProperty(m_data.get(), ArgText(property), checkType, ArgText(constant), checkTo,
                                          matchType);
   }
   STDMETHODIMP JsClick(LONG x, LONG y) override {
-    Enter(L"JsClick");
+    VL_LOG_ENTER_AS(std::wstring(Name) + L"::JsClick");
     return CElementAction::Click(m_data.get(), x, y);
   }
   STDMETHODIMP RightClick(LONG x, LONG y) override {
-    Enter(L"RightClick");
+    VL_LOG_ENTER_AS(std::wstring(Name) + L"::RightClick");
     return CElementAction::RightClick(m_data.get(), x, y);
   }
   STDMETHODIMP DoubleClick(LONG x, LONG y) override {
-    Enter(L"DoubleClick");
+    VL_LOG_ENTER_AS(std::wstring(Name) + L"::DoubleClick");
     return CElementAction::DoubleClick(m_data.get(), x, y);
   }
   STDMETHODIMP SimuClick(LONG x, LONG y) override {
-    Enter(L"SimuClick");
+    VL_LOG_ENTER_AS(std::wstring(Name) + L"::SimuClick");
     return CElementAction::SimuClick(m_data.get(), x, y);
   }
   STDMETHODIMP SimuRightClick(LONG x, LONG y) override {
-    Enter(L"SimuRightClick");
+    VL_LOG_ENTER_AS(std::wstring(Name) + L"::SimuRightClick");
     return CElementAction::SimuRightClick(m_data.get(), x, y);
   }
   STDMETHODIMP SimuDoubleClick(LONG x, LONG y) override {
-    Enter(L"SimuDoubleClick");
+    VL_LOG_ENTER_AS(std::wstring(Name) + L"::SimuDoubleClick");
     return CElementAction::SimuDoubleClick(m_data.get(), x, y);
   }
   STDMETHODIMP CheckExist(LONG timeOut, LONG* pVal) override {
-    Enter(L"CheckExist");
+    VL_LOG_ENTER_AS(std::wstring(Name) + L"::CheckExist");
     if (!pVal) return E_POINTER;
     return CElementAction::CheckExist(m_data.get(), timeOut, pVal);
   }
   STDMETHODIMP MoveMouse(LONG x, LONG y) override {
-    Enter(L"MoveMouse");
+    VL_LOG_ENTER_AS(std::wstring(Name) + L"::MoveMouse");
     return CElementAction::MoveMouse(m_data.get(), x, y);
   }
 
  protected:
-  // The line is only put together when it is written: every action passes here.
-  static void Enter(const wchar_t* method) {
-    if (LOG_LEVEL_TRACE <= CLog::GetLevel()) VL_LOG_TRACE(std::wstring(L"Entering ") + Name + L"::" + method);
-  }
   // KeyInput of the direct form: the key text is typed as it stands; the flag and the count
   // are taken and logged, and the text is typed once.
   HRESULT KeyInputDirect(BSTR key, LONG flag, LONG count) {
-    Enter(L"KeyInput");
+    VL_LOG_ENTER_AS(std::wstring(Name) + L"::KeyInput");
     VL_LOG_INFO(L"KeyInput flag " + std::to_wstring(flag) + L", count " + std::to_wstring(count) + L".");
     return CElementAction::KeyInput(m_data.get(), ArgText(key), std::wstring());
   }
@@ -131,7 +127,7 @@ class CWebCheckBoxVl : public VL_ELEMENT_BASE(CWebCheckBoxVl, IWebCheckBoxVl) {
   VL_ELEMENT_CLASS_INFO(WebCheckBoxVl);
   // Checked exactly for "yes".
   STDMETHODIMP Set(BSTR value) override {
-    Enter(L"Set");
+    VL_LOG_ENTER();
     return CElementAction::Set(m_data.get(), ArgText(value) == L"yes" ? 1 : 0);
   }
 };
@@ -140,11 +136,11 @@ class CWebEditVl : public VL_ELEMENT_BASE_FORMS(CWebEditVl, IWebEditVl) {
  public:
   VL_ELEMENT_CLASS_INFO(WebEditVl);
   STDMETHODIMP Set(BSTR input1, BSTR input2) override {
-    Enter(L"Set");
+    VL_LOG_ENTER();
     return CElementAction::Set(m_data.get(), ArgText(input1), ArgText(input2));
   }
   STDMETHODIMP KeyInput(BSTR input1, BSTR input2) override {
-    Enter(L"KeyInput");
+    VL_LOG_ENTER();
     return CElementAction::KeyInput(m_data.get(), ArgText(input1), ArgText(input2));
   }
   STDMETHODIMP Set(BSTR input) override { return Set(input, nullptr); }
@@ -155,7 +151,7 @@ class CWebFileVl : public VL_ELEMENT_BASE_FORMS(CWebFileVl, IWebFileVl) {
  public:
   VL_ELEMENT_CLASS_INFO(WebFileVl);
   STDMETHODIMP Set(BSTR input1, BSTR input2) override {
-    Enter(L"Set");
+    VL_LOG_ENTER();
     return CElementAction::Set(m_data.get(), ArgText(input1), ArgText(input2));
   }
   STDMETHODIMP Set(BSTR input) override { return Set(input, nullptr); }
@@ -165,7 +161,7 @@ class CWebListVl : public VL_ELEMENT_BASE_FORMS(CWebListVl, IWebListVl) {
  public:
   VL_ELEMENT_CLASS_INFO(WebListVl);
   STDMETHODIMP Select(BSTR input1, BSTR input2) override {
-    Enter(L"Select");
+    VL_LOG_ENTER();
     return CElementAction::Select(m_data.get(), ArgText(input1), ArgText(input2));
   }
   STDMETHODIMP Select(BSTR input) override { return Select(input, nullptr); }
@@ -175,7 +171,7 @@ class CWebRadioVl : public VL_ELEMENT_BASE(CWebRadioVl, IWebRadioVl) {
  public:
   VL_ELEMENT_CLASS_INFO(WebRadioVl);
   STDMETHODIMP Select() override {
-    Enter(L"Select");
+    VL_LOG_ENTER();
     return CElementAction::Select(m_data.get());
   }
 };

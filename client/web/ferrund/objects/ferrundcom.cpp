@@ -15,10 +15,6 @@ namespace {
 
 const wchar_t kSource[] = L"FerrundCom";
 
-void Enter(const wchar_t* method) {
-  if (LOG_LEVEL_TRACE <= CLog::GetLevel()) VL_LOG_TRACE(std::wstring(L"Entering CFerrundCom::") + method);
-}
-
 HRESULT Fail(HRESULT hr, const std::wstring& why) {
   VL_LOG_ERROR(why);
   return SetComError(hr, kSource, why);
@@ -27,28 +23,28 @@ HRESULT Fail(HRESULT hr, const std::wstring& why) {
 }  // namespace
 
 HRESULT CFerrundCom::Browser(BSTR name, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, IDispatch** pVal) {
-  Enter(L"Browser");
+  VL_LOG_ENTER();
   return NewRootBrowser(name, kSource, pVal);
 }
 
 HRESULT CFerrundCom::WebDialog(BSTR bstrName, IDispatch** pVal) {
-  Enter(L"WebDialog");
+  VL_LOG_ENTER();
   return NewRootWebDialog(bstrName, kSource, pVal);
 }
 
 HRESULT CFerrundCom::Script(BSTR, IDispatch** pVal) {
-  Enter(L"Script");
+  VL_LOG_ENTER();
   return NewScriptBlock(kSource, pVal);
 }
 
 HRESULT CFerrundCom::LoadObjectLib(BSTR bstrPathName) {
-  Enter(L"LoadObjectLib");
+  VL_LOG_ENTER();
   CObjectData::ForgetStepAnswers();
   return CObjectLibManager::GetInstance()->LoadScriptLibrary(ArgText(bstrPathName), kSource);
 }
 
 HRESULT CFerrundCom::SetCallBackWnd(LONG lCallBackWnd) {
-  Enter(L"SetCallBackWnd");
+  VL_LOG_ENTER();
   if (lCallBackWnd == 0) return Fail(E_FAIL, L"input params error.");
   HWND wnd = LongToHwnd(lCallBackWnd);
   PostMessage(wnd, WM_SCRIPT_RUNNING, 0, 0);
@@ -57,34 +53,34 @@ HRESULT CFerrundCom::SetCallBackWnd(LONG lCallBackWnd) {
 }
 
 HRESULT CFerrundCom::SetProjectID(BSTR bstrProjectID) {
-  Enter(L"SetProjectID");
+  VL_LOG_ENTER();
   CObjectData::ForgetStepAnswers();
   CRunConfig::GetInstance()->Load(ArgText(bstrProjectID));
   return S_OK;
 }
 
 HRESULT CFerrundCom::SetUserID(BSTR bstrUserID) {
-  Enter(L"SetUserID");
+  VL_LOG_ENTER();
   CObjectData::ForgetStepAnswers();
   CRunConfig::GetInstance()->SetUserId(ArgText(bstrUserID));
   return S_OK;
 }
 
 HRESULT CFerrundCom::SetModuleID(BSTR bstrModuleID) {
-  Enter(L"SetModuleID");
+  VL_LOG_ENTER();
   FerrundApp().SetModuleID(ArgText(bstrModuleID));
   return S_OK;
 }
 
 HRESULT CFerrundCom::SetNodeID(BSTR bstrNodeID) {
-  Enter(L"SetNodeID");
+  VL_LOG_ENTER();
   CObjectData::ForgetStepAnswers();
   FerrundApp().SetNodeID(ArgText(bstrNodeID));
   return S_OK;
 }
 
 HRESULT CFerrundCom::GetData(BSTR bstrFlowName, BSTR bstrKey, BSTR* pVal) {
-  Enter(L"GetData");
+  VL_LOG_ENTER();
   if (!pVal) return E_POINTER;
   *pVal = nullptr;
   const std::wstring flowName = ArgText(bstrFlowName), key = ArgText(bstrKey);
@@ -101,7 +97,7 @@ HRESULT CFerrundCom::GetData(BSTR bstrFlowName, BSTR bstrKey, BSTR* pVal) {
 }
 
 HRESULT CFerrundCom::SetData(BSTR bstrFlowName, BSTR bstrKey, BSTR bstrValue) {
-  Enter(L"SetData");
+  VL_LOG_ENTER();
   const std::wstring flowName = ArgText(bstrFlowName), key = ArgText(bstrKey), value = ArgText(bstrValue);
   if (flowName.empty() || key.empty() || value.empty()) return Fail(E_FAIL, L"input params error.");
   std::wstring why;

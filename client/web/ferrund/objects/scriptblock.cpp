@@ -17,13 +17,13 @@ void CScriptBlock::Report(BSTR name, int status) {
 }
 
 HRESULT CScriptBlock::BeginRun(BSTR name) {
-  VL_LOG_TRACE(L"Entering CScriptBlock::BeginRun");
+  VL_LOG_ENTER();
   Report(name, STEP_STARTED);
   return S_OK;
 }
 
 HRESULT CScriptBlock::EndRun(BSTR name) {
-  VL_LOG_TRACE(L"Entering CScriptBlock::EndRun");
+  VL_LOG_ENTER();
   Report(name, STEP_DONE);
   return S_OK;
 }

@@ -13,7 +13,7 @@ class CWebDialog : public CComObjectRoot, public CDispatchImpl<IWebDialog>, publ
   using Interfaces = InterfaceList<IWebDialog>;
   HRESULT FinalConstruct() { return MakeData(L"WebDialog"); }
   STDMETHODIMP JsClick() override {
-    VL_LOG_TRACE(L"Entering CWebDialog::JsClick");
+    VL_LOG_ENTER();
     return CElementAction::HandleDialog(m_data.get());
   }
 };

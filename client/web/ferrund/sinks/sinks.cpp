@@ -20,7 +20,7 @@ bool HasArguments(const DISPPARAMS* params) { return params && params->cArgs > 0
 namespace ferrund {
 
 HRESULT CBrowserSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) {
-  VL_LOG_TRACE(L"Entering CBrowserSink::Invoke");
+  VL_LOG_ENTER();
   if (!params) {
     VL_LOG_ERROR(L"CBrowserSink::Invoke failed1");
     return E_INVALIDARG;
@@ -33,7 +33,7 @@ HRESULT CBrowserSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, 
 
 // Opens the requested window in a new browser and listens to it too.
 HRESULT CBrowserSink::NewWindow(DISPPARAMS* params) {
-  VL_LOG_TRACE(L"Entering CBrowserSink::NewWindow");
+  VL_LOG_ENTER();
   if (!HasArguments(params) || params->cArgs < 2) {
     VL_LOG_ERROR(L"CBrowserSink::NewWindow failed1");
     return E_INVALIDARG;
@@ -63,7 +63,7 @@ HRESULT CBrowserSink::NewWindow(DISPPARAMS* params) {
 }
 
 HRESULT CBrowserSink::DocumentComplete(DISPPARAMS* params) {
-  VL_LOG_TRACE(L"Entering CBrowserSink::DocumentComplete");
+  VL_LOG_ENTER();
   if (!HasArguments(params)) {
     VL_LOG_ERROR(L"CBrowserSink::DocumentComplete failed1");
     return E_INVALIDARG;

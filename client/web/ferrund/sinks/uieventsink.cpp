@@ -21,7 +21,7 @@ bool SameObject(IUnknown* a, IUnknown* b) {
 CUIEventSink::~CUIEventSink() = default;
 
 HRESULT CUIEventSink::InvokeEx(DISPID id, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, IServiceProvider*) {
-  VL_LOG_TRACE(L"Entering CUIEventSink::InvokeEx");
+  VL_LOG_ENTER();
   if (id != 0 || !params || params->cArgs != 2 || !params->rgvarg) return S_OK;
   const VARIANT& event = params->rgvarg[1];  // the first argument passed
   if (event.vt != VT_DISPATCH || !event.pdispVal) return S_OK;

@@ -17,7 +17,7 @@ CAddOperationFrame::CAddOperationFrame() : CStepFrame(IDD_ADD_OPERATION, 1007, L
 }
 
 BOOL CAddOperationFrame::OnInitDialog() {
-  VL_LOG_TRACE(L"Entering CAddOperationFrame::OnInitDialog");
+  VL_LOG_ENTER();
   return CStepFrame::OnInitDialog();
 }
 

@@ -35,7 +35,7 @@ BOOL CLumbrelApp::InitInstance() {
 }
 
 int CLumbrelApp::ExitInstance() {
-  VL_LOG_TRACE(L"Entering CLumbrelApp::ExitInstance");
+  VL_LOG_ENTER();
   CRunningManager::GetInstance()->Stop();
   AfxFreeLanguageLibrary();
   CRecordRunOptions::FreeInstance();
@@ -47,7 +47,7 @@ int CLumbrelApp::ExitInstance() {
 }
 
 void CLumbrelApp::SetBrowserType(const std::wstring& executableName) {
-  VL_LOG_TRACE(L"Entering CLumbrelApp::SetBrowserType");
+  VL_LOG_ENTER();
   static const wchar_t* const kBrowsers[] = {L"iexplore.exe", L"chrome.exe", L"firefox.exe"};
   for (int type = 0; type < 3; ++type)
     if (EqualsIgnoringCase(executableName, kBrowsers[type])) m_browserType = type;

@@ -94,7 +94,7 @@ BOOL CRunningDlg::OnInitDialog() {
     return 0;
   });
   OnMessage(WM_SCRIPT_RUNNING, [](WPARAM, LPARAM) -> LRESULT {
-    VL_LOG_TRACE(L"Entering CRunningDlg::OnScriptRunning");
+    VL_LOG_ENTER_AS(L"CRunningDlg::OnScriptRunning");
     return 0;
   });
   for (UINT message :
@@ -201,7 +201,7 @@ void CRunningDlg::OnStopRunHook() {
 }
 
 void CRunningDlg::OnEnvPrepareOK() {
-  VL_LOG_TRACE(L"Entering CRunningDlg::OnEnvPrepareOK");
+  VL_LOG_ENTER();
   if (HWND ide = LumbrelApp().GetMainWindow()) PostMessage(ide, WM_HIDE_MAIN_WINDOW, 0, 0);
   if (!m_runHook) RegisterRunHotKeys(GetSafeHwnd());
   std::wstring browser, browserPath;
@@ -222,7 +222,7 @@ void CRunningDlg::OnEnvPrepareOK() {
 }
 
 void CRunningDlg::OnRunEnded() {
-  VL_LOG_TRACE(L"Entering CRunningDlg::OnCancel");
+  VL_LOG_ENTER_AS(L"CRunningDlg::OnCancel");
   if (m_closed) return;
   if (m_thread) {
     m_thread->Join();
@@ -255,7 +255,7 @@ void CRunningDlg::OnModuleName(const wchar_t* name) {
 }
 
 void CRunningDlg::OnModuleSteps(const wchar_t* moduleId) {
-  VL_LOG_TRACE(L"Entering CRunningDlg::OnModuleSteps");
+  VL_LOG_ENTER();
   std::vector<StepData> steps;
   // A requester of its own: the run thread's object is busy on its thread.
   CRunThread requester;
@@ -315,7 +315,7 @@ void CRunningDlg::OnSetRunningStatus(WPARAM stepId, LPARAM status) {
 }
 
 void CRunningDlg::OnRunSuspend(bool fromHotKey) {
-  VL_LOG_TRACE(L"Entering CRunningDlg::OnRunSuspend");
+  VL_LOG_ENTER();
   if (!ThreadRunning()) return;
   if (m_suspended) {
     m_thread->Resume();
@@ -330,7 +330,7 @@ void CRunningDlg::OnRunSuspend(bool fromHotKey) {
 }
 
 void CRunningDlg::OnRunStop() {
-  VL_LOG_TRACE(L"Entering CRunningDlg::OnRunStop");
+  VL_LOG_ENTER();
   if (ThreadRunning()) m_thread->Suspend();
   int answer = MessageBox(GetSafeHwnd(), AfxLoadString(IDS_STOP_QUESTION), AfxLoadString(IDS_APP_TITLE),
                           MB_YESNO | MB_ICONWARNING);
@@ -341,7 +341,7 @@ void CRunningDlg::OnRunStop() {
 }
 
 void CRunningDlg::OnRunMini(bool fromHotKey) {
-  VL_LOG_TRACE(L"Entering CRunningDlg::OnRunMini");
+  VL_LOG_ENTER();
   if (!m_list) return;
   wxWindow* status = GetDlgItem(IDC_STATUS_TEXT);
   int top = status ? status->GetPosition().y + status->GetSize().y : 0;

@@ -68,7 +68,7 @@ HRESULT CRecordManager::Init() {
 }
 
 BOOL CRecordManager::StartTindral() {
-  VL_LOG_TRACE(L"Entering CRecordManager::StartTindral");
+  VL_LOG_ENTER();
   HRESULT hr = Init();
   if (FAILED(hr)) {
     VL_LOG_ERROR(L"初始化ITindral组件失败，错误码：" + Utf8ToWide(HexCode(hr)));
@@ -84,17 +84,17 @@ BOOL CRecordManager::StartTindral() {
 }
 
 BOOL CRecordManager::PauseRecord() {
-  VL_LOG_TRACE(L"Entering CRecordManager::PauseRecord");
+  VL_LOG_ENTER();
   return PostToRecorder(WM_PAUSE_RECORD, "GetRecordHwnd Failed");
 }
 
 BOOL CRecordManager::ResumeRecord() {
-  VL_LOG_TRACE(L"Entering CRecordManager::ResumeRecord");
+  VL_LOG_ENTER();
   return PostToRecorder(WM_RESUME_RECORD, "GetRecordHwnd Failed");
 }
 
 BOOL CRecordManager::StopRecord() {
-  VL_LOG_TRACE(L"Entering CRecordManager::StopRecord");
+  VL_LOG_ENTER();
   return PostToRecorder(WM_END_RECORD, "get record hwnd failed ：");
 }
 

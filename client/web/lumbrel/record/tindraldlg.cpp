@@ -197,7 +197,7 @@ void CTindralDlg::OnDeleteStep() {
 }
 
 void CTindralDlg::OnRecordStop() {
-  VL_LOG_TRACE(L"Entering CTindralDlg::OnRecordStop");
+  VL_LOG_ENTER();
   if (m_stage == Stage::kStopping || m_stage == Stage::kHandingOver) return;
   m_stage = Stage::kStopping;
   m_mask.Hide();

@@ -54,7 +54,7 @@ bool RectsTouch(const RECT& a, const RECT& b) {
 
 BOOL CIEBrowserCommon::Open(const std::wstring& program, const std::wstring& url, const std::wstring&,
                             IWebBrowser2** browser) {
-  VL_LOG_TRACE("Entering CIEBrowserCommon::Open");
+  VL_LOG_ENTER();
   if (!CFileUtil::IsFileExist(program)) {
     VL_LOG_ERROR(L"Browser file is not exist ：" + program);
     return FALSE;
@@ -89,7 +89,7 @@ BOOL CIEBrowserCommon::Open(const std::wstring& program, const std::wstring& url
 }
 
 void CIEBrowserCommon::GetBrowserByPID(DWORD pid, IWebBrowser2** browser) {
-  VL_LOG_TRACE("Entering CIEBrowserCommon::GetBrowserByPID");
+  VL_LOG_ENTER();
   HWND desktop = GetDesktopWindow();
   if (!desktop) {
     VL_LOG_ERROR("GetDesktopWindow Failed.");
@@ -129,7 +129,7 @@ void CIEBrowserCommon::EnumIEServerWindows(HwndList* windows) {
 }
 
 void CIEBrowserCommon::GetIWebBrowserInterface(HWND content, IWebBrowser2** browser) {
-  VL_LOG_TRACE("Entering CIEBrowserCommon::GetIWebBrowserInterface");
+  VL_LOG_ENTER();
   if (!IsWindow(content)) return;
   DWORD_PTR token = 0;
   SendMessageTimeout(content, RegisterWindowMessage(L"WM_HTML_GETOBJECT"), 0, 0, SMTO_BLOCK, 10000, &token);
@@ -140,7 +140,7 @@ void CIEBrowserCommon::GetIWebBrowserInterface(HWND content, IWebBrowser2** brow
 }
 
 void CIEBrowserCommon::GetCurrentIWebBrowsers(IEBrowserList* list) {
-  VL_LOG_TRACE("Entering CIEBrowserCommon::GetCurrentIWebBrowsers");
+  VL_LOG_ENTER();
   HwndList contents;
   EnumIEServerWindows(&contents);
   for (HWND content : contents) {
@@ -160,7 +160,7 @@ void CIEBrowserCommon::GetCurrentIWebBrowsers(IEBrowserList* list) {
 }
 
 void CIEBrowserCommon::GetIWebBrowserHwnd(CComPtr<IWebBrowser2> browser, HWND* content) {
-  VL_LOG_TRACE("Entering CIEBrowserCommon::GetIWebBrowserHwnd");
+  VL_LOG_ENTER();
   HwndList contents;
   EnumIEServerWindows(&contents);
   CWebCommon web;
@@ -176,7 +176,7 @@ void CIEBrowserCommon::GetIWebBrowserHwnd(CComPtr<IWebBrowser2> browser, HWND* c
 }
 
 LONG CIEBrowserCommon::WaitDocReady(CComPtr<IHTMLDocument2> document) {
-  VL_LOG_TRACE("Entering CIEBrowserCommon::WaitDocReady");
+  VL_LOG_ENTER();
   const ULONGLONG start = GetTickCount64();
   for (;;) {
     CComBSTR state;
@@ -223,7 +223,7 @@ HRESULT CIEBrowserCommon::WaitReadyState(IDispatch* object, DWORD timeoutMs) {
 }
 
 void CIEBrowserCommon::WaitDocScriptReady(IHTMLDocument2* document) {
-  VL_LOG_TRACE("Entering CIEBrowserCommon::WaitDocScriptReady");
+  VL_LOG_ENTER();
   CComPtr<IHTMLElementCollection> scripts;
   LONG count = 0;
   if (!document || FAILED(document->get_scripts(&scripts)) || !scripts || FAILED(scripts->get_length(&count))) return;
@@ -245,7 +245,7 @@ void CIEBrowserCommon::WaitDocScriptReady(IHTMLDocument2* document) {
 }
 
 BOOL CIEBrowserCommon::Close(const std::wstring& property, const std::wstring& expected, LONG mode) {
-  VL_LOG_TRACE("Entering CIEBrowserCommon::Close");
+  VL_LOG_ENTER();
   IEBrowserList list;
   GetCurrentIWebBrowsers(&list);
   const std::wstring name = ToLowerWide(property);
@@ -271,7 +271,7 @@ BOOL CIEBrowserCommon::Close(const std::wstring& property, const std::wstring& e
 }
 
 BOOL CIEBrowserCommon::CloseAllBrowsers() {
-  VL_LOG_TRACE("Entering CIEBrowserCommon::CloseAllBrowsers");
+  VL_LOG_ENTER();
   // A page held by a dialog cannot be read, so its browser would be missed: the dialogs
   // go first (for at most five seconds).
   for (int round = 0; round < 50; ++round) {
@@ -402,7 +402,7 @@ HRESULT CIEBrowserCommon::Quit(IDispatch* object) {
 }
 
 HWND GetBrowserWindowHandle(IWebBrowser2* browser) {
-  VL_LOG_TRACE("Entering Browser::GetBrowserWindowHandle");
+  VL_LOG_ENTER();
   CComPtr<IServiceProvider> services;
   if (!browser || FAILED(browser->QueryInterface(IID_OF(IServiceProvider), reinterpret_cast<void**>(&services)))) {
     VL_LOG_INFO("Unable to get service, call to IWebBrowser2::QueryInterface for IID_IServiceProvider failed");

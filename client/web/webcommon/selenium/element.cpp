@@ -5,7 +5,7 @@
 #include "platform/com/smartptr.h"
 
 int Element::GetContainingDocument(bool, IHTMLElement* element, IHTMLDocument2** document) {
-  VL_LOG_TRACE("Entering Element::GetContainingDocument");
+  VL_LOG_ENTER();
   if (!document) return Script::kNoDocument;
   *document = nullptr;
   CComPtr<IDispatch> owner;

@@ -37,12 +37,12 @@ BOOL Script::Store(const VARIANT& value) {
 }
 
 BOOL Script::AddArgument(const VARIANT& value) {
-  VL_LOG_TRACE("Entering Script::AddArgument(VARIANT)");
+  VL_LOG_ENTER();
   return Store(value);
 }
 
 BOOL Script::AddArgument(bool value) {
-  VL_LOG_TRACE("Entering Script::AddArgument(bool)");
+  VL_LOG_ENTER();
   return Store(CComVariant(value));
 }
 

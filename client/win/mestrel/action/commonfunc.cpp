@@ -186,7 +186,7 @@ HRESULT FindWindowOf(const CTestObjectData* data, HWND* wnd, bool wait) {
 }
 
 HRESULT SimuClick(const CTestObjectData* data, LONG x, LONG y) {
-  VL_LOG_TRACE(L"Entering CommonFunc::SimuClick");
+  VL_LOG_ENTER();
   HWND wnd = nullptr;
   HRESULT hr = FindWindowOf(data, &wnd, true);
   if (FAILED(hr)) return hr;

@@ -212,7 +212,7 @@ HRESULT FindLevel(const CTestObjectData* data, const std::vector<HWND>& candidat
 }  // namespace
 
 HRESULT CObjectFinder::GetOsprel(const CTestObjectData* data, HWND* wnd) {
-  VL_LOG_TRACE(L"Entering CObjectFinder::GetOsprel");
+  VL_LOG_ENTER();
   if (!data) return VLE_RUNTIME;
   // One find is one short read: each window another process owns is looked up once for all
   // the properties asked of it. The next find looks afresh.

@@ -11,24 +11,22 @@
 
 namespace {
 
-void Enter(const wchar_t* method) { VL_LOG_TRACE(std::wstring(L"Entering CMestrelCom::") + method); }
-
 std::wstring Text(BSTR text) { return text ? std::wstring(text, SysStringLen(text)) : std::wstring(); }
 
 }  // namespace
 
 HRESULT CMestrelCom::Window(BSTR a, BSTR b, BSTR c, BSTR d, BSTR e, BSTR f, BSTR g, BSTR h, IDispatch** pVal) {
-  Enter(L"Window");
+  VL_LOG_ENTER();
   return CreateBoundObject<CWindowEx, IWindowEx>(nullptr, {a, b, c, d, e, f, g, h}, pVal);
 }
 
 HRESULT CMestrelCom::Dialog(BSTR a, BSTR b, BSTR c, BSTR d, BSTR e, BSTR f, BSTR g, BSTR h, IDispatch** pVal) {
-  Enter(L"Dialog");
+  VL_LOG_ENTER();
   return CreateBoundObject<CDialogExEx, IDialogEx>(nullptr, {a, b, c, d, e, f, g, h}, pVal);
 }
 
 HRESULT CMestrelCom::LoadObjectLib(BSTR bstrPathName) {
-  Enter(L"LoadObjectLib");
+  VL_LOG_ENTER();
   const std::wstring library = ReplaceExtension(Text(bstrPathName), L".xml");  // beside the script
   if (!XmlIsReadableFile(WideToUtf8(library))) {
     VL_LOG_ERROR(L"未找到资源文件: " + library);
@@ -38,7 +36,7 @@ HRESULT CMestrelCom::LoadObjectLib(BSTR bstrPathName) {
 }
 
 HRESULT CMestrelCom::SetCallBackWnd(LONG lCallBackWnd) {
-  Enter(L"SetCallBackWnd");
+  VL_LOG_ENTER();
   CResultCom::GetInstance()->SetCallBackWnd(LongToHwnd(lCallBackWnd));
   return S_OK;
 }
@@ -54,19 +52,19 @@ HRESULT CMestrelCom::SetUserID(BSTR bstrUserID) {
 }
 
 HRESULT CMestrelCom::SetRunType(LONG lRunType) {
-  Enter(L"SetRunType");
+  VL_LOG_ENTER();
   CResultCom::GetInstance()->SetRunType(lRunType);
   return S_OK;
 }
 
 HRESULT CMestrelCom::SetModuleID(BSTR bstrModuleID) {
-  Enter(L"SetModuleID");
+  VL_LOG_ENTER();
   CResultCom::GetInstance()->SetModuleID(Text(bstrModuleID));
   return S_OK;
 }
 
 HRESULT CMestrelCom::SetNodeID(BSTR bstrNodeID) {
-  Enter(L"SetNodeID");
+  VL_LOG_ENTER();
   CResultCom::GetInstance()->SetNodeID(Text(bstrNodeID));
   return S_OK;
 }

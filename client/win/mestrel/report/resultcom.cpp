@@ -58,7 +58,7 @@ void CResultCom::SetNodeID(const std::wstring& nodeId) {
 }
 
 BOOL CResultCom::GetModuleID(const std::wstring& nodeId, std::wstring* moduleId) {
-  VL_LOG_TRACE(L"Entering CResultCom::GetModuleID");
+  VL_LOG_ENTER();
   Json::Value body;
   if (!Ask("GET_MODULE_ID", CJsonObjectText().Add("id", nodeId), &body)) return FALSE;
   BodyText(body, "module_id", moduleId);
@@ -66,7 +66,7 @@ BOOL CResultCom::GetModuleID(const std::wstring& nodeId, std::wstring* moduleId)
 }
 
 BOOL CResultCom::GetStepID(const std::wstring& moduleId, const std::wstring& objectName, std::wstring* stepId) {
-  VL_LOG_TRACE(L"Entering CResultCom::GetStepID");
+  VL_LOG_ENTER();
   Json::Value body;
   if (!Ask("GET_STEP_ID", CJsonObjectText().Add("module_id", moduleId).Add("object_name", UrlEncodeText(objectName)),
            &body))

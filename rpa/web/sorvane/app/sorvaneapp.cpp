@@ -39,13 +39,13 @@ CSorvaneApp& SorvaneApp() {
 BOOL CSorvaneApp::InitInstance(std::wstring* failure) {
   CLog::SetModuleTag(L"Sorvane");
   CLog::SetUsageEventReporter(nullptr);
-  VL_LOG_TRACE(L"Entering CSorvaneApp::InitInstance");
+  VL_LOG_ENTER();
   SetEdition();
   return m_services.Start(failure);
 }
 
 int CSorvaneApp::ExitInstance() {
-  VL_LOG_TRACE(L"Entering CSorvaneApp::ExitInstance");
+  VL_LOG_ENTER();
   m_services.Stop();
   return 0;
 }

@@ -9,28 +9,24 @@ namespace {
 
 const wchar_t kSource[] = L"SorvaneCom";
 
-void Enter(const wchar_t* method) {
-  if (LOG_LEVEL_TRACE <= CLog::GetLevel()) VL_LOG_TRACE(std::wstring(L"Entering CSorvaneCom::") + method);
-}
-
 }  // namespace
 
 HRESULT CSorvaneCom::Browser(BSTR name, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, IDispatch** pVal) {
-  Enter(L"Browser");
+  VL_LOG_ENTER();
   return NewRootBrowser(name, kSource, pVal);
 }
 
 HRESULT CSorvaneCom::WebDialog(BSTR bstrName, IDispatch** pVal) {
-  Enter(L"WebDialog");
+  VL_LOG_ENTER();
   return NewRootWebDialog(bstrName, kSource, pVal);
 }
 
 HRESULT CSorvaneCom::Script(BSTR, IDispatch** pVal) {
-  Enter(L"Script");
+  VL_LOG_ENTER();
   return NewScriptBlock(kSource, pVal);
 }
 
 HRESULT CSorvaneCom::LoadObjectLib(BSTR bstrPathName) {
-  Enter(L"LoadObjectLib");
+  VL_LOG_ENTER();
   return CObjectLibManager::GetInstance()->LoadScriptLibrary(ArgText(bstrPathName), kSource);
 }

@@ -26,7 +26,7 @@ using Candidates = std::vector<CComPtr<IDispatch>>;
 
 // The elements of one tag in the document, in document order.
 void GetWebElementsInDocument(IHTMLDocument2* document, const std::wstring& tag, Candidates* candidates) {
-  VL_LOG_TRACE("Entering CWebElementProxy::GetWebElementsInDocument");
+  VL_LOG_ENTER();
   CComQIPtr<IHTMLDocument3> document3(document);
   CComPtr<IHTMLElementCollection> all;
   Candidates items;
@@ -143,7 +143,7 @@ LONG GetEleIndex(const ElementFacts& facts, const std::wstring& tag, const std::
 
 LONG GetEleIndex(IHTMLElement* element, const std::wstring& tag, const std::wstring& kindName,
                  const PropertyFilter& filter) {
-  VL_LOG_TRACE("Entering CWebElementProxy::GetEleIndex");
+  VL_LOG_ENTER();
   CComPtr<IHTMLDocument2> document;
   if (!element || Element::GetContainingDocument(false, element, &document) != 0) {
     VL_LOG_ERROR("get doc failed");
@@ -168,7 +168,7 @@ LONG GetEleIndex(IHTMLElement* element, const std::wstring& tag, const std::wstr
 }
 
 HRESULT GetElementIndexFromXml(IHTMLElement* element, const std::wstring& xml, LONG* index) {
-  VL_LOG_TRACE("Entering CWebElementProxy::GetElementIndex");
+  VL_LOG_ENTER_AS("CWebElementProxy::GetElementIndex");
   *index = -1;
   CXml document;
   CXmlNodePtr root;

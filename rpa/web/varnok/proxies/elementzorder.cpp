@@ -118,7 +118,7 @@ std::wstring FrameZOrder(IHTMLElement* element) {
 }  // namespace
 
 LONG GetIndex(IHTMLElement* element, const std::vector<CComPtr<IDispatch>>& candidates) {
-  VL_LOG_TRACE("Entering CWebElementProxy::GetIndex");
+  VL_LOG_ENTER();
   CWebCommon common;
   for (size_t i = 0; i < candidates.size(); ++i)
     if (common.IsDispatchEqual(candidates[i], element)) return static_cast<LONG>(i);
@@ -126,7 +126,7 @@ LONG GetIndex(IHTMLElement* element, const std::vector<CComPtr<IDispatch>>& cand
 }
 
 std::wstring GetElementZOrder(IHTMLElement* element, int32_t type) {
-  VL_LOG_TRACE("Entering CWebElementProxy::GetElementZOrder");
+  VL_LOG_ENTER();
   if (!element) return L"-1";
   if (type == OBJECT_TYPE_FRAME) return FrameZOrder(element);
   return SameDocumentZOrder(element, RuleOfType(type));

@@ -88,14 +88,14 @@ std::wstring CWebElementProxy::GetElementAttr(const ElementFacts& facts, const s
 }
 
 std::wstring CWebElementProxy::GetElementAttr(IHTMLElement* element, const std::wstring& name) {
-  VL_LOG_TRACE("Entering CWebElementProxy::GetElementAttr");
+  VL_LOG_ENTER();
   if (!element) return L"";
   return AttrOf(ElementFacts(element), name);
 }
 
 std::vector<std::wstring> CWebElementProxy::GetElementsAttr(const std::vector<IHTMLElement*>& elements,
                                                             const std::wstring& name) {
-  VL_LOG_TRACE("Entering CWebElementProxy::GetElementsAttr");
+  VL_LOG_ENTER();
   const std::wstring lower = ToLowerWide(name);
   std::vector<std::wstring> plain =
       AttributeTable().count(lower) ? PlainPropertiesOfAttr(lower) : std::vector<std::wstring>{L"@" + name};
@@ -124,7 +124,7 @@ HRESULT CWebElementProxy::GetTagElementsAttrs(IHTMLDocument2* document, const st
 
 HRESULT CWebElementProxy::GetElementAttrs(const ElementFacts& facts, const std::wstring& templ,
                                           const std::wstring& className, std::wstring* xml) {
-  VL_LOG_TRACE("Entering CWebElementProxy::GetElementAttrs");
+  VL_LOG_ENTER();
   CXml document;
   if (!document.LoadXml(templ)) {
     VL_LOG_ERROR(L"the " + className + L" template is no XML");
