@@ -5,6 +5,7 @@
 #include <ctime>
 #include <functional>
 #include <unordered_set>
+#include <vector>
 
 #include "service/db/database.h"
 #include "service/log.h"
@@ -74,17 +75,11 @@ int64_t CreateReport(CConnection& db, const Json::Value& request, int64_t now) {
     ThrowNotFound("project", project_id);
   const Json::Value& cases = request["runcases"];
   if (!cases.isNull() && !cases.isArray()) throw CServiceError(SC_BAD_REQUEST, "runcases is not an array");
-  const Json::Value& env = request["env"];
-  std::string browser = env.isObject() && env["browser"].isString() ? env["browser"].asString() : "";
-  CStatement(db,
-             "INSERT INTO reports (run_id, project_id, user_id, request_id, browser, request, started_at) "
-             "VALUES (?, ?, ?, ?, ?, ?, ?)")
-      .Bind(body.Text("run_id"), body.Text("project_id"), body.TextOr("user_id", ""), body.TextOr("request_id", ""),
-            browser, ToJson(request), now)
-      .Run();
-  int64_t report_id = db.LastInsertId();
+  struct SItem {
+    int64_t case_id, flow_id, node_id;
+  };
+  std::vector<SItem> items;
   std::unordered_set<int64_t> listed_cases, listed_flows, listed_nodes;
-  int64_t seq = 0;
   for (const Json::Value& c : cases) {
     const int64_t case_id = ReadNumber(c["testcase"], "testcase");
     int64_t owner = 0;
@@ -111,12 +106,24 @@ int64_t CreateReport(CConnection& db, const Json::Value& request, int64_t now) {
           throw CServiceError(SC_CONFLICT,
                               "node " + std::to_string(node_id) + " is not of flow " + std::to_string(flow_id));
         ListOnce(&listed_nodes, node_id, "node");
-        CStatement(db, "INSERT INTO report_nodes (report_id, seq, case_id, flow_id, node_id) VALUES (?, ?, ?, ?, ?)")
-            .Bind(report_id, seq++, case_id, flow_id, node_id)
-            .Run();
+        items.push_back({case_id, flow_id, node_id});
       }
     }
   }
+  const Json::Value& env = request["env"];
+  std::string browser = env.isObject() && env["browser"].isString() ? env["browser"].asString() : "";
+  CStatement(db,
+             "INSERT INTO reports (run_id, project_id, user_id, request_id, browser, request, started_at) "
+             "VALUES (?, ?, ?, ?, ?, ?, ?)")
+      .Bind(body.Text("run_id"), body.Text("project_id"), body.TextOr("user_id", ""), body.TextOr("request_id", ""),
+            browser, ToJson(request), now)
+      .Run();
+  const int64_t report_id = db.LastInsertId();
+  int64_t seq = 0;
+  for (const SItem& item : items)
+    CStatement(db, "INSERT INTO report_nodes (report_id, seq, case_id, flow_id, node_id) VALUES (?, ?, ?, ?, ?)")
+        .Bind(report_id, seq++, item.case_id, item.flow_id, item.node_id)
+        .Run();
   return report_id;
 }
 
