@@ -17,7 +17,7 @@ const char* ServiceUsage() {
          "                  (default $VL_CLIENT_KEY_FILE, else Config/client.key beside the program;\n"
          "                  created with a random key when missing; $VL_CLIENT_KEY overrides the file)\n"
          "  --public-url URL address clients reach the service at (default http://ADDRESS:PORT)\n"
-         "  --threads N     connection threads kept ready (default 32; more start while all are busy)\n"
+         "  --threads N     request threads kept ready (default 32; more start while all are busy)\n"
          "  --max-body BYTES largest request body taken, in any transfer encoding (default 64 MiB)\n"
          "  --log FILE      also write the log to this file\n"
          "  --verbose       log every request\n"

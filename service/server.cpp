@@ -12,7 +12,6 @@
 #include "service/accounts/account_service.h"
 #include "service/endpoints.h"
 #include "service/files/file_store.h"
-#include "service/http/connection_pool.h"
 #include "service/http/guarded_server.h"
 #include "service/log.h"
 #include "service/protocol/dispatcher.h"
@@ -29,9 +28,8 @@ const char* const kJson = "application/json; charset=utf-8";
 const char* const kHtml = "text/html; charset=utf-8";
 const char* const kServiceVersion = "1.0.0";
 
-// Connections kept open at once, each on a thread of its own; slow clients hold a
-// thread only up to the request deadlines.
-constexpr size_t kMaxConnections = 512;
+// Threads serving requests at most; requests beyond wait their turn.
+constexpr size_t kMostThreads = 512;
 
 // Ends a request whose body did not arrive whole or passed the limit: nothing of it
 // is carried out, and its connection closes (the rest of the body is never read).
@@ -143,7 +141,7 @@ struct CServiceServer::SImpl {
         accounts(db, client_key),
         files(db, settings),
         db(db),
-        server(Limits(settings.max_body, this->config)) {}
+        server(Limits(settings.max_body, this->config), Caps(this->config)) {}
 
   static SConnectionLimits Limits(size_t max_body, const SServerConfig& config) {
     SConnectionLimits limits;
@@ -152,6 +150,14 @@ struct CServiceServer::SImpl {
     limits.head_time = std::chrono::seconds(config.head_seconds);
     limits.body_time = std::chrono::seconds(config.body_seconds);
     return limits;
+  }
+  static SConnectionCaps Caps(const SServerConfig& config) {
+    SConnectionCaps caps;
+    caps.connections = config.max_connections;
+    caps.per_peer = config.max_connections_per_peer;
+    caps.threads_ready = static_cast<size_t>(config.threads);
+    caps.threads_most = std::max(kMostThreads, caps.threads_ready);
+    return caps;
   }
   void Routes();
   // The body of a request as text; false (the reply set) when it is refused.
@@ -258,18 +264,20 @@ void CServiceServer::SImpl::Routes() {
   }
   server.Get(R"(/report/?)", [this](const Request&, Response& res) { res.set_content(reports.RenderIndex(), kHtml); });
   server.Get(R"(/report/(\d{1,18}))", [this](const Request& req, Response& res) {
-    std::string text;
-    if (req.get_param_value("format") == "json") {
-      if (reports.RenderJson(std::stoll(req.matches[1]), &text)) {
-        res.set_content(text, kJson);
-        return;
-      }
-    } else if (reports.RenderPage(std::stoll(req.matches[1]), &text)) {
-      res.set_content(text, kHtml);
+    const int64_t id = std::stoll(req.matches[1]);
+    if (!reports.Exists(id)) {
+      res.status = 404;
+      res.set_content("no such report", "text/plain");
       return;
     }
-    res.status = 404;
-    res.set_content("no such report", "text/plain");
+    // Written as it is read; a page cut short ends its connection unfinished.
+    const bool json = req.get_param_value("format") == "json";
+    res.set_chunked_content_provider(json ? kJson : kHtml, [this, id, json](size_t, httplib::DataSink& sink) {
+      auto write = [&sink](const std::string& piece) { return sink.write(piece.data(), piece.size()); };
+      bool whole = json ? reports.RenderJson(id, write) : reports.RenderPage(id, write);
+      if (whole) sink.done();
+      return whole;
+    });
   });
 
   const std::pair<const char*, EAccountRequest> account_calls[] = {{kVerifyCode, EAccountRequest::SendMobileCode},
@@ -341,10 +349,6 @@ void TuneAllocatorForLargeReplies() {
 CServiceServer::CServiceServer(CDatabase& db, CServiceSettings& settings, const std::string& client_key,
                                SServerConfig config)
     : impl_(new SImpl(db, settings, client_key, std::move(config))) {
-  int threads = impl_->config.threads;
-  impl_->server.new_task_queue = [threads] {
-    return new CConnectionPool(static_cast<size_t>(threads), kMaxConnections);
-  };
   impl_->server.set_payload_max_length(settings.max_body);
   impl_->server.set_keep_alive_max_count(1000);
   impl_->server.set_tcp_nodelay(true);

@@ -11,7 +11,11 @@ struct CServiceSettings;
 struct SServerConfig {
   std::string bind_address = "127.0.0.1";
   int port = 18765;  // 0: any free port
-  int threads = 32;  // connection threads kept ready; more start while all are busy
+  int threads = 32;  // request threads kept ready; more start while all are busy
+  // Connections open at once, in all and from one peer (a local user, or an address);
+  // one past either is answered 503 at once. Waiting connections hold no thread.
+  size_t max_connections = 4096;
+  size_t max_connections_per_peer = 1024;
   // How long the head of a request and its body may take to arrive.
   int head_seconds = 10;
   int body_seconds = 60;

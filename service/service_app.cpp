@@ -1,6 +1,7 @@
 #include "service/service_app.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -50,6 +51,15 @@ std::string ClientKey(const std::string& key_file) {
   return key;
 }
 
+// Each open connection takes a descriptor: the service may open as many as the system
+// lets it.
+void RaiseDescriptorLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 // Stops the server on SIGINT or SIGTERM; the signals are blocked in every thread and
 // taken here.
 void WatchSignals(CServiceServer* server, sigset_t signals) {
@@ -74,6 +84,7 @@ int RunServiceProgram(int argc, char** argv) {
     return 0;
   }
   TuneAllocatorForLargeReplies();
+  RaiseDescriptorLimit();
   CServiceLog& log = CServiceLog::Instance();
   if (options.verbose) log.SetLevel(ELogLevel::Debug);
   if (!options.log_file.empty() && !log.OpenFile(options.log_file)) {

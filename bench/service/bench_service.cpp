@@ -4,14 +4,23 @@
 // in the same run, by mean latency, with 1 and with 32 concurrent clients. Every phase
 // is bounded in count and time. Prints one RATIO line per comparison; the error count
 // under 32 clients is reported as a RATIO line with goal 0.
+//
+// Then: GET /version while 1,500 clients trickle their heads, against an idle
+// service; a report page and its JSON of 4,000 nodes against 1,000, per node (linear
+// is 1); and the time a start listing one node 200,000 times takes to be refused.
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -118,6 +127,111 @@ Json::Value RecordedStep(int64_t module, int i) {
   return b;
 }
 
+double Seconds(const std::function<void()>& work) {
+  auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Mean milliseconds of GET /version on a fresh connection, over 20 requests.
+double VersionMs(int port) {
+  double total = 0;
+  for (int i = 0; i < 20; ++i) {
+    total += Seconds([port] {
+      httplib::Client client("127.0.0.1", port);
+      client.set_keep_alive(false);
+      client.set_read_timeout(30, 0);
+      client.Get("/version");
+    });
+  }
+  return total / 20 * 1000;
+}
+
+// Connections that have sent part of a head and keep it open.
+std::vector<int> SlowHeads(int port, int count) {
+  std::vector<int> fds;
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const char head[] = "GET /version HTTP/1.1\r\nHost: x\r\nX-Slow: 1\r\n";
+  for (int i = 0; i < count; ++i) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) break;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        send(fd, head, sizeof head - 1, MSG_NOSIGNAL) <= 0) {
+      close(fd);
+      break;
+    }
+    fds.push_back(fd);
+  }
+  return fds;
+}
+
+struct SReportRun {
+  std::string path;     // of the report page
+  std::string listing;  // the start of a run request up to its list of nodes
+  int64_t node = 0;     // the first node
+};
+
+// A report of that many nodes of one flow.
+SReportRun ReportOf(int port, CDatabase& db, int nodes) {
+  SReportRun run;
+  int64_t project = 0, case_id = 0, flow = 0;
+  std::string list;
+  db.Write([&](CConnection& conn) {
+    CStatement(conn, "INSERT INTO projects (name, created_at) VALUES ('report', 0)").Run();
+    project = conn.LastInsertId();
+    CStatement(conn, "INSERT INTO modules (project_id, type, name, position) VALUES (?, 0, 'm', 1)")
+        .Bind(project)
+        .Run();
+    int64_t module = conn.LastInsertId();
+    for (int i = 0; i < 5; ++i)
+      CStatement(conn,
+                 "INSERT INTO steps (module_id, object_type, name, class, text, method_en, method_zh, params, "
+                 "bg_image, image, object, xml, position) VALUES (?, 0, 'o', 'WebEdit', '', 'Set', '', 'x', '', '', "
+                 "'', '', ?)")
+          .Bind(module, i)
+          .Run();
+    CStatement(conn, "INSERT INTO cases (project_id, type, name, position) VALUES (?, 1, 'c', 1)").Bind(project).Run();
+    case_id = conn.LastInsertId();
+    CStatement(conn, "INSERT INTO flows (case_id, name, position) VALUES (?, 'f', 1)").Bind(case_id).Run();
+    flow = conn.LastInsertId();
+    for (int i = 0; i < nodes; ++i) {
+      CStatement(conn, "INSERT INTO nodes (flow_id, module_id, pos_x, pos_y, color) VALUES (?, ?, ?, 10, 0)")
+          .Bind(flow, module, i)
+          .Run();
+      list += (i ? "," : "") + std::to_string(conn.LastInsertId());
+      if (i == 0) run.node = conn.LastInsertId();
+    }
+  });
+  run.listing = "{\"project_id\":\"" + std::to_string(project) + "\",\"run_id\":\"r" + std::to_string(nodes) +
+                "\",\"runcases\":[{\"testcase\":\"" + std::to_string(case_id) + "\",\"testflows\":[{\"testflow\":\"" +
+                std::to_string(flow) + "\",\"testnodes\":[";
+  std::string request = run.listing + list + "]}]}]}";
+  httplib::Client client("127.0.0.1", port);
+  client.set_read_timeout(60, 0);
+  auto result = client.Post("/report/end", request, "application/json");
+  Json::Value reply;
+  if (!result || !ParseJson(result->body, &reply)) return run;
+  std::string url = reply["url"].asString();
+  size_t path = url.find("/report/");
+  if (path != std::string::npos) run.path = url.substr(path);
+  return run;
+}
+
+// Seconds per node to fetch the report at the path (page, or JSON).
+double ReportSecondsPerNode(int port, const std::string& path, int nodes) {
+  return Seconds([&] {
+           for (int i = 0; i < 3; ++i) {
+             httplib::Client client("127.0.0.1", port);
+             client.set_read_timeout(60, 0);
+             client.Get(path.c_str());
+           }
+         }) /
+         3 / nodes;
+}
+
 }  // namespace
 
 int main() {
@@ -183,6 +297,41 @@ int main() {
       std::snprintf(line, sizeof line, "RATIO service_add_step_c%d %.2f goal 3", clients, write.mean_ms / base.mean_ms);
       ratios.push_back(line);
     }
+
+    double idle_ms = VersionMs(port);
+    std::vector<int> slow = SlowHeads(port, 1500);
+    double slow_ms = VersionMs(port);
+    std::printf("GET /version: %.3f ms idle, %.3f ms with %zu slow clients\n", idle_ms, slow_ms, slow.size());
+    for (int fd : slow) close(fd);
+    char line[160];
+    std::snprintf(line, sizeof line, "RATIO service_version_1500_slow_clients %.2f goal 3", slow_ms / idle_ms);
+    ratios.push_back(line);
+
+    SReportRun small = ReportOf(port, db, 1000);
+    SReportRun large = ReportOf(port, db, 4000);
+    for (const char* format : {"", "?format=json"}) {
+      double per_small = ReportSecondsPerNode(port, small.path + format, 1000);
+      double per_large = ReportSecondsPerNode(port, large.path + format, 4000);
+      std::printf("report%s: %.1f us per node of 1,000, %.1f us per node of 4,000\n", format, per_small * 1e6,
+                  per_large * 1e6);
+      std::snprintf(line, sizeof line, "RATIO service_report%s_per_node_4000_vs_1000 %.2f goal 1.5",
+                    *format ? "_json" : "_page", per_large / per_small);
+      ratios.push_back(line);
+    }
+    std::string flood = small.listing;
+    const std::string node = std::to_string(small.node);
+    for (int i = 0; i < 200000; ++i) flood += (i ? ",\"" : "\"") + node + "\"";
+    flood += "]}]}]}";
+    std::string refusal;
+    double refused_s = Seconds([&] {
+      httplib::Client client("127.0.0.1", port);
+      client.set_read_timeout(60, 0);
+      auto result = client.Post("/report/start", flood, "application/json");
+      if (result) refusal = result->body;
+    });
+    std::printf("report start listing one node 200,000 times (%zu bytes): %.1f ms, %s\n", flood.size(),
+                refused_s * 1000, refusal.c_str());
+
     server.Stop();
     serving.join();
     for (const std::string& line : ratios) std::printf("%s\n", line.c_str());

@@ -59,7 +59,7 @@ void CConnectionPool::Work() {
       }
       continue;
     }
-    // Jobs still queued at the stop are connections: dropping them would leave their
+    // Jobs still queued at the stop hold connections: dropping them would leave their
     // sockets open, so they are served (the server's stop ends their waits at once).
     if (jobs_.empty()) return;
     std::function<void()> job = std::move(jobs_.front());

@@ -1,9 +1,9 @@
 #pragma once
-// The threads that serve connections. A connection keeps its thread while it is
-// open, so a fixed pool would let as many slow clients as threads shut everyone else
-// out: this pool keeps a number of threads ready and starts more while all are busy,
-// up to a ceiling; connections beyond that wait their turn. Threads above the ready
-// number end after they have been idle for a while.
+// The threads that serve requests whose head has arrived (see connection_hub.h). A
+// request keeps its thread while its body arrives and its reply is written, so this
+// pool keeps a number of threads ready and starts more while all are busy, up to a
+// ceiling; requests beyond that wait their turn. Threads above the ready number end
+// after they have been idle for a while.
 #include <httplib.h>
 
 #include <chrono>

@@ -31,8 +31,9 @@ void AddressOf(int fd, bool peer, std::string& ip, int& port) {
 
 }  // namespace
 
-CConnectionStream::CConnectionStream(int fd, const SConnectionLimits& limits, const std::atomic<bool>& stopping)
-    : fd_(fd), limits_(limits), stopping_(stopping) {}
+CConnectionStream::CConnectionStream(int fd, const SConnectionLimits& limits, const std::atomic<bool>& stopping,
+                                     std::string arrived)
+    : fd_(fd), limits_(limits), stopping_(stopping), received_(std::move(arrived)) {}
 
 CConnectionStream::~CConnectionStream() = default;
 
@@ -49,10 +50,6 @@ bool CConnectionStream::Wait(short event, Clock::time_point until) const {
   }
 }
 
-bool CConnectionStream::AwaitRequest(std::chrono::milliseconds idle) {
-  return !broken_ && (offset_ < buffered_ || Wait(POLLIN, Clock::now() + idle));
-}
-
 void CConnectionStream::BeginRequest() {
   phase_ = EPhase::Head;
   phase_bytes_ = 0;
@@ -62,7 +59,15 @@ void CConnectionStream::BeginRequest() {
 void CConnectionStream::BeginBody() {
   phase_ = EPhase::Body;
   phase_bytes_ = 0;
+  line_bytes_ = 0;
   deadline_ = Clock::now() + limits_.body_time;
+}
+
+std::string CConnectionStream::TakeUnread() {
+  std::string unread = received_.substr(offset_);
+  received_.clear();
+  offset_ = 0;
+  return unread;
 }
 
 ssize_t CConnectionStream::Fail() {
@@ -71,7 +76,7 @@ ssize_t CConnectionStream::Fail() {
 }
 
 bool CConnectionStream::is_readable() const {
-  if (offset_ < buffered_) return true;
+  if (offset_ < received_.size()) return true;
   Clock::time_point until = Clock::now() + limits_.stall_time;
   return Wait(POLLIN, phase_ == EPhase::Idle ? until : std::min(until, deadline_));
 }
@@ -88,20 +93,30 @@ ssize_t CConnectionStream::read(char* ptr, size_t size) {
     }
     size = std::min(size, limit - phase_bytes_);
   }
-  if (offset_ == buffered_) {
+  if (offset_ == received_.size()) {
     if (!is_readable()) return Fail();
+    received_.resize(16384);
     ssize_t n;
     do {
-      n = recv(fd_, buffer_, sizeof buffer_, 0);
+      n = recv(fd_, &received_[0], received_.size(), 0);
     } while (n < 0 && errno == EINTR);
-    if (n <= 0) return Fail();
-    buffered_ = static_cast<size_t>(n);
+    received_.resize(n > 0 ? static_cast<size_t>(n) : 0);
     offset_ = 0;
+    if (n <= 0) return Fail();
   }
-  size_t n = std::min(size, buffered_ - offset_);
-  std::memcpy(ptr, buffer_ + offset_, n);
+  size_t n = std::min(size, received_.size() - offset_);
+  std::memcpy(ptr, received_.data() + offset_, n);
   offset_ += n;
   phase_bytes_ += n;
+  // The library reads the lines of a body's framing a byte at a time, and its data
+  // in larger pieces: a run of single bytes without a line feed is one line.
+  if (phase_ == EPhase::Body) {
+    line_bytes_ = size == 1 && *ptr != '\n' ? line_bytes_ + 1 : 0;
+    if (line_bytes_ > limits_.framing_line_bytes) {
+      over_limit_ = true;
+      return Fail();
+    }
+  }
   return static_cast<ssize_t>(n);
 }
 

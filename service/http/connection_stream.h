@@ -12,11 +12,14 @@
 #include <string>
 
 struct SConnectionLimits {
-  size_t head_bytes = 1 << 20;
+  size_t head_bytes = 64 << 10;
   std::chrono::milliseconds head_time{10000};
   // Bytes of a body as they travel, chunk framing included; the readers of the
   // body hold its content to the service's own limit.
   size_t body_bytes = 1 << 20;
+  // A line of the body's framing (a chunk's size line, a trailer) at most; a longer
+  // one passes the body's limit.
+  size_t framing_line_bytes = 4096;
   std::chrono::milliseconds body_time{60000};
   // Longest wait for the next byte, and for room to write.
   std::chrono::milliseconds stall_time{5000};
@@ -24,12 +27,12 @@ struct SConnectionLimits {
 
 class CConnectionStream : public httplib::Stream {
  public:
-  // stopping: true once the server stops; waits end then.
-  CConnectionStream(int fd, const SConnectionLimits& limits, const std::atomic<bool>& stopping);
+  // arrived: what was read of the connection already, read first. stopping: true
+  // once the server stops; waits end then.
+  CConnectionStream(int fd, const SConnectionLimits& limits, const std::atomic<bool>& stopping,
+                    std::string arrived = std::string());
   ~CConnectionStream() override;
 
-  // Waits up to the time for the first byte of a next request.
-  bool AwaitRequest(std::chrono::milliseconds idle);
   // The head of a new request is read from now on.
   void BeginRequest();
   // The head has been read; what follows is the body.
@@ -40,6 +43,8 @@ class CConnectionStream : public httplib::Stream {
   void Abandon() { broken_ = true; }
   // A body passed its size limit.
   bool OverLimit() const { return over_limit_; }
+  // What was received and not read (the start of a next request).
+  std::string TakeUnread();
 
   bool is_readable() const override;
   bool is_writable() const override;
@@ -65,7 +70,7 @@ class CConnectionStream : public httplib::Stream {
   Clock::time_point deadline_;
   bool broken_ = false;
   bool over_limit_ = false;
-  char buffer_[16384];
-  size_t buffered_ = 0;
-  size_t offset_ = 0;
+  size_t line_bytes_ = 0;  // of a framing line read so far
+  std::string received_;
+  size_t offset_ = 0;  // in received_
 };

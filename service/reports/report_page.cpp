@@ -1,11 +1,13 @@
 // The HTML pages of the test reports.
 #include <json/json.h>
 
+#include <functional>
 #include <map>
 #include <vector>
 
 #include "service/db/database.h"
 #include "service/protocol/dispatcher.h"
+#include "service/protocol/json_text.h"
 #include "service/reports/html.h"
 #include "service/reports/report_store.h"
 #include "service/settings.h"
@@ -57,7 +59,6 @@ struct SReport {
   std::string run_id, project_id, user_id, browser;
   int64_t started = 0, ended = 0;
   bool open = false;
-  std::vector<SReportNode> nodes;
 };
 
 // The latest result of each step of a node while the run was open.
@@ -90,7 +91,13 @@ bool LoadReport(CConnection& db, int64_t report_id, SReport* report) {
   report->started = r.Int(4);
   report->open = r.IsNull(5);
   report->ended = report->open ? NowMs() : r.Int(5);
+  return true;
+}
 
+// Loads the report's nodes one at a time, in playing order, and hands each to the
+// visitor while no other is held; false when the visitor stopped.
+bool VisitNodes(CConnection& db, int64_t report_id, const SReport& report,
+                const std::function<bool(const SReportNode&)>& visit) {
   CStatement nodes(db,
                    "SELECT case_id, flow_id, node_id, played_at FROM report_nodes WHERE report_id = ? ORDER BY seq");
   nodes.Bind(report_id);
@@ -104,7 +111,7 @@ bool LoadReport(CConnection& db, int64_t report_id, SReport* report) {
     node.flow_name = NameOr(db, "SELECT name FROM flows WHERE id = ?", node.flow_id);
     node.module_name =
         NameOr(db, "SELECT m.name FROM nodes n JOIN modules m ON m.id = n.module_id WHERE n.id = ?", node.node_id);
-    std::map<int64_t, SResult> results = StepResults(db, node.node_id, report->started, report->ended);
+    std::map<int64_t, SResult> results = StepResults(db, node.node_id, report.started, report.ended);
     CStatement steps(db,
                      "SELECT s.id, s.method_zh, s.method_en, s.class, s.name, s.params FROM nodes n "
                      "JOIN steps s ON s.module_id = n.module_id WHERE n.id = ? ORDER BY s.position, s.id");
@@ -115,14 +122,69 @@ bool LoadReport(CConnection& db, int64_t report_id, SReport* report) {
       if (it != results.end()) step.result = it->second;
       node.steps.push_back(std::move(step));
     }
-    report->nodes.push_back(std::move(node));
+    if (!visit(node)) return false;
   }
   return true;
 }
 
+std::string NodeSection(const SReportNode& node, int64_t* last_case, int64_t* last_flow) {
+  std::string out;
+  if (node.case_id != *last_case) {
+    out += "<h2>Case " + HtmlEscape(node.case_name) + "</h2>";
+    *last_case = node.case_id;
+    *last_flow = -1;
+  }
+  if (node.flow_id != *last_flow) {
+    out += "<h3>Flow " + HtmlEscape(node.flow_name) + "</h3>";
+    *last_flow = node.flow_id;
+  }
+  out += "<h4>Node " + std::to_string(node.node_id) + ": " + HtmlEscape(node.module_name) +
+         (node.played ? std::string() : std::string(" <span class=none>(not played)</span>")) + "</h4>";
+  out +=
+      "<table><tr><th>#</th><th>Step</th><th>Object</th><th>Parameters</th><th>Status</th>"
+      "<th>Actual value</th><th>Screenshot</th></tr>";
+  int index = 0;
+  for (const SReportStep& step : node.steps) {
+    std::string link = SafeLink(step.result.shot);
+    out += "<tr><td>" + std::to_string(++index) + "</td><td>" + HtmlEscape(step.method_zh) + " (" +
+           HtmlEscape(step.method_en) + ")</td><td>" + HtmlEscape(step.class_name) + " " + HtmlEscape(step.name) +
+           "</td><td>" + HtmlEscape(step.params) + "</td><td>" + StatusCell(step.result.status) + "</td><td>" +
+           HtmlEscape(step.result.actual) + "</td><td>" +
+           (link.empty() ? std::string() : "<a href=\"" + link + "\"><img src=\"" + link + "\" alt=screenshot></a>") +
+           "</td></tr>";
+  }
+  out += "</table>";
+  return out;
+}
+
+std::string NodeJson(const SReportNode& node) {
+  Json::Value entry(Json::objectValue);
+  entry["case_id"] = Json::Int64(node.case_id);
+  entry["flow_id"] = Json::Int64(node.flow_id);
+  entry["node_id"] = Json::Int64(node.node_id);
+  entry["module"] = node.module_name;
+  entry["played"] = node.played;
+  entry["steps"] = Json::Value(Json::arrayValue);
+  for (const SReportStep& step : node.steps) {
+    Json::Value item(Json::objectValue);
+    item["text"] =
+        step.method_zh + " (" + step.method_en + ") " + step.class_name + " " + step.name + " " + step.params;
+    if (step.result.status >= 0) item["status"] = Json::Int64(step.result.status);
+    item["actual"] = step.result.actual;
+    entry["steps"].append(item);
+  }
+  return ToJson(entry);
+}
+
 }  // namespace
 
-bool CReportService::RenderPage(int64_t report_id, std::string* html) {
+bool CReportService::Exists(int64_t report_id) {
+  CDatabase::CLease conn = db_.Lease();
+  CStatement q(*conn, "SELECT 1 FROM reports WHERE id = ?");
+  return q.Bind(report_id).Next();
+}
+
+bool CReportService::RenderPage(int64_t report_id, const Sink& write) {
   CDatabase::CLease conn = db_.Lease();
   CReadTransaction transaction(*conn);
   SReport report;
@@ -138,72 +200,34 @@ bool CReportService::RenderPage(int64_t report_id, std::string* html) {
   out += "<tr><th>Started</th><td>" + LocalTimeText(report.started) + "</td></tr>";
   out += "<tr><th>Ended</th><td>" + (report.open ? std::string("still running") : LocalTimeText(report.ended)) +
          "</td></tr></table>";
+  if (!write(out)) return false;
 
   int64_t last_case = -1, last_flow = -1;
-  for (const SReportNode& node : report.nodes) {
-    if (node.case_id != last_case) {
-      out += "<h2>Case " + HtmlEscape(node.case_name) + "</h2>";
-      last_case = node.case_id;
-      last_flow = -1;
-    }
-    if (node.flow_id != last_flow) {
-      out += "<h3>Flow " + HtmlEscape(node.flow_name) + "</h3>";
-      last_flow = node.flow_id;
-    }
-    out += "<h4>Node " + std::to_string(node.node_id) + ": " + HtmlEscape(node.module_name) +
-           (node.played ? std::string() : std::string(" <span class=none>(not played)</span>")) + "</h4>";
-    out +=
-        "<table><tr><th>#</th><th>Step</th><th>Object</th><th>Parameters</th><th>Status</th>"
-        "<th>Actual value</th><th>Screenshot</th></tr>";
-    int index = 0;
-    for (const SReportStep& step : node.steps) {
-      std::string link = SafeLink(step.result.shot);
-      out += "<tr><td>" + std::to_string(++index) + "</td><td>" + HtmlEscape(step.method_zh) + " (" +
-             HtmlEscape(step.method_en) + ")</td><td>" + HtmlEscape(step.class_name) + " " + HtmlEscape(step.name) +
-             "</td><td>" + HtmlEscape(step.params) + "</td><td>" + StatusCell(step.result.status) + "</td><td>" +
-             HtmlEscape(step.result.actual) + "</td><td>" +
-             (link.empty() ? std::string() : "<a href=\"" + link + "\"><img src=\"" + link + "\" alt=screenshot></a>") +
-             "</td></tr>";
-    }
-    out += "</table>";
-  }
-  out += "<p><a href=\"" + HtmlEscape(settings_.base_url) + "/report/\">All reports</a></p></body></html>";
-  *html = std::move(out);
-  return true;
+  if (!VisitNodes(*conn, report_id, report,
+                  [&](const SReportNode& node) { return write(NodeSection(node, &last_case, &last_flow)); }))
+    return false;
+  return write("<p><a href=\"" + HtmlEscape(settings_.base_url) + "/report/\">All reports</a></p></body></html>");
 }
 
-bool CReportService::RenderJson(int64_t report_id, std::string* json) {
+bool CReportService::RenderJson(int64_t report_id, const Sink& write) {
   CDatabase::CLease conn = db_.Lease();
   CReadTransaction transaction(*conn);
   SReport report;
   if (!LoadReport(*conn, report_id, &report)) return false;
-  Json::Value root(Json::objectValue);
-  root["run_id"] = report.run_id;
-  root["project_id"] = report.project_id;
-  root["ended"] = !report.open;
-  root["nodes"] = Json::Value(Json::arrayValue);
-  for (const SReportNode& node : report.nodes) {
-    Json::Value entry(Json::objectValue);
-    entry["case_id"] = Json::Int64(node.case_id);
-    entry["flow_id"] = Json::Int64(node.flow_id);
-    entry["node_id"] = Json::Int64(node.node_id);
-    entry["module"] = node.module_name;
-    entry["played"] = node.played;
-    entry["steps"] = Json::Value(Json::arrayValue);
-    for (const SReportStep& step : node.steps) {
-      Json::Value item(Json::objectValue);
-      item["text"] =
-          step.method_zh + " (" + step.method_en + ") " + step.class_name + " " + step.name + " " + step.params;
-      if (step.result.status >= 0) item["status"] = Json::Int64(step.result.status);
-      item["actual"] = step.result.actual;
-      entry["steps"].append(item);
-    }
-    root["nodes"].append(entry);
-  }
-  Json::StreamWriterBuilder writer;
-  writer["indentation"] = "";
-  *json = Json::writeString(writer, root);
-  return true;
+  std::string head = "{\"run_id\":";
+  AppendJsonString(&head, report.run_id);
+  head += ",\"project_id\":";
+  AppendJsonString(&head, report.project_id);
+  head += std::string(",\"ended\":") + (report.open ? "false" : "true") + ",\"nodes\":[";
+  if (!write(head)) return false;
+  bool first = true;
+  if (!VisitNodes(*conn, report_id, report, [&](const SReportNode& node) {
+        std::string entry = first ? "" : ",";
+        first = false;
+        return write(entry + NodeJson(node));
+      }))
+    return false;
+  return write("]}");
 }
 
 std::string CReportService::RenderIndex() {

@@ -4,6 +4,8 @@
 
 #include <ctime>
 #include <functional>
+#include <unordered_set>
+#include <vector>
 
 #include "service/db/database.h"
 #include "service/log.h"
@@ -49,9 +51,65 @@ int64_t ReadNumber(const Json::Value& value, const char* what) {
   throw CServiceError(SC_BAD_REQUEST, std::string("the run request's ") + what + " is not a number");
 }
 
-// A new report for a run request; its nodes in playing order.
+// The id a row names through one column, or false when there is no such row.
+bool Owner(CConnection& db, const char* sql, int64_t id, int64_t* owner) {
+  CStatement q(db, sql);
+  if (!q.Bind(id).Next()) return false;
+  *owner = q.Int(0);
+  return true;
+}
+
+// Adds an id to those a run lists; a second listing of it is refused.
+void ListOnce(std::unordered_set<int64_t>* listed, int64_t id, const char* what) {
+  if (!listed->insert(id).second)
+    throw CServiceError(SC_CONFLICT, std::string("the run lists ") + what + " " + std::to_string(id) + " twice");
+}
+
+// A new report for a run request; its nodes in playing order. The run names a
+// project that exists, and only cases of that project, flows of those cases and
+// nodes of those flows, each once: the report holds no more than the project does.
 int64_t CreateReport(CConnection& db, const Json::Value& request, int64_t now) {
   CRequestBody body(request);
+  const int64_t project_id = body.Int("project_id");
+  if (!CStatement(db, "SELECT 1 FROM projects WHERE id = ?").Bind(project_id).Next())
+    ThrowNotFound("project", project_id);
+  const Json::Value& cases = request["runcases"];
+  if (!cases.isNull() && !cases.isArray()) throw CServiceError(SC_BAD_REQUEST, "runcases is not an array");
+  struct SItem {
+    int64_t case_id, flow_id, node_id;
+  };
+  std::vector<SItem> items;
+  std::unordered_set<int64_t> listed_cases, listed_flows, listed_nodes;
+  for (const Json::Value& c : cases) {
+    const int64_t case_id = ReadNumber(c["testcase"], "testcase");
+    int64_t owner = 0;
+    if (!Owner(db, "SELECT project_id FROM cases WHERE id = ?", case_id, &owner)) ThrowNotFound("case", case_id);
+    if (owner != project_id)
+      throw CServiceError(SC_CONFLICT,
+                          "case " + std::to_string(case_id) + " is not of project " + std::to_string(project_id));
+    ListOnce(&listed_cases, case_id, "case");
+    const Json::Value& flows = c["testflows"];
+    if (!flows.isNull() && !flows.isArray()) throw CServiceError(SC_BAD_REQUEST, "testflows is not an array");
+    for (const Json::Value& f : flows) {
+      const int64_t flow_id = ReadNumber(f["testflow"], "testflow");
+      if (!Owner(db, "SELECT case_id FROM flows WHERE id = ?", flow_id, &owner)) ThrowNotFound("flow", flow_id);
+      if (owner != case_id)
+        throw CServiceError(SC_CONFLICT,
+                            "flow " + std::to_string(flow_id) + " is not of case " + std::to_string(case_id));
+      ListOnce(&listed_flows, flow_id, "flow");
+      const Json::Value& nodes = f["testnodes"];
+      if (!nodes.isNull() && !nodes.isArray()) throw CServiceError(SC_BAD_REQUEST, "testnodes is not an array");
+      for (const Json::Value& n : nodes) {
+        const int64_t node_id = ReadNumber(n, "testnodes");
+        if (!Owner(db, "SELECT flow_id FROM nodes WHERE id = ?", node_id, &owner)) ThrowNotFound("node", node_id);
+        if (owner != flow_id)
+          throw CServiceError(SC_CONFLICT,
+                              "node " + std::to_string(node_id) + " is not of flow " + std::to_string(flow_id));
+        ListOnce(&listed_nodes, node_id, "node");
+        items.push_back({case_id, flow_id, node_id});
+      }
+    }
+  }
   const Json::Value& env = request["env"];
   std::string browser = env.isObject() && env["browser"].isString() ? env["browser"].asString() : "";
   CStatement(db,
@@ -60,21 +118,12 @@ int64_t CreateReport(CConnection& db, const Json::Value& request, int64_t now) {
       .Bind(body.Text("run_id"), body.Text("project_id"), body.TextOr("user_id", ""), body.TextOr("request_id", ""),
             browser, ToJson(request), now)
       .Run();
-  int64_t report_id = db.LastInsertId();
-  const Json::Value& cases = request["runcases"];
-  if (!cases.isNull() && !cases.isArray()) throw CServiceError(SC_BAD_REQUEST, "runcases is not an array");
+  const int64_t report_id = db.LastInsertId();
   int64_t seq = 0;
-  for (const Json::Value& c : cases) {
-    int64_t case_id = ReadNumber(c["testcase"], "testcase");
-    for (const Json::Value& f : c["testflows"]) {
-      int64_t flow_id = ReadNumber(f["testflow"], "testflow");
-      for (const Json::Value& n : f["testnodes"]) {
-        CStatement(db, "INSERT INTO report_nodes (report_id, seq, case_id, flow_id, node_id) VALUES (?, ?, ?, ?, ?)")
-            .Bind(report_id, seq++, case_id, flow_id, ReadNumber(n, "testnodes"))
-            .Run();
-      }
-    }
-  }
+  for (const SItem& item : items)
+    CStatement(db, "INSERT INTO report_nodes (report_id, seq, case_id, flow_id, node_id) VALUES (?, ?, ?, ?, ?)")
+        .Bind(report_id, seq++, item.case_id, item.flow_id, item.node_id)
+        .Run();
   return report_id;
 }
 

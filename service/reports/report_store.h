@@ -4,6 +4,7 @@
 // address of the report page. The replies are flat JSON objects: "code" (0 on
 // success), "msg", and for the end "url".
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class CDatabase;
@@ -21,13 +22,19 @@ class CReportService {
   std::string Update(const std::string& request_text);
   std::string End(const std::string& request_text);
 
+  // Takes the next piece of a page; false stops the page (the client left).
+  using Sink = std::function<bool(const std::string& piece)>;
+
+  bool Exists(int64_t report_id);
   // The page of one report: its cases, flows and nodes with the status of every
-  // step and the screenshots. False when there is no such report.
-  bool RenderPage(int64_t report_id, std::string* html);
+  // step and the screenshots, written a node at a time, so that a report of any
+  // size never sits in memory whole. False when there is no such report or the
+  // sink stopped it.
+  bool RenderPage(int64_t report_id, const Sink& write);
   // The same as one JSON object: {"run_id", "project_id", "ended", "nodes": [{"case_id",
   // "flow_id", "node_id", "module", "played", "steps": [{"text", "status" (absent when not
   // played), "actual"}]}]}.
-  bool RenderJson(int64_t report_id, std::string* json);
+  bool RenderJson(int64_t report_id, const Sink& write);
   // The latest reports, newest first.
   std::string RenderIndex();
 

@@ -1,6 +1,9 @@
 // Requests as hostile or broken clients send them, over plain sockets: cut short,
 // over the body limit in any transfer encoding, with endless heads, or so slowly
 // that they would hold the service's threads.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -114,8 +117,17 @@ TEST_F(ConnectionTest, BodiesOverTheLimitAreRefusedWhileTheyArrive) {
   EXPECT_TRUE(Answers());
 }
 
-// At most 1 MiB of head: request line and headers.
-TEST_F(ConnectionTest, HeadsOverAMegabyteEndTheConnection) {
+// The limit holds for the body as a whole: chunks each under it add up past it.
+TEST_F(ConnectionTest, ChunksUnderTheLimitAddUpPastIt) {
+  const std::string chunk = Chunk(std::string(600000, 'x'));
+  const std::string request = Head("/interf", kChunked) + chunk + chunk + "0\r\n\r\n";
+  CRawConnection connection(Client().Port());
+  connection.Flood(request, request.size());
+  EXPECT_EQ(connection.Reply(milliseconds(5000)), 413);
+}
+
+// At most 64 KiB of head: request line and headers.
+TEST_F(ConnectionTest, LongHeadsEndTheConnection) {
   CRawConnection connection(Client().Port());
   std::string header = "X-Filler: " + std::string(8000, 'h') + "\r\n";
   ASSERT_TRUE(connection.Send("GET /version HTTP/1.1\r\nHost: x\r\n"));
@@ -150,6 +162,105 @@ TEST_F(ConnectionTest, SlowClientsNeitherStarveOthersNorStayForEver) {
   EXPECT_TRUE(dropped);
   EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(4000));
   for (auto& connection : slow) EXPECT_TRUE(connection->ClosedWithin(milliseconds(3000)));
+}
+
+namespace {
+
+// A connection that sends its head a line at a time, as slowly as it likes.
+std::unique_ptr<CRawConnection> SlowHead(int port) {
+  auto connection = std::make_unique<CRawConnection>(port);
+  if (!connection->Send("GET /version HTTP/1.1\r\nHost: x\r\n")) return nullptr;
+  return connection;
+}
+
+// The status of GET /version on a fresh connection, 0 when none came within the time.
+int Version(int port, milliseconds wait) {
+  CRawConnection connection(port);
+  if (!connection.Send("GET /version HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")) return 0;
+  return connection.Reply(wait);
+}
+
+}  // namespace
+
+// Far more connections than threads, each sending a header line now and then: they
+// wait without a thread, the service answers others at once, and each of them is
+// served once its head is whole.
+class ManySlowClientsTest : public CServiceFixture {
+ protected:
+  void Configure(SServerConfig& config) override {
+    config.head_seconds = 60;
+    config.max_connections_per_peer = 2000;
+  }
+};
+
+TEST_F(ManySlowClientsTest, FifteenHundredSlowHeadsLeaveTheServiceAnswering) {
+  const int port = Client().Port();
+  std::vector<std::unique_ptr<CRawConnection>> slow;
+  for (int i = 0; i < 1500; ++i) {
+    slow.push_back(SlowHead(port));
+    ASSERT_TRUE(slow.back()) << i;
+  }
+  for (int round = 0; round < 3; ++round) {
+    for (auto& connection : slow) ASSERT_TRUE(connection->Send("X-Slow: " + std::to_string(round) + "\r\n"));
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Version(port, milliseconds(5000)), 200) << round;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(1000)) << round;
+  }
+  for (auto& connection : slow) ASSERT_TRUE(connection->Send("\r\n"));
+  int answered = 0;
+  for (auto& connection : slow) answered += connection->Reply(milliseconds(5000)) == 200;
+  EXPECT_EQ(answered, 1500);
+}
+
+// Connections past the limit of their peer, or of all peers, are answered 503 at once;
+// another local user is still served while one is at its limit.
+class ConnectionLimitTest : public CServiceFixture {
+ protected:
+  void Configure(SServerConfig& config) override {
+    config.max_connections_per_peer = 8;
+    config.max_connections = 12;
+  }
+};
+
+TEST_F(ConnectionLimitTest, PastTheLimitsConnectionsAreRefusedAtOnce) {
+  const int port = Client().Port();
+  std::vector<std::unique_ptr<CRawConnection>> held;
+  for (int i = 0; i < 8; ++i) held.push_back(SlowHead(port));
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Version(port, milliseconds(5000)), 503);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(1000));
+
+  if (geteuid() != 0) GTEST_SKIP() << "another user's connections need root to start";
+  // As another user: served while this one is at its limit, then refused once all
+  // connections together reach theirs.
+  int results[2] = {0, 0};
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    int reply[2] = {0, 0};
+    if (setuid(65534) == 0) {
+      reply[0] = Version(port, milliseconds(5000));
+      std::vector<std::unique_ptr<CRawConnection>> more;
+      for (int i = 0; i < 4; ++i) more.push_back(SlowHead(port));
+      reply[1] = Version(port, milliseconds(5000));
+    }
+    (void)!write(pipe_fds[1], reply, sizeof reply);
+    _exit(0);
+  }
+  close(pipe_fds[1]);
+  EXPECT_EQ(read(pipe_fds[0], results, sizeof results), static_cast<ssize_t>(sizeof results));
+  close(pipe_fds[0]);
+  waitpid(child, nullptr, 0);
+  EXPECT_EQ(results[0], 200);
+  EXPECT_EQ(results[1], 503);
+  // Freed connections are counted out: this user is served again.
+  held.clear();
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  int status = 0;
+  while ((status = Version(port, milliseconds(5000))) != 200 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(milliseconds(50));
+  EXPECT_EQ(status, 200);
 }
 
 // Threads start while all are busy, up to the ceiling, and those above the ready

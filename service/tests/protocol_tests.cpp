@@ -154,7 +154,8 @@ TEST_F(ProtocolTest, BadRequestsAreRefusedAndChangeNothing) {
 
 TEST_F(ProtocolTest, ARefusedWriteIsRolledBackWhole) {
   int64_t project = NewProject();
-  int64_t flow = AddFlow(AddCase(project, 0, 1, "c", 1), "f", 1);
+  int64_t case_id = AddCase(project, 0, 1, "c", 1);
+  int64_t flow = AddFlow(case_id, "f", 1);
   Json::Value column;
   column["flow_id"] = Str(flow);
   column["key"] = "A";
@@ -173,11 +174,13 @@ TEST_F(ProtocolTest, ARefusedWriteIsRolledBackWhole) {
   EXPECT_EQ(Client().Refused("UPDATE_DATATABLE_COLUMN_NAME", rename), 4);
   EXPECT_EQ(DatabaseDump(), before);
 
-  // A run whose report row and first nodes are written before a later node is found
+  // A run whose report row and first node are written before a later node is found
   // malformed: the rows already written go with the refusal.
-  const std::string run = R"({"run_id":"9","project_id":")" + Str(project) +
-                          R"(","runcases":[{"testcase":"1","testflows":[{"testflow":"1","testnodes":["1","2"]}]},)"
-                          R"({"testcase":"2","testflows":[{"testflow":"2","testnodes":["3","x"]}]}]})";
+  int64_t node = AddNode(flow, AddModule(project, 0, 0, "m", 1), 10);
+  before = DatabaseDump();
+  const std::string run = R"({"run_id":"9","project_id":")" + Str(project) + R"(","runcases":[{"testcase":")" +
+                          Str(case_id) + R"(","testflows":[{"testflow":")" + Str(flow) + R"(","testnodes":[")" +
+                          Str(node) + R"(","x"]}]}]})";
   SHttpReply reply = Client().Post("/report/start", run, "application/json");
   Json::Value parsed;
   ASSERT_TRUE(ParseJson(reply.body, &parsed)) << reply.body;

@@ -237,6 +237,77 @@ TEST_F(RunTest, ReportCallsAnswerWithoutTheEnvelope) {
   EXPECT_FALSE(bad["msg"].asString().empty());
 }
 
+// A report holds what the run plays of its own project: a project that does not
+// exist, a case, flow or node of another, or one listed twice is refused with its
+// code and a message, by the start and by an end that makes the report, and
+// nothing of it is kept.
+TEST_F(RunTest, AReportTakesOnlyItsProjectsOwnCasesFlowsAndNodesOnce) {
+  const int64_t other_project = NewProject("Other");
+  const int64_t other_case = AddCase(other_project, 0, 1, "Elsewhere", 1);
+  const int64_t other_flow = AddFlow(other_case, "Elsewhere", 1);
+  const int64_t other_node = AddNode(other_flow, AddModule(other_project, 0, 0, "m", 1), 10);
+  const int64_t sibling_flow = AddFlow(case_, "Second", 2);
+  auto run = [&](int64_t project, const std::string& cases) {
+    return "{\"project_id\":\"" + Str(project) + "\",\"run_id\":\"5\",\"user_id\":\"1\",\"runcases\":[" + cases + "]}";
+  };
+  auto one = [](int64_t c, int64_t f, const std::string& nodes) {
+    return "{\"testcase\":\"" + Str(c) + "\",\"testflows\":[{\"testflow\":\"" + Str(f) + "\",\"testnodes\":[" + nodes +
+           "]}]}";
+  };
+  const std::string own = one(case_, flow_, Str(node_));
+  std::string many;
+  for (int i = 0; i < 50000; ++i) many += (i ? "," : "") + Str(node_);
+  const struct {
+    const char* what;
+    std::string request;
+    int code;
+  } cases[] = {
+      {"a project that does not exist", run(987654, own), 3},
+      {"a case of another project", run(project_, one(other_case, other_flow, Str(other_node))), 4},
+      {"a case that does not exist", run(project_, one(987654, flow_, Str(node_))), 3},
+      {"a flow of another case", run(project_, one(case_, other_flow, Str(other_node))), 4},
+      {"a node of another flow", run(project_, one(case_, flow_, Str(other_node))), 4},
+      {"a node of the case's other flow", run(project_, one(case_, sibling_flow, Str(node_))), 4},
+      {"a node that does not exist", run(project_, one(case_, flow_, "987654")), 3},
+      {"a node listed twice", run(project_, one(case_, flow_, Str(node_) + "," + Str(node_))), 4},
+      {"a case listed twice", run(project_, own + "," + one(case_, sibling_flow, "")), 4},
+      {"a node listed 50,000 times", run(project_, one(case_, flow_, many)), 4},
+  };
+  const std::string before = DatabaseDump();
+  for (const auto& c : cases) {
+    for (const char* call : {"/report/start", "/report/end"}) {
+      Json::Value reply = Flat(Client().Post(call, c.request, "application/json"));
+      EXPECT_EQ(reply["code"].asInt(), c.code) << c.what << " " << call << ": " << reply;
+      EXPECT_FALSE(reply["msg"].asString().empty()) << c.what;
+    }
+  }
+  EXPECT_EQ(DatabaseDump(), before);
+  EXPECT_EQ(Flat(Client().Post("/report/start", run(project_, own), "application/json"))["code"].asInt(), 0);
+}
+
+// A report of many nodes is written whole, as a page and as JSON, node by node.
+TEST_F(RunTest, ALargeReportIsWrittenWhole) {
+  std::string nodes;
+  for (int i = 0; i < 1500; ++i) nodes += (i ? "," : "") + Str(AddNode(flow_, module_, 20 + i));
+  const std::string request =
+      "{\"project_id\":\"" + Str(project_) + "\",\"run_id\":\"6\",\"user_id\":\"1\",\"runcases\":[{\"testcase\":\"" +
+      Str(case_) + "\",\"testflows\":[{\"testflow\":\"" + Str(flow_) + "\",\"testnodes\":[" + nodes + "]}]}]}";
+  Json::Value end = Flat(Client().Post("/report/end", request, "application/json"));
+  ASSERT_EQ(end["code"].asInt(), 0) << end;
+  const std::string path = end["url"].asString().substr(Settings().base_url.size());
+  Json::Value report = Flat(Client().Get(path + "?format=json"));
+  ASSERT_EQ(report["nodes"].size(), 1500u);
+  EXPECT_EQ(report["nodes"][1499]["module"].asString(), "Log in");
+  EXPECT_EQ(report["nodes"][1499]["steps"][0]["text"].asString(), " (Set) WebEdit user x");
+  SHttpReply page = Client().Get(path);
+  ASSERT_EQ(page.status, 200);
+  size_t sections = 0;
+  for (size_t at = page.body.find("<h4>Node "); at != std::string::npos; at = page.body.find("<h4>Node ", at + 1))
+    ++sections;
+  EXPECT_EQ(sections, 1500u);
+  EXPECT_NE(page.body.rfind("All reports</a></p></body></html>"), std::string::npos);
+}
+
 TEST_F(RunTest, TheServerTimeStampIsABareNumberText) {
   std::string stamp = Client().Ok("GET_SERVER_TIMESTAMP", Json::Value(Json::objectValue))["timestamp"].asString();
   EXPECT_TRUE(std::regex_match(stamp, std::regex("[0-9]{13}"))) << stamp;

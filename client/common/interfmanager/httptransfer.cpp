@@ -72,6 +72,13 @@ long IdleSeconds(const SHttpSessionOptions& o) {
 
 }  // namespace
 
+long HttpExchangeBudgetMs(const SHttpSessionOptions& o) {
+  if (o.connectTimeoutMs <= 0 || o.sendTimeoutMs <= 0 || o.receiveTimeoutMs <= 0) return 0;
+  long attempts = o.connectRetries < 1 ? 1 : o.connectRetries;
+  return o.connectTimeoutMs * attempts + (o.backoffMs > 0 ? o.backoffMs : 0) * (attempts - 1) + o.sendTimeoutMs +
+         o.receiveTimeoutMs;
+}
+
 SHttpResult PerformHttpExchange(const SHttpExchange& exchange, const SHttpSessionOptions& options) {
   InitCurlOnce();
   SHttpResult result;
@@ -120,9 +127,15 @@ SHttpResult PerformHttpExchange(const SHttpExchange& exchange, const SHttpSessio
   const long long bodyLength = exchange.readBody ? exchange.bodyLength : static_cast<long long>(exchange.body.size());
 
   long attempts = options.connectRetries < 1 ? 1 : options.connectRetries;
+  const long budgetMs = HttpExchangeBudgetMs(options);
+  const DWORD startTick = GetTickCount();
   CURLcode code = CURLE_OK;
   for (;;) {
     ++result.connectAttempts;
+    if (budgetMs > 0) {
+      long spent = static_cast<long>(GetTickCount() - startTick);
+      curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, budgetMs > spent ? budgetMs - spent : 1L);
+    }
     code = curl_easy_perform(c);
     long requestSize = 0;
     curl_easy_getinfo(c, CURLINFO_REQUEST_SIZE, &requestSize);

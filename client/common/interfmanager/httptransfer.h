@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-// Session settings of one operation, in milliseconds.
+// Session settings of one operation, in milliseconds. The whole exchange (its connection
+// attempts and pauses, sending, and the reply) ends within their sum, however slowly the
+// service answers; the send and receive time-outs also end a transfer that stands still.
 struct SHttpSessionOptions {
   long connectTimeoutMs = 0;  // per connection attempt; 0: libcurl's default
   long connectRetries = 1;    // connection attempts in all (a refused or timed-out connect)
@@ -48,5 +50,7 @@ struct SHttpResult {
 };
 
 SHttpResult PerformHttpExchange(const SHttpExchange& exchange, const SHttpSessionOptions& options);
+// The longest an exchange may take under the options; 0 when one of its parts has no limit.
+long HttpExchangeBudgetMs(const SHttpSessionOptions& options);
 // libcurl's text for one of its error codes.
 std::string HttpErrorText(int errorCode);

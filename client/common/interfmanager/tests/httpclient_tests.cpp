@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -176,6 +177,37 @@ TEST_F(HttpClientTest, SlowServerEndsInTheReceiveTimeOutAfterOneRequest) {
   EXPECT_EQ(HTTP_OUTCOME_NO_REPLY, client.GetLastOutcome());
   EXPECT_EQ(1u, server.Requests().size());
   EXPECT_EQ(1, m_log.Count("Error:28 ("));
+}
+
+// However the service answers, an exchange ends within the sum of its time-outs: a reply
+// trickled a byte at a time passes every stall check, yet ends there too.
+TEST_F(HttpClientTest, AnExchangeEndsWithinItsTimeOutsHoweverSlowTheService) {
+  SHttpSessionOptions o;
+  o.connectTimeoutMs = 500;
+  o.sendTimeoutMs = 1000;
+  o.receiveTimeoutMs = 1000;
+  CHttpClient::SetSessionOptions(HTTP_OP_FORM_POST, o);
+  ASSERT_EQ(2500, HttpExchangeBudgetMs(o));
+  SScriptedReply silent;
+  silent.hang = true;
+  SScriptedReply trickle;
+  trickle.pieces.push_back(CRawHttpServer::ReplyHead(200, 100));
+  trickle.pieces.resize(101, "x");
+  trickle.pauseMs = 300;
+  const struct {
+    const char* what;
+    SScriptedReply reply;
+  } cases[] = {{"accepts and never answers", silent}, {"trickles its reply", trickle}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CRawHttpServer server([&](const SRecordedRequest&) { return c.reply; });
+    CHttpClient client;
+    std::wstring reply;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(client.GetResponse(server.WUrl("/interf"), L"{}", reply));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4000));
+    EXPECT_EQ(HTTP_OUTCOME_NO_REPLY, client.GetLastOutcome());
+  }
 }
 
 // --- upload ---------------------------------------------------------------------------
