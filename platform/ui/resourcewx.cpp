@@ -1,5 +1,7 @@
 #include "platform/ui/resourcewx.h"
 
+#include <climits>
+
 #include <wx/log.h>
 #include <wx/mstream.h>
 
@@ -37,12 +39,20 @@ void AddItems(wxMenu* menu, const std::vector<MenuItemTemplate>& items) {
       AddItems(sub, item.items);
       menu->AppendSubMenu(sub, wxString(item.text.c_str()));
     } else {
-      menu->Append(item.id, wxString(item.text.c_str()));
+      menu->Append(NewMenuItem(menu, item.id, wxString(item.text.c_str())));
     }
   }
 }
 
 }  // namespace
+
+// Command ids run to 65535; the toolkit asserts on ids past 32767 when an item is made, so
+// such an item is made with a stand-in id and takes its own before it joins the menu.
+wxMenuItem* NewMenuItem(wxMenu* menu, int id, const wxString& text) {
+  auto* item = new wxMenuItem(menu, id >= 0 && id < SHRT_MAX ? id : 1, text);
+  item->SetId(id);
+  return item;
+}
 
 wxMenuBar* BuildMenuBar(const MenuTemplate& menu) {
   auto* bar = new wxMenuBar;

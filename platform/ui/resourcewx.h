@@ -15,5 +15,7 @@ wxImage ImageFromBytes(const void* data, size_t size);
 // A menu bar of the menu's top-level pop-ups, and one pop-up (the n-th) as a context menu.
 wxMenuBar* BuildMenuBar(const MenuTemplate& menu);
 wxMenu* BuildPopupMenu(const MenuTemplate& menu, size_t index);
+// A menu item for any command id from 0 to 65535 (the toolkit's own check stops at 32767).
+wxMenuItem* NewMenuItem(wxMenu* menu, int id, const wxString& text);
 // The table with the first binding of each key combination.
 wxAcceleratorTable BuildAcceleratorTable(const AcceleratorTemplate& table);

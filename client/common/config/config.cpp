@@ -229,7 +229,8 @@ BOOL CConfig::EditElement(const Edit& edit) {
     VL_LOG_FATAL(edit.setFailedMessage);
     return FALSE;
   }
-  if (!xml.Save()) {
+  // Users read and edit the file: it is written indented, its comments kept.
+  if (!xml.SaveWithFormatted(nullptr, L"UTF-8")) {
     VL_LOG_FATAL(edit.saveFailedMessage);
     return FALSE;
   }

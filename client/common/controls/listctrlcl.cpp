@@ -2,6 +2,7 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
+#include <wx/renderer.h>
 #include <wx/settings.h>
 #include <wx/vscroll.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "client/common/controls/inplaceeditors.h"
 #include "client/common/imagestatic/imagestatic.h"
 #include "client/common/imagestatic/wxpicture.h"
 #include "platform/imaging/bitmap.h"
@@ -21,6 +23,7 @@ const wxColour kSelectedBack(135, 206, 255);
 constexpr UINT kStatusStrip = 377;
 const wxColour kGridLine(208, 208, 208);
 const wxColour kInsertionLine(255, 0, 0);
+constexpr int kRunningImage = 3;  // past the status strip's three pictures
 }  // namespace
 
 struct CListCtrlCl::Column {
@@ -105,7 +108,7 @@ class CListCtrlCl::Body : public wxVScrolledWindow {
     const int count = m_owner->GetItemCount();
     for (int row = first, y = 0; row < count && y < size.y; ++row, y += h) PaintRow(dc, row, y, size.x);
     if (dragTarget >= 0) {
-      int y = (dragTarget - first) * h;
+      int y = std::min((dragTarget - first) * h, (count - first) * h - 2);  // after the last row: its foot
       dc.SetPen(wxPen(kInsertionLine, 2));
       dc.DrawLine(0, std::max(1, y), size.x, std::max(1, y));
     }
@@ -127,8 +130,10 @@ class CListCtrlCl::Body : public wxVScrolledWindow {
       const Column& column = m_owner->m_columns[c];
       wxRect cell(x, y, column.width, h);
       const std::wstring text = c < static_cast<int>(row.texts.size()) ? row.texts[c] : std::wstring();
+      // The step grid draws its columns 0, 1 and 4 in black, centred, whatever colours are set.
+      const bool plainText = m_owner->m_build == kStepGrid && (c == 0 || c == 1 || c == 4);
       wxColour back;
-      if (!row.selected && m_owner->GetCellBkColor(c, index, &back)) {
+      if (!row.selected && !plainText && m_owner->GetCellBkColor(c, index, &back)) {
         dc.SetBrush(wxBrush(back));
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.DrawRectangle(cell);
@@ -137,14 +142,15 @@ class CListCtrlCl::Body : public wxVScrolledWindow {
       if (c == 3) {
         PaintStatus(dc, text, cell);
       } else if (!text.empty()) {
-        wxColour colour = m_owner->m_text;
-        m_owner->GetCellTextColor(c, index, &colour);
+        wxColour colour = plainText ? *wxBLACK : m_owner->m_text;
+        if (!plainText) m_owner->GetCellTextColor(c, index, &colour);
         dc.SetTextForeground(colour);
         wxString shown(text);
         shown.Replace("\r", "");
         shown.Replace("\n", " ");
         dc.SetClippingRegion(cell);
-        dc.DrawLabel(shown, wxRect(cell).Deflate(4, 0), column.alignment | wxALIGN_CENTER_VERTICAL);
+        dc.DrawLabel(shown, wxRect(cell).Deflate(4, 0),
+                     (plainText ? wxALIGN_CENTER_HORIZONTAL : column.alignment) | wxALIGN_CENTER_VERTICAL);
         dc.DestroyClippingRegion();
       }
       if (c == 2 && !row.picture.IsEmpty()) PaintPicture(dc, row, wxRect(cell).Deflate(2));
@@ -154,10 +160,18 @@ class CListCtrlCl::Body : public wxVScrolledWindow {
     dc.DrawLine(0, y + h - 1, width, y + h - 1);
   }
 
+  // Step grid: "1" the magnifier, "2" the check mark, "3" the cross. Plug-in list: a number, 0
+  // (or no number) the running frame, 1 and 2 the check mark, 3 the cross; empty nothing.
   void PaintStatus(wxDC& dc, const std::wstring& text, const wxRect& cell) {
-    int image = text == L"1" ? 0 : text == L"2" ? 1 : text == L"3" ? 2 : -1;
+    int image = -1;
+    if (m_owner->m_build == kStepGrid) {
+      image = text == L"1" ? 0 : text == L"2" ? 1 : text == L"3" ? 2 : -1;
+    } else if (!text.empty()) {
+      const int status = std::wcstol(text.c_str(), nullptr, 10);
+      image = status == 1 || status == 2 ? 1 : status == 3 ? 2 : kRunningImage;
+    }
     if (image < 0) return;
-    const wxBitmap& icon = m_owner->StatusImage(image);
+    const wxBitmap& icon = image == kRunningImage ? m_owner->m_runningFrame : m_owner->StatusImage(image);
     if (!icon.IsOk()) return;
     dc.DrawBitmap(icon, cell.x + (cell.width - icon.GetWidth()) / 2, cell.y + (cell.height - icon.GetHeight()) / 2,
                   true);
@@ -192,7 +206,8 @@ class CListCtrlCl::Body : public wxVScrolledWindow {
         m_owner->SetItemSelected(row, true);
       }
       m_owner->m_focused = row;
-      if (!HasCapture()) CaptureMouse();
+      if (!m_owner->m_dragEnabled) m_pressRow = -1;  // a plain list: no drag
+      if (m_pressRow >= 0 && !HasCapture()) CaptureMouse();
     }
     Refresh(false);
     if (row >= 0 && m_owner->m_host) m_owner->m_host->OnListClick(row);
@@ -201,11 +216,22 @@ class CListCtrlCl::Body : public wxVScrolledWindow {
   void OnMotion(wxMouseEvent& event) {
     if (m_pressRow < 0 || !event.LeftIsDown()) return;
     m_dragging = true;
-    int target = m_owner->HitTestRow(event.GetPosition());  // over no row: no line, no move
-    if (target != dragTarget) {
-      dragTarget = target;
-      Refresh(false);
+    // Held near the list's top or bottom edge, the pointer scrolls one row per move and shows no line.
+    const wxRect list = m_owner->GetScreenRect();
+    const wxPoint pointer = wxGetMousePosition();
+    const int zoneTop = list.GetTop() + kScrollZoneTop, zoneBottom = list.GetBottom() - kScrollZoneBottom;
+    if (pointer.y < zoneTop || pointer.y > zoneBottom || pointer.x < list.GetLeft() || pointer.x > list.GetRight()) {
+      SetTarget(-1);
+      if (pointer.x >= list.GetLeft() && pointer.x <= list.GetRight()) ScrollRows(pointer.y < zoneTop ? -1 : 1);
+      return;
     }
+    SetTarget(m_owner->DropIndex(event.GetPosition()));  // over no row: no line, no move
+  }
+
+  void SetTarget(int target) {
+    if (target == dragTarget) return;
+    dragTarget = target;
+    Refresh(false);
   }
 
   void OnLeftUp(wxMouseEvent& event) {
@@ -223,8 +249,8 @@ class CListCtrlCl::Body : public wxVScrolledWindow {
       return;
     }
     wxPoint to = event.GetPosition();
-    if (std::abs(to.y - from.y) < kMinDragDistance && std::abs(to.x - from.x) < kMinDragDistance) return;
-    int target = m_owner->HitTestRow(to);
+    if (std::abs(to.y - from.y) < kMinDragDistance) return;  // sideways moves never reorder
+    int target = m_owner->DropIndex(to);
     if (target < 0) return;  // dropped over no row: nothing moves, the selection stays
     if (m_owner->MoveSelectedRows(target) && m_owner->m_host) {
       IListCtrlClHost* host = m_owner->m_host;
@@ -255,11 +281,12 @@ class CListCtrlCl::Body : public wxVScrolledWindow {
       m_owner->SetItemSelected(row, true);
       m_owner->m_focused = row;
     }
-    if (m_owner->m_host) m_owner->m_host->OnListRightClick(event.GetPosition());
+    if (m_owner->m_host && m_owner->m_dragEnabled) m_owner->m_host->OnListRightClick(event.GetPosition());
   }
 
   void OnKeyDown(wxKeyEvent& event) {
-    if ((event.GetKeyCode() == WXK_DELETE || event.GetKeyCode() == WXK_NUMPAD_DELETE) && m_owner->m_host) {
+    if ((event.GetKeyCode() == WXK_DELETE || event.GetKeyCode() == WXK_NUMPAD_DELETE) && m_owner->m_host &&
+        m_owner->m_dragEnabled) {
       m_owner->m_host->OnListCommand(kDeleteCommand);
       return;
     }
@@ -272,12 +299,16 @@ class CListCtrlCl::Body : public wxVScrolledWindow {
   bool m_dragging = false;
 };
 
-CListCtrlCl::CListCtrlCl(wxWindow* parent, int id, IListCtrlClHost* host)
-    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_THEME | wxWANTS_CHARS), m_host(host) {
+CListCtrlCl::CListCtrlCl(wxWindow* parent, int id, IListCtrlClHost* host, EBuild build)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_THEME | wxWANTS_CHARS),
+      m_host(host),
+      m_build(build),
+      m_dragEnabled(build == kStepGrid) {
   m_headerFont = m_font = GetFont();
-  m_headerText = wxColour(32, 32, 32);
+  const bool plugin = build == kPluginList;
+  m_headerText = plugin ? *wxBLACK : wxColour(32, 32, 32);
   m_text = *wxBLACK;
-  m_headerBack = wxColour(32, 32, 32);
+  m_headerBack = plugin ? wxColour(171, 199, 235) : wxColour(32, 32, 32);
   m_gridBack = *wxWHITE;
   m_header = new Header(this);
   m_body = new Body(this);
@@ -286,6 +317,35 @@ CListCtrlCl::CListCtrlCl(wxWindow* parent, int id, IListCtrlClHost* host)
 }
 
 CListCtrlCl::~CListCtrlCl() = default;
+
+CListCtrlCl* CListCtrlCl::ReplaceDlgItem(wxWindow* control, IListCtrlClHost* host, EBuild build) {
+  if (!control) return nullptr;
+  auto* list = new CListCtrlCl(control->GetParent(), control->GetId(), host, build);
+  list->SetSize(control->GetRect());
+  list->SetFont(control->GetFont());
+  list->MoveAfterInTabOrder(control);
+  list->Show(control->IsShown());
+  control->Destroy();
+  return list;
+}
+
+void CListCtrlCl::SetStepGridLook() {
+  SetGridBkColor(*wxWHITE);
+  SetRowHeight(50);
+  SetHeaderHeight(2.0f);
+  SetHeaderFontHW(16, 0);
+  SetHeaderTextColor(*wxBLACK);
+  SetTextColor(*wxBLACK);
+  SetHeaderBkColor(255, 255, 255, 0);
+  SetFontHW(15, 0);
+}
+
+void CListCtrlCl::SetFlag(int enabled) { m_dragEnabled = m_build == kStepGrid && enabled != 0; }
+
+void CListCtrlCl::SetRunningFrame(const wxBitmap& frame) {
+  m_runningFrame = frame;
+  RefreshRows();
+}
 
 void CListCtrlCl::SetRowHeight(int pixels) {
   m_rowHeight = std::max(1, pixels);
@@ -491,6 +551,13 @@ int CListCtrlCl::HitTestRow(const wxPoint& bodyPoint) const {
   return row < GetItemCount() ? row : -1;
 }
 
+int CListCtrlCl::DropIndex(const wxPoint& bodyPoint) const {
+  const int row = HitTestRow(bodyPoint);
+  if (row < 0 || row != GetItemCount() - 1 || bodyPoint.x >= m_body->GetClientSize().x) return row;
+  const wxRect last = GetRowRect(row);
+  return bodyPoint.y >= last.y + last.height / 2 ? GetItemCount() : row;
+}
+
 wxWindow* CListCtrlCl::GetBody() const { return m_body; }
 
 wxRect CListCtrlCl::GetRowRect(int row) const {
@@ -547,10 +614,36 @@ void CListCtrlCl::EndLabelEdit(int row, int column, const std::wstring& text) {
   if (m_host) m_host->OnListLabelEdited(row, column, text);
 }
 
+void CListCtrlCl::ChooseCell(int row, int column) {
+  if (row < 0 || row >= GetItemCount() || !m_host) return;
+  if (column == 0) {
+    m_host->OnListDoubleClick(row);
+    return;
+  }
+  if (column < 0 || column >= GetColumnCount() || m_columns[column].width < 10) return;
+  std::vector<std::wstring> choices;
+  m_host->OnListCellChoices(row, &choices);
+  if (choices.empty()) return;
+  EnsureVisible(row);
+  // The column's span of the row, kept inside the client area.
+  const int clientWidth = m_body->GetClientSize().x;
+  wxRect cell = GetRowRect(row);
+  if (cell.IsEmpty()) return;
+  for (int c = 0; c < column; ++c) cell.x += m_columns[c].width;
+  cell.width = m_columns[column].width;
+  if (cell.x < 0 || cell.x >= clientWidth)
+    cell.x = 0;
+  else if (cell.GetRight() >= clientWidth)
+    cell.x = std::max(0, clientWidth - cell.width);
+  const std::wstring text = GetItemText(row, column);
+  const auto found = std::find(choices.begin(), choices.end(), text);
+  const int selection = found == choices.end() ? -1 : static_cast<int>(found - choices.begin());
+  CInPlaceCombo::GetInstance()->Show(0x50210023, m_rowHeight, cell, this, 0, row, column, choices, text, selection);
+}
+
 void CListCtrlCl::Relayout() {
   wxSize size = GetClientSize();
-  int headerHeight = static_cast<int>(std::abs(m_headerFont.GetPixelSize().y) * m_headerFactor);
-  if (headerHeight <= 0) headerHeight = static_cast<int>(GetCharHeight() * m_headerFactor);
+  const int headerHeight = GetHeaderHeight();
   m_header->SetSize(0, 0, size.x, headerHeight);
   m_body->SetSize(0, headerHeight, size.x, std::max(0, size.y - headerHeight));
   m_header->Refresh(false);
@@ -558,6 +651,10 @@ void CListCtrlCl::Relayout() {
 }
 
 void CListCtrlCl::RefreshRows() { m_body->Refresh(false); }
+
+int CListCtrlCl::GetHeaderHeight() const {
+  return static_cast<int>(wxRendererNative::Get().GetHeaderButtonHeight(m_header) * m_headerFactor);
+}
 
 void CListCtrlCl::OnSize(wxSizeEvent& event) {
   Relayout();

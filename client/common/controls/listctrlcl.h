@@ -33,19 +33,38 @@ class IListCtrlClHost {
   virtual void OnListRowsMoved() = 0;
   // An in-place edit changed a cell (the grid shows the new text already).
   virtual void OnListLabelEdited(int row, int column, const std::wstring& text) = 0;
+  // The choices a cell of the row may take; none leaves the cell alone.
+  virtual void OnListCellChoices(int /*row*/, std::vector<std::wstring>* /*choices*/) {}
 };
 
 class CListCtrlCl : public wxPanel {
  public:
-  // A drag shorter than this many pixels moves nothing.
+  // A drag whose release is fewer pixels above or below its press moves nothing.
   static constexpr int kMinDragDistance = 30;
+  // While dragging, the pointer this near the list's top or bottom edge scrolls the list.
+  static constexpr int kScrollZoneTop = 49, kScrollZoneBottom = 25;
 
-  CListCtrlCl(wxWindow* parent, int id, IListCtrlClHost* host = nullptr);
+  // The step grid of the IDE, or the plain list of the web plug-in's recording and running
+  // dialogs: a blue header with black titles, every text column drawn with its colours and
+  // alignment, the status column's "0" as the running frame (SetRunningFrame), and no dragging.
+  enum EBuild { kStepGrid, kPluginList };
+
+  CListCtrlCl(wxWindow* parent, int id, IListCtrlClHost* host = nullptr, EBuild build = kStepGrid);
+  // A list in place of a dialog's control: its id, place, size and tab order; the control goes.
+  static CListCtrlCl* ReplaceDlgItem(wxWindow* control, IListCtrlClHost* host = nullptr, EBuild build = kStepGrid);
   ~CListCtrlCl() override;
 
+  // The step grid's look, the same in every host: white, 50-pixel rows, a flat white header
+  // twice the toolkit's height with 16-pixel black titles, 15-pixel black texts.
+  void SetStepGridLook();
   void SetRowHeight(int pixels);
   int GetRowHeight() const;
-  void SetHeaderHeight(float factor);  // of the header font's height
+  void SetHeaderHeight(float factor);  // of the toolkit's header height
+  int GetHeaderHeight() const;
+  // Dragging rows, the Delete command and the right-click routine: on (non-zero, the default) or off.
+  void SetFlag(int enabled);
+  // The picture the plug-in list shows for status "0" (running); an invalid one shows nothing.
+  void SetRunningFrame(const wxBitmap& frame);
   void SetHeaderFontHW(int height, int width);
   void SetFontHW(int height, int width);
   void SetHeaderTextColor(const wxColour& colour);
@@ -94,6 +113,9 @@ class CListCtrlCl : public wxPanel {
 
   // The row under a point of the body (HitTestRow) or of the whole control, -1 for none.
   int HitTestRow(const wxPoint& bodyPoint) const;
+  // Where rows dropped at a body point land: its row, the row count on the last row's lower
+  // half, -1 over no row.
+  int DropIndex(const wxPoint& bodyPoint) const;
   wxWindow* GetBody() const;
   // The body rectangle of a row in body coordinates (empty when the row is not shown).
   wxRect GetRowRect(int row) const;
@@ -104,6 +126,10 @@ class CListCtrlCl : public wxPanel {
   wxRect GetCellRect(int row, int column) const;
   // The end of an in-place edit: a changed text replaces the cell's and the host hears of it.
   void EndLabelEdit(int row, int column, const std::wstring& text);
+  // A cell chosen for editing: column 0 is the host's double click; on another column the
+  // host's choices for the row open a drop-down list over the cell, on the cell's text.
+  // Nothing for no row, a column past the last or one narrower than 10 pixels.
+  void ChooseCell(int row, int column);
 
  private:
   class Body;
@@ -116,12 +142,15 @@ class CListCtrlCl : public wxPanel {
   void OnSize(wxSizeEvent& event);
 
   IListCtrlClHost* m_host;
+  EBuild m_build;
+  bool m_dragEnabled = true;
+  wxBitmap m_runningFrame;
   Header* m_header = nullptr;
   Body* m_body = nullptr;
   std::vector<Column> m_columns;
   std::vector<Row> m_rows;
   int m_rowHeight = 20;
-  float m_headerFactor = 1.5f;
+  float m_headerFactor = 1.0f;
   wxFont m_headerFont, m_font;
   wxColour m_headerText, m_text, m_headerBack, m_gridBack;
   int m_headerGradient = 8;

@@ -299,6 +299,7 @@ MarkupElement::Align ToAlign(const std::wstring& text) {
 }
 
 Grid::Definition ToDefinition(const std::wstring& text) {
+  if (text.empty()) return {Grid::Unit::kStar, 1.0};  // a definition without a size shares the rest
   if (text == L"Auto") return {Grid::Unit::kAuto, 0};
   if (!text.empty() && text.back() == L'*')
     return {Grid::Unit::kStar, text.size() == 1 ? 1.0 : static_cast<double>(ToInt(text.substr(0, text.size() - 1)))};
@@ -425,7 +426,9 @@ class Parser {
     if (!(v = Attribute(node, L"FontSize")).empty()) size = std::max(1, ToInt(v));
     wxFontInfo info(wxSize(0, size));
     info.FaceName(Attribute(node, L"FontFamily"));
-    if (Attribute(node, L"FontWeight") == L"Bold") info.Bold();
+    const std::wstring weight = Attribute(node, L"FontWeight");
+    if (weight == L"Bold" || weight == L"ExtraBold" || weight == L"UltraBold") info.Bold();
+    if (Attribute(node, L"TextDecorations") == L"Underline") info.Underlined();
     if (Attribute(node, L"FontStyle") == L"Italic") info.Italic();
     block->font = wxFont(info);
     if (!block->font.IsOk()) block->font = *wxNORMAL_FONT;

@@ -19,10 +19,11 @@ BOOL CImageDlg::OnInitDialog() {
   wxWindow* frame = GetDlgItem(IDC_IMAGE_FRAME);
   if (m_imagePath.empty() || stat(WideToUtf8(m_imagePath).c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !frame)
     return TRUE;
-  m_picture.SetShowMode(1);
-  m_picture.SubclassWindow(frame);
-  m_picture.LoadImage(WideToUtf8(m_imagePath));
-  SetSize(WindowSizeFor(m_picture.GetBitmapWidth(), m_picture.GetBitmapHeight()));
+  m_picture.SetDrawMode(1);
+  m_picture.Attach(frame);
+  m_picture.Load(WideToUtf8(m_imagePath));
+  m_picture.SetSize(m_picture.GetImageWidth(), m_picture.GetImageHeight());
+  SetSize(WindowSizeFor(m_picture.GetImageWidth(), m_picture.GetImageHeight()));
   CentreOnParent();
   FitPicture();
   Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
@@ -33,6 +34,7 @@ BOOL CImageDlg::OnInitDialog() {
   return TRUE;
 }
 
+// Control 1181 and the picture fill the client area.
 void CImageDlg::FitPicture() {
   const wxSize client = GetClientSize();
   m_picture.SetSize(client.x, client.y);

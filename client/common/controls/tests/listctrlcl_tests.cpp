@@ -14,12 +14,14 @@
 #include "platform/ui/app.h"
 #include "platform/ui/module.h"
 #include "platform/ui/reslib.h"
+// After reslib.h: its accelerator key names are macros in input.h.
+#include "platform/input/input.h"
 #include "platform/ui/tests/uitest.h"
 
 namespace {
 
 struct Host : IListCtrlClHost {
-  void OnListRightClick(const wxPoint&) override {}
+  void OnListRightClick(const wxPoint&) override { ++rightClicks; }
   void OnListCommand(int id) override { commands.push_back(id); }
   void OnListClick(int) override {}
   void OnListDoubleClick(int) override {}
@@ -30,6 +32,7 @@ struct Host : IListCtrlClHost {
   std::vector<int> commands;
   std::vector<std::wstring> edits;
   int moves = 0;
+  int rightClicks = 0;
 };
 
 class Grid : public ::testing::Test {
@@ -98,6 +101,133 @@ TEST_F(Grid, HitTestsFindRowsAndNothingBelowThem) {
   EXPECT_EQ(L"m1m2m3m4", Column0());
 }
 
+// A real drag with the pointer: press, moves in steps, release; each point in body coordinates.
+void Drag(CListCtrlCl* grid, const std::vector<wxPoint>& points) {
+  auto to = [&](const wxPoint& body) {
+    const wxPoint at = grid->GetBody()->ClientToScreen(body);
+    SetCursorPos(at.x, at.y);
+    UiTestPump(60);
+  };
+  UiTestPump(600);  // no double click with the last drag's press
+  to(points.front());
+  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+  UiTestPump(60);
+  for (size_t i = 1; i < points.size(); ++i) to(points[i]);
+  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  UiTestPump(100);
+}
+
+TEST_F(Grid, DraggedRowsLandAfterTheLastRowAndSidewaysMovesReorderNothing) {
+  Drag(m_grid, {{20, 75}, {20, 120}, {20, 180}, {20, 240}});  // row 1 onto the last row's lower half
+  EXPECT_EQ(L"m0m2m3m4m1", Column0());
+  EXPECT_EQ(1, m_host.moves);
+  Drag(m_grid, {{20, 160}, {70, 150}, {120, 140}});  // row 3 released 100 px sideways, 20 px up
+  EXPECT_EQ(L"m0m2m3m4m1", Column0());
+  Drag(m_grid, {{20, 160}, {20, 130}, {20, 110}});  // the upper half of another row: before it
+  EXPECT_EQ(L"m0m2m4m3m1", Column0());
+  EXPECT_EQ(2, m_host.moves);
+}
+
+TEST_F(Grid, APointerHeldAtTheListsBottomEdgeScrollsItARowAMove) {
+  for (int r = 5; r < 40; ++r) m_grid->InsertItem(r, L"m" + std::to_wstring(r));
+  UiTestPump(50);
+  ASSERT_EQ(0, m_grid->HitTestRow(wxPoint(5, 5)));
+  const int bottom = m_grid->GetBody()->ScreenToClient(m_grid->GetScreenRect().GetBottomLeft()).y;
+  std::vector<wxPoint> points = {{20, 25}, {20, 60}};
+  for (int i = 0; i < 6; ++i) points.push_back({20 + i, bottom - 10});  // six moves in the bottom zone
+  const wxPoint press = m_grid->GetBody()->ClientToScreen(points[0]);
+  SetCursorPos(press.x, press.y);
+  UiTestPump(60);
+  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+  UiTestPump(60);
+  for (size_t i = 1; i < points.size(); ++i) {
+    const wxPoint at = m_grid->GetBody()->ClientToScreen(points[i]);
+    SetCursorPos(at.x, at.y);
+    UiTestPump(60);
+  }
+  const int top = m_grid->HitTestRow(wxPoint(5, 5));
+  std::string shot = UiTestScreenshotPath("grid_drag_scrolled");
+  ASSERT_TRUE(UiTestScreenshot(m_grid, shot));
+  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  UiTestPump(100);
+  EXPECT_EQ(6, top);
+  // In the zone no insertion line is drawn.
+  CPixelBitmap picture;
+  ASSERT_TRUE(LoadImageFile(shot, &picture));
+  int red = 0;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) {
+      ARGB c = picture.GetPixel(x, y);
+      if (ArgbR(c) > 200 && ArgbG(c) < 60 && ArgbB(c) < 60) ++red;
+    }
+  EXPECT_EQ(0, red);
+}
+
+TEST_F(Grid, WithTheFlagOffTheListNeitherDragsNorDeletesNorCallsTheRightClick) {
+  m_grid->SetFlag(0);
+  Drag(m_grid, {{20, 75}, {20, 120}, {20, 180}, {20, 240}});
+  EXPECT_EQ(L"m0m1m2m3m4", Column0());
+  EXPECT_EQ(0, m_host.moves);
+  EXPECT_EQ(std::vector<int>{1}, m_grid->GetSelectedItems());  // the press still selects
+  wxKeyEvent key(wxEVT_KEY_DOWN);
+  key.m_keyCode = WXK_DELETE;
+  key.SetEventObject(m_grid->GetBody());
+  m_grid->GetBody()->GetEventHandler()->ProcessEvent(key);
+  EXPECT_TRUE(m_host.commands.empty());
+  wxMouseEvent right(wxEVT_RIGHT_DOWN);
+  right.SetPosition(wxPoint(20, 75));
+  right.SetEventObject(m_grid->GetBody());
+  m_grid->GetBody()->GetEventHandler()->ProcessEvent(right);
+  EXPECT_EQ(0, m_host.rightClicks);
+}
+
+// The web plug-in's list: a blue header with black titles, its texts in their colours and
+// alignment, status 0 the running frame, 1 and 2 the check mark, 3 the cross; no dragging.
+TEST_F(Grid, ThePluginListShowsItsHeaderStatusesAndFrame) {
+  AfxSetResourceHandle(LoadLanguageLibrary(VL_STAGE_DIR, "Vantrel", "en"));
+  auto* list = new CListCtrlCl(m_frame, 1000, &m_host, CListCtrlCl::kPluginList);
+  list->SetSize(0, 0, 500, 400);
+  list->Raise();
+  list->SetRowHeight(40);
+  for (int c = 0; c < 4; ++c) list->InsertColumn(c, L"t" + std::to_wstring(c), wxALIGN_LEFT, c == 3 ? 60 : 100);
+  for (const wchar_t* status : {L"0", L"2", L"3", L""}) list->SetItemText(list->InsertItem(99, L"step"), 3, status);
+  list->SetColumnTextColor(0, wxColour(200, 0, 200));
+  wxImage frame(12, 12);
+  frame.SetRGB(wxRect(0, 0, 12, 12), 0, 0, 255);
+  list->SetRunningFrame(wxBitmap(frame));
+  UiTestPump(200);
+  const std::string shot = UiTestScreenshotPath("grid_plugin_list");
+  ASSERT_TRUE(UiTestScreenshot(list, shot));
+  CPixelBitmap picture;
+  ASSERT_TRUE(LoadImageFile(shot, &picture));
+  const wxPoint body = list->ScreenToClient(list->GetBody()->GetScreenPosition());
+  const wxPoint header = list->ScreenToClient(list->GetChildren().front()->GetScreenPosition());
+  EXPECT_EQ(MakeArgb(255, 171, 199, 235), picture.GetPixel(header.x + 50, header.y));
+  auto count = [&](int row, auto match) {
+    int n = 0;
+    for (int y = body.y + row * 40; y < body.y + row * 40 + 40; ++y)
+      for (int x = body.x + 300; x < body.x + 360; ++x)
+        if (match(picture.GetPixel(x, y))) ++n;
+    return n;
+  };
+  auto blue = [](ARGB c) { return ArgbB(c) > 200 && ArgbR(c) < 60 && ArgbG(c) < 60; };
+  auto green = [](ARGB c) { return ArgbG(c) > 120 && ArgbR(c) < 100 && ArgbB(c) < 120; };
+  auto red = [](ARGB c) { return ArgbR(c) > 180 && ArgbG(c) < 90 && ArgbB(c) < 90; };
+  EXPECT_EQ(144, count(0, blue));  // the 12 x 12 frame
+  EXPECT_GT(count(1, green), 10);
+  EXPECT_GT(count(2, red), 10);
+  EXPECT_EQ(0, count(3, green) + count(3, red) + count(3, blue));
+  int magenta = 0;  // column 0's own text colour
+  for (int y = body.y; y < body.y + 40; ++y)
+    for (int x = body.x; x < body.x + 100; ++x)
+      if (picture.GetPixel(x, y) == MakeArgb(255, 200, 0, 200)) ++magenta;
+  EXPECT_GT(magenta, 5);
+  list->SetItemSelected(0, true);
+  Drag(list, {{20, 20}, {20, 60}, {20, 100}, {20, 140}});
+  EXPECT_EQ(L"0", list->GetItemText(0, 3));
+  EXPECT_EQ(0, m_host.moves);
+}
+
 TEST_F(Grid, TheEditFiltersItsCharactersAndHandsItsTextBack) {
   CInPlaceEditor* editor = CInPlaceEditor::GetInstance();
   ASSERT_TRUE(editor->Show(0, m_grid->GetCellRect(1, 0), m_grid, 0, 1, 0, L"0123456789", L"m1"));
@@ -154,14 +284,14 @@ TEST_F(Grid, TheHeaderDarkensLineByLineAndStatusAndColoursFollowTheirRows) {
   m_grid->InsertColumn(3, L"status", wxALIGN_CENTER, 40);
   m_grid->SetItemText(0, 3, L"2");  // passed: the green check mark
   m_grid->SetItemText(1, 3, L"0");  // nothing
-  m_grid->SetCellBkColor(1, 1, wxColour(250, 200, 0));
-  m_grid->SetCellBkColor(1, 1, wxColour(0, 0, 250));  // the first colour stays
+  m_grid->SetCellBkColor(2, 1, wxColour(250, 200, 0));
+  m_grid->SetCellBkColor(2, 1, wxColour(0, 0, 250));  // the first colour stays
   m_grid->SetItemSelected(1, true);
   ASSERT_TRUE(m_grid->MoveSelectedRows(0));
   wxColour colour;
-  ASSERT_TRUE(m_grid->GetCellBkColor(1, 0, &colour));
+  ASSERT_TRUE(m_grid->GetCellBkColor(2, 0, &colour));
   EXPECT_EQ(wxColour(250, 200, 0), colour);
-  EXPECT_FALSE(m_grid->GetCellBkColor(1, 1, &colour));
+  EXPECT_FALSE(m_grid->GetCellBkColor(2, 1, &colour));
   m_grid->ClearSelection();
   UiTestPump(200);
 
@@ -174,7 +304,7 @@ TEST_F(Grid, TheHeaderDarkensLineByLineAndStatusAndColoursFollowTheirRows) {
   // Defaults (32, 32, 32) darkened by 8 a line: the fourth line is (8, 8, 8), the fifth black.
   EXPECT_EQ(MakeArgb(255, 8, 8, 8), picture.GetPixel(header.x + 5, header.y + 3));
   EXPECT_EQ(MakeArgb(255, 0, 0, 0), picture.GetPixel(header.x + 5, header.y + 4));
-  EXPECT_EQ(MakeArgb(255, 250, 200, 0), picture.GetPixel(body.x + 160, body.y + 5));  // the cell's colour
+  EXPECT_EQ(MakeArgb(255, 250, 200, 0), picture.GetPixel(body.x + 310, body.y + 5));  // the cell's colour
   auto greenIn = [&](int row) {
     int green = 0;
     for (int y = body.y + row * 50; y < body.y + row * 50 + 50; ++y)

@@ -86,14 +86,7 @@ CActionView::~CActionView() {
 }
 
 void CActionView::SetUpGrid() {
-  m_grid->SetGridBkColor(*wxWHITE);
-  m_grid->SetRowHeight(50);
-  m_grid->SetHeaderHeight(2.0f);
-  m_grid->SetHeaderFontHW(16, 0);
-  m_grid->SetHeaderTextColor(*wxBLACK);
-  m_grid->SetTextColor(*wxBLACK);
-  m_grid->SetHeaderBkColor(255, 255, 255, 0);
-  m_grid->SetFontHW(15, 0);
+  m_grid->SetStepGridLook();
   const UINT titles[] = {457, 458, 459};
   const int widths[] = {55, 60, 60};
   for (int c = 0; c < 3; ++c) m_grid->InsertColumn(c, AfxLoadString(titles[c]), wxALIGN_CENTER, widths[c]);
@@ -199,7 +192,7 @@ void CActionView::ShowStepMenu(const wxPoint& bodyPoint) {
   if (adding) {
     popup->AppendSeparator();
     for (int id : {kCmdAddOperation, kCmdAddCheckPoint})
-      if (wxMenuItem* item = adding->FindItem(id)) popup->Append(id, item->GetItemLabel());
+      if (wxMenuItem* item = adding->FindItem(id)) popup->Append(NewMenuItem(popup.get(), id, item->GetItemLabel()));
   }
   popup->Enable(kCmdPasteSteps, !StepClipboard::Instance()->IsEmpty());
   m_grid->GetBody()->PopupMenu(popup.get(), bodyPoint);
@@ -483,11 +476,18 @@ void CActionView::OnStepMethodChanged(const std::wstring& stepId, const std::wst
   }
 }
 
+// A choice from a cell's list names the step's method, whichever cell it was offered over: the
+// method goes to the view as message 1194, and a parameters cell shows the parameters again.
 void CActionView::OnListLabelEdited(int row, int column, const std::wstring& text) {
   StepData* record = GetStep(row);
-  if (!record || column != 0) return;
-  record->displayName = text;
-  OnStepMethodChanged(record->stepId, text);
+  if (!record) return;
+  const std::wstring stepId = record->stepId;
+  SendMessage(m_hwnd, WM_VL_STEPMETHODCHANGED, reinterpret_cast<WPARAM>(&stepId), reinterpret_cast<LPARAM>(&text));
+  if (column == 1) m_grid->SetItemText(row, 1, record->params);
+}
+
+void CActionView::OnListCellChoices(int row, std::vector<std::wstring>* choices) {
+  SendMessage(m_hwnd, WM_VL_GETMETHODLIST, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(choices));
 }
 
 void CActionView::OnGetMethodList(int row, std::vector<std::wstring>* choices) const {

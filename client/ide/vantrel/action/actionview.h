@@ -96,6 +96,7 @@ class CActionView : public wxPanel, public IListCtrlClHost {
   void OnListDoubleClick(int row) override { EditStep(row); }
   void OnListRowsMoved() override { OnRenumberSteps(); }
   void OnListLabelEdited(int row, int column, const std::wstring& text) override;
+  void OnListCellChoices(int row, std::vector<std::wstring>* choices) override;
 
  private:
   BOOL OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);

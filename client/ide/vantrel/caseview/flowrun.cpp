@@ -50,25 +50,25 @@ std::wstring CCaseFlow::BuildRunToEndJson(const std::wstring& nodeId) {
   if (!ReadParents(nodeId, &parents)) return std::wstring();
   std::vector<std::wstring> flowIds;
   if (!GetCaseFlowIds(parents.caseId, flowIds)) {
-    AfxMessageBox(L"The test flows of the case cannot be read; nothing runs.", MB_OK | MB_ICONWARNING);
+    ShowRunWarning(kCaseFlowsUnreadable);
     return std::wstring();
   }
   auto own = std::find(flowIds.begin(), flowIds.end(), parents.flowId);
   if (own == flowIds.end()) {
-    AfxMessageBox(L"The node's test flow is not among the case's flows; nothing runs.", MB_OK | MB_ICONWARNING);
+    ShowRunWarning(kFlowNotInCase);
     return std::wstring();
   }
   std::vector<SFlowRun> flows;
   for (auto it = own; it != flowIds.end(); ++it) {
     SFlowRun flow{*it, {}};
     if (!GetFlowNodeIds(*it, flow.nodeIds)) {
-      AfxMessageBox(L"The nodes of a test flow cannot be read; nothing runs.", MB_OK | MB_ICONWARNING);
+      ShowRunWarning(kFlowNodesUnreadable);
       return std::wstring();
     }
     if (it == own) {
       auto node = std::find(flow.nodeIds.begin(), flow.nodeIds.end(), nodeId);
       if (node == flow.nodeIds.end()) {
-        AfxMessageBox(L"The node is not among its flow's nodes; nothing runs.", MB_OK | MB_ICONWARNING);
+        ShowRunWarning(kNodeNotInFlow);
         return std::wstring();
       }
       flow.nodeIds.erase(flow.nodeIds.begin(), node);
@@ -98,8 +98,7 @@ std::wstring CCaseView::BuildRunJson(const std::wstring& projectId, const std::w
   for (const TestFlowInfo* flow : checked) {
     SFlowRun played{flow->id, {}};
     if (!GetFlowNodeIds(flow->id, played.nodeIds)) {
-      AfxMessageBox(L"The nodes of test flow \"" + flow->name + L"\" cannot be read; nothing runs.",
-                    MB_OK | MB_ICONWARNING);
+      ShowRunWarning(kNamedFlowNodesUnreadable, flow->name);
       return std::wstring();
     }
     if (!played.nodeIds.empty()) run.flows.push_back(played);

@@ -52,6 +52,11 @@ void CScintillaCtrl::OnCharAdded(const SciNotification& n) {
   if (EditorPropertySet.GetInt("autoc.tips.enable") != 0 && TipsAllowedAt(p - 2)) OnCompletionTrigger(c);
 }
 
+bool CScintillaCtrl::OpensBlock(const std::string& line) {
+  size_t end = line.find_last_not_of(" \t\r\n");
+  return end != std::string::npos && line[end] == ':';
+}
+
 void CScintillaCtrl::KeepIndentation(int ch) {
   const int mode = static_cast<int>(Send(SCI_GETEOLMODE));
   if (!((ch == '\n' && (mode == 0 || mode == 2)) || (ch == '\r' && mode == 1))) return;
@@ -60,6 +65,11 @@ void CScintillaCtrl::KeepIndentation(int ch) {
   for (int line = current - 1; line >= 0; --line) {
     if (GetLineEndPosition(line) != PositionFromLine(line)) {
       indentation = static_cast<int>(Send(SCI_GETLINEINDENTATION, line));
+      // A line that opens a block (Python's ":" at its end) indents the next one by a unit.
+      if (OpensBlock(GetLine(line))) {
+        const int unit = static_cast<int>(Send(SCI_GETINDENT));
+        indentation += unit > 0 ? unit : static_cast<int>(Send(SCI_GETTABWIDTH));
+      }
       break;
     }
   }

@@ -52,6 +52,8 @@ class CScintillaCtrl : public CScintillaBase {
   int HandleNotification(const SciNotification& n);
   void OnCharAdded(const SciNotification& n);
   void KeepIndentation(int ch);
+  // Whether a line's text ends (but for blanks) with ":", opening a block.
+  static bool OpensBlock(const std::string& line);
   void OnTextModified(const SciNotification& n);
   void OnUpdateUi(const SciNotification& n);
   bool HighlightBraces();

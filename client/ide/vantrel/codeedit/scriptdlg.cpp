@@ -93,6 +93,14 @@ void CScintillaWnd::InitEditor(wxWindow* tipOwner) {
   c.SetIndentGuides(view.indentGuideLine);
   SetFoldMarkerStyle(view.folderMarkStyle);
   c.SetupDocumentLanguage(kPythonLanguageId);
+  // The language's tab settings (langs.xml): Tab and the indent unit take its width, in blanks
+  // when it says so.
+  if (const EditorLanguage* python = EditorParameters::Instance()->FindLanguage(kPythonLanguageId);
+      python && python->tabSize > 0) {
+    c.Send(SCI_SETTABWIDTH, python->tabSize);
+    c.Send(SCI_SETINDENT, python->tabSize);
+    c.Send(SCI_SETUSETABS, python->tabsAsSpaces ? 0 : 1);
+  }
   c.SetWrapIndentMode(view.lineWrapMethod);
   c.Send(SCI_SETCARETLINEVISIBLE, view.currentLineHilitingShow);
   c.Send(SCI_SETCARETLINEVISIBLEALWAYS, 1);

@@ -95,7 +95,7 @@ void CNewTestDlg::Choose(int choice) {
 
 void CNewTestDlg::OnOK() {
   const std::wstring name = TrimName(GetDlgItemText(kNameEdit));
-  if (m_flows && m_flows->FlowNameExists(name)) {
+  if (m_choice == kTestFlow && m_flows && m_flows->FlowNameExists(name)) {
     MessageBox(nullptr, AfxLoadString(kNameExists), AfxLoadString(kAppName), MB_OK | MB_ICONWARNING);
     FocusName(this);
     return;

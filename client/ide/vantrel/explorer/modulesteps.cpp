@@ -63,7 +63,7 @@ void RenameStepObjects(StepData* step, const std::wstring& objectGuid, const std
   CXml document;
   std::wstring objectName;
   if (!step->objectXml.empty() && document.LoadXml(step->objectXml))
-    if (CXmlNodePtr object = document.SelectSingleNode(L"//Root/Object"))
+    if (CXmlNodePtr object = document.SelectSingleNode(L"//Root/Object"); !object->IsNull())
       objectName = object->GetAttribute(L"name", L"");
   if (!objectName.empty()) {
     ReplaceNameAttributes(&step->objectXml, objectName, objectGuid);

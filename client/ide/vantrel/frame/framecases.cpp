@@ -5,9 +5,11 @@
 #include "client/ide/vantrel/caseview/caseview.h"
 #include "client/ide/vantrel/caseview/caseviewhost.h"
 #include "client/ide/vantrel/controls/xtreectrl.h"
+#include "client/ide/vantrel/explorer/modulepane.h"
 #include "client/ide/vantrel/frame/mainframe.h"
 #include "client/ide/vantrel/stepparams/nodestepparams.h"
 #include "platform/ui/mdi.h"
+#include "platform/user/winuser.h"
 
 void CMainFrame::RegisterCaseTemplate() {
   m_caseTemplate = new CDocTemplate(
@@ -21,6 +23,10 @@ void CMainFrame::RegisterCaseTemplate() {
   SCaseViewHost& host = CaseViewHost();
   host.userId = [] { return CVantrelApp::GetUserId(); };
   host.runJson = [this](const std::wstring& request, int runFlag) { return RunJson(request, runFlag); };
+  host.locateModule = [this](const std::wstring& moduleId) {
+    if (m_modulePane && m_modulePane->GetSafeHwnd())
+      SendMessage(m_modulePane->GetSafeHwnd(), WM_LOCATE_MODULE, 0, reinterpret_cast<LPARAM>(moduleId.c_str()));
+  };
   SetModuleDropHandler([](const SDroppedModule& dropped) {
     FlowNodeInfo entry;
     entry.module_id = dropped.moduleId;

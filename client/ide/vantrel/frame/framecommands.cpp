@@ -19,6 +19,7 @@
 #include "client/ide/vantrel/htmlwnd/helpdlg.h"
 #include "client/ide/vantrel/pluginmanager/pluginmanager.h"
 #include "client/ide/vantrel/prompt/promptmanager.h"
+#include "client/ide/vantrel/run/runrequest.h"
 #include "client/ide/vantrel/settings/settingssheet.h"
 #include "platform/base/wide.h"
 #include "platform/ui/mdi.h"
@@ -86,20 +87,22 @@ void CMainFrame::OnCommand(wxCommandEvent& event) {
 
 void CMainFrame::OnBeginRecord() {
   VL_LOG_ENTER();
-  CPluginManager* plugins = CPluginManager::Instance();
-  if (!plugins->IsLoaded()) {
-    AfxMessageBox(AfxLoadString(120), MB_OK | MB_ICONWARNING);  // the plug-in is missing
-    return;
-  }
   // Recording goes into the open action; without one a new module is made first and Record
   // starts again once it is open.
   CActionView* view = ActiveActionView();
   if (!view) {
     if (!m_modulePane || !m_modulePane->NewModuleForRecording()) {
-      VL_LOG_ERROR("no module to record into");
+      VL_LOG_ERROR("new module for recording failed.");
       return;
     }
     m_recordTimer.StartOnce(500);
+    return;
+  }
+  // Without the browser the plug-in's own dialogs would open, hide the IDE and fail there.
+  if (!BrowserReady(L"您要录制的浏览器未找到，请在设置中进行浏览器设置！")) return;
+  CPluginManager* plugins = CPluginManager::Instance();
+  if (!plugins->IsLoaded()) {
+    AfxMessageBox(AfxLoadString(120), MB_OK | MB_ICONWARNING);  // the plug-in is missing
     return;
   }
   CPromptManager::Instance()->ShowRecordPrompt();
@@ -136,9 +139,7 @@ bool CMainFrame::RunJson(const std::wstring& request, int runFlag, std::wstring*
   CPromptManager::Instance()->ShowRunPrompt();
   HRESULT hr = plugins->RunCase(CVantrelApp::GetProjectId(), CVantrelApp::GetUserId(), request, runFlag);
   if (FAILED(hr)) {
-    AfxMessageBox(L"The web plug-in did not run the request (error " + std::to_wstring(static_cast<unsigned>(hr)) +
-                      L"); see the log.",
-                  MB_OK | MB_ICONERROR);
+    ShowRunWarning(kRunNotHandedOver, std::to_wstring(static_cast<unsigned>(hr)), MB_ICONERROR);
     return false;
   }
   ShowFrame();

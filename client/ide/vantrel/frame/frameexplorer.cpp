@@ -2,6 +2,7 @@
 // documents they open, the run they start, and New Case / New Module from the toolbar.
 #include "client/ide/vantrel/app/vantrelapp.h"
 #include "client/ide/vantrel/caseview/caseview.h"
+#include "client/ide/vantrel/dialogs/newitemdlgs.h"
 #include "client/ide/vantrel/explorer/explorerhost.h"
 #include "client/ide/vantrel/explorer/modulepane.h"
 #include "client/ide/vantrel/explorer/projectpane.h"
@@ -23,12 +24,18 @@ SExplorerHost CMainFrame::ExplorerHost() {
   return host;
 }
 
-// With a case open, New adds a test flow to it; otherwise it makes a case in the case tree.
+// New makes a case in the case tree or, with a case open, may add a test flow to that case.
 void CMainFrame::OnNewCase() {
-  if (CCaseView* view = GetActiveCaseView())
-    view->OnNewTestFlow();
-  else if (m_projectPane)
-    m_projectPane->OnNewCase();
+  CCaseView* view = GetActiveCaseView();
+  CNewTestDlg dialog(this, view);
+  dialog.SetCaseEnabled(1);
+  dialog.SetFlowEnabled(view ? 1 : 0);
+  if (dialog.DoModal() != IDOK) return;
+  if (dialog.GetChoice() == CNewTestDlg::kTestFlow) {
+    if (view) view->AddTestFlow(dialog.GetNewName());
+  } else if (m_projectPane) {
+    m_projectPane->NewCase(dialog.GetNewName());
+  }
 }
 
 void CMainFrame::OnNewModule() {

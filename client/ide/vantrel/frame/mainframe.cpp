@@ -14,6 +14,7 @@
 #include "client/ide/vantrel/automation/vantrelappservice.h"
 #include "client/ide/vantrel/explorer/modulepane.h"
 #include "client/ide/vantrel/explorer/projectpane.h"
+#include "client/ide/vantrel/frame/lockindicators.h"
 #include "client/ide/vantrel/panes/panes.h"
 #include "client/ide/vantrel/pluginmanager/pluginmanager.h"
 #include "client/ide/vantrel/prompt/promptmanager.h"
@@ -56,7 +57,7 @@ const SPaneSpec kPaneSpecs[] = {
 
 }  // namespace
 
-CMainFrame::CMainFrame() : m_recordTimer(this, 1) {
+CMainFrame::CMainFrame() : m_recordTimer(this, 1), m_lockTimer(this, 2) {
   wxRect screen = wxDisplay(0u).GetGeometry();
   m_sizeClass = SelectSizeClass(screen.width, screen.height);
 }
@@ -67,6 +68,16 @@ CMainFrame::~CMainFrame() {
   if (m_panes) {
     m_panes->UnInit();
     delete m_panes;
+  }
+}
+
+// Fields 1 to 3 of the status bar: "CAP", "NUM" and "SCRL" (strings 59137 to 59139).
+void CMainFrame::OnLockTimer(wxTimerEvent&) {
+  wxStatusBar* status = GetStatusBar();
+  if (!status || !m_locks) return;
+  for (int lock = 0; lock < CLockIndicators::kLockCount; ++lock) {
+    const wxString text = m_locks->IsOn(static_cast<CLockIndicators::ELock>(lock)) ? AfxLoadString(59137 + lock) : L"";
+    if (status->GetStatusText(lock + 1) != text) status->SetStatusText(text, lock + 1);
   }
 }
 
@@ -83,7 +94,13 @@ bool CMainFrame::LoadFrame() {
   wxStatusBar* status = CreateStatusBar(4, wxSTB_DEFAULT_STYLE, kStatusBarId);
   const int widths[] = {-1, 60, 60, 60};
   status->SetStatusWidths(4, widths);
-  for (int field = 1; field < 4; ++field) status->SetStatusText(AfxLoadString(59136 + field), field);
+  m_locks = std::make_unique<CLockIndicators>();
+  if (m_locks->Available()) {
+    Bind(wxEVT_TIMER, &CMainFrame::OnLockTimer, this, 2);
+    wxTimerEvent first(m_lockTimer);
+    OnLockTimer(first);
+    m_lockTimer.Start(250);
+  }
 
   m_panes = new wxAuiManager(this);
   m_panes->SetArtProvider(new CKORVELDockingPaneTheme(kAccent));

@@ -37,6 +37,7 @@ enum : UINT {
 enum : int { kCasePaneId = 18232, kModulePaneId = 18233, kActiveScreenPaneId = 18234, kSimulatorPaneId = 18235 };
 
 class CVantrelAppServer;
+class CLockIndicators;
 
 class CMainFrame : public wxFrame {
  public:
@@ -95,6 +96,8 @@ class CMainFrame : public wxFrame {
   void OnCommand(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
   void OnRecordTimer(wxTimerEvent& event);
+  // Shows each lock's status field only while that lock is on.
+  void OnLockTimer(wxTimerEvent& event);
   BOOL OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   void OnCmdRunRequest(CmdRunRequest* request);
   // Checks and plays a command-line run; the exit code it earned.
@@ -114,6 +117,8 @@ class CMainFrame : public wxFrame {
   CModulePane* m_modulePane = nullptr;
   CActiveScreenPane* m_activeScreenPane = nullptr;
   wxTimer m_recordTimer;  // timer 1: Record again once a new module is open
+  wxTimer m_lockTimer;    // timer 2: the lock indicators, every 250 ms
+  std::unique_ptr<CLockIndicators> m_locks;
   HWND m_hwnd = nullptr;
   // The automation object's server, while the frame exists.
   std::unique_ptr<CVantrelAppServer> m_automation;

@@ -12,7 +12,7 @@
 namespace {
 
 const int kReportList = 1261;
-const wchar_t kReportPicture[] = L"report";
+const wchar_t kReportPicture[] = L"10";
 
 // A sheet of paper with lines of text and a bar chart's three bars.
 wxBitmap ReportPicture() {
@@ -38,16 +38,16 @@ wxBitmap ReportPicture() {
 }  // namespace
 
 std::wstring ReportItemMarkup(const ReportEntry& entry) {
-  return L"<Border BorderBrush='#B4BCCC' BorderThickness='1' Padding='4' Margin='2'><Grid>"
-         L"<Grid.ColumnDefinitions><ColumnDefinition Width='Auto'/><ColumnDefinition "
-         L"Width='*'/></Grid.ColumnDefinitions>"
-         L"<Image Source='" +
+  return L"<Border BorderThickness='2' BorderBrush='white' Margin='3' Padding='5'><StackPanel "
+         L"Orientation='Horizontal'><Image Source='" +
          std::wstring(kReportPicture) +
-         L"' Margin='0,0,8,0' VerticalAlignment='Top'/>"
-         L"<StackPanel Grid.Column='1'><TextBlock FontWeight='Bold'>" +
-         XmlText(entry.projectName) + L"</TextBlock><TextBlock TextWrapping='Wrap' Foreground='#404040'>" +
-         XmlText(entry.createTime) + L"</TextBlock><TextBlock TextWrapping='Wrap' Foreground='#0050A0'>" +
-         XmlText(entry.reportUrl) + L"</TextBlock></StackPanel></Grid></Border>";
+         L"'/><Grid><Grid.ColumnDefinitions><ColumnDefinition Width='Auto'/><ColumnDefinition "
+         L"Width='*'/></Grid.ColumnDefinitions><Grid.RowDefinitions><RowDefinition/><RowDefinition/></"
+         L"Grid.RowDefinitions><TextBlock TextAlignment='Right' TextDecorations='Underline' "
+         L"FontWeight='UltraBold' Foreground='#0E90D2' Text='" +
+         XmlText(entry.createTime) +
+         L"  执行报告'/><TextBlock Margin='6, 0, 20, 0'  Grid.Column='1' Foreground='#0E90D2' Text='" +
+         XmlText(entry.projectName) + L"           查看'/></Grid></StackPanel></Border>";
 }
 
 void GetTestReports(const std::wstring& projectId, const std::wstring& userId, int count,

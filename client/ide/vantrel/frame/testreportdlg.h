@@ -17,7 +17,8 @@ struct ReportEntry {
 void GetTestReports(const std::wstring& projectId, const std::wstring& userId, int count,
                     std::vector<ReportEntry>* reports);
 
-// The markup item of one report: its picture, time and project, the texts escaped.
+// The markup item of one report: picture 10, "<time>  执行报告" and "<project>           查看",
+// the texts escaped.
 std::wstring ReportItemMarkup(const ReportEntry& entry);
 
 class CMarkupListCtrl;

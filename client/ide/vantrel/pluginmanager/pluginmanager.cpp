@@ -1,5 +1,8 @@
 #include "client/ide/vantrel/pluginmanager/pluginmanager.h"
 
+#include <wx/app.h>
+
+#include <filesystem>
 #include <mutex>
 
 #include "client/common/log/log.h"
@@ -64,12 +67,33 @@ BOOL CPluginManager::Load() {
 
 void CPluginManager::Unload() {
   if (m_plugin) {
-    m_plugin->Uninitialize();
+    m_plugin->Uninitialize();  // the plug-in's application ends: the next load starts it afresh
     m_plugin->Release();
     m_plugin = nullptr;
   }
-  // The library stays mapped: its windows' code may still run from the event loop.
-  m_module = nullptr;
+  if (m_module) {
+    // Events and deletions the plug-in's windows left queued still run its code: they are
+    // handled before the library goes.
+    if (wxTheApp) wxTheApp->ProcessPendingEvents();
+    FreeLibrary(m_module);
+    m_module = nullptr;
+  }
+}
+
+std::string CPluginManager::FindPlugin() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(ThisModuleFolder() + "/plugin", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() > 3 && name.compare(name.size() - 3, 3, ".so") == 0 && entry.is_regular_file(error))
+      return entry.path().string();
+  }
+  return std::string();
+}
+
+HRESULT CPluginManager::SetText(const std::wstring& text) {
+  if (!m_plugin) return NoPlugin("SetText");
+  CComBSTR value(text);
+  return m_plugin->SetText(value);
 }
 
 HRESULT CPluginManager::NoPlugin(const char* operation) const {

@@ -19,9 +19,12 @@ class CPluginManager {
   // Loads the plug-in from the program folder and creates its object. FALSE (and the
   // loader's reason logged) when the file or its object cannot be had.
   BOOL Load();
+  // Ends the plug-in's application, releases its object and unmaps the library.
   void Unload();
   BOOL IsLoaded() const { return m_plugin != nullptr; }
   HRESULT SetMainWindow(HWND frame);
+  // Hands a text to the plug-in.
+  HRESULT SetText(const std::wstring& text);
   // Web recording into the view `receiver`.
   HRESULT BeginRecord(HWND receiver);
   // The plug-in's add dialogs: on S_OK the picked object's XML and the step text.
@@ -33,6 +36,8 @@ class CPluginManager {
 
   // The file loaded; for tests of other folders.
   static std::string PluginPath();
+  // The first "*.so" file in "<program folder>/plugin"; empty when there is none.
+  static std::string FindPlugin();
 
  private:
   CPluginManager() = default;

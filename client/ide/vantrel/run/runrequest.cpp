@@ -98,6 +98,13 @@ BOOL CollectCaseRun(const std::wstring& caseId, SCaseRun* run) {
   return TRUE;
 }
 
+void ShowRunWarning(UINT textId, const std::wstring& value, UINT icon) {
+  std::wstring text = AfxLoadString(textId);
+  const size_t at = text.find(L"%s");
+  if (at != std::wstring::npos) text.replace(at, 2, value);
+  AfxMessageBox(text, MB_OK | icon);
+}
+
 bool IsDecimalId(const std::wstring& id) {
   return !id.empty() && id.find_first_not_of(L"0123456789") == std::wstring::npos;
 }
@@ -113,7 +120,7 @@ bool AllIdsDecimal(const SCaseRun& run) {
   }
   for (const std::wstring* id : ids) {
     if (IsDecimalId(*id)) continue;
-    AfxMessageBox(L"Nothing runs: the id \"" + *id + L"\" is not a number.", MB_OK | MB_ICONWARNING);
+    ShowRunWarning(kIdNotANumber, *id);
     return false;
   }
   return true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/types.h"
+#include "platform/ui/msgbox.h"
 
 struct SFlowRun {
   std::wstring flowId;
@@ -26,6 +27,18 @@ std::wstring NewRequestId();
 std::string BuildRunRequest(const std::wstring& projectId, const std::wstring& runId, const std::wstring& userId,
                             const std::wstring& requestId, const std::wstring* browser,
                             const std::vector<SCaseRun>& cases);
+
+// Boxes of a run that cannot start, in the language library (their "%s" takes `value`).
+enum : UINT {
+  kCaseFlowsUnreadable = 27003,
+  kFlowNotInCase = 27004,
+  kFlowNodesUnreadable = 27005,
+  kNodeNotInFlow = 27006,
+  kNamedFlowNodesUnreadable = 27007,
+  kIdNotANumber = 27008,
+  kRunNotHandedOver = 27009,
+};
+void ShowRunWarning(UINT textId, const std::wstring& value = std::wstring(), UINT icon = MB_ICONWARNING);
 
 // A decimal id: digits only, at least one.
 bool IsDecimalId(const std::wstring& id);

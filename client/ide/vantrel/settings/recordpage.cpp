@@ -20,7 +20,7 @@ int CRecordConfigPage::GetClickRecord() const {
     return 0;
   }
   CXmlNodePtr node = xml.SelectSingleNode(kWebEdit);
-  if (!node) {
+  if (node->IsNull()) {
     VL_LOG_ERROR("SelectSingleNode Return Null.");
     return 0;
   }
@@ -34,7 +34,7 @@ BOOL CRecordConfigPage::SetClickRecord(int value) const {
     return FALSE;
   }
   CXmlNodePtr node = xml.SelectSingleNode(kWebEdit);
-  if (!node) {
+  if (node->IsNull()) {
     VL_LOG_ERROR("SelectSingleNode Return Null.");
     return FALSE;
   }

@@ -13,7 +13,7 @@ BOOL CInputParamsDlg::OnInitDialog() {
     EnableControl(kRules, false);
   });
   OnCommand(kColumnRadio, [this] {
-    ChooseSource(false);
+    ChooseColumnSource();
     EnableControl(kRules, false);
   });
   OnCommand(kRandomRadio, [this] {

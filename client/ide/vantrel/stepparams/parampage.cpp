@@ -34,7 +34,7 @@ BOOL CParamPage::OnInitDialog() {
   if (CVLComboBox* flows = Combo(kFlowList))
     flows->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnSelchangeFlow(); });
   OnCommand(kConstantRadio, [this] { ChooseSource(true); });
-  OnCommand(kColumnRadio, [this] { ChooseSource(false); });
+  OnCommand(kColumnRadio, [this] { ChooseColumnSource(); });
   EnableSave(false);
   ShowStartState();
   return TRUE;
@@ -131,6 +131,15 @@ void CParamPage::ChooseSource(bool constant) {
   EnableControl(kConstantEdit, constant);
   EnableControl(kFlowList, !constant);
   EnableControl(kColumnList, !constant);
+}
+
+void CParamPage::ChooseColumnSource() {
+  ChooseSource(false);
+  CVLComboBox* flows = Combo(kFlowList);
+  CVLComboBox* columns = Combo(kColumnList);
+  if (!flows || !columns || columns->GetCount() > 0 || flows->GetCount() == 0) return;
+  if (flows->GetSelection() == wxNOT_FOUND) flows->SetSelection(0);
+  FillColumnList(std::to_wstring(SelectedEntryId(flows)), -1, true);
 }
 
 bool CParamPage::BeginLoad(const std::wstring& nodeId, StepData* step) {

@@ -62,6 +62,9 @@ class CParamPage : public CChildDialog {
   long long SelectedId(int listId) const;
   // The constant (1065) or the column (1060) source: the edit or the lists enabled.
   void ChooseSource(bool constant);
+  // The user chose the data-table source: the columns of the chosen flow (the first flow when
+  // none is chosen) fill the column list at once, the first one selected.
+  void ChooseColumnSource();
   void ClearLists();
   // The start of every LoadStep: keeps node and step, turns Save off, shows the start state
   // and lists the case's flows; false without a step.

@@ -1,7 +1,5 @@
 #include "client/ide/vantrel/stepparams/stepparamsdlg.h"
 
-#include <wx/imaglist.h>
-#include <wx/listctrl.h>
 #include <wx/wupdlock.h>
 
 #include <cwctype>
@@ -19,11 +17,11 @@
 #include "client/ide/vantrel/stepparams/waitparamsdlg.h"
 #include "platform/base/module.h"
 #include "platform/base/wide.h"
+#include "platform/imaging/bitmap.h"
+#include "platform/imaging/codec.h"
 #include "platform/ui/module.h"
 
 namespace {
-
-const wxSize kThumbnailSize(90, 46);
 
 std::wstring LowerText(std::wstring text) {
   for (wchar_t& c : text) c = towlower(c);
@@ -46,8 +44,6 @@ CStepParamsDlg::CStepParamsDlg(wxWindow* parent) : CDialog(AfxGetResourceHandle(
 
 CStepParamsDlg::~CStepParamsDlg() = default;
 
-wxListCtrl* CStepParamsDlg::GetStepList() const { return GetDlgItem<wxListCtrl>(kStepList); }
-
 CStepParamsDlg::EPage CStepParamsDlg::PageFor(const StepData& step) {
   static const std::map<std::wstring, EPage> pages = {
       {L"set", kInputPage},           {L"keyinput", kInputPage},   {L"select", kInputPage},
@@ -59,19 +55,16 @@ CStepParamsDlg::EPage CStepParamsDlg::PageFor(const StepData& step) {
 
 BOOL CStepParamsDlg::OnInitDialog() {
   VL_LOG_ENTER();
-  wxListCtrl* list = GetStepList();
-  if (!list) return TRUE;
-  list->SetBackgroundColour(*wxWHITE);
-  m_thumbnails = std::make_unique<wxImageList>(kThumbnailSize.x, kThumbnailSize.y, false);
-  list->SetImageList(m_thumbnails.get(), wxIMAGE_LIST_SMALL);
+  m_list = CListCtrlCl::ReplaceDlgItem(GetDlgItem(kStepList), this);
+  if (!m_list) return TRUE;
+  m_list->SetStepGridLook();
+  m_list->SetFlag(0);
+  const wchar_t* titles[] = {L"操作", L"值", L"对象"};
   const int widths[] = {120, 180, 250};
   for (int column = 0; column < 3; ++column)
-    list->InsertColumn(column, AfxLoadString(457 + column), wxLIST_FORMAT_CENTRE, widths[column]);
-  list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) {
-    if (!m_settingUp) OnStepSelected(event.GetIndex());
-  });
+    m_list->InsertColumn(column, titles[column], wxALIGN_CENTER, widths[column]);
   // Enter in the list ends the dialog, as Escape does; the pages keep both keys to themselves.
-  list->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+  m_list->GetBody()->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
     if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER)
       EndDialog(IDOK);
     else
@@ -85,10 +78,9 @@ BOOL CStepParamsDlg::OnInitDialog() {
   for (CParamPage* page : m_pages) page->SetGraphNode(m_graphNode);
   m_pages[kExistPage]->SetFlowId(m_flowId);
   if (!m_steps.empty()) {
-    m_settingUp = true;
-    list->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    list->EnsureVisible(0);
-    m_settingUp = false;
+    m_list->SetItemSelected(0, true);
+    m_list->SetFocusedItem(0);
+    m_list->EnsureVisible(0);
     OnStepSelected(0);
   }
   return TRUE;
@@ -98,7 +90,7 @@ void CStepParamsDlg::CreatePages() {
   m_pages = {new CNormalParamsDlg, new CInputParamsDlg, new COutputParamsDlg, new CCheckParamsDlg,
              new CExistParamsDlg,  new CClsoeParamsDlg, new CWaitParamsDlg};
   // The list keeps its template place (a window's only child would fill it).
-  wxListCtrl* list = GetStepList();
+  CListCtrlCl* list = m_list;
   for (const DialogControlTemplate& control : Template().controls) {
     if (control.id != kStepList) continue;
     list->SetSize(DialogUnitsToPixels(DialogBaseUnits(this, TemplateFont(Template())), control.x, control.y, control.cx,
@@ -124,37 +116,24 @@ void CStepParamsDlg::FillStepList() {
     VL_LOG_ERROR(L"the steps of module " + m_moduleId + L" cannot be had: " + reply.reason);
     return;
   }
-  wxListCtrl* list = GetStepList();
-  wxWindowUpdateLocker lock(list);
+  wxWindowUpdateLocker lock(m_list);
   for (StepData& step : fetched) {
-    const long row = list->InsertItem(list->GetItemCount(), step.displayName, -1);
-    list->SetItem(row, 1, step.params);
-    const int thumbnail = AddThumbnail(step);
-    if (thumbnail >= 0) list->SetItemColumnImage(row, 2, thumbnail);
+    const int row = m_list->InsertItem(m_list->GetItemCount(), step.displayName);
+    m_list->SetItemText(row, 1, step.params);
+    SetThumbnail(row, step);
     m_steps.push_back(std::make_unique<StepData>(std::move(step)));
+    m_list->SetItemData(row, m_steps.back().get());
   }
 }
 
-int CStepParamsDlg::AddThumbnail(const StepData& step) {
-  if (step.image.empty()) return -1;
+bool CStepParamsDlg::SetThumbnail(int row, const StepData& step) {
+  if (step.image.empty()) return false;
   const std::wstring path = FetchCachedPicture(step.image, Utf8ToWide(ThisModuleFolder()) + L"/cache");
-  if (path.empty()) return -1;
-  wxImage picture;
-  {
-    wxLogNull quiet;  // a damaged picture only goes without a thumbnail
-    if (!picture.LoadFile(path, wxBITMAP_TYPE_ANY) || !picture.IsOk()) return -1;
-  }
-  // Scaled to fit, over white.
-  const double scale = std::min(1.0, std::min(static_cast<double>(kThumbnailSize.x) / picture.GetWidth(),
-                                              static_cast<double>(kThumbnailSize.y) / picture.GetHeight()));
-  const int width = std::max(1, static_cast<int>(picture.GetWidth() * scale));
-  const int height = std::max(1, static_cast<int>(picture.GetHeight() * scale));
-  picture.Rescale(width, height, wxIMAGE_QUALITY_HIGH);
-  if (picture.HasAlpha()) picture.ConvertAlphaToMask();
-  wxImage canvas(kThumbnailSize.x, kThumbnailSize.y);
-  canvas.SetRGB(wxRect(kThumbnailSize), 255, 255, 255);
-  canvas.Paste(picture, (kThumbnailSize.x - width) / 2, (kThumbnailSize.y - height) / 2);
-  return m_thumbnails->Add(wxBitmap(canvas));
+  if (path.empty()) return false;
+  CPixelBitmap picture;
+  if (!LoadImageFile(WideToUtf8(path), &picture) || picture.IsEmpty()) return false;  // a damaged picture: none
+  m_list->SetItemPicture(row, picture);                                               // fitted into the cell, centred
+  return true;
 }
 
 void CStepParamsDlg::OnStepSelected(int row) {

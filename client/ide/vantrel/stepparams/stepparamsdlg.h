@@ -1,20 +1,19 @@
 #pragma once
 // CStepParamsDlg: the steps of a flow node's module (template 383, list 1201 with the step's
-// display name, parameters and a thumbnail of its object) and, beside the list, the page for
-// the selected step's settings at that node.
+// display name, parameters and a thumbnail of its object, a step grid that neither drags nor
+// deletes) and, beside the list, the page for the selected step's settings at that node.
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "client/common/controls/listctrlcl.h"
 #include "client/common/stepaction/stepdata.h"
 #include "platform/ui/dialogwx.h"
 
 class CParamPage;
-class wxListCtrl;
-class wxImageList;
 
-class CStepParamsDlg : public CDialog {
+class CStepParamsDlg : public CDialog, private IListCtrlClHost {
  public:
   enum EPage { kNormalPage, kInputPage, kOutputPage, kCheckPage, kExistPage, kClosePage, kWaitPage, kPageCount };
   static constexpr int kStepList = 1201;
@@ -38,19 +37,25 @@ class CStepParamsDlg : public CDialog {
   EPage GetShownPage() const { return m_shown; }
   size_t GetStepCount() const { return m_steps.size(); }
   const StepData& GetStepAt(size_t row) const { return *m_steps[row]; }
-  wxListCtrl* GetStepList() const;
+  CListCtrlCl* GetStepList() const { return m_list; }
 
  private:
   void CreatePages();
   void FillStepList();
-  // The thumbnail of a step's picture in the list's image list; -1 without one.
-  int AddThumbnail(const StepData& step);
+  // The row's thumbnail: the step's object picture; FALSE without one.
+  bool SetThumbnail(int row, const StepData& step);
+  // IListCtrlClHost: a click shows the row's step; nothing else reaches this dialog.
+  void OnListRightClick(const wxPoint&) override {}
+  void OnListCommand(int) override {}
+  void OnListClick(int row) override { OnStepSelected(row); }
+  void OnListDoubleClick(int) override {}
+  void OnListRowsMoved() override {}
+  void OnListLabelEdited(int, int, const std::wstring&) override {}
 
   std::wstring m_nodeId, m_moduleId, m_flowId;
   void* m_graphNode = nullptr;
   std::vector<std::unique_ptr<StepData>> m_steps;
   std::array<CParamPage*, kPageCount> m_pages{};
   EPage m_shown = kNormalPage;
-  bool m_settingUp = false;  // row 0 is loaded once, after the pages know the flow
-  std::unique_ptr<wxImageList> m_thumbnails;
+  CListCtrlCl* m_list = nullptr;
 };

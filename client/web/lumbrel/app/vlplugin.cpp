@@ -1,7 +1,8 @@
 // Lumbrel.so: the web plug-in's COM objects and the library's exports. The application starts
 // at the first request for a class object. A failed start answers E_FAIL and leaves nothing
 // started, so the next request (after the configuration was mended and the library loaded
-// again, which need not unmap it) tries afresh. Unloading the library shuts it down.
+// again, which need not unmap it) tries afresh. The plug-in's Uninitialize and unloading the
+// library shut it down.
 #include <cstdlib>
 #include <mutex>
 
@@ -57,6 +58,19 @@ HRESULT AddStep(HRESULT (*run)(std::wstring*, std::wstring*), BSTR* objectXml, B
   return S_OK;
 }
 
+enum class StartState { NotStarted, Running };
+
+std::mutex g_startLock;
+StartState g_state = StartState::NotStarted;
+
+// Ends the application (its browser type, language library and services); the next request
+// for a class object starts it again.
+void StopApplication() {
+  std::lock_guard<std::mutex> lock(g_startLock);
+  if (g_state == StartState::Running) LumbrelApp().ExitInstance();
+  g_state = StartState::NotStarted;
+}
+
 class CVlPlugin : public CComObjectRoot, public CNoTypeLibDispatch<IVlPlugin> {
  public:
   static constexpr CoClassInfo kClassInfo = {CLSID_VlPlugin,   nullptr,      0, L"VlPlugin Class", L"Apartment",
@@ -68,7 +82,10 @@ class CVlPlugin : public CComObjectRoot, public CNoTypeLibDispatch<IVlPlugin> {
     LumbrelApp().SetMainWindow(m_mainWindow);
     return S_OK;
   }
-  STDMETHODIMP Uninitialize() override { return S_OK; }
+  STDMETHODIMP Uninitialize() override {
+    StopApplication();
+    return S_OK;
+  }
   // The settings first; a cancelled settings dialog records nothing and is no failure.
   STDMETHODIMP BeginRecord(LONG receiver) override {
     VL_LOG_ENTER();
@@ -127,18 +144,9 @@ class CInitPlugin : public CComObjectRoot, public CNoTypeLibDispatch<IInitPlugin
 
 using LumbrelClasses = CoClassTable<CVlPlugin, CInitPlugin>;
 
-enum class StartState { NotStarted, Running };
-
-std::mutex g_startLock;
-StartState g_state = StartState::NotStarted;
-
 // Shuts the application down when the library is unloaded.
 struct SUnloadGuard {
-  ~SUnloadGuard() {
-    std::lock_guard<std::mutex> lock(g_startLock);
-    if (g_state == StartState::Running) LumbrelApp().ExitInstance();
-    g_state = StartState::NotStarted;
-  }
+  ~SUnloadGuard() { StopApplication(); }
 } g_unloadGuard;
 
 HRESULT EnsureStarted() {

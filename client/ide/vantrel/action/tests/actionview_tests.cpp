@@ -7,6 +7,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
+#include <wx/odcombo.h>
 #include <wx/sizer.h>
 #include <wx/stc/stc.h>
 
@@ -14,6 +15,8 @@
 #include <atomic>
 #include <thread>
 
+#include "client/common/config/config.h"
+#include "client/common/controls/inplaceeditors.h"
 #include "client/common/interfmanager/interfmanager.h"
 #include "client/common/interfmanager/serverjson.h"
 #include "client/common/interfmanager/testing/localservice.h"
@@ -23,9 +26,14 @@
 #include "client/ide/vantrel/action/scripttemplate.h"
 #include "client/ide/vantrel/action/steprecord.h"
 #include "client/ide/vantrel/app/vantrelapp.h"
+#include "client/ide/vantrel/caseview/caseview.h"
+#include "client/ide/vantrel/caseview/caseviewhost.h"
 #include "client/ide/vantrel/codeedit/scriptdlg.h"
 #include "client/ide/vantrel/codeedit/stepclipboard.h"
 #include "client/ide/vantrel/controls/objectview.h"
+#include "client/ide/vantrel/dialogs/newitemdlgs.h"
+#include "client/ide/vantrel/explorer/modulepane.h"
+#include "client/ide/vantrel/explorer/projectpane.h"
 #include "client/ide/vantrel/frame/mainframe.h"
 #include "client/ide/vantrel/panes/panes.h"
 #include "platform/base/wide.h"
@@ -625,6 +633,251 @@ TEST_F(ActionView, ADropOverNoRowMovesNothingAndKeepsTheSelection) {
   EXPECT_EQ(before, GridNames(view));
   EXPECT_EQ(std::vector<int>{0}, grid->GetSelectedItems());
   EXPECT_EQ(before, Names(StoredSteps(module)));
+}
+
+// Config.xml with one text replaced by another (the browser table).
+void EditTestConfig(const std::string& from, const std::string& to) {
+  const std::string path = TestProgramFolder() + "/Config/Config.xml";
+  std::string text = ReadWholeFile(path);
+  const size_t at = text.find(from);
+  ASSERT_NE(std::string::npos, at) << from;
+  WriteWholeFile(path, text.replace(at, from.size(), to));
+  CConfig::FreeInstance();
+}
+
+TEST_F(ActionView, RecordWithoutItsBrowserSaysWhyAndNeverReachesThePlugin) {
+  CTestLog log;
+  auto* main = new CMainFrame;
+  ASSERT_TRUE(main->LoadFrame());
+  main->Show();
+  ASSERT_NE(nullptr, main->OpenActionDocument(ModuleWithSteps(1), L"Log in"));
+  wxCommandEvent record(wxEVT_MENU, 18203);
+  EditTestConfig("path=\"/usr/bin/chromium\"", "path=\"/nowhere/chromium\"");
+  main->ProcessWindowEvent(record);
+  // Only the browser's box: the plug-in (missing in this program) is never asked.
+  EXPECT_EQ(std::vector<std::wstring>{L"您要录制的浏览器未找到，请在设置中进行浏览器设置！"}, m_boxes);
+  EXPECT_TRUE(main->IsShown());
+  // No browser chosen at all: the log line, no box.
+  m_boxes.clear();
+  EditTestConfig("<BROWSER runtime=\"chrome.exe\">", "<BROWSERS runtime=\"chrome.exe\">");
+  EditTestConfig("</BROWSER>", "</BROWSERS>");
+  main->ProcessWindowEvent(record);
+  EXPECT_TRUE(m_boxes.empty());
+  EXPECT_EQ(1, log.Count("failed to get webbrowser file"));
+  main->Close(true);
+  UiTestPump(100);
+}
+
+TEST_F(ActionView, GoingToANodesModuleSelectsItInTheModuleTree) {
+  CVantrelApp::SetSession(L"1", L"demo", L"1");
+  const std::wstring module = NewModule("target");
+  auto* main = new CMainFrame;
+  ASSERT_TRUE(main->LoadFrame());
+  main->Show();
+  CModulePane* modules = main->GetModulePane();
+  for (int i = 0; i < 100 && !modules->IsLoaded(); ++i) UiTestPump(100);
+  ASSERT_TRUE(modules->IsLoaded());
+  ASSERT_TRUE(CaseViewHost().locateModule);
+  CaseViewHost().locateModule(module);
+  const wxTreeItemId item = modules->FindItemById(module);
+  ASSERT_TRUE(item.IsOk());
+  EXPECT_EQ(item, modules->GetTree()->GetSelection());
+  CaseViewHost().locateModule(L"987654");  // in no tree: nothing changes
+  EXPECT_EQ(item, modules->GetTree()->GetSelection());
+  main->Close(true);
+  UiTestPump(100);
+}
+
+TEST_F(ActionView, AnActionDocumentsOwnedObjectGoesWithItsTab) {
+  struct Owned : CParentDocument::IOwned {
+    explicit Owned(bool* freed) : freed(freed) {}
+    ~Owned() override { *freed = true; }
+    bool* freed;
+  };
+  auto* main = new CMainFrame;
+  ASSERT_TRUE(main->LoadFrame());
+  main->Show();
+  CDocument* document = main->OpenActionDocument(ModuleWithSteps(1), L"Log in");
+  auto* parent = dynamic_cast<CParentDocument*>(document);
+  ASSERT_NE(nullptr, parent);
+  bool freed = false;
+  parent->SetOwned(std::make_unique<Owned>(&freed));
+  document->GetDocTemplate()->CloseDocument(document, TRUE);
+  UiTestPump(100);
+  EXPECT_TRUE(freed);
+  main->Close(true);
+  UiTestPump(100);
+}
+
+// A 40-step module: the pointer held at the grid's bottom edge scrolls it down, step 2 dropped
+// on the last row's lower half becomes the last, and a release beside the press moves nothing.
+TEST_F(ActionView, InALongModuleTheEdgeScrollsAndTheLastRowsLowerHalfAppends) {
+  const std::wstring module = ModuleWithSteps(40);
+  CActionView* view = OpenView(module, m_folder);
+  ASSERT_TRUE(view->LoadSteps());
+  CListCtrlCl* grid = view->GetGrid();
+  wxWindow* body = grid->GetBody();
+  const std::vector<std::wstring> before = GridNames(view);
+  auto moveTo = [&](const wxPoint& bodyPoint) {
+    const wxPoint at = body->ClientToScreen(bodyPoint);
+    SetCursorPos(at.x, at.y);
+    UiTestPump(50);
+  };
+  const wxRect second = grid->GetRowRect(2);
+  moveTo(wxPoint(40, second.y + 25));
+  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+  UiTestPump(60);
+  moveTo(wxPoint(40, second.y + 60));
+  const int edge = body->GetClientSize().y - 10;
+  int top = -1;
+  for (int i = 0; i < 80 && top != grid->HitTestRow(wxPoint(5, 5)); ++i) {
+    top = grid->HitTestRow(wxPoint(5, 5));
+    moveTo(wxPoint(40 + i % 2, edge));
+  }
+  EXPECT_GT(top, 30);
+  const wxRect last = grid->GetRowRect(39);
+  ASSERT_FALSE(last.IsEmpty());
+  moveTo(wxPoint(40, last.y + last.height * 3 / 4));
+  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  UiTestPump(400);
+  std::vector<std::wstring> expected = before;
+  expected.erase(expected.begin() + 2);
+  expected.push_back(before[2]);
+  EXPECT_EQ(expected, GridNames(view));
+  EXPECT_EQ(expected, Names(StoredSteps(module)));
+
+  // Released 100 pixels to the side, over the row above but only 20 pixels up: nothing moves.
+  const wxRect row = grid->GetRowRect(grid->HitTestRow(wxPoint(5, 60)));
+  moveTo(wxPoint(40, row.y + 10));
+  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+  UiTestPump(60);
+  moveTo(wxPoint(90, row.y));
+  moveTo(wxPoint(140, row.y - 10));
+  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  UiTestPump(300);
+  EXPECT_EQ(expected, GridNames(view));
+}
+
+// A cell's choices: the click kinds open over the cell; Down and Enter store the one chosen.
+TEST_F(ActionView, ACellsChoicesOpenOverItAndTheChosenMethodIsStored) {
+  const std::wstring module = NewModule("choices");
+  CStepRequests requests(module, m_folder);
+  StepData click = RecordedStep(m_folder, 0);
+  click.className = L"WebButton";
+  click.methodName = L"SimuClick";
+  click.displayName = L"模拟点击";
+  StepData dialog = RecordedStep(m_folder, 1);
+  dialog.className = L"WebDialog";
+  for (StepData* step : {&click, &dialog}) ASSERT_FALSE(requests.AddStep(step).empty());
+  CActionView* view = OpenView(module, m_folder);
+  ASSERT_TRUE(view->LoadSteps());
+  CListCtrlCl* grid = view->GetGrid();
+  const std::wstring params = grid->GetItemText(0, 1);
+
+  // No row, a column past the last, a column under 10 pixels: nothing opens.
+  grid->ChooseCell(7, 1);
+  grid->ChooseCell(0, 9);
+  const int width = grid->GetColumnWidth(2);
+  grid->SetColumnWidth(2, 8);
+  grid->ChooseCell(0, 2);
+  grid->SetColumnWidth(2, width);
+  EXPECT_EQ(nullptr, CInPlaceCombo::GetInstance()->GetWindow());
+
+  grid->ChooseCell(0, 1);
+  wxOwnerDrawnComboBox* combo = CInPlaceCombo::GetInstance()->GetWindow();
+  ASSERT_NE(nullptr, combo);
+  EXPECT_EQ(4u, combo->GetCount());
+  EXPECT_EQ(-1, combo->GetSelection());  // on the cell's text: the parameters are no choice
+  const wxRect cell = grid->GetCellRect(0, 1);
+  EXPECT_EQ(cell.GetPosition(), combo->GetPosition());
+  EXPECT_EQ(cell.width, combo->GetSize().x);
+  UiTestPump(100);
+  EXPECT_TRUE(UiTestScreenshot(view, UiTestScreenshotPath("action_view_cell_choice")));
+  combo->SetFocus();
+  UiTestPump(50);
+  keybd_event(VK_DOWN, 0, 0, 0);
+  keybd_event(VK_DOWN, 0, KEYEVENTF_KEYUP, 0);
+  UiTestPump(100);
+  keybd_event(VK_RETURN, 0, 0, 0);
+  keybd_event(VK_RETURN, 0, KEYEVENTF_KEYUP, 0);
+  UiTestPump(300);
+  EXPECT_EQ(nullptr, CInPlaceCombo::GetInstance()->GetWindow());
+  EXPECT_EQ(L"Js点击", grid->GetItemText(0, 0));  // Down: the first choice
+  EXPECT_EQ(params, grid->GetItemText(0, 1));
+  const std::vector<StepData> stored = StoredSteps(module);
+  ASSERT_EQ(2u, stored.size());
+  EXPECT_EQ(L"JsClick", stored[0].methodName);
+  EXPECT_EQ(L"Js点击", stored[0].displayName);
+
+  // A dialog's step offers its own method alone.
+  grid->ChooseCell(1, 1);
+  combo = CInPlaceCombo::GetInstance()->GetWindow();
+  ASSERT_NE(nullptr, combo);
+  EXPECT_EQ(1u, combo->GetCount());
+  CInPlaceCombo::GetInstance()->EndEdit(true);
+  UiTestPump(100);
+  CInPlaceCombo::DeleteInstance();
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+// New Case: with a case open both choices, Case chosen first, and Test Flow adds a flow to that
+// case; Case makes a case in the tree. With an action open only Case.
+TEST_F(ActionView, NewCaseOffersATestFlowOnlyWithACaseOpen) {
+  CVantrelApp::SetSession(L"1", L"demo", L"1");
+  CJsonObjectText body;
+  body.Add("project_id", "1").Add("parent_id", "0").Add("name", "opened").Add("type", "1").Add("position", "99");
+  std::wstring reply;
+  ASSERT_TRUE(CInterfManager::GetInstance()->PostData(MakeServerRequest("ADD_CASE", body), reply));
+  CServerReply added;
+  ASSERT_TRUE(added.Judge(reply));
+  const std::wstring caseId = JsonValueText(added.GetBody()["id"]);
+  auto* main = new CMainFrame;
+  ASSERT_TRUE(main->LoadFrame());
+  main->Show();
+  for (int i = 0; i < 100 && !main->GetProjectPane()->IsLoaded(); ++i) UiTestPump(100);
+  CCaseView* view = main->OpenCaseDocument(caseId, L"opened");
+  ASSERT_NE(nullptr, view);
+  const int flows = view->GetFlowCount();
+  struct SShown {
+    bool caseEnabled = false, flowEnabled = false;
+    int choice = -1;
+  };
+  // Runs New Case; `choose` presses a choice (or none) and OK with `name`.
+  auto newCase = [&](int choose, const wchar_t* name) {
+    SShown shown;
+    UiTestWhenShown(L"新建", [&](wxTopLevelWindow* top) {
+      auto* dialog = dynamic_cast<CNewTestDlg*>(top);
+      shown.caseEnabled = dialog->GetDlgItem(1002)->IsEnabled();
+      shown.flowEnabled = dialog->GetDlgItem(1003)->IsEnabled();
+      shown.choice = dialog->GetChoice();
+      if (choose >= 0) UiTestPress(top, choose == CNewTestDlg::kCase ? 1002 : 1003);
+      dialog->SetDlgItemText(33700, name);
+      UiTestPress(top, 1);
+    });
+    main->OnNewCase();
+    UiTestPump(200);
+    return shown;
+  };
+  SShown both = newCase(CNewTestDlg::kTestFlow, L"second flow");
+  EXPECT_TRUE(both.caseEnabled && both.flowEnabled);
+  EXPECT_EQ(CNewTestDlg::kCase, both.choice);
+  EXPECT_EQ(flows + 1, view->GetFlowCount());
+  newCase(-1, L"made by new");  // Case, as chosen
+  EXPECT_EQ(flows + 1, view->GetFlowCount());
+  bool made = false;
+  ASSERT_TRUE(CInterfManager::GetInstance()->PostData(
+      MakeServerRequest("GET_CASES", CJsonObjectText().Add("project_id", "1").Add("parent_id", "0")), reply));
+  CServerReply cases;
+  ASSERT_TRUE(cases.Judge(reply));
+  for (const Json::Value& item : cases.GetBody()) made = made || item["name"].asString() == "made by new";
+  EXPECT_TRUE(made);
+
+  ASSERT_NE(nullptr, main->OpenActionDocument(ModuleWithSteps(1), L"Log in"));
+  SShown caseOnly = newCase(-1, L"only a case");
+  EXPECT_TRUE(caseOnly.caseEnabled);
+  EXPECT_FALSE(caseOnly.flowEnabled);
+  main->Close(true);
+  UiTestPump(100);
 }
 
 }  // namespace

@@ -370,9 +370,30 @@ TEST_F(Vantrel, ToolbarCommandsSayWhyTheyCannotActOrAskForANewItemsName) {
     PostMessage(dialog, WM_CLOSE, 0, 0);  // cancelled: nothing is made
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  EXPECT_NE(std::string::npos, LogText().find("no module to record into")) << LogText();
+  EXPECT_NE(std::string::npos, LogText().find("new module for recording failed.")) << LogText();
   PostMessage(frame, WM_COMMAND, 57665, 0);  // Exit
   EXPECT_EQ(0, ide.Wait(30)) << ide.Err();
+}
+
+// Opens Settings on the frame and ends the sheet with `button`; true once the sheet is gone.
+bool EndSettingsSheet(HWND frame, WPARAM button) {
+  if (!PostMessage(frame, WM_COMMAND, 18212, 0)) return false;
+  HWND sheet = nullptr;
+  for (int i = 0; i < 200 && !sheet; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    sheet = FindWindow(L"#32770", L"设置");
+  }
+  if (!sheet || !PostMessage(sheet, WM_COMMAND, button, 0)) return false;
+  for (int i = 0; i < 100 && IsWindow(sheet); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  return !IsWindow(sheet);
+}
+
+// How many lines of the log hold `text`.
+int LogCount(const std::string& text) {
+  const std::string log = LogText();
+  int count = 0;
+  for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
+  return count;
 }
 
 // Settings: Cancel leaves the web plug-in alone; OK loads it afresh, once.
@@ -381,29 +402,32 @@ TEST_F(Vantrel, SettingsOkReloadsThePluginOnceAndCancelNever) {
   Start(&ide, {});
   HWND frame = AwaitFrame(ide.pid);
   ASSERT_TRUE(frame) << ide.Err();
-  auto loads = [] {
-    const std::string log = LogText();
-    int count = 0;
-    for (size_t at = log.find("Entering CPluginManager::Load"); at != std::string::npos;
-         at = log.find("Entering CPluginManager::Load", at + 1))
-      ++count;
-    return count;
-  };
+  auto loads = [] { return LogCount("Entering CPluginManager::Load"); };
   EXPECT_EQ(1, loads());
-  for (WPARAM button : {WPARAM(2), WPARAM(1)}) {  // Cancel, then OK
-    ASSERT_TRUE(PostMessage(frame, WM_COMMAND, 18212, 0));
-    HWND sheet = nullptr;
-    for (int i = 0; i < 100 && !sheet; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      sheet = FindWindow(L"#32770", L"设置");
-    }
-    ASSERT_TRUE(sheet) << button;
-    ASSERT_TRUE(PostMessage(sheet, WM_COMMAND, button, 0));
-    for (int i = 0; i < 50 && IsWindow(sheet); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_FALSE(IsWindow(sheet)) << button;
-  }
+  for (WPARAM button : {WPARAM(2), WPARAM(1)}) EXPECT_TRUE(EndSettingsSheet(frame, button)) << button;  // Cancel, OK
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_EQ(2, loads()) << LogText();
+  PostMessage(frame, WM_CLOSE, 0, 0);
+  EXPECT_EQ(0, ide.Wait(30)) << ide.Err();
+}
+
+// Each Settings OK ends the plug-in's application and unmaps it; twenty times over, the IDE
+// still loads it afresh, answers its commands and ends cleanly.
+TEST_F(Vantrel, TwentySettingsOkReloadsLeaveAWorkingIde) {
+  SVantrel ide;
+  Start(&ide, {}, {{"VL_UNATTENDED", "1"}});
+  HWND frame = AwaitFrame(ide.pid);
+  ASSERT_TRUE(frame) << ide.Err();
+  for (int cycle = 0; cycle < 20; ++cycle) ASSERT_TRUE(EndSettingsSheet(frame, 1)) << cycle;
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const int loads = LogCount("Entering CPluginManager::Load");
+  const int ends = LogCount("Entering CLumbrelApp::ExitInstance");
+  EXPECT_EQ(21, loads);
+  EXPECT_GE(ends, 20);  // the plug-in's application ended before each reload
+  EXPECT_EQ(0, LogCount("the web plug-in cannot be loaded"));
+  // The frame still answers: Run without a case says why.
+  DWORD_PTR result = 0;
+  EXPECT_TRUE(SendMessageTimeout(frame, WM_COMMAND, 18204, 0, SMTO_NORMAL, 10000, &result));
   PostMessage(frame, WM_CLOSE, 0, 0);
   EXPECT_EQ(0, ide.Wait(30)) << ide.Err();
 }
@@ -705,6 +729,52 @@ TEST_F(Vantrel, SwitchErrorsEndStartUpAndAnUnreadableCaseIsNoRun) {
   std::filesystem::rename(Folder() + "/Lumbrel.so.away", Folder() + "/Lumbrel.so");
   EXPECT_EQ(2, status) << noPlugin.Err();
   EXPECT_NE(std::string::npos, LogText().find("the web plug-in cannot be loaded")) << LogText();
+}
+
+// The status bar's lock fields follow the keyboard: each shows its text only while its lock is on.
+TEST_F(Vantrel, TheLockFieldsFollowCapsAndNumLock) {
+  CPrivateDisplay display;  // the locks are the display's: no other test may share them
+  ASSERT_TRUE(display.ok());
+  SVantrel ide;
+  Start(&ide, {});
+  HWND frame = AwaitFrame(ide.pid);
+  ASSERT_TRUE(frame) << ide.Err();
+  HWND status = FindWindowEx(frame, nullptr, L"msctls_statusbar32", nullptr);
+  ASSERT_TRUE(status);
+  Pause(1500);
+  // Dark text pixels in fields 1 to 3 (the last three 60-pixel fields).
+  auto lit = [&](const std::string& name) {
+    Screenshot(name);
+    CPixelBitmap shot;
+    EXPECT_TRUE(LoadImageFile(VL_BINARY_DIR "/screenshots/" + name + ".png", &shot));
+    RECT bar{};
+    GetWindowRect(status, &bar);
+    std::string fields;
+    for (int field = 0; field < 3; ++field) {
+      int dark = 0;
+      for (int y = bar.top + 2; y < bar.bottom - 2; ++y)
+        for (int x = bar.right - 180 + field * 60; x < bar.right - 120 + field * 60; ++x) {
+          const ARGB c = shot.GetPixel(x, y);
+          if (ArgbR(c) < 100 && ArgbG(c) < 100 && ArgbB(c) < 100) ++dark;
+        }
+      fields += dark > 5 ? '1' : '0';
+    }
+    return fields;
+  };
+  auto toggle = [](BYTE key) {
+    PressKey(key);
+    Pause(1000);  // read every 250 ms
+  };
+  EXPECT_EQ("000", lit("vantrel_locks_off"));
+  toggle(VK_CAPITAL);
+  EXPECT_EQ("100", lit("vantrel_locks_caps"));
+  toggle(VK_NUMLOCK);
+  EXPECT_EQ("110", lit("vantrel_locks_caps_num"));
+  toggle(VK_CAPITAL);
+  toggle(VK_NUMLOCK);
+  EXPECT_EQ("000", lit("vantrel_locks_off_again"));
+  PostMessage(frame, WM_CLOSE, 0, 0);
+  EXPECT_EQ(0, ide.Wait(30)) << ide.Err();
 }
 
 }  // namespace

@@ -388,7 +388,7 @@ TEST_F(Editor, DialogTypingOkAndCancel) {
       EXPECT_EQ(stc->GetText().ToStdWstring(), round == 0 ? L"" : chinese);
       if (round == 0) {
         ClickAt(stc->ClientToScreen(wxPoint(stc->GetSize().x / 2, 10)));
-        Type(L"def f():\n    x = 1\ny");
+        Type(L"def f():\nx = 1\ny");  // the block's indentation comes by itself
         // Escape and Enter belong to the editor: the dialog stays.
         Key(VK_ESCAPE, false);
         Key(VK_ESCAPE, true);
@@ -724,6 +724,17 @@ TEST_F(Editor, EnterKeepsTheIndentationAboveIt) {
   stc->GotoPos(stc->GetLength());
   Type(L"\nc");  // a line of blanks counts
   EXPECT_EQ(stc->GetLine(2).ToStdString(), "  c");
+  // A line ending in ":" opens a block: the next one goes one unit further, in blanks; Tab is
+  // four columns, as langs.xml sets Python's tabs.
+  stc->SetText("    if x:  ");
+  stc->GotoPos(stc->GetLength());
+  Type(L"\nd");
+  EXPECT_EQ(stc->GetLine(1).ToStdString(), "        d");
+  EXPECT_EQ(4, stc->GetTabWidth());
+  EXPECT_FALSE(stc->GetUseTabs());
+  stc->SetText("");
+  Type(L"\te");
+  EXPECT_EQ(stc->GetLine(0).ToStdString(), "    e");
   dlg.reset();
 }
 

@@ -99,6 +99,23 @@ TEST_F(NameDialogs, ANewFlowNameMayNotRepeatAFlowOfTheCaseExactly) {
   EXPECT_EQ(L"flow", dialog.GetNewName());
   ASSERT_EQ(1u, m_boxes.size());
   EXPECT_EQ(L"The name exists, please input name again", m_boxes[0]);
+
+  // With both choices the case is chosen first, and a case may share a flow's name.
+  CNewTestDlg both(nullptr, &flows);
+  both.SetCaseEnabled(1);
+  both.SetFlowEnabled(1);
+  bool flowEnabled = false;
+  UiTestWhenShown(L"", [&](wxTopLevelWindow* top) {
+    caseEnabled = both.GetDlgItem(1002)->IsEnabled();
+    flowEnabled = both.GetDlgItem(1003)->IsEnabled();
+    both.SetDlgItemText(33700, L"Flow");
+    UiTestPress(top, 1);
+  });
+  EXPECT_EQ(IDOK, both.DoModal());
+  EXPECT_TRUE(caseEnabled && flowEnabled);
+  EXPECT_EQ(CNewTestDlg::kCase, both.GetChoice());
+  EXPECT_EQ(L"Flow", both.GetNewName());
+  EXPECT_EQ(1u, m_boxes.size());
 }
 
 TEST_F(NameDialogs, BothDialogsInEveryLanguage) {

@@ -13,6 +13,8 @@
 #include "client/ide/vantrel/frame/sizeclass.h"
 #include "client/ide/vantrel/frame/testreportdlg.h"
 #include "client/ide/vantrel/frame/waitdlg.h"
+#include "platform/imaging/bitmap.h"
+#include "platform/imaging/codec.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogwx.h"
 #include "platform/ui/module.h"
@@ -101,13 +103,19 @@ TEST(VantrelResources, ReportListAndWaitWindowShowTheirTexts) {
 
     // The report list: one markup item per report, its link the report; the report's texts
     // are shown as text, never read as markup.
-    CTestReportDlg reports(nullptr, {{L"demo <b>", L"http://127.0.0.1:1/report/1", L"2026-12-16 10:00"},
+    CTestReportDlg reports(nullptr, {{L"demo <b>'s", L"http://127.0.0.1:1/report/1", L"2026-12-16 10:00"},
                                      {L"演示", L"https://example.test/report/2", L"2026-12-16 11:00"}});
     std::vector<std::wstring> links;
-    int parsed = 0;
+    int parsed = 0, accent = 0;
     UiTestWhenShown(wxString(c.reportsCaption), [&](wxTopLevelWindow* w) {
-      UiTestPump(100);
-      UiTestScreenshot(w, UiTestScreenshotPath(std::string("vantrel-405-") + c.language));
+      UiTestPump(400);  // painted, also on a busy machine
+      const std::string shot = UiTestScreenshotPath(std::string("vantrel-405-") + c.language);
+      UiTestScreenshot(w, shot);
+      CPixelBitmap picture;
+      if (LoadImageFile(shot, &picture))
+        for (int y = 0; y < picture.Height(); ++y)
+          for (int x = 0; x < picture.Width(); ++x)
+            if ((picture.GetPixel(x, y) & 0xFFFFFF) == 0x0E90D2) ++accent;
       auto* list = dynamic_cast<CMarkupListCtrl*>(w->FindWindow(1261));
       for (size_t i = 0; list && i < list->GetCount(); ++i) {
         links.push_back(list->GetItem(i).link);
@@ -118,7 +126,11 @@ TEST(VantrelResources, ReportListAndWaitWindowShowTheirTexts) {
     reports.DoModal();
     EXPECT_EQ((std::vector<std::wstring>{L"http://127.0.0.1:1/report/1", L"https://example.test/report/2"}), links);
     EXPECT_EQ(2, parsed);
-    EXPECT_NE(std::wstring::npos, ReportItemMarkup({L"a<b>&'\"", L"u", L"t"}).find(L"a&lt;b&gt;&amp;&apos;&quot;"));
+    EXPECT_GT(accent, 100);  // the rows' "执行报告" and "查看" in #0E90D2
+    const std::wstring markup = ReportItemMarkup({L"a<b>&'\"", L"u", L"t"});
+    EXPECT_NE(std::wstring::npos, markup.find(L"Text='a&lt;b&gt;&amp;&apos;&quot;           查看'"));
+    EXPECT_NE(std::wstring::npos, markup.find(L"Text='t  执行报告'"));
+    EXPECT_NE(std::wstring::npos, markup.find(L"<Image Source='10'/>"));
     AfxSetResourceHandle(nullptr);
     FreeResourceLibrary(library);
   }

@@ -16,6 +16,9 @@
 #include "client/ide/vantrel/run/modulerun.h"
 #include "client/ide/vantrel/run/runrequest.h"
 #include "platform/base/wide.h"
+#include "platform/ui/module.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/reslib.h"
 
 namespace {
 
@@ -54,6 +57,33 @@ TEST(RunRequest, IdsAsTheReaderExpectsAndTheBrowserEscaped) {
   EXPECT_FALSE(plain.isMember("env"));
   EXPECT_TRUE(plain["runcases"].isArray());
   EXPECT_EQ(0u, plain["runcases"].size());
+}
+
+// A run that cannot start says why in the language of the library the IDE loaded.
+TEST(RunRequest, AnIdThatIsNoNumberIsRefusedInTheUsersLanguage) {
+  std::vector<std::wstring> boxes;
+  SetMessageBoxAnswerer([&](const MessageBoxRequest& box) {
+    boxes.push_back(box.text);
+    return IDOK;
+  });
+  const std::pair<const char*, const wchar_t*> languages[] = {{"en", L"Nothing runs: the id \"x9\" is not a number."},
+                                                              {"ch", L"未运行：编号“x9”不是数字。"},
+                                                              {"jp", L"実行しません：ID「x9」は数値ではありません。"}};
+  for (const auto& [language, text] : languages) {
+    HINSTANCE library = LoadLanguageLibrary(VL_STAGE_DIR, "Vantrel", language);
+    ASSERT_NE(nullptr, library) << language;
+    AfxSetResourceHandle(library);
+    boxes.clear();
+    EXPECT_EQ(L"", BuildIdeRunRequest(L"1", L"1", {L"7", {{L"11", {L"x9"}}}}));
+    EXPECT_EQ(std::vector<std::wstring>{text}, boxes) << language;
+    ShowRunWarning(kRunNotHandedOver, L"5");
+    ASSERT_EQ(2u, boxes.size());
+    EXPECT_NE(std::wstring::npos, boxes[1].find(L"5")) << language;
+    EXPECT_EQ(std::wstring::npos, boxes[1].find(L"%s")) << language;
+    AfxSetResourceHandle(nullptr);
+    FreeResourceLibrary(library);
+  }
+  SetMessageBoxAnswerer(nullptr);
 }
 
 class CaseRun : public ::testing::Test {

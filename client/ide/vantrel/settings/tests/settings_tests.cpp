@@ -30,6 +30,7 @@
 #include "client/common/interfmanager/testing/localservice.h"
 #include "client/common/interfmanager/testing/rawhttpserver.h"
 #include "client/common/interfmanager/testing/testenv.h"
+#include "client/common/log/log.h"
 #include "client/ide/vantrel/settings/browserpage.h"
 #include "client/ide/vantrel/settings/runpage.h"
 #include "client/ide/vantrel/settings/settingssheet.h"
@@ -209,6 +210,9 @@ TEST_F(SettingsSheet, OkStoresEveryShownPageAndSendsTheRunOptionsOnce) {
   EXPECT_NE(std::string::npos, config.find("runtime=\"iexplore.exe\"")) << config;
   EXPECT_NE(std::string::npos, config.find("path=\"" + iexplore + "\"")) << config;
   EXPECT_NE(std::string::npos, config.find("error_handling=\"2\"")) << config;
+  // Users read and edit the file: it keeps its comments and its indentation.
+  EXPECT_NE(std::string::npos, config.find("<!-- Local settings")) << config;
+  EXPECT_NE(std::string::npos, config.find("\n  <URL>\n    <INTERF_URL")) << config;
   EXPECT_NE(std::string::npos, ReadWholeFile(RecordFile()).find("click_record=\"1\""));
   EXPECT_EQ(1, m_proxy->Updates());
   RunOptions expected = before;
@@ -247,6 +251,32 @@ TEST_F(SettingsSheet, CancelAndRefusalsStoreNothing) {
   EXPECT_EQ(kRecordXml, ReadWholeFile(RecordFile()));
   EXPECT_EQ(0, m_proxy->Updates());
   EXPECT_TRUE(ServiceOptions() == before);
+}
+
+// A recording store without its webedit element: the line when the page opens and at OK, the
+// file as it was.
+TEST_F(SettingsSheet, ARecordStoreWithoutWebeditIsLoggedAndLeftAlone) {
+  const std::string noWebedit =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n  <web record_on_any=\"0\"/>\n</root>\n";
+  WriteWholeFile(RecordFile(), noWebedit);
+  const std::string logFolder = MakeTempFolder();
+  CLog::SetFolder(logFolder);
+  setenv(CLog::GetLevelVariable().c_str(), "ERROR", 1);
+  bool unticked = false;
+  Run([&](CPropertySheet& sheet) {
+    unticked = !dynamic_cast<wxCheckBox*>(Item(sheet, kRecord, 1275))->GetValue();
+    sheet.PressButton(IDOK);
+  });
+  CLog::SetFolder(std::string());
+  std::string log;
+  for (const auto& file : std::filesystem::directory_iterator(logFolder)) log += ReadWholeFile(file.path().string());
+  size_t lines = 0;
+  for (size_t at = log.find("SelectSingleNode Return Null."); at != std::string::npos;
+       at = log.find("SelectSingleNode Return Null.", at + 1))
+    ++lines;
+  EXPECT_TRUE(unticked);
+  EXPECT_EQ(2u, lines) << log;
+  EXPECT_EQ(noWebedit, ReadWholeFile(RecordFile()));
 }
 
 TEST_F(SettingsSheet, UnshownPagesAndUnknownValuesKeepTheirStores) {

@@ -164,6 +164,7 @@ TEST(StepDialog, SwitchesToAMethodOfTheSameKind) {
       ASSERT_TRUE(dialog.Create());
       dialog.OnInitDialog();
       auto* methods = dialog.GetDlgItem<wxComboBox>(CStepDlg::kMethods);
+      EXPECT_TRUE(methods->HasFlag(wxCB_READONLY));  // a choice list: nothing can be typed
       EXPECT_EQ(c.displayName, methods->GetStringSelection().ToStdWstring());
       ASSERT_TRUE(methods->SetStringSelection(c.choice));
       dialog.ExecuteCommand(result);

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
-#include <wx/listctrl.h>
 #include <wx/mstream.h>
 #include <wx/radiobut.h>
+#include <wx/renderer.h>
 #include <wx/textctrl.h>
 
 #include "client/common/controls/vlcombobox.h"
@@ -95,12 +95,15 @@ TEST(StepParamsDialog, ListsTheStepsInOrderAndShowsEachStepsPage) {
   ASSERT_TRUE(UiEnsureApp());
   COpenStepList open;
   CStepParamsDlg& dialog = open.dialog;
-  wxListCtrl* list = dialog.GetStepList();
+  CListCtrlCl* list = dialog.GetStepList();
   ASSERT_EQ(8, list->GetItemCount());
-  EXPECT_EQ(L"打开页面", list->GetItemText(0, 0).ToStdWstring());
-  EXPECT_EQ(L"tester", list->GetItemText(1, 1).ToStdWstring());
-  EXPECT_EQ(L"Js输入", list->GetItemText(2, 0).ToStdWstring());
+  EXPECT_EQ(L"打开页面", list->GetItemText(0, 0));
+  EXPECT_EQ(L"tester", list->GetItemText(1, 1));
+  EXPECT_EQ(L"Js输入", list->GetItemText(2, 0));
   EXPECT_EQ(CStepParamsDlg::kInputPage, dialog.GetShownPage());  // row 0 opens the page
+  // The step grid's look: 50-pixel rows under a header twice the toolkit's height.
+  EXPECT_EQ(50, list->GetRowHeight());
+  EXPECT_EQ(static_cast<int>(wxRendererNative::Get().GetHeaderButtonHeight(list) * 2.0f), list->GetHeaderHeight());
 
   // A page for every step; a step of no page of its own shows the plain page, with this step.
   const CStepParamsDlg::EPage expected[] = {
@@ -148,8 +151,8 @@ TEST(StepParamsDialog, EscapeAndEnterInAPageLeaveTheDialogOpenEnterInTheListEnds
   // In the step list Enter ends the dialog.
   wxKeyEvent enter(wxEVT_KEY_DOWN);
   enter.m_keyCode = WXK_RETURN;
-  enter.SetEventObject(open.dialog.GetStepList());
-  open.dialog.GetStepList()->GetEventHandler()->ProcessEvent(enter);
+  enter.SetEventObject(open.dialog.GetStepList()->GetBody());
+  open.dialog.GetStepList()->GetBody()->GetEventHandler()->ProcessEvent(enter);
   EXPECT_FALSE(open.dialog.IsShown());
 }
 
@@ -284,6 +287,15 @@ TEST(InputPage, ANewRuleIsStoredWithTheStepAndReopenedByRules) {
   open.dialog.OnStepSelected(2);
   EXPECT_TRUE(Checked(page, CInputParamsDlg::kRandomRadio));
   EXPECT_EQ(L"pw-", GetControlText(page->FindWindow(CInputParamsDlg::kSample)).substr(0, 3));
+
+  // From the random value to the data table: the chosen flow's columns at once, the first chosen.
+  Click(page, CParamPage::kColumnRadio);
+  EXPECT_EQ(L"Main flow", SelectedText(page, CParamPage::kFlowList));
+  EXPECT_FALSE(SelectedText(page, CParamPage::kColumnList).empty());
+  CBoxRecorder boxes;
+  page->Save();
+  EXPECT_EQ(std::vector<std::wstring>{L"配置保存成功！"}, boxes.texts);
+  EXPECT_EQ(L"1", W(Settings("GET_STEP_INPUT_CONFIG", stepId)["input_type"]));
 }
 
 TEST(OutputAndWaitPages, SaveTheColumnAndTheWait) {
@@ -378,17 +390,10 @@ TEST(StepParamsDialog, ThumbnailsAreFetchedOnceAndHostileNamesFetchNothing) {
     dialog.SetModuleId(moduleId);
     ASSERT_TRUE(dialog.Create());
     dialog.OnInitDialog();
-    wxListCtrl* list = dialog.GetStepList();
+    CListCtrlCl* list = dialog.GetStepList();
     ASSERT_EQ(4, list->GetItemCount());
     std::vector<int> images;
-    for (int row = 0; row < 4; ++row) {
-      wxListItem item;
-      item.SetId(row);
-      item.SetColumn(2);
-      item.SetMask(wxLIST_MASK_IMAGE);
-      list->GetItem(item);
-      images.push_back(item.GetImage());
-    }
+    for (int row = 0; row < 4; ++row) images.push_back(list->HasItemPicture(row) ? row : -1);
     EXPECT_GE(images[0], 0);
     EXPECT_EQ((std::vector<int>{-1, -1, -1}), std::vector<int>(images.begin() + 1, images.end()));
   }
