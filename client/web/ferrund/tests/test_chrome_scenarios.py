@@ -61,7 +61,8 @@ class ChromeScenariosTest(unittest.TestCase):
         ])
         checks = [m[2] for m in run.messages if m[0] == 1267 and m[2] in (2, 3)]
         self.assertEqual(checks, [2, 2, 2], (run.messages, run.log[-3000:]))
-        self.assertNotIn("Ab\u4e2d", run.log)
+        # The key step never logs what it typed (the check logs what it read).
+        self.assertEqual([line for line in run.log.splitlines() if "browser.cpp" in line and "Ab\u4e2d" in line], [])
 
     def test_a_step_that_needs_the_stopped_service_fails_with_its_reason(self):
         run = play(self, LIBRARY, [

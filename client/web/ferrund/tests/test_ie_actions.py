@@ -8,7 +8,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from test_ferrund import OBJECT_NOT_FOUND, STAGE, Package, Receiver, Service  # noqa: E402
+from test_ferrund import OBJECT_NOT_FOUND, STAGE, Package, Receiver, Service, post  # noqa: E402
 from test_chrome_actions import LIBRARY, FixtureServer, Run, element, end_run, play_script  # noqa: E402
 from webtestkit import started_with  # noqa: E402
 
@@ -30,18 +30,20 @@ FIXTURE_LIBRARY = ('<?xml version="1.0" encoding="UTF-8"?><Root version="6.0">'
 FRAME_LIBRARY = ('<?xml version="1.0" encoding="UTF-8"?><Root version="6.0">'
                  '<Object type="Web" class="Browser" name="Demo"><Properties/>'
                  '<Object type="Web" class="Page" name="Outer"><Properties/>'
-                 + element("Frame", "inner", "//IFRAME[@id='inner']",
+                 + element("Frame", "inner", "//iframe[@id='inner']",
                            extra=element("WebButton", "bump", "//BUTTON[@id='bump']")
                            + element("WebElement", "bumped", "//SPAN[@id='bumped']"))
                  + '</Object></Object></Root>')
 
 
-def play(test, library, lines, error_handling=0):
+def play(test, library, lines, error_handling=0, setup=None):
     """Plays `lines` as a run script with Ferrund.so and the IE stand-in, headed, against a
     fresh service seeded with the demo project, node 1, with the error handling given."""
     run = Run()
     with tempfile.TemporaryDirectory() as temp:
         service = Service(temp)
+        if setup:
+            setup(service.url)
         receiver = Receiver("--ide")
         try:
             package = Package(temp + "/pkg", service.url, browser="IEXPLORE.EXE", browser_path=STAGE + "/iexplore",
@@ -114,8 +116,9 @@ class IEActionsTest(unittest.TestCase):
             field + '.Set("")',
             'Browser("Demo").Key("spec", "20")'] + typed)  # Caps Lock on: the typing turns it off first
         checks = [m[2] for m in run.messages if m[0] == 1267 and m[2] in (2, 3)]
-        self.assertEqual(checks, [2, 2], (run.messages, run.log[-3000:]))
-        self.assertNotIn("Ab\u4e2d", run.log)
+        self.assertEqual(checks, [2, 2], (run.messages, [l for l in run.log.splitlines() if "ActureValue" in l or "Keying" in l or "current window" in l or "lclick" in l or "CapsLock" in l or "PlayWebEle" in l]))
+        # The key step never logs what it typed (the check logs what it read).
+        self.assertEqual([line for line in run.log.splitlines() if "browser.cpp" in line and "Ab\u4e2d" in line], [])
 
     def test_a_real_click_inside_a_frame_lands_on_its_button(self):
         fixture = FixtureServer()
@@ -130,6 +133,25 @@ class IEActionsTest(unittest.TestCase):
             fixture.stop()
         statuses = [m[2] for m in run.messages if m[0] == 1267 and m[1] == 0]
         self.assertEqual(statuses, [1, 2], (run.messages, run.log[-3000:]))
+
+    def test_a_script_block_reports_its_step_started_then_passed_with_a_picture(self):
+        added = {}
+
+        def add_script_step(url):
+            module = post(url, "GET_MODULE_ID", {"id": "1"})["body"]["module_id"]
+            reply = post(url, "ADD_STEP", {"module_id": module, "object_type": "0", "name": "s", "class": "Script",
+                                           "text": "", "method_en": "Script", "method_zh": "", "params": "",
+                                           "bg_image": "", "image": "", "object": "print", "xml": ""})
+            added["id"] = int(reply["body"]["id"])
+
+        run = play(self, LIBRARY, ['Script("s").BeginRun("s")', 'print("inside")', 'Script("s").EndRun("s")',
+                                   'Script("no such step").EndRun("no such step")'], setup=add_script_step)
+        step = added["id"]
+        # The step that is no step of the module is not reported (no row 0).
+        self.assertEqual([(m[1], m[2]) for m in run.messages if m[0] == 1267 and m[1] in (step, 0)],
+                         [(step, 0), (step, 1)], run.messages)
+        rows = [(status, bool(shot)) for s, status, shot in run.rows if s == step]
+        self.assertEqual(rows, [(0, False), (1, True)], run.rows)
 
     def test_values_lists_and_trusted_pointer_input_at_the_centre(self):
         fixture = FixtureServer()
