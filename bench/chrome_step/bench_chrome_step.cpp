@@ -3,9 +3,10 @@
 // same step done bare in the same run: the bridge commands the step sent, replayed as ready
 // texts through ICalvorCom::SendJson, plus its service calls (picture upload and
 // UPDATE_NODE_STEP_STATUS) through CInterfManager. Rounds alternate, so the machine's load
-// falls on both alike. The step's pointer makes no fixed pause (it waits only, and at most
-// 100 ms, for the page to see a move when the viewport's origin was estimated, which after
-// the first round it no longer is): nothing is taken off. Prints the medians and one RATIO line.
+// falls on both alike. The step's pointer glides onto the element as a hand would (ten
+// moves 10 ms apart): that prescribed pause is taken off the step. Beyond it the pointer
+// waits only, and at most 100 ms, for the page to see a move when the viewport's origin was
+// estimated, which after the first round it no longer is. Prints the medians and one RATIO line.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -27,6 +28,7 @@
 #include "client/web/calvor/testkit/testkit.h"
 #include "client/web/ferrund/action/actioncommon.h"
 #include "client/web/ferrund/action/elementaction.h"
+#include "client/web/ferrund/action/sendinput.h"
 #include "client/web/ferrund/action/steppicture.h"
 #include "client/web/ferrund/app/ferrundapp.h"
 #include "client/web/ferrund/data/objectdata.h"
@@ -213,11 +215,13 @@ int main() {
     return 1;
   }
 
-  const double step = Median(stepTimes), bare = Median(bareTimes);
+  const double glide = CSendInput::kGlideSteps * CSendInput::kGlidePauseMs;
+  const double step = Median(stepTimes) - glide, bare = Median(bareTimes);
   std::printf("bare replay, median of each call (ms):");
   for (const auto& [call, times] : commandTimes) std::printf(" %s %.1f", call.c_str(), Median(times));
   std::printf("; upload + status %.1f\n", Median(serviceTimes));
-  std::printf("Set step through CElementAction:            %8.1f ms (median of %zu)\n", step, stepTimes.size());
+  std::printf("Set step through CElementAction:            %8.1f ms (median of %zu, less the %.0f ms glide)\n", step,
+              stepTimes.size(), glide);
   std::printf("its %zu commands replayed + 2 service calls: %8.1f ms (median of %zu)\n", commands, bare,
               bareTimes.size());
   std::printf("RATIO chrome_step %.2f goal 1.5\n", step / bare);

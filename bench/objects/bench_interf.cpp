@@ -12,6 +12,9 @@ CInterfManager* CInterfManager::GetInstance() {
   return manager;
 }
 
+// The bench's door lives as long as the process.
+void CInterfManager::FreeInstance() {}
+
 BOOL CInterfManager::PostData(const std::wstring&, std::wstring& response) {
   response = kEmptySuccess;
   return TRUE;

@@ -53,6 +53,14 @@ struct IWebBrowser2 : IDispatch {
   // Navigate with the address as a variant (a text).
   STDMETHOD(Navigate2)(VARIANT* url, VARIANT* flags, VARIANT* target, VARIANT* postData, VARIANT* headers) = 0;
   STDMETHOD(Stop)() = 0;
+  // The home and search pages; the stand-in has neither and shows the blank page.
+  STDMETHOD(GoHome)() = 0;
+  STDMETHOD(GoSearch)() = 0;
+  // Whether the window shows these bars (a popup shows none): the page's own
+  // window.menubar, window.statusbar and window.toolbar.
+  STDMETHOD(get_MenuBar)(VARIANT_BOOL* shown) = 0;
+  STDMETHOD(get_StatusBar)(VARIANT_BOOL* shown) = 0;
+  STDMETHOD(get_ToolBar)(int* shown) = 0;
 };
 VL_DEFINE_IID(IWebBrowser2, "{50E13F9E-9076-4B9D-B59B-6F9F25DC266F}")
 // The service under which a document's or window's browser is asked for.
@@ -80,6 +88,11 @@ VL_DISP_METHOD(L"GoForward", 101, &IWebBrowser2::GoForward)
 VL_DISP_METHOD(L"Navigate2", 500, &IWebBrowser2::Navigate2, L"URL", L"[in, optional] Flags",
                L"[in, optional] TargetFrameName", L"[in, optional] PostData", L"[in, optional] Headers")
 VL_DISP_METHOD(L"Stop", 106, &IWebBrowser2::Stop)
+VL_DISP_METHOD(L"GoHome", 102, &IWebBrowser2::GoHome)
+VL_DISP_METHOD(L"GoSearch", 103, &IWebBrowser2::GoSearch)
+VL_DISP_PROPGET(L"MenuBar", 406, &IWebBrowser2::get_MenuBar)
+VL_DISP_PROPGET(L"StatusBar", 403, &IWebBrowser2::get_StatusBar)
+VL_DISP_PROPGET(L"ToolBar", 405, &IWebBrowser2::get_ToolBar)
 VL_END_DISP_MAP()
 
 // The browsers of every tab of every running launcher.

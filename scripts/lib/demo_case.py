@@ -66,7 +66,10 @@ def main():
                     script = ask(base, "GET_STEP_SCRIPT", step_id=step["id"])
                     params = f"\"{script['params']}\"" if script.get("params") else ""
                     obj = decoded(script["object"])
-                    print(f"    {obj}{script['method_en']}({params})")
+                    if script["method_en"] == "Script":
+                        print(f"    script step \"{step['name']}\": {obj}")
+                    else:
+                        print(f"    {obj}{script['method_en']}({params})")
                     if page and f'.Page("{page}").' in obj:
                         found = element_layers(base, step["id"])
                         if found and found not in layers:

@@ -209,7 +209,13 @@ ALTER TABLE verification_codes ADD COLUMN signed_in INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE verification_codes ADD COLUMN made_project INTEGER NOT NULL DEFAULT 0;
 )SQL";
 
-const char* const kMigrations[] = {kVersion1, kVersion2};
+// Version 3: the value a step used (the one it typed or selected), which a report shows in
+// place of the recorded one; NULL for a step that used none.
+const char* const kVersion3 = R"SQL(
+ALTER TABLE step_statuses ADD COLUMN used_value TEXT;
+)SQL";
+
+const char* const kMigrations[] = {kVersion1, kVersion2, kVersion3};
 
 int ReadVersion(CConnection& conn) {
   CStatement has(conn, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='meta'");

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "service/db/database.h"
@@ -41,6 +42,7 @@ struct SResult {
   int64_t status = -1;
   std::string shot;
   std::string actual;
+  std::optional<std::string> used;  // the value the step used, when it reported one
 };
 
 struct SReportStep {
@@ -64,14 +66,17 @@ struct SReport {
 // The latest result of each step of a node while the run was open.
 std::map<int64_t, SResult> StepResults(CConnection& db, int64_t node_id, int64_t started, int64_t ended) {
   std::map<int64_t, SResult> results;
-  CStatement s(db,
-               "SELECT step_id, status, shot FROM step_statuses WHERE node_id = ? AND recorded_at BETWEEN ? AND ? "
-               "ORDER BY recorded_at, id");
+  CStatement s(
+      db,
+      "SELECT step_id, status, shot, used_value FROM step_statuses WHERE node_id = ? AND recorded_at BETWEEN ? "
+      "AND ? "
+      "ORDER BY recorded_at, id");
   s.Bind(node_id, started, ended);
   while (s.Next()) {
     SResult& res = results[s.Int(0)];
     res.status = s.Int(1);
     if (!s.Text(2).empty()) res.shot = s.Text(2);
+    if (!s.IsNull(3)) res.used = s.Text(3);
   }
   CStatement c(db,
                "SELECT step_id, value FROM check_values WHERE node_id = ? AND recorded_at BETWEEN ? AND ? "
@@ -120,6 +125,7 @@ bool VisitNodes(CConnection& db, int64_t report_id, const SReport& report,
       SReportStep step{steps.Text(1), steps.Text(2), steps.Text(3), steps.Text(4), steps.Text(5), SResult()};
       auto it = results.find(steps.Int(0));
       if (it != results.end()) step.result = it->second;
+      if (step.result.used) step.params = *step.result.used;
       node.steps.push_back(std::move(step));
     }
     if (!visit(node)) return false;

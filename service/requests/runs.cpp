@@ -65,12 +65,16 @@ Json::Value UpdateNodeStepStatus(CRequestContext& ctx, const CRequestBody& body)
   if (body.Text("step_id").empty()) return EmptyReplyBody();
   int64_t step_id = body.Id("step_id");
   LoadStep(ctx.db, step_id);
-  CStatement(ctx.db,
-             "INSERT INTO step_statuses (node_id, step_id, user_id, status, shot, recorded_at) "
-             "VALUES (?, ?, ?, ?, ?, ?)")
-      .Bind(node_id, step_id, body.TextOr("user_id", ""), body.Int("runtime_status"), body.Decoded("runtime_shot"),
-            ctx.now_ms)
-      .Run();
+  CStatement insert(ctx.db,
+                    "INSERT INTO step_statuses (node_id, step_id, user_id, status, shot, recorded_at, used_value) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?)");
+  const std::string user = body.TextOr("user_id", ""), shot = body.Decoded("runtime_shot");
+  const int64_t status = body.Int("runtime_status");
+  if (body.Has("runtime_value"))
+    insert.Bind(node_id, step_id, user, status, shot, ctx.now_ms, body.Decoded("runtime_value"));
+  else
+    insert.Bind(node_id, step_id, user, status, shot, ctx.now_ms, nullptr);
+  insert.Run();
   return EmptyReplyBody();
 }
 

@@ -117,6 +117,7 @@ class CSeeder {
   }
 
   int64_t AddStep(int64_t module_id, const Json::Value& step) {
+    if (step.isMember("script")) return AddScriptStep(module_id, step);
     std::vector<const Json::Value*> chain;
     std::string path;
     for (const Json::Value& ref : step["chain"]) {
@@ -143,6 +144,24 @@ class CSeeder {
     body["image"] = "";
     body["object"] = UrlEncode(path);
     body["xml"] = UrlEncode(xml);
+    return NewId("ADD_STEP", body);
+  }
+
+  // A step of free script text: its lines run between the script block's start and end.
+  int64_t AddScriptStep(int64_t module_id, const Json::Value& step) {
+    Json::Value body;
+    body["module_id"] = NumberText(module_id);
+    body["object_type"] = "0";
+    body["name"] = step["name"];
+    body["class"] = "Script";
+    body["text"] = "";
+    body["method_en"] = "Script";
+    body["method_zh"] = seed_["methods"].get("Script", "").asString();
+    body["params"] = "";
+    body["bg_image"] = "";
+    body["image"] = "";
+    body["object"] = UrlEncode(step["script"].asString());
+    body["xml"] = "";
     return NewId("ADD_STEP", body);
   }
 

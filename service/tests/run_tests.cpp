@@ -159,6 +159,7 @@ TEST_F(RunTest, AReportListsTheRunWithItsStepResultsAndScreenshots) {
   status["user_id"] = "1";
   status["runtime_status"] = "3";
   status["runtime_shot"] = UrlEncode("http://127.0.0.1:1/files/7-shot one.png");
+  status["runtime_value"] = UrlEncode("mallory <i>");  // what the step typed, not what was recorded
   Client().Ok("UPDATE_NODE_STEP_STATUS", status);
   status["step_id"] = "";  // a test object that is not a step: nothing to record
   Client().Ok("UPDATE_NODE_STEP_STATUS", status);
@@ -182,7 +183,7 @@ TEST_F(RunTest, AReportListsTheRunWithItsStepResultsAndScreenshots) {
   ASSERT_EQ(page.status, 200);
   // The screenshot stored here is linked relative to the page, whatever port it was stored at.
   for (const char* expected : {"Smoke", "Main", "Log in", "failed", "src=\"../files/7-shot one.png\"",
-                               "Welcome &lt;b&gt;bob&lt;/b&gt;", "chrome"})
+                               "Welcome &lt;b&gt;bob&lt;/b&gt;", "chrome", "<td>mallory &lt;i&gt;</td>"})
     EXPECT_NE(page.body.find(expected), std::string::npos) << expected;
   EXPECT_EQ(page.body.find("<b>bob"), std::string::npos);
   EXPECT_NE(Client().Get("/report/").body.find(run_id), std::string::npos);
@@ -206,6 +207,8 @@ TEST_F(RunTest, AReportListsTheRunWithItsStepResultsAndScreenshots) {
     if (step["status"].isInt()) {
       EXPECT_EQ(step["status"].asInt(), 3);
       EXPECT_EQ(step["actual"].asString(), "Welcome <b>bob</b>");
+      const std::string text = step["text"].asString();
+      EXPECT_EQ(text.substr(text.size() - 12), " mallory <i>") << text;
       seen = true;
     }
   EXPECT_TRUE(seen) << report;

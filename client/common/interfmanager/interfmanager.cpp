@@ -4,9 +4,23 @@
 #include "client/common/interfmanager/httpclient.h"
 #include "client/common/log/log.h"
 
+namespace {
+
+std::mutex g_instanceLock;
+CInterfManager* g_instance = nullptr;
+
+}  // namespace
+
 CInterfManager* CInterfManager::GetInstance() {
-  static CInterfManager* instance = new CInterfManager();  // lives until the process ends
-  return instance;
+  std::lock_guard<std::mutex> hold(g_instanceLock);
+  if (!g_instance) g_instance = new CInterfManager();
+  return g_instance;
+}
+
+void CInterfManager::FreeInstance() {
+  std::lock_guard<std::mutex> hold(g_instanceLock);
+  delete g_instance;
+  g_instance = nullptr;
 }
 
 template <typename Try>

@@ -20,6 +20,8 @@ class CInterfManager {
 
   // The process-wide manager, created on first use.
   static CInterfManager* GetInstance();
+  // Frees the manager, if it exists (a package's shut-down); no request may be under way.
+  static void FreeInstance();
 
   // Form POST (CHttpClient::GetResponse) to the configured INTERF_URL, read anew for every try.
   // The reply text is stored whatever the status; it stays as passed in when no reply came.

@@ -15,11 +15,23 @@ using DllGetClassObjectFunction = HRESULT (*)(REFCLSID, REFIID, void**);
 
 }  // namespace
 
+namespace {
+
+std::mutex g_instanceLock;
+CVarnokManager* g_instance = nullptr;
+
+}  // namespace
+
 CVarnokManager* CVarnokManager::GetInstance() {
-  static std::once_flag once;
-  static CVarnokManager* instance = nullptr;
-  std::call_once(once, [] { instance = new CVarnokManager(ThisModuleFolder() + "/Varnok.so"); });
-  return instance;
+  std::lock_guard<std::mutex> hold(g_instanceLock);
+  if (!g_instance) g_instance = new CVarnokManager(ThisModuleFolder() + "/Varnok.so");
+  return g_instance;
+}
+
+void CVarnokManager::FreeInstance() {
+  std::lock_guard<std::mutex> hold(g_instanceLock);
+  delete g_instance;
+  g_instance = nullptr;
 }
 
 CVarnokManager::CVarnokManager(const std::string& library_path) {

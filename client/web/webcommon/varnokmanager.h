@@ -13,6 +13,9 @@ class CVarnokManager {
  public:
   // The deliverable's loader, created on first use.
   static CVarnokManager* GetInstance();
+  // Releases the proxy and unloads the library, if the loader exists; a later GetInstance
+  // loads them again. Nothing may still hold the proxy.
+  static void FreeInstance();
 
   // Loads the library at `library_path`; a failure is logged once and leaves no proxy.
   explicit CVarnokManager(const std::string& library_path);

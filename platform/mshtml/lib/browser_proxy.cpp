@@ -99,6 +99,17 @@ class CWebBrowser final : public CScriptDispatch<IWebBrowser2>,
   STDMETHODIMP GoBack() override { return GoInHistory(-1); }
   STDMETHODIMP GoForward() override { return GoInHistory(1); }
   STDMETHODIMP Stop() override { return page_->Call("Page.stopLoading", Json::Value(), nullptr); }
+  STDMETHODIMP GoHome() override { return Navigate(CComBSTR(L"about:blank"), nullptr, nullptr, nullptr, nullptr); }
+  STDMETHODIMP GoSearch() override { return Navigate(CComBSTR(L"about:blank"), nullptr, nullptr, nullptr, nullptr); }
+  STDMETHODIMP get_MenuBar(VARIANT_BOOL* shown) override { return BarShown("menubar", shown); }
+  STDMETHODIMP get_StatusBar(VARIANT_BOOL* shown) override { return BarShown("statusbar", shown); }
+  STDMETHODIMP get_ToolBar(int* shown) override {
+    if (!shown) return E_POINTER;
+    VARIANT_BOOL bar = VARIANT_FALSE;
+    HRESULT hr = BarShown("toolbar", &bar);
+    *shown = bar ? 1 : 0;
+    return hr;
+  }
   STDMETHODIMP Quit() override {
     if (page_->Gone()) return RPC_E_SERVER_UNAVAILABLE;
     Json::Value params;
@@ -168,6 +179,14 @@ class CWebBrowser final : public CScriptDispatch<IWebBrowser2>,
     if (FAILED(hr = EvaluateIn(page_, context, expression, &remote))) return hr;
     *text = remote["value"].asString();
     return S_OK;
+  }
+  HRESULT BarShown(const std::string& bar, VARIANT_BOOL* shown) {
+    if (!shown) return E_POINTER;
+    *shown = VARIANT_FALSE;
+    std::string text;
+    HRESULT hr = Evaluate(("String(!!(window." + bar + " && window." + bar + ".visible))").c_str(), &text);
+    if (SUCCEEDED(hr) && text == "true") *shown = VARIANT_TRUE;
+    return hr;
   }
   HRESULT EvaluateText(const char* expression, BSTR* out) {
     if (!out) return E_POINTER;

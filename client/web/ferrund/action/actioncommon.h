@@ -34,6 +34,7 @@ enum IEActionCode {
   IE_ACTION_ADD_TEXT = 13,
   IE_ACTION_SET_CHECKED = 14,
   IE_ACTION_FIRE_EVENT = 15,
+  IE_ACTION_SUBMIT = 16,  // the element's form submitted, then Enter pressed
 };
 
 class CActionCommon {
@@ -71,7 +72,10 @@ class CActionCommon {
   // The step's status to the runner's window (message 1267, at once) and to the service
   // (UPDATE_NODE_STEP_STATUS), with `imageFile` uploaded first when it names a file. A
   // refused or failed upload is logged and the status goes out without a picture.
+  // The status goes with the value the step used when one was noted for it (the noted
+  // value is dropped then), so that a report shows what was typed, not what was recorded.
   static int ReportStepStatus(const std::wstring& stepId, int status, const std::wstring& imageFile);
+  static void NoteStepValue(const std::wstring& stepId, const std::wstring& value);
   // The whole desktop as JPEG in a new private file of the temporary folder; FALSE
   // (logged, no file) without a display. The caller deletes the file.
   static BOOL CaptureEnvImage(std::wstring& path);

@@ -112,12 +112,7 @@ BOOL TypeAndReadBack(CCalvorManager* loader, HWND render, const std::wstring& la
 }  // namespace
 
 HRESULT ChromeObjectNotFound(CObjectData* data, HRESULT findResult) {
-  // Going on past a missing element needs a report that says so; without one it fails.
-  if (CurrentEdition().reportSteps && CConfig::GetInstance()->GetErrorHandling() == 1) {
-    CResultCommon::SetObjectResult(data, STEP_FAILED);
-    return S_OK;
-  }
-  return SetComError(SUCCEEDED(findResult) ? E_OBJECT_NOT_FOUND : findResult, kSource, L"ObjectNotFound");
+  return ObjectNotFound(data, findResult, kSource);
 }
 
 BOOL CChromeElementAction::PlayWebEle(HWND render, const std::wstring& layers, ChromeActionCode code,
@@ -234,20 +229,20 @@ HRESULT CChromeElementAction::Set(CObjectData* data, BOOL checked) {
 HRESULT CChromeElementAction::Set(CObjectData* data, const std::wstring& input1, const std::wstring& input2) {
   VL_LOG_ENTER();
   std::wstring value;
-  if (!ResolveInputValue(input1, input2, true, &value)) return ValueNotResolved(data);
+  if (!ResolveInputValue(data, input1, input2, true, &value)) return ValueNotResolved(data);
   return FindAndAct(data, ACTION_SET_TEXT, value);
 }
 
 HRESULT CChromeElementAction::KeyInput(CObjectData* data, const std::wstring& input1, const std::wstring& input2) {
   VL_LOG_ENTER();
   std::wstring value;
-  if (!ResolveInputValue(input1, input2, true, &value)) return ValueNotResolved(data);
+  if (!ResolveInputValue(data, input1, input2, true, &value)) return ValueNotResolved(data);
   return FindAndAct(data, ACTION_KEY_INPUT, value);
 }
 
 HRESULT CChromeElementAction::Select(CObjectData* data, const std::wstring& input1, const std::wstring& input2) {
   std::wstring value;
-  if (!ResolveInputValue(input1, input2, false, &value)) return ValueNotResolved(data);
+  if (!ResolveInputValue(data, input1, input2, false, &value)) return ValueNotResolved(data);
   return FindAndAct(data, ACTION_SELECT, value);
 }
 

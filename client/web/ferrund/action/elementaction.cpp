@@ -3,12 +3,17 @@
 // failed, and never passes as done.
 #include "client/web/ferrund/action/elementaction.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "client/common/comerror/comerror.h"
+#include "client/common/config/config.h"
 #include "client/common/log/log.h"
 #include "client/web/ferrund/action/chromeelementaction.h"
 #include "client/web/ferrund/action/ieelementaction.h"
 #include "client/web/ferrund/action/resultcommon.h"
 #include "client/web/ferrund/app/edition.h"
+#include "client/web/ferrund/find/findcommon.h"
 
 namespace {
 
@@ -36,6 +41,15 @@ HRESULT Dispatch(const wchar_t* operation, CObjectData* data, Chrome chrome, IE 
 }
 
 }  // namespace
+
+HRESULT ObjectNotFound(CObjectData* data, HRESULT findResult, const wchar_t* source) {
+  // Going on past a missing element needs a report that says so; without one it fails.
+  if (CurrentEdition().reportSteps && CConfig::GetInstance()->GetErrorHandling() == 1) {
+    CResultCommon::SetObjectResult(data, STEP_FAILED);
+    return S_OK;
+  }
+  return SetComError(SUCCEEDED(findResult) ? E_OBJECT_NOT_FOUND : findResult, source, L"ObjectNotFound");
+}
 
 HRESULT CElementAction::Click(CObjectData* data, LONG, LONG) {
   return Dispatch(
@@ -72,9 +86,11 @@ HRESULT CElementAction::MoveMouse(CObjectData* data, LONG, LONG) {
       L"MoveMouse", data, [&] { return CChromeElementAction::MoveMouse(data); },
       [&] { return CIEElementAction::MoveMouse(data); });
 }
-HRESULT CElementAction::CheckExist(CObjectData* data, LONG, LONG* result) {
+HRESULT CElementAction::CheckExist(CObjectData* data, LONG timeOut, LONG* result) {
   const LONG kUnanswered = 1;
   LONG found = kUnanswered;
+  std::optional<CSearchTimeOut> own;
+  if (timeOut >= 0) own.emplace(static_cast<DWORD>(std::min<LONG>(timeOut, CSearchTimeOut::kMaxSeconds)) * 1000);
   HRESULT hr = Dispatch(
       L"CheckExist", data, [&] { return CChromeElementAction::CheckExist(data, &found); },
       [&] { return CIEElementAction::CheckExist(data, &found); });

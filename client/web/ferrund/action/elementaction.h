@@ -23,7 +23,8 @@ class CElementAction {
   static HRESULT SimuRightClick(CObjectData* data, LONG x, LONG y);
   static HRESULT SimuDoubleClick(CObjectData* data, LONG x, LONG y);
   static HRESULT MoveMouse(CObjectData* data, LONG x, LONG y);
-  // `result`: -1 found, 0 missing.
+  // `result`: -1 found, 0 missing. The element is waited for `timeOut` seconds (0: one
+  // try); a negative time-out (the argument left out) waits the synchronisation time-out.
   static HRESULT CheckExist(CObjectData* data, LONG timeOut, LONG* result);
   static HRESULT Output(CObjectData* data, const std::wstring& property, LONG outputType, LONG outputTo);
   static HRESULT CheckProperty(CObjectData* data, const std::wstring& property, LONG checkType,
@@ -40,3 +41,8 @@ class CElementAction {
   // Answers the JavaScript dialog that the web dialog's description names.
   static HRESULT HandleDialog(CObjectData* data);
 };
+
+// The end of an action whose element was not found (`findResult` is the finder's). With
+// error handling 1 the step is reported failed and the script goes on (S_OK); otherwise
+// 0x800090F8 "ObjectNotFound" from `source` ends it.
+HRESULT ObjectNotFound(CObjectData* data, HRESULT findResult, const wchar_t* source);

@@ -19,6 +19,7 @@
 #include "platform/base/wide.h"
 #include "platform/com/dispatch.h"
 #include "platform/input/input.h"
+#include "platform/input/vkcodes.h"
 #include "platform/user/winuser.h"
 
 namespace {
@@ -203,6 +204,11 @@ HRESULT CActionCommon::PlayWebEle(IHTMLElement* element, int code, const VARIANT
       Sleep(500);
       break;
     case IE_ACTION_FIRE_EVENT: done = FireNamedEvent(element, Text(value)) == 0; break;
+    case IE_ACTION_SUBMIT:
+      // An element without a form still gets its Enter.
+      FireNamedEvent(element, L"onsubmit");
+      done = PressVirtualKey(VK_RETURN) == 0;
+      break;
     default: VL_LOG_ERROR(L"unknown action code " + std::to_wstring(code)); return VlHr(0x80009012u);
   }
   return done ? S_OK : E_FAIL;

@@ -7,6 +7,7 @@
 #include "client/common/text/textutil.h"
 #include "client/web/ferrund/action/actioncommon.h"
 #include "client/web/ferrund/action/checkcommon.h"
+#include "client/web/ferrund/action/elementaction.h"
 #include "client/web/ferrund/action/ieelementaction.h"
 #include "client/web/ferrund/data/objectdata.h"
 #include "client/web/ferrund/find/findcommon.h"
@@ -61,7 +62,7 @@ HRESULT CIEElementAction::Output(CObjectData* data, const std::wstring& property
   CComPtr<IDispatch> element;
   HWND window = nullptr;
   HRESULT hr = CFindCommon::FindObject(data, &element, &window);
-  if (!element) return SetComError(SUCCEEDED(hr) ? VlHr(0x800090F8u) : hr, L"IEElementAction", L"ObjectNotFound");
+  if (!element) return ObjectNotFound(data, hr, L"IEElementAction");
   std::wstring type;
   const bool secret =
       GetWebElementAttr(element, L"type", &type) && EqualsIgnoringCase(CTextUtil::Trim(type), L"password");

@@ -5,6 +5,7 @@
 #include "client/common/comerror/comerror.h"
 #include "client/common/log/log.h"
 #include "client/web/ferrund/action/actioncommon.h"
+#include "client/web/ferrund/action/elementaction.h"
 #include "client/web/ferrund/action/valueinput.h"
 #include "client/web/ferrund/find/findcommon.h"
 #include "platform/com/smartptr.h"
@@ -19,7 +20,7 @@ HRESULT FindAndAct(CObjectData* data, IEActionCode code, const VARIANT& value, b
   CComPtr<IDispatch> element;
   HWND window = nullptr;
   HRESULT hr = CFindCommon::FindObject(data, &element, &window);
-  if (!element) return SetComError(SUCCEEDED(hr) ? VlHr(0x800090F8u) : hr, kSource, L"ObjectNotFound");
+  if (!element) return ObjectNotFound(data, hr, kSource);
   CComQIPtr<IHTMLElement> html(element);
   // A found object that is no element: the core reports the step failed.
   if (html && code == IE_ACTION_KEY_INPUT) CActionCommon::ClearValue(html);
@@ -75,20 +76,20 @@ HRESULT CIEElementAction::Select(CObjectData* data) {
 HRESULT CIEElementAction::Set(CObjectData* data, const std::wstring& input1, const std::wstring& input2) {
   VL_LOG_ENTER();
   std::wstring value;
-  if (!ResolveInputValue(input1, input2, true, &value)) return ValueNotResolved(data);
+  if (!ResolveInputValue(data, input1, input2, true, &value)) return ValueNotResolved(data);
   return FindAndAct(data, IE_ACTION_SET_VALUE, CComVariant(value.c_str()), false);
 }
 
 HRESULT CIEElementAction::KeyInput(CObjectData* data, const std::wstring& input1, const std::wstring& input2) {
   VL_LOG_ENTER();
   std::wstring value;
-  if (!ResolveInputValue(input1, input2, true, &value)) return ValueNotResolved(data);
+  if (!ResolveInputValue(data, input1, input2, true, &value)) return ValueNotResolved(data);
   return FindAndAct(data, IE_ACTION_KEY_INPUT, CComVariant(value.c_str()), false);
 }
 
 HRESULT CIEElementAction::Select(CObjectData* data, const std::wstring& input1, const std::wstring& input2) {
   VL_LOG_ENTER();
   std::wstring value;
-  if (!ResolveInputValue(input1, input2, false, &value)) return ValueNotResolved(data);
+  if (!ResolveInputValue(data, input1, input2, false, &value)) return ValueNotResolved(data);
   return FindAndAct(data, IE_ACTION_SELECT_TEXT, CComVariant(value.c_str()), false);
 }

@@ -12,19 +12,27 @@
 namespace {
 
 // fire(e, name): the DOM event of a handler name ("onKeyDown" -> "keydown"), initialised
-// as its kind, bubbling unless it is a focus event. A page without EventTarget (a
-// quirks-mode stand-in for the older modes) is given the same event.
-#define VL_FIRE_FUNCTION                                                                           \
-  L"var fire = function(e, name) {"                                                                \
-  L"  var type = /^on/i.test(name) ? name.substring(2).toLowerCase() : name.toLowerCase();"        \
-  L"  if (name.toLowerCase() == 'onselectionchange') type = 'selectionchange';"                    \
-  L"  var win = e.ownerDocument.defaultView, ev;"                                                  \
-  L"  var focus = type == 'focus' || type == 'blur';"                                              \
-  L"  if (/^key/.test(type)) ev = new win.KeyboardEvent(type, {bubbles: true, cancelable: true});" \
-  L"  else if (/^(click|dblclick|contextmenu|mouse)/.test(type))"                                  \
-  L"    ev = new win.MouseEvent(type, {bubbles: true, cancelable: true, view: win});"              \
-  L"  else if (focus) ev = new win.FocusEvent(type, {bubbles: false});"                            \
-  L"  else ev = new win.Event(type, {bubbles: true, cancelable: true});"                           \
+// as its kind. Focus and blur are performed, not only announced, so the focus really moves;
+// submit submits the element's form. A click comes after the focus, mousedown and mouseup a
+// hand's click makes; mouse events happen at the element's centre, in the viewport of its
+// own document (a frame's own). A page without EventTarget (a quirks-mode stand-in for the
+// older modes) is given the same event.
+#define VL_FIRE_FUNCTION                                                                               \
+  L"var fire = function(e, name) {"                                                                    \
+  L"  var type = /^on/i.test(name) ? name.substring(2).toLowerCase() : name.toLowerCase();"            \
+  L"  if (name.toLowerCase() == 'onselectionchange') type = 'selectionchange';"                        \
+  L"  var win = e.ownerDocument.defaultView, ev;"                                                      \
+  L"  if (type == 'focus' || type == 'blur') { e[type](); return; }"                                   \
+  L"  if (type == 'submit') {"                                                                         \
+  L"    var form = e.tagName.toUpperCase() == 'FORM' ? e : e.form; if (form) form.submit(); return; }" \
+  L"  var r = e.getBoundingClientRect(), x = r.left + r.width / 2, y = r.top + r.height / 2;"          \
+  L"  var mouse = function(t) { return new win.MouseEvent(t, {bubbles: true, cancelable: true,"        \
+  L"    view: win, clientX: x, clientY: y}); };"                                                       \
+  L"  if (type == 'click') { e.dispatchEvent(new win.FocusEvent('focus', {bubbles: false}));"          \
+  L"    e.dispatchEvent(mouse('mousedown')); e.dispatchEvent(mouse('mouseup')); }"                     \
+  L"  if (/^key/.test(type)) ev = new win.KeyboardEvent(type, {bubbles: true, cancelable: true});"     \
+  L"  else if (/^(click|dblclick|contextmenu|mouse)/.test(type)) ev = mouse(type);"                    \
+  L"  else ev = new win.Event(type, {bubbles: true, cancelable: true});"                               \
   L"  e.dispatchEvent(ev); };"
 
 const wchar_t kSetValue[] =

@@ -15,26 +15,42 @@ INPUT UnicodeKey(WORD unit, bool up) {
   return input;
 }
 
+bool IsHighSurrogate(unsigned long unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(unsigned long unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
 }  // namespace
 
 BOOL CSendInput::PointerMoveTo(LONG x, LONG y) {
   const int width = GetSystemMetrics(SM_CXSCREEN);
   const int height = GetSystemMetrics(SM_CYSCREEN);
   if (width <= 1 || height <= 1) return FALSE;
-  INPUT move{};
-  move.type = INPUT_MOUSE;
-  // Absolute coordinates run 0..65535 across the screen; rounding keeps the exact pixel.
-  move.mi.dx = static_cast<LONG>((x * 65535LL + (width - 1) / 2) / (width - 1));
-  move.mi.dy = static_cast<LONG>((y * 65535LL + (height - 1) / 2) / (height - 1));
-  move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  return SendInput(1, &move, sizeof(INPUT)) == 1;
+  POINT start{x, y};
+  if (!GetCursorPos(&start)) start = POINT{x, y};
+  // The pointer glides as a hand moves it: ten moves 10 ms apart from where it is, the
+  // first at that very point, then the target; a page sees it pass what lies between.
+  for (int step = 0; step <= kGlideSteps; ++step) {
+    const LONG px = step == kGlideSteps ? x : start.x + static_cast<LONG>((x - start.x) * step / kGlideSteps);
+    const LONG py = step == kGlideSteps ? y : start.y + static_cast<LONG>((y - start.y) * step / kGlideSteps);
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    // Absolute coordinates run 0..65535 across the screen; rounding keeps the exact pixel.
+    move.mi.dx = static_cast<LONG>((px * 65535LL + (width - 1) / 2) / (width - 1));
+    move.mi.dy = static_cast<LONG>((py * 65535LL + (height - 1) / 2) / (height - 1));
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    if (SendInput(1, &move, sizeof(INPUT)) != 1) return FALSE;
+    if (step < kGlideSteps) Sleep(kGlidePauseMs);
+  }
+  return TRUE;
 }
 
 BOOL CSendInput::SendText(HWND, const std::wstring& text, int factor) {
-  for (wchar_t ch : text) {
+  for (size_t i = 0; i < text.size(); ++i) {
     INPUT keys[4];
     UINT count = 0;
-    const unsigned long code = static_cast<unsigned long>(ch);
+    unsigned long code = static_cast<unsigned long>(text[i]);
+    // A text that came as UTF-16 units: a pair is one character, typed as one.
+    if (IsHighSurrogate(code) && i + 1 < text.size() && IsLowSurrogate(static_cast<unsigned long>(text[i + 1])))
+      code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<unsigned long>(text[++i]) - 0xDC00);
     if (code > 0xFFFF) {
       const WORD high = static_cast<WORD>(0xD800 + ((code - 0x10000) >> 10));
       const WORD low = static_cast<WORD>(0xDC00 + ((code - 0x10000) & 0x3FF));

@@ -7,8 +7,11 @@
 
 class CSendInput {
  public:
-  // Moves the pointer to a screen point (device pixels) with a real motion event.
+  // Moves the pointer to a screen point (device pixels) with real motion events: from where
+  // it is, in kGlideSteps moves kGlidePauseMs apart, then onto the point itself.
   static BOOL PointerMoveTo(LONG x, LONG y);
+  static constexpr int kGlideSteps = 10;
+  static constexpr DWORD kGlidePauseMs = 10;
   // Types `text` into the focused window, character by character, pausing `factor` ×
   // 200 ms after each; FALSE when an event could not be injected.
   static BOOL SendText(HWND window, const std::wstring& text, int factor);

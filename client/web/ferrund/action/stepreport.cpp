@@ -4,7 +4,9 @@
 #include <json/value.h>
 
 #include <cwchar>
+#include <map>
 #include <memory>
+#include <mutex>
 
 #include "client/common/config/runconfig.h"
 #include "client/common/file/fileutil.h"
@@ -55,19 +57,45 @@ BOOL CActionCommon::UpdateObjectXml(const std::wstring& stepId, const std::wstri
                     nullptr);
 }
 
+namespace {
+
+// The value each step of this process used, until its status goes out; steps run one at a
+// time, but a report may come from another thread than the one that resolved the value.
+std::mutex g_valuesLock;
+std::map<std::wstring, std::wstring> g_stepValues;
+
+// The noted value of a step, taken out; false when none was noted.
+bool TakeStepValue(const std::wstring& stepId, std::wstring* value) {
+  std::lock_guard<std::mutex> hold(g_valuesLock);
+  auto it = g_stepValues.find(stepId);
+  if (it == g_stepValues.end()) return false;
+  *value = std::move(it->second);
+  g_stepValues.erase(it);
+  return true;
+}
+
+}  // namespace
+
+void CActionCommon::NoteStepValue(const std::wstring& stepId, const std::wstring& value) {
+  if (stepId.empty()) return;
+  std::lock_guard<std::mutex> hold(g_valuesLock);
+  g_stepValues[stepId] = value;
+}
+
 int CActionCommon::ReportStepStatus(const std::wstring& stepId, int status, const std::wstring& imageFile) {
   if (HWND wnd = FerrundApp().GetCallBackWnd())
     PostMessage(wnd, WM_SET_RUNNING_STATUS, static_cast<WPARAM>(std::wcstol(stepId.c_str(), nullptr, 10)),
                 static_cast<LPARAM>(status));
   const std::string location = imageFile.empty() ? std::string() : UploadImage(imageFile);
-  AskService("UPDATE_NODE_STEP_STATUS",
-             CJsonObjectText()
-                 .Add("node_id", FerrundApp().GetNodeID())
-                 .Add("step_id", stepId)
-                 .Add("user_id", CRunConfig::GetInstance()->GetUserId())
-                 .AddNumberText("runtime_status", status)
-                 .Add("runtime_shot", UrlEncodeText(Utf8ToWide(location))),
-             nullptr);
+  CJsonObjectText request;
+  request.Add("node_id", FerrundApp().GetNodeID())
+      .Add("step_id", stepId)
+      .Add("user_id", CRunConfig::GetInstance()->GetUserId())
+      .AddNumberText("runtime_status", status)
+      .Add("runtime_shot", UrlEncodeText(Utf8ToWide(location)));
+  std::wstring used;
+  if (status != STEP_STARTED && TakeStepValue(stepId, &used)) request.Add("runtime_value", UrlEncodeText(used));
+  AskService("UPDATE_NODE_STEP_STATUS", request, nullptr);
   return 0;
 }
 

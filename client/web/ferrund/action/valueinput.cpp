@@ -8,6 +8,7 @@
 #include "client/web/ferrund/action/actioncommon.h"
 #include "client/web/ferrund/action/resultcommon.h"
 #include "client/web/ferrund/app/edition.h"
+#include "client/web/ferrund/data/objectdata.h"
 
 namespace {
 
@@ -24,7 +25,9 @@ bool ReadSelector(const std::wstring& text, int* number) {
 
 }  // namespace
 
-BOOL ResolveInputValue(const std::wstring& input1, const std::wstring& input2, bool askWhenEmpty, std::wstring* value) {
+namespace {
+
+BOOL Resolve(const std::wstring& input1, const std::wstring& input2, bool askWhenEmpty, std::wstring* value) {
   int type = -1;
   int source = -1;
   if (CurrentEdition().literalValues) {
@@ -41,6 +44,15 @@ BOOL ResolveInputValue(const std::wstring& input1, const std::wstring& input2, b
     value->clear();
   }
   return CActionCommon::GetInputValue(type, source, *value);
+}
+
+}  // namespace
+
+BOOL ResolveInputValue(CObjectData* data, const std::wstring& input1, const std::wstring& input2, bool askWhenEmpty,
+                       std::wstring* value) {
+  if (!Resolve(input1, input2, askWhenEmpty, value)) return FALSE;
+  if (data) CActionCommon::NoteStepValue(data->GetStepID(), *value);
+  return TRUE;
 }
 
 HRESULT ValueNotResolved(CObjectData* data) {

@@ -4,11 +4,13 @@
 
 #include "client/common/config/config.h"
 #include "client/common/file/filecreator.h"
+#include "client/common/interfmanager/interfmanager.h"
 #include "client/common/log/log.h"
 #include "client/hook/hookmanager.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/icalvorcom.h"
 #include "client/web/webcommon/selenium/hookwindow.h"
+#include "client/web/webcommon/varnokmanager.h"
 #include "platform/base/hresult.h"
 
 namespace {
@@ -49,6 +51,8 @@ void CPackageServices::Stop() {
     if (ICalvorCom* bridge = CCalvorManager::GetInstance()->GetBridgeObject()) bridge->StopServer();
     m_bridgeStarted = false;
   }
+  CVarnokManager::FreeInstance();
+  CInterfManager::FreeInstance();
   CFileCreator::FreeInstance();
   CConfig::FreeInstance();
 }

@@ -33,11 +33,28 @@ struct IEFindSettings {
   HRESULT (*notFound)(CObjectData* data, IDispatch** element, HWND* window) = nullptr;
 };
 
+// Within its scope, the finders of the calling thread search for `timeoutMs` instead of
+// the edition's or the run configuration's time-out (a check with a time-out of its own).
+class CSearchTimeOut {
+ public:
+  static constexpr LONG kMaxSeconds = 24 * 3600;
+  explicit CSearchTimeOut(DWORD timeoutMs);
+  ~CSearchTimeOut();
+  CSearchTimeOut(const CSearchTimeOut&) = delete;
+  CSearchTimeOut& operator=(const CSearchTimeOut&) = delete;
+
+ private:
+  const CSearchTimeOut* m_outer;
+  DWORD m_timeoutMs;
+  friend class CFindCommon;
+};
+
 class CFindCommon {
  public:
   static void Configure(const IEFindSettings& settings);
-  // How long the finders of both browsers search for an element: the edition's time-out
-  // source, else the run configuration's synchronisation time-out.
+  // How long the finders of both browsers search for an element: the thread's
+  // CSearchTimeOut, else the edition's time-out source, else the run configuration's
+  // synchronisation time-out.
   static DWORD SearchTimeOutMs();
 
   // Every item of the first "//Object/Properties", in document order, duplicates kept.

@@ -19,6 +19,8 @@ namespace {
 
 const HRESULT E_NOT_FOUND = VlHr(0x800090F8u);
 
+thread_local const CSearchTimeOut* t_searchTimeOut = nullptr;
+
 IEFindSettings& Settings() {
   static IEFindSettings settings;
   return settings;
@@ -156,7 +158,14 @@ BOOL WaitDocumentComplete(IHTMLDocument2* document, DWORD timeoutMs) {
 
 void CFindCommon::Configure(const IEFindSettings& settings) { Settings() = settings; }
 
+CSearchTimeOut::CSearchTimeOut(DWORD timeoutMs) : m_outer(t_searchTimeOut), m_timeoutMs(timeoutMs) {
+  t_searchTimeOut = this;
+}
+
+CSearchTimeOut::~CSearchTimeOut() { t_searchTimeOut = m_outer; }
+
 DWORD CFindCommon::SearchTimeOutMs() {
+  if (t_searchTimeOut) return t_searchTimeOut->m_timeoutMs;
   if (Settings().timeoutMs) return Settings().timeoutMs();
   const int seconds = CRunConfig::GetInstance()->GetSyncTimeOut();
   return seconds > 0 ? static_cast<DWORD>(seconds) * 1000 : 0;
@@ -230,6 +239,20 @@ HRESULT CFindCommon::Find(CObjectData* data, IDispatch** element, HWND* window, 
   data->GetXml(xml);
   parent->GetXml(parentXml);
   if (SUCCEEDED(FindInPages(xml, parent->GetClassName(), parentXml, element, window))) return S_OK;
+  if (handled && wcscasecmp(parent->GetClassName().c_str(), L"Frame") == 0) {
+    // A frame that is not there is the Frame object's fault: its own step is repaired
+    // first, and the element looked for in the repaired frame before its step is.
+    CComPtr<IDispatch> frame;
+    HWND frameWindow = nullptr;
+    if (FAILED(FrameOfParent(parentXml, &frame, &frameWindow)) || !frame) {
+      IDispatch* repaired = nullptr;
+      if (FAILED(NotFound(parent, true, &repaired, &frameWindow)) || !repaired) return E_NOT_FOUND;
+      frame.Attach(repaired);
+      DocumentList documents;
+      if (CComPtr<IHTMLDocument2> document = FrameDocument(frame)) documents.emplace_back(document, frameWindow);
+      if (SUCCEEDED(FindElement(documents, xml, element, window, TimeOutMs()))) return S_OK;
+    }
+  }
   return NotFound(data, handled, element, window);
 }
 

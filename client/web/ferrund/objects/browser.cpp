@@ -13,6 +13,7 @@
 #include "client/web/ferrund/action/actioncommon.h"
 #include "client/web/ferrund/action/keyboard.h"
 #include "client/web/ferrund/action/resultcommon.h"
+#include "client/web/ferrund/action/sendinput.h"
 #include "client/web/ferrund/app/edition.h"
 #include "client/web/ferrund/objects/containers.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
@@ -202,8 +203,12 @@ HRESULT CBrowser::Key(BSTR bstrKeyName, BSTR bstrKeyValue) {
   const std::wstring name = ArgText(bstrKeyName);
   const std::wstring value = ArgText(bstrKeyValue);
   if (name == L"normal") {
+    // The text goes to whatever has the keyboard focus, as a user's typing would; it is
+    // never logged (it may be a password).
+    if (!value.empty() && !CSendInput::SendText(GetForegroundWindow(), value, 1))
+      return Finish(E_FAIL, L"the text of the key step cannot be typed.");
     ::Sleep(600);
-    return Finish(E_NOTIMPL, L"typing text into a window is not available in this build.");
+    return Finish(S_OK);
   }
   if (name == L"spec") {
     const wchar_t separator = value.find(L'+', 1) != std::wstring::npos ? L'+' : L' ';

@@ -65,7 +65,7 @@ VL_DEFINE_IID(IWebTableVl, "{26687544-2086-4049-A63D-242BEBD924F6}")
   VL_DISP_METHOD(L"SimuClick", simu, &IElementVl::SimuClick, L"[optional] lXPos", L"[optional] lYPos")                \
   VL_DISP_METHOD(L"SimuRightClick", simuRight, &IElementVl::SimuRightClick, L"[optional] lXPos", L"[optional] lYPos") \
   VL_DISP_METHOD(L"SimuDoubleClick", simuDbl, &IElementVl::SimuDoubleClick, L"[optional] lXPos", L"[optional] lYPos") \
-  VL_DISP_METHOD(L"CheckExist", exist, &IElementVl::CheckExist, L"[optional] lTimeOut", L"pVal")                      \
+  VL_DISP_METHOD(L"CheckExist", exist, &IElementVl::CheckExist, L"[defaultvalue(-1)] lTimeOut", L"pVal")              \
   VL_DISP_METHOD(L"MoveMouse", move, &IElementVl::MoveMouse, L"[optional] lXPos", L"[optional] lYPos")
 
 VL_BEGIN_DISP_MAP(IImageVl)

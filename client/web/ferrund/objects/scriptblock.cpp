@@ -7,13 +7,18 @@
 #include "client/web/ferrund/data/objectdata.h"
 #include "client/web/ferrund/objects/testobject.h"
 
-// The step of that name in the node's module; a failed look-up reports for the empty id.
+// The step of that name in the node's module: started without a picture, passed with one
+// of the desktop. A step the module does not hold is not reported (there is no row for it).
 void CScriptBlock::Report(BSTR name, int status) {
   std::wstring moduleId, stepId;
   CObjectData::GetModuleID(FerrundApp().GetNodeID(), moduleId);
   CActionCommon::GetStepIDByName(moduleId, ArgText(name), stepId);
   VL_LOG_INFO(moduleId + L"-" + stepId + L"-" + ArgText(name));
-  CResultCommon::SetStepResult(stepId, status);
+  if (stepId.empty()) {
+    VL_LOG_WARN(L"the script step " + ArgText(name) + L" is not a step of module " + moduleId + L"; not reported.");
+    return;
+  }
+  CResultCommon::SetObjectResult(stepId, status);
 }
 
 HRESULT CScriptBlock::BeginRun(BSTR name) {

@@ -124,6 +124,9 @@ HRESULT CElementAction::Select(CObjectData* d) { return Answer("SelectRadio", d,
 HRESULT CElementAction::HandleDialog(CObjectData* d) { return Answer("HandleDialog", d, Args()); }
 
 void CResultCommon::SetObjectResult(CObjectData* data, int status) { Record("SetObjectResult", data, Args(status)); }
+void CResultCommon::SetObjectResult(const std::wstring& stepId, int status) {
+  Record("SetStepObjectResult", nullptr, Args(stepId, status));
+}
 
 void CResultCommon::SetStepResult(const std::wstring& stepId, int status, const std::wstring&) {
   Record("SetStepResult", nullptr, Args(stepId, status));

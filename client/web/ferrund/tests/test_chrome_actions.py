@@ -100,6 +100,7 @@ def play_script(test, package, url, receiver, temp, library, lines, run):
     db = sqlite3.connect(temp + "/service.db")
     run.rows = db.execute("SELECT step_id, status, shot FROM step_statuses ORDER BY id").fetchall()
     run.checks = db.execute("SELECT step_id, value FROM check_values ORDER BY id").fetchall()
+    run.used = db.execute("SELECT step_id, used_value FROM step_statuses WHERE used_value IS NOT NULL ORDER BY id").fetchall()
     db.close()
     run.pictures_left = [n for n in os.listdir(temp) if n.endswith(".jpg")]
 

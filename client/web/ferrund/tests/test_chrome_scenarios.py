@@ -44,6 +44,26 @@ class ChromeScenariosTest(unittest.TestCase):
         run = self.play_fixture(second + BUMP_AND_CHECK, chromium_flags=["--new-window"])
         self.assertEqual(step_zero_statuses(run), [1, 2], (run.messages, run.log[-3000:]))
 
+    def test_key_normal_types_into_the_field_a_real_click_focused_with_caps_lock_on_or_off(self):
+        field = 'Browser("Demo").Page("Login").WebEdit("username")'
+        run = play(self, LIBRARY, [
+            'Browser("Demo").Open("{service}/demo/login.html")',
+            field + '.SimuClick()',
+            'Browser("Demo").Key("normal", "Ab\\u4e2d !")',
+            field + '.CheckProperty("value", 0, "^Ab\\u4e2d !$", 0, 1)',
+            field + '.Set("")',
+            'Browser("Demo").Key("spec", "20")',  # Caps Lock on: the typing turns it off first
+            field + '.SimuClick()',
+            'Browser("Demo").Key("normal", "Ab\\u4e2d !")',
+            field + '.CheckProperty("value", 0, "^Ab\\u4e2d !$", 0, 1)',
+            'Browser("Demo").Key("normal", "")',  # types nothing
+            field + '.CheckProperty("value", 0, "^Ab\\u4e2d !$", 0, 1)',
+        ])
+        checks = [m[2] for m in run.messages if m[0] == 1267 and m[2] in (2, 3)]
+        self.assertEqual(checks, [2, 2, 2], (run.messages, run.log[-3000:]))
+        # The key step never logs what it typed (the check logs what it read).
+        self.assertEqual([line for line in run.log.splitlines() if "browser.cpp" in line and "Ab\u4e2d" in line], [])
+
     def test_a_step_that_needs_the_stopped_service_fails_with_its_reason(self):
         run = play(self, LIBRARY, [
             'import os, time',

@@ -588,7 +588,8 @@ class RunModuleTest(WithService):
         self.assertEqual(receiver.messages(), [(1282, 0, 0)])
         calls = [(c["call"], c["args"]) for c in self.package.calls()]
         self.assertIn(("Set", ["abc", ""]), calls)
-        self.assertEqual([a for c, a in calls if c == "SetStepResult"], [["", 0], ["", 1]])
+        # "s" is no step of the node's module: nothing is reported for it.
+        self.assertEqual([a for c, a in calls if c in ("SetStepResult", "SetStepObjectResult")], [])
 
     def test_bad_arguments_and_direct_containers_raise_com_errors(self):
         for fields, text in (("a,b", "5 comma-separated fields"), ("%s/script,x1,1,1,1" % STAGE, "window field")):

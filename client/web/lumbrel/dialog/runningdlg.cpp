@@ -12,6 +12,7 @@
 #include "client/web/lumbrel/app/lumbrelapp.h"
 #include "client/web/lumbrel/listctrl/thumbnail.h"
 #include "client/web/lumbrel/run/runmessages.h"
+#include "client/web/webcommon/ie/iebrowsercommon.h"
 #include "platform/base/module.h"
 #include "platform/base/wide.h"
 #include "platform/input/hotkey.h"
@@ -214,6 +215,9 @@ void CRunningDlg::OnEnvPrepareOK() {
   SetTitle(wxString(browser) + L"回放");
   m_thread = std::make_unique<CRunThread>();
   m_thread->InitRunDlg(GetSafeHwnd());
+  // The next case starts in fresh Internet Explorer windows; Chromium stays, with the bridge
+  // and its extension.
+  m_thread->SetCloseAllBrowsers([] { CIEBrowserCommon().CloseAllBrowsers(); });
   if (!GetSafeHwnd() || !m_thread->InitRunJson(m_request) || !m_thread->Start()) {
     m_failure = GetSafeHwnd() ? m_thread->LastFailure() : "the running dialog has no window handle";
     m_thread.reset();

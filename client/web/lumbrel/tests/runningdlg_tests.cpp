@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -29,20 +30,24 @@
 #include "client/web/lumbrel/run/runmessages.h"
 #include "client/web/lumbrel/run/runningmanager.h"
 #include "client/web/lumbrel/run/tests/standinobjects.h"
+#include "client/web/webcommon/ie/iebrowsercommon.h"
 #include "platform/base/module.h"
 #include "platform/base/wide.h"
 #include "platform/input/capture.h"
 #include "platform/input/input.h"
 #include "platform/input/testing/private_display.h"
 #include "platform/input/vkcodes.h"
+#include "platform/mshtml/testing/fixture_sites.h"
+#include "platform/mshtml/tests/mshtml_fixture.h"
 #include "platform/ui/app.h"
 #include "platform/ui/module.h"
 #include "platform/ui/tests/uitest.h"
 
 namespace {
 
-// Node behaviours from behaviour.json: "wait" holds the node until the file "go" appears,
-// "fail" raises a NameError; others end normally.
+// Node behaviours from behaviour.json: "wait" writes the file "waiting" and holds the node
+// until the file "go" appears, "fail" raises a NameError, "notfound" ends with the error of
+// an object not found; others end normally.
 const char* kRunModule =
     "import json, os, sys, time\n"
     "_node = sys.argv[1].split(',')[4]\n"
@@ -50,7 +55,11 @@ const char* kRunModule =
     "_do = json.load(open(os.path.join(_here, 'behaviour.json'))).get(_node)\n"
     "print('node', _node, flush=True)\n"
     "if _do == 'wait':\n"
+    "    open(os.path.join(_here, 'waiting'), 'w').close()\n"
     "    while not os.path.exists(os.path.join(_here, 'go')): time.sleep(0.05)\n"
+    "if _do == 'notfound':\n"
+    "    print(\"_ctypes.COMError: (-2147446536, None, ('ObjectNotFound', 'IEElementAction', None, 0, None))\")\n"
+    "    sys.exit(1)\n"
     "if _do == 'fail': no_such_name\n" VL_STANDIN_TEST_OBJECTS;
 
 int StatusImage(wxListCtrl* list, long row) {
@@ -84,6 +93,9 @@ bool NotWhite(int r, int g, int b) { return r < 200 || g < 200 || b < 200; }
 class RunningDialog : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // A runtime folder of its own before any window: the stand-in's launchers of this
+    // program are the only ones its browser list sees.
+    ASSERT_TRUE(MshtmlTestRuntime().ok());
     // A display of its own: the hot keys are grabbed display-wide.
     static CPrivateDisplay display;  // ends its Xvfb when the program ends
     ASSERT_TRUE(display.ok());
@@ -281,6 +293,63 @@ TEST_F(RunningDialog, ARunThatEndsEarlyShowsWhy) {
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ(Utf8ToWide(dlg.RunFailure()), boxes[0]);
   }
+}
+
+// Error handling 2: a node whose object was not found closes every stand-in browser (its
+// tabs and a dialog that holds one included) before the next case starts.
+TEST_F(RunningDialog, AnObjectNotFoundClosesTheStandInBrowsersBeforeTheNextCase) {
+  WriteTestConfig(m_service.BaseUrl(), "error_handling=\"1\"", "error_handling=\"2\"");
+  ASSERT_TRUE(CRunConfig::GetInstance()->Load(L"1"));
+  setenv("VL_IE_HEADLESS", "1", 1);
+  CFixtureSite site;
+  site.Page("index.html",
+            "<html><head><title>Start</title></head><body>"
+            "<a id='more' href='/other.html' target='_blank'>more</a></body></html>");
+  site.Page("other.html", "<html><head><title>Other</title></head><body>other</body></html>");
+  CIEBrowserCommon ie;
+  CComPtr<IWebBrowser2> browser;
+  ASSERT_TRUE(
+      ie.Open(Utf8ToWide(std::string(VL_STAGE_DIR) + "/iexplore"), Utf8ToWide(site.Url("index.html")), L"", &browser));
+  CComPtr<IDispatch> dispatch;
+  browser->get_Document(&dispatch);
+  CComPtr<IHTMLElement> link = ElementById(dispatch, L"more");
+  ASSERT_TRUE(link);
+  link->click();
+  ASSERT_TRUE(WaitFor([] { return vl_mshtml::ListLauncherTabs().size() == 2; }));
+  CComQIPtr<IHTMLDocument2> document(dispatch);
+  CComPtr<IHTMLWindow2> window;
+  document->get_parentWindow(&window);
+  CComVariant ignored;
+  ASSERT_EQ(S_OK, window->execScript(CComBSTR(L"setTimeout(function() { confirm('held?'); }, 100)"),
+                                     CComBSTR(L"JScript"), &ignored));
+  ASSERT_TRUE(WaitFor([] { return FindWindow(L"#32770", nullptr) != nullptr; }));
+  window.Release();
+  document.Release();
+  link.Release();
+  dispatch.Release();
+  browser.Release();
+
+  // The first node of the first case does not find its object; the second case plays
+  // another node, which waits.
+  Behave({{0, "notfound"}, {1, "wait"}});
+  const std::string flow = m_flow, first = WideToUtf8(m_nodes.at(0)), second = WideToUtf8(m_nodes.at(1));
+  const std::wstring request = Utf8ToWide(
+      R"({"project_id":"1","run_id":"9","user_id":"u1","runcases":[{"testcase":2,"testflows":[{"testflow":)" + flow +
+      R"(,"testnodes":[)" + first + "," + second + R"(]}]},{"testcase":3,"testflows":[{"testflow":)" + flow +
+      R"(,"testnodes":[)" + second + "]}]}]}");
+  size_t tabsWhenNextCaseStarted = 99;
+  UiTestWhenShown("", [&](wxTopLevelWindow*) {
+    for (int i = 0; i < 1200 && !std::filesystem::exists(m_folder + "/waiting"); ++i) UiTestPump(25);
+    tabsWhenNextCaseStarted = vl_mshtml::ListLauncherTabs().size();
+    WriteWholeFile(m_folder + "/go", "");
+  });
+  CRunningDlg dlg;
+  dlg.SetRunJson(request);
+  EXPECT_EQ(IDCANCEL, dlg.DoModal());
+  EXPECT_EQ("", dlg.RunFailure());
+  EXPECT_EQ(0u, tabsWhenNextCaseStarted);
+  EXPECT_TRUE(WaitFor([] { return vl_mshtml::ListLauncherTabs().empty(); }, 5));
+  unsetenv("VL_IE_HEADLESS");
 }
 
 TEST(StepThumbnail, TheCacheNameIsTheAddresssLastSegmentOnly) {

@@ -368,6 +368,14 @@ HRESULT CIEBrowserCommon::GoForward(IDispatch* browser) {
   return BrowserCommand(browser, [](IWebBrowser2* b) { return b->GoForward(); });
 }
 
+HRESULT CIEBrowserCommon::GoHome(IDispatch* browser) {
+  return BrowserCommand(browser, [](IWebBrowser2* b) { return b->GoHome(); });
+}
+
+HRESULT CIEBrowserCommon::GoSearch(IDispatch* browser) {
+  return BrowserCommand(browser, [](IWebBrowser2* b) { return b->GoSearch(); });
+}
+
 HRESULT CIEBrowserCommon::Navigate(IDispatch* browser, const std::wstring& url) {
   return BrowserCommand(browser, [&url](IWebBrowser2* b) {
     CComVariant address(url.c_str());

@@ -56,6 +56,9 @@ class CIEBrowserCommon {
   HRESULT RestoreBrowser(IDispatch* browser);
   HRESULT GoBack(IDispatch* browser);
   HRESULT GoForward(IDispatch* browser);
+  // The browser's home and search pages (the blank page on the stand-in).
+  HRESULT GoHome(IDispatch* browser);
+  HRESULT GoSearch(IDispatch* browser);
   HRESULT Navigate(IDispatch* browser, const std::wstring& url);
   HRESULT Stop(IDispatch* browser);
   // Refresh, then a short wait for the page (the wait's status).

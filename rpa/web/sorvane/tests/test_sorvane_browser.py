@@ -111,10 +111,15 @@ class SorvaneBrowserTest(unittest.TestCase):
                     call("keys", lambda: page.WebEdit("name").KeyInput("typed 12", 1, 2))
                     page.WebButton("go").JsClick()
                     call("typed", lambda: page.WebElement("echo").CheckProperty("outertext", 0, "[typed 12]", 0, 0))
+                    page.WebEdit("name").Set("")
+                    page.WebEdit("name").SimuClick()
+                    call("normal", lambda: b.Key("normal", "Ab中 !"))
+                    page.WebButton("go").JsClick()
+                    call("read", lambda: page.WebElement("echo").CheckProperty("outertext", 0, r"^\[Ab中 !\]$", 0, 1))
                     ''' % (server.url + "/shop.html"), timeout=200)
                 self.assertEqual(done.returncode, 0, done.stderr)
                 out = results(done.stdout)
-                for name in ("open", "keys", "typed"):
+                for name in ("open", "keys", "typed", "normal", "read"):
                     self.assertEqual(out[name][0], "ok", (name, done.stdout, package.log()[-3000:]))
                 self.assertIn("KeyInput flag 1, count 2.", package.log())
             finally:

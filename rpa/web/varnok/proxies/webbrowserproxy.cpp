@@ -86,6 +86,12 @@ std::wstring EngineVersion(IWebBrowser2* browser) {
   return major_end == std::wstring::npos || major_minor.empty() ? L"0.0" : CleanAttrValue(major_minor);
 }
 
+// "yes" when the browser says the bar is shown, else "no".
+std::wstring BarAnswer(IWebBrowser2* browser, HRESULT (STDMETHODCALLTYPE IWebBrowser2::*get)(VARIANT_BOOL*)) {
+  VARIANT_BOOL shown = VARIANT_FALSE;
+  return SUCCEEDED((browser->*get)(&shown)) && shown ? L"yes" : L"no";
+}
+
 }  // namespace
 
 std::wstring CWebBrowserProxy::GetAttr(IWebBrowser2* browser, const std::wstring& name) {
@@ -94,6 +100,12 @@ std::wstring CWebBrowserProxy::GetAttr(IWebBrowser2* browser, const std::wstring
   if (is(L"abs_x")) return WindowMeasure(browser, [](const RECT& r) { return r.left; });
   if (is(L"abs_y")) return WindowMeasure(browser, [](const RECT& r) { return r.top; });
   if (is(L"application version")) return ApplicationVersion(browser);
+  if (is(L"HasMenuBar")) return BarAnswer(browser, &IWebBrowser2::get_MenuBar);
+  if (is(L"HasStatusBar")) return BarAnswer(browser, &IWebBrowser2::get_StatusBar);
+  if (is(L"HasToolbar")) {
+    int shown = 0;
+    return SUCCEEDED(browser->get_ToolBar(&shown)) && shown != 0 ? L"yes" : L"no";
+  }
   if (is(L"height")) return WindowMeasure(browser, [](const RECT& r) { return r.bottom - r.top; });
   if (is(L"title")) return DocumentText(browser, &IHTMLDocument2::get_title);
   if (is(L"url")) return DocumentText(browser, &IHTMLDocument2::get_URL);

@@ -47,6 +47,7 @@ class VarnokPageTest : public ::testing::Test {
         "<option selected>C</option></select>"
         "<img id='pic' src='/pic.png?size=2' alt='a picture'>"
         "<a id='link' href='/x/target.html' target='_blank'>Sign in now</a>"
+        "<button id='popup' onclick=\"window.open('/inner.html', 'pop', 'popup,width=320,height=240')\">pop</button>"
         "<map name='m'><area id='area' shape='rect' coords='0,0,5,5' href='/a/area.html'></map>"
         "<table id='tbl' summary='the sum'><tr><td>1</td><td id='cell2'>2</td></tr></table>"
         "<div id='tree' class='tree-hit tree-expanded tree-expanded-hover' style='color:red;visibility:hidden'>t</div>"
@@ -127,6 +128,36 @@ TEST_F(VarnokPageTest, BrowserAndPage) {
   EXPECT_NE(browser_attr(L"version"), L"0.0");
   EXPECT_EQ(browser_attr(L"title "), L"not realize");
   EXPECT_EQ(browser_attr(L"OpenURL"), L"not realize");
+
+  // An ordinary window shows its bars; a popup shows none.
+  for (const wchar_t* bar : {L"HasMenuBar", L"HasStatusBar", L"hastoolbar"}) EXPECT_EQ(browser_attr(bar), L"yes");
+  CComPtr<IHTMLElement> opener = ElementById(m_document, L"popup");
+  ASSERT_TRUE(opener);
+  opener->click();
+  auto tabs = m_launcher->WaitForTabs(2);
+  ASSERT_EQ(tabs.size(), 2u);
+  CComPtr<IWebBrowser2> popup;
+  for (const auto& tab : tabs) {
+    CComPtr<IHTMLDocument2> document = DocumentOfContentWindow<IHTMLDocument2>(tab.server);
+    CComBSTR title;
+    for (int i = 0; i < 50 && document && (FAILED(document->get_title(&title)) || !title || title.View() != L"Inner");
+         ++i) {
+      title.Empty();
+      Sleep(100);
+    }
+    if (!document || !title || title.View() != L"Inner") continue;
+    CComPtr<IHTMLWindow2> popupWindow;
+    document->get_parentWindow(&popupWindow);
+    CComQIPtr<IServiceProvider> popupServices(popupWindow);
+    if (popupServices)
+      popupServices->QueryService(IID_IWebBrowserApp, IID_OF(IWebBrowser2), reinterpret_cast<void**>(&popup));
+  }
+  ASSERT_TRUE(popup);
+  for (const wchar_t* bar : {L"HasMenuBar", L"HasStatusBar", L"HasToolbar"}) {
+    CComBSTR value;
+    EXPECT_EQ(m_proxy->GetBrowserAttr(popup, CComBSTR(bar), &value), S_OK);
+    EXPECT_EQ(value.ToWide(), L"no") << WideToUtf8(bar);
+  }
 
   CComBSTR name;
   ASSERT_EQ(m_proxy->GetBrowserName(browser, &name), S_OK);

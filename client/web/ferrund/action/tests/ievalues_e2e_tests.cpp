@@ -10,6 +10,7 @@
 #include "client/web/ferrund/action/actioncommon.h"
 #include "client/web/ferrund/find/tests/standinpage.h"
 #include "client/web/webcommon/ie/iebrowsercommon.h"
+#include "client/web/webcommon/webcommon.h"
 #include "platform/base/systime.h"
 #include "platform/base/wide.h"
 #include "platform/mshtml/tests/mshtml_fixture.h"
@@ -145,6 +146,65 @@ TEST_F(IEValues, ValuesListsAndEventsOnStandardsAndQuirksPages) {
               L"file:keyup^ file:keydown^ file:keypress^ file:keyup^ single:change^ single:change^ multi:change^ "
               L"box:mouseover^ box:contextmenu^")
         << page;
+  }
+}
+
+// Each listed event of the button "hit" as type@clientX,clientY, and submissions shown.
+#define VL_HIT_LOG                                                                                   \
+  "<span id='log'></span><script>var log = []; var hit = document.getElementById('hit');"            \
+  "['focus', 'mousedown', 'mouseup', 'click'].forEach(function (t) { hit.addEventListener(t,"        \
+  "function (e) { log.push(t + (e.clientX !== undefined ? '@' + e.clientX + ',' + e.clientY : ''));" \
+  "document.getElementById('log').textContent = log.join(' '); }); });</script>"
+
+TEST_F(IEValues, FocusReallyMovesClicksComeAtTheCentreAndSubmitSubmits) {
+  m_a.Page("events.html",
+           "<!DOCTYPE html><html><body style='margin:0'><input id='name'><span id='focused'></span>"
+           "<button id='hit' style='position:absolute;left:100px;top:50px;width:40px;height:20px'>b</button>"
+           "<iframe id='inner' src='/inner.html' style='position:absolute;left:200px;top:100px;"
+           "border:7px solid;width:300px;height:200px'></iframe>"
+           "<form id='form' action='/submitted.html'><input id='field' name='q'></form>" VL_HIT_LOG "</body></html>");
+  m_a.Page("inner.html",
+           "<!DOCTYPE html><html><body style='margin:0'>"
+           "<button id='hit' style='position:absolute;left:10px;top:20px;width:40px;height:20px'>b</button>" VL_HIT_LOG
+           "</body></html>");
+  m_a.Page("submitted.html", "<html><head><title>Submitted</title></head><body>done</body></html>");
+  CComPtr<IHTMLDocument2> document = Open("events.html");
+  ASSERT_TRUE(document);
+  auto active = [&] {
+    CComPtr<IHTMLWindow2> window;
+    document->get_parentWindow(&window);
+    CComVariant ignored;
+    window->execScript(CComBSTR(L"document.getElementById('focused').textContent = "
+                                L"document.activeElement ? document.activeElement.id : ''"),
+                       CComBSTR(L"JavaScript"), &ignored);
+    return Read(document, L"focused", L"textContent");
+  };
+  // Set leaves the field, as a user does: the focus is gone.
+  EXPECT_EQ(CActionCommon::SetElementValue(ElementById(document, L"name"), L"x"), 0);
+  EXPECT_NE(active(), L"name");
+
+  // "onclick": focus, mousedown, mouseup and click, the mouse events at the centre of the
+  // button in its own document's viewport, in the page and in a framed page alike.
+  EXPECT_EQ(CActionCommon::PlayWebEle(ElementById(document, L"hit"), IE_ACTION_FIRE_EVENT, CComVariant(L"onclick")),
+            S_OK);
+  EXPECT_EQ(Read(document, L"log", L"textContent"), L"focus mousedown@120,60 mouseup@120,60 click@120,60");
+  CComPtr<IHTMLDocument2> inner;
+  CWebCommon().GetFrameDocument(ElementById(document, L"inner"), &inner);
+  ASSERT_TRUE(inner);
+  EXPECT_EQ(CActionCommon::PlayWebEle(ElementById(inner, L"hit"), IE_ACTION_FIRE_EVENT, CComVariant(L"onclick")), S_OK);
+  EXPECT_EQ(Read(inner, L"log", L"textContent"), L"focus mousedown@30,30 mouseup@30,30 click@30,30");
+
+  // Code 16 submits the element's form (and presses Enter, which this headless page does
+  // not see); an element outside a form is no failure.
+  EXPECT_EQ(CActionCommon::PlayWebEle(ElementById(document, L"hit"), IE_ACTION_SUBMIT, CComVariant()), S_OK);
+  EXPECT_EQ(CActionCommon::PlayWebEle(ElementById(document, L"field"), IE_ACTION_SUBMIT, CComVariant()), S_OK);
+  for (int i = 0; i < 100; ++i) {
+    CComBSTR title;
+    HWND content = FirstContentWindow();
+    CComPtr<IHTMLDocument2> current = content ? DocumentOfContentWindow<IHTMLDocument2>(content) : nullptr;
+    if (current && SUCCEEDED(current->get_title(&title)) && title && std::wstring(title) == L"Submitted") break;
+    Sleep(100);
+    if (i == 99) ADD_FAILURE() << "the form was not submitted";
   }
 }
 

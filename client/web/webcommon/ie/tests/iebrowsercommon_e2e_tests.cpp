@@ -193,6 +193,20 @@ TEST_F(IEBrowserCommonTest, HistoryNavigationStopAndPlacement) {
   EXPECT_EQ(ie.GoForward(browser), S_OK);
   EXPECT_TRUE(title_becomes(L"Other page"));
   EXPECT_EQ(ie.GoForward(browser), E_FAIL);
+  auto url_is = [&](const wchar_t* url) {
+    return WaitFor(
+        [&] {
+          CComBSTR location;
+          return SUCCEEDED(browser->get_LocationURL(&location)) && location && std::wstring(location) == url;
+        },
+        15);
+  };
+  for (auto go : {&CIEBrowserCommon::GoHome, &CIEBrowserCommon::GoSearch}) {
+    EXPECT_EQ((ie.*go)(browser), S_OK);
+    EXPECT_TRUE(url_is(L"about:blank"));
+    EXPECT_EQ(ie.Navigate(browser, Utf8ToWide(m_site.Url("other.html"))), S_OK);
+    EXPECT_TRUE(title_becomes(L"Other page"));
+  }
 
   // Stop ends a load that would go on for seconds.
   EXPECT_EQ(ie.Navigate(browser, Utf8ToWide(m_site.Url("slow.html"))), S_OK);
@@ -202,8 +216,9 @@ TEST_F(IEBrowserCommonTest, HistoryNavigationStopAndPlacement) {
 
   EXPECT_EQ(ie.ValidateBrowser(browser), S_OK);
   EXPECT_EQ(ie.RestoreBrowser(browser), S_OK);
-  for (auto command : {&CIEBrowserCommon::GoBack, &CIEBrowserCommon::GoForward, &CIEBrowserCommon::Stop,
-                       &CIEBrowserCommon::MaximizeBrowser, &CIEBrowserCommon::ValidateBrowser})
+  for (auto command :
+       {&CIEBrowserCommon::GoBack, &CIEBrowserCommon::GoForward, &CIEBrowserCommon::GoHome, &CIEBrowserCommon::GoSearch,
+        &CIEBrowserCommon::Stop, &CIEBrowserCommon::MaximizeBrowser, &CIEBrowserCommon::ValidateBrowser})
     EXPECT_EQ((ie.*command)(nullptr), E_NOT_A_BROWSER);
   EXPECT_EQ(ie.Navigate(nullptr, L"about:blank"), E_NOT_A_BROWSER);
   ie.Quit(browser);
