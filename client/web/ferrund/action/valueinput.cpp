@@ -9,6 +9,7 @@
 #include "client/web/ferrund/action/resultcommon.h"
 #include "client/web/ferrund/app/edition.h"
 #include "client/web/ferrund/data/objectdata.h"
+#include "platform/xml/xml_dom.h"
 
 namespace {
 
@@ -51,8 +52,16 @@ BOOL Resolve(const std::wstring& input1, const std::wstring& input2, bool askWhe
 BOOL ResolveInputValue(CObjectData* data, const std::wstring& input1, const std::wstring& input2, bool askWhenEmpty,
                        std::wstring* value) {
   if (!Resolve(input1, input2, askWhenEmpty, value)) return FALSE;
-  if (data) CActionCommon::NoteStepValue(data->GetStepID(), *value);
+  std::wstring xml;
+  if (data) CActionCommon::NoteStepValue(data->GetStepID(), ReportedValue(data->GetXml(xml) ? xml : L"", *value));
   return TRUE;
+}
+
+std::wstring ReportedValue(const std::wstring& descriptionXml, const std::wstring& value) {
+  XmlDocument document;
+  if (value.empty() || FAILED(XmlDocument::LoadXml(descriptionXml, &document))) return value;
+  XmlNode secret = document.AsNode().SelectSingleNode(L"//Object[Properties/item[@name='type' and @value='password']]");
+  return secret.IsNull() ? value : L"******";
 }
 
 HRESULT ValueNotResolved(CObjectData* data) {

@@ -15,5 +15,8 @@ class CObjectData;
 // the report of the step of `data` (CActionCommon::NoteStepValue).
 BOOL ResolveInputValue(CObjectData* data, const std::wstring& input1, const std::wstring& input2, bool askWhenEmpty,
                        std::wstring* value);
+// What a step's report says it used: `value`, or "******" where the description marks the
+// element as a password field, whose value never reaches the service or the report.
+std::wstring ReportedValue(const std::wstring& descriptionXml, const std::wstring& value);
 // A step whose value could not be had: reported failed, with error information.
 HRESULT ValueNotResolved(CObjectData* data);
