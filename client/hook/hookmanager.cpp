@@ -58,11 +58,15 @@ BOOL SpawnHost(StartedHost* host, std::string* reason) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-  // The host may outlive this process: it keeps none of its output, which a caller may read to the end.
+  // It keeps none of this process's files: none of its output, which a caller may read to
+  // the end, and no other descriptor it was left.
   for (int standard = 0; standard <= 2; ++standard)
     posix_spawn_file_actions_addopen(&actions, standard, "/dev/null", standard ? O_WRONLY : O_RDONLY, 0);
-  // Started by its absolute path beside this module, never through the search path.
-  char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+  posix_spawn_file_actions_addclosefrom_np(&actions, 4);
+  // Started by its absolute path beside this module, never through the search path; told
+  // which process it serves, so that it ends with it.
+  std::string starter = std::to_string(getpid());
+  char* argv[] = {const_cast<char*>(path.c_str()), starter.data(), nullptr};
   pid_t pid = -1;
   int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);

@@ -2,13 +2,23 @@
 // on a private display and relayed messages received by a window of this process.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "client/hook/hookmanager.h"
 #include "client/hook/testing/hookenv.h"
 #include "platform/base/systime.h"
 #include "platform/input/input.h"
 #include "platform/user/winuser.h"
+
+extern char** environ;
 
 namespace {
 
@@ -181,4 +191,44 @@ TEST_F(HookManagerTest, AHostThatCannotHookReportsFailure) {
   EXPECT_EQ(m_manager->StartHook(HOOK_MODE_RUN), 0);
   EXPECT_EQ(m_manager->IsHooking(), 0);
   EXPECT_TRUE(WaitForNoHookHost(3000));
+}
+
+// A script that starts the host leaves it none of its files, and a script that ends without
+// stopping it (killed) takes the host with it.
+TEST_F(HookManagerTest, HostKeepsNoneOfTheScriptsFilesAndEndsWithIt) {
+  int input[2], output[2], kept[2];
+  // The script gets them as 0, 1 and 5 (dup2 clears close-on-exec), and no other end.
+  ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+  ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+  ASSERT_EQ(pipe2(kept, O_CLOEXEC), 0);  // left open to the script, as a script's own files are
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, kept[1], 5);
+  char* argv[] = {const_cast<char*>(VL_HELPER), nullptr};
+  pid_t script = 0;
+  ASSERT_EQ(posix_spawn(&script, argv[0], &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  for (int fd : {input[0], output[1], kept[1]}) close(fd);
+
+  char started[8] = {};
+  ASSERT_GT(read(output[0], started, sizeof started - 1), 0);
+  EXPECT_EQ(std::string(started), "1\n");
+  HWND host = FindHookHost();
+  ASSERT_NE(host, nullptr);
+  DWORD hostPid = 0;
+  GetWindowThreadProcessId(host, &hostPid);
+  struct stat keptPipe;
+  ASSERT_EQ(fstat(kept[0], &keptPipe), 0);
+  const std::string keptName = "pipe:[" + std::to_string(keptPipe.st_ino) + "]";
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(hostPid) + "/fd")) {
+    std::error_code error;
+    EXPECT_NE(std::filesystem::read_symlink(entry.path(), error).string(), keptName) << entry.path();
+  }
+
+  close(input[1]);  // the script ends without a stop
+  ASSERT_EQ(waitpid(script, nullptr, 0), script);
+  EXPECT_TRUE(WaitForNoHookHost(3000));
+  for (int fd : {output[0], kept[0]}) close(fd);
 }

@@ -1,6 +1,9 @@
 // Brannick64: the hook host. A hidden main window ("BRANNICK64" / "Brannick64") takes
 // the hook manager's control messages; the process ends on a stop, on WM_DESTROY, or
-// once a second finds the IDE's main window gone.
+// once a second finds the IDE's main window gone or the process that started it ended
+// (a run script that was killed never sends its stop).
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "client/hook/hookmessages.h"
@@ -16,6 +19,7 @@ constexpr UINT kWatchPeriodMs = 1000;
 constexpr WPARAM kCommandAbout = 104, kCommandExit = 105;
 
 CHookHost* g_host = nullptr;
+pid_t g_starter = 0;  // the process that started the host
 
 LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -23,6 +27,9 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (!FindWindow(L"XTPMainFrame", L"Vantrel")) {
         HOST_LOG("IDE is not exist.");
+        PostMessage(hwnd, WM_DESTROY, 0, 0);
+      } else if (getppid() != g_starter) {
+        HOST_LOG("the process that started the host has ended.");
         PostMessage(hwnd, WM_DESTROY, 0, 0);
       }
       return 0;
@@ -49,7 +56,9 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-int main() {
+// `Brannick64 [<starter pid>]`: the hook manager names the process it serves.
+int main(int argc, char** argv) {
+  g_starter = argc > 1 ? pid_t(std::atoi(argv[1])) : getppid();
   CHookHost host(ThisModuleFolder());
   g_host = &host;
   WNDCLASS wc{};

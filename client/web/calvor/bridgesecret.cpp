@@ -92,10 +92,3 @@ bool LoadOrCreateBridgeSecret(const std::string& path, std::string* secret) {
   VL_LOG_ERROR("cannot read the bridge secret " + path);
   return false;
 }
-
-bool SameBridgeSecret(std::string_view presented, std::string_view secret) {
-  if (presented.size() != secret.size() || secret.empty()) return false;
-  unsigned char difference = 0;
-  for (size_t i = 0; i < secret.size(); ++i) difference |= static_cast<unsigned char>(presented[i] ^ secret[i]);
-  return difference == 0;
-}

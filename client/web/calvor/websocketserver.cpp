@@ -6,16 +6,16 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
-#include <fstream>
+#include <map>
 #include <mutex>
-#include <sstream>
 #include <thread>
 #include <vector>
 
 #include "client/common/log/log.h"
 #include "client/web/calvor/bridgemessage.h"
+#include "client/web/calvor/bridgeproof.h"
 #include "client/web/calvor/bridgesecret.h"
+#include "client/web/webcommon/chrome/bridgeport.h"
 
 namespace {
 
@@ -25,40 +25,6 @@ namespace asio = boost::asio;
 
 constexpr size_t kMaxMessageBytes = 128u * 1024u * 1024u;  // a screenshot of a large screen fits
 constexpr auto kCloseWait = std::chrono::milliseconds(300);
-
-// Rows of /proc/net/tcp{,6}: "sl local rem st ...", addresses as hex "ADDR:PORT".
-bool TableHasEstablishedPort(const char* path, uint16_t port) {
-  std::ifstream table(path);
-  std::string line;
-  std::getline(table, line);  // header
-  while (std::getline(table, line)) {
-    std::istringstream row(line);
-    std::string slot, local, remote, state;
-    if (!(row >> slot >> local >> remote >> state)) continue;
-    if (state != "01") continue;  // ESTABLISHED
-    size_t lcolon = local.rfind(':'), rcolon = remote.rfind(':');
-    if (lcolon == std::string::npos || rcolon == std::string::npos) continue;
-    std::string laddr = local.substr(0, lcolon), raddr = remote.substr(0, rcolon);
-    if (laddr.find_first_not_of('0') == std::string::npos || raddr.find_first_not_of('0') == std::string::npos)
-      continue;
-    if (std::strtoul(local.c_str() + lcolon + 1, nullptr, 16) == port) return true;
-  }
-  return false;
-}
-
-// The value of `name` in the query of a request's resource ("/?secret=...").
-std::string QueryValue(const std::string& resource, const std::string& name) {
-  size_t query = resource.find('?');
-  if (query == std::string::npos) return std::string();
-  const std::string key = name + "=";
-  for (size_t at = query + 1; at <= resource.size();) {
-    size_t end = resource.find('&', at);
-    if (end == std::string::npos) end = resource.size();
-    if (resource.compare(at, key.size(), key) == 0) return resource.substr(at + key.size(), end - at - key.size());
-    at = end + 1;
-  }
-  return std::string();
-}
 
 }  // namespace
 
@@ -79,8 +45,11 @@ struct WebSocketServerOpreate::Impl {
   std::string secret;  // read at each start, before anything listens
   std::unique_ptr<ServingSession> session;
 
-  mutable std::mutex lock;          // guards everything below
-  std::vector<ConnectionPtr> open;  // in the order they opened
+  mutable std::mutex lock;  // guards everything below
+  // Connections that have not yet proved that their peer holds the secret: nothing is
+  // sent to them but the handshake, and nothing they send is taken as a reply or event.
+  std::map<ConnectionPtr, BridgeHandshake> proving;
+  std::vector<ConnectionPtr> open;  // proven connections, in the order they proved
   ConnectionPtr newest;             // the connection to send to; null when none is open
   EventHandler event_handler;
 
@@ -104,15 +73,17 @@ struct WebSocketServerOpreate::Impl {
     server.set_close_handler([this, &server](websocketpp::connection_hdl hdl) { OnClose(server, hdl); });
     server.set_fail_handler([this, &server](websocketpp::connection_hdl hdl) { OnClose(server, hdl); });
     server.set_http_handler([&server](websocketpp::connection_hdl hdl) { OnHttp(server, hdl); });
-    server.set_message_handler(
-        [this](websocketpp::connection_hdl, Server::message_ptr message) { OnMessage(message->get_payload()); });
+    server.set_message_handler([this, &server](websocketpp::connection_hdl hdl, Server::message_ptr message) {
+      ConnectionPtr con = server.get_con_from_hdl(hdl);
+      if (!Proving(con, message->get_payload())) OnMessage(message->get_payload());
+    });
   }
 
   // Only the system's extension may connect: any other page or local program is refused.
-  // The Origin says which page a browser connects for; the secret, which only the
-  // user's own programs can read, says that the peer is ours and not a program that
-  // merely sends that Origin. A refused handshake never opens, so it never becomes the
-  // connection requests go to.
+  // The Origin says which page a browser connects for; the proof of the secret, which only
+  // the user's own programs can read, says that the peer is ours and not a program that
+  // merely sends that Origin. A connection becomes the one requests go to only once its
+  // peer has proved itself.
   bool Validate(Server& server, websocketpp::connection_hdl hdl) {
     VL_LOG_ENTER();
     ConnectionPtr con = server.get_con_from_hdl(hdl);
@@ -125,19 +96,62 @@ struct WebSocketServerOpreate::Impl {
       VL_LOG_ERROR("refused a connection from origin: " + con->get_origin());
       return false;
     }
-    if (!SameBridgeSecret(QueryValue(con->get_resource(), kBridgeSecretParameter), secret)) {
-      VL_LOG_ERROR("refused a connection that did not present the bridge secret");
-      return false;
-    }
     return true;
   }
 
   void OnOpen(Server& server, websocketpp::connection_hdl hdl) {
     VL_LOG_ENTER();
     ConnectionPtr con = server.get_con_from_hdl(hdl);
-    std::lock_guard<std::mutex> hold(lock);
-    open.push_back(con);
-    newest = con;
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      proving.emplace(con, BridgeHandshake(secret));
+    }
+    std::weak_ptr<Server::connection_type> held = con;
+    con->set_timer(kProofWaitMs, [this, held](const websocketpp::lib::error_code& ec) {
+      ConnectionPtr late = held.lock();
+      if (ec || !late) return;
+      bool unproven = false;
+      {
+        std::lock_guard<std::mutex> hold(lock);
+        unproven = proving.count(late) != 0;
+      }
+      if (unproven) Refuse(late, "refused a connection that did not prove the bridge secret in time");
+    });
+  }
+
+  // Takes a message of a connection still in its handshake; false when the connection is
+  // proven and the message is for the exchange.
+  bool Proving(const ConnectionPtr& con, const std::string& text) {
+    std::string answer;
+    BridgeHandshake::Step step;
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      auto at = proving.find(con);
+      if (at == proving.end()) return false;
+      step = at->second.Take(text, &answer);
+      if (step == BridgeHandshake::Step::kProven) {
+        proving.erase(at);
+        open.push_back(con);
+        newest = con;
+        return true;
+      }
+    }
+    if (step == BridgeHandshake::Step::kRefused) {
+      Refuse(con, "refused a connection that did not prove the bridge secret");
+    } else {
+      con->send(answer, websocketpp::frame::opcode::text);  // a failure closes the connection
+    }
+    return true;
+  }
+
+  void Refuse(const ConnectionPtr& con, const char* why) {
+    VL_LOG_ERROR(why);
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      proving.erase(con);
+    }
+    websocketpp::lib::error_code ec;
+    con->close(websocketpp::close::status::policy_violation, "", ec);
   }
 
   // A closing older connection leaves the newest one in place.
@@ -145,6 +159,7 @@ struct WebSocketServerOpreate::Impl {
     VL_LOG_ENTER();
     ConnectionPtr con = server.get_con_from_hdl(hdl);
     std::lock_guard<std::mutex> hold(lock);
+    proving.erase(con);
     open.erase(std::remove(open.begin(), open.end(), con), open.end());
     if (newest == con) newest = open.empty() ? nullptr : open.back();
   }
@@ -195,6 +210,7 @@ struct WebSocketServerOpreate::Impl {
     {
       std::lock_guard<std::mutex> hold(lock);
       closing = open;
+      for (const auto& entry : proving) closing.push_back(entry.first);
     }
     for (const ConnectionPtr& con : closing) {
       websocketpp::lib::error_code ec;
@@ -220,15 +236,12 @@ int WebSocketServerOpreate::Uninit() {
 
 uint16_t WebSocketServerOpreate::port() const { return m_impl->port; }
 
-bool WebSocketServerOpreate::IsPortUsed(uint16_t port) {
-  return TableHasEstablishedPort("/proc/net/tcp", port) || TableHasEstablishedPort("/proc/net/tcp6", port);
-}
-
 int WebSocketServerOpreate::StartWork() {
   VL_LOG_ENTER();
   if (m_impl->session) return 0;  // already serving
-  if (IsPortUsed(m_impl->port)) {
-    VL_LOG_ERROR("StartWork Faled. Please check port if exist in use.");
+  std::string why;
+  if (BridgePortTaken(m_impl->port, &why)) {
+    VL_LOG_ERROR("the bridge cannot serve: " + why);
     return -1;
   }
   if (!LoadOrCreateBridgeSecret(m_impl->secret_file, &m_impl->secret)) return -1;  // no secret, no connection
@@ -271,7 +284,7 @@ int WebSocketServerOpreate::StopWork() {
     // Give the close handshakes a moment, then end the loop.
     std::unique_lock<std::mutex> hold(m_impl->lock);
     auto deadline = std::chrono::steady_clock::now() + kCloseWait;
-    while (!m_impl->open.empty() && std::chrono::steady_clock::now() < deadline) {
+    while ((!m_impl->open.empty() || !m_impl->proving.empty()) && std::chrono::steady_clock::now() < deadline) {
       hold.unlock();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       hold.lock();
@@ -282,6 +295,7 @@ int WebSocketServerOpreate::StopWork() {
   {
     std::lock_guard<std::mutex> hold(m_impl->lock);
     m_impl->open.clear();
+    m_impl->proving.clear();
     m_impl->newest = nullptr;
   }
   return 0;

@@ -2,8 +2,9 @@
 // The bridge's WebSocket server for the browser extension, its only peer.
 //
 // It listens on 127.0.0.1 and ::1 (port 30755 unless a test names another), accepts a
-// connection only from the extension's Origin that presents the installation's bridge
-// secret (bridgesecret.h), and sends to the newest connection. One
+// connection only from the extension's Origin, takes it once its peer has proved that it
+// holds the installation's bridge secret (bridgeproof.h), having proved the same to it,
+// and sends to the newest proven connection. One
 // thread runs the event loop; a caller waiting for a reply sleeps on a condition and
 // is woken by the message handler. The server can be started again after a stop.
 #include <cstdint>
@@ -27,7 +28,7 @@ class WebSocketServerOpreate {
   WebSocketServerOpreate& operator=(const WebSocketServerOpreate&) = delete;
 
   int Init(int port);  // kept for the callers' sequence; the port is fixed at construction
-  int StartWork();     // 0, or -1 when the port is taken, listening fails or there is no secret
+  int StartWork();     // 0, or -1 when the port is taken (bridgeport.h), listening fails or there is no secret
   int StopWork();      // closes the connections, stops the loop and joins its thread
   int Uninit();
 
@@ -39,9 +40,6 @@ class WebSocketServerOpreate {
   // for kSendFailed.
   SendResult SyncSendMessage(const std::string& payload, std::string* reply, unsigned wait_ms = kReplyWaitMs,
                              std::string* send_error = nullptr);
-
-  // True when an established TCP connection uses `port` as its local port.
-  static bool IsPortUsed(uint16_t port);
 
  private:
   struct Impl;

@@ -6,6 +6,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,10 +22,20 @@
 struct CRelay::Client {
   int fd;
   vl_mshtml::MessageBuffer buffer;
+  // What is yet to be written to the client, never waited for: one client that does not
+  // read must not hold the launcher, and with it every other client.
+  std::string out;
+  size_t outStart = 0;
+  std::chrono::steady_clock::time_point lastWritten;
+  bool dropping = false;
 };
 
 namespace {
 
+// A client whose unread messages pass this, or that takes none of them for this long, is
+// dropped.
+constexpr size_t kMaxQueuedBytes = 2 * vl_mshtml::kMaxMessageBytes;
+constexpr auto kMaxStall = std::chrono::seconds(5);
 std::string WriteJson(const Json::Value& value) {
   Json::StreamWriterBuilder builder;
   builder["indentation"] = "";
@@ -101,7 +113,10 @@ void CRelay::Send(const Json::Value& message) {
 
 void CRelay::CollectPollFds(std::vector<pollfd>* fds) const {
   if (listen_ >= 0) fds->push_back(pollfd{listen_, POLLIN, 0});
-  for (const auto& entry : clients_) fds->push_back(pollfd{entry.first, POLLIN, 0});
+  for (const auto& entry : clients_) {
+    const bool waiting = entry.second->outStart < entry.second->out.size();
+    fds->push_back(pollfd{entry.first, short(POLLIN | (waiting ? POLLOUT : 0)), 0});
+  }
 }
 
 void CRelay::Serve(const std::vector<pollfd>& fds) {
@@ -112,8 +127,44 @@ void CRelay::Serve(const std::vector<pollfd>& fds) {
       continue;
     }
     auto it = clients_.find(p.fd);
-    if (it != clients_.end() && !ReadClient(it->second.get())) DropClient(p.fd);
+    if (it == clients_.end()) continue;
+    Client* client = it->second.get();
+    if (p.revents & POLLOUT) Flush(client);
+    if ((p.revents & (POLLIN | POLLHUP | POLLERR)) && !client->dropping && !ReadClient(client)) client->dropping = true;
   }
+  const auto now = std::chrono::steady_clock::now();
+  for (auto& entry : clients_) {
+    Client* client = entry.second.get();
+    if (!client->dropping && client->outStart < client->out.size() && now - client->lastWritten > kMaxStall) {
+      LAUNCHER_LOG("a relay client reads nothing: dropped");
+      client->dropping = true;
+    }
+  }
+  DropLeaving();
+}
+
+void CRelay::DropLeaving() {
+  std::vector<int> leaving;
+  for (const auto& entry : clients_)
+    if (entry.second->dropping) leaving.push_back(entry.first);
+  for (int fd : leaving) DropClient(fd);
+}
+
+void CRelay::Flush(Client* client) {
+  while (client->outStart < client->out.size()) {
+    ssize_t n = ::send(client->fd, client->out.data() + client->outStart, client->out.size() - client->outStart,
+                       MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (n <= 0) {
+      client->dropping = true;  // gone
+      return;
+    }
+    client->outStart += size_t(n);
+    client->lastWritten = std::chrono::steady_clock::now();
+  }
+  client->out.clear();
+  client->outStart = 0;
 }
 
 void CRelay::Accept() {
@@ -126,7 +177,9 @@ void CRelay::Accept() {
       ::close(fd);
       continue;
     }
-    clients_[fd] = std::make_unique<Client>(Client{fd, {}});
+    auto client = std::make_unique<Client>();
+    client->fd = fd;
+    clients_[fd] = std::move(client);
   }
 }
 
@@ -187,7 +240,18 @@ void CRelay::FromClient(Client* client, const std::string& text) {
 }
 
 void CRelay::ToClient(int fd, const Json::Value& message) {
-  if (!vl_mshtml::SendMessageText(fd, WriteJson(message))) LAUNCHER_LOG("a relay client is gone");
+  auto it = clients_.find(fd);
+  if (it == clients_.end() || it->second->dropping) return;
+  Client* client = it->second.get();
+  if (client->outStart == client->out.size()) client->lastWritten = std::chrono::steady_clock::now();
+  client->out += WriteJson(message);
+  client->out.push_back('\0');
+  if (client->out.size() - client->outStart > kMaxQueuedBytes) {
+    LAUNCHER_LOG("a relay client leaves too much unread: dropped");
+    client->dropping = true;  // dropped once the caller is done with the client list
+    return;
+  }
+  Flush(client);
 }
 
 bool CRelay::ReadChrome(int fromChrome) {
@@ -195,7 +259,10 @@ bool CRelay::ReadChrome(int fromChrome) {
   std::string text;
   for (;;) {
     vl_mshtml::MessageBuffer::Next next = chrome_.Take(&text);
-    if (next == vl_mshtml::MessageBuffer::kNone) return true;
+    if (next == vl_mshtml::MessageBuffer::kNone) {
+      DropLeaving();
+      return true;
+    }
     if (next == vl_mshtml::MessageBuffer::kTooLarge) {
       LAUNCHER_LOG("Chromium sent a message over the limit");
       return false;

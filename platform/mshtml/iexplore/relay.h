@@ -3,6 +3,8 @@
 // calls and the clients on its relay socket. Each client keeps its own message ids (they
 // are renumbered on the pipe and given back in the answers) and receives the events of
 // the sessions it attached, and every browser-wide event. Clients are checked by uid.
+// Nothing waits for a client: what it has not read yet is queued, and a client that reads
+// nothing for seconds, or leaves more than a bound unread, is dropped.
 #include <poll.h>
 
 #include <functional>
@@ -56,6 +58,8 @@ class CRelay {
   void Accept();
   bool ReadClient(Client* client);
   void DropClient(int fd);
+  void DropLeaving();  // the clients marked to be dropped
+  void Flush(Client* client);
   void FromClient(Client* client, const std::string& text);
   void FromChrome(const std::string& text);
   void Send(const Json::Value& message);

@@ -73,4 +73,8 @@ TEST(BridgeProtocol, ExtensionTableMirrorsTheCommands) {
   std::set<std::string> sent(std::begin(kBridgeCommandNames), std::end(kBridgeCommandNames));
   EXPECT_EQ(answered, sent);
   EXPECT_NE(text.find("const BRIDGE_URL = 'ws://127.0.0.1:" + std::to_string(kBridgePort) + "'"), std::string::npos);
+  // And the handshake's labels and wait are the bridge's.
+  EXPECT_NE(text.find(std::string("const BRIDGE_PROOF_LABEL = '") + kBridgeProofLabel + "'"), std::string::npos);
+  EXPECT_NE(text.find(std::string("const EXTENSION_PROOF_LABEL = '") + kExtensionProofLabel + "'"), std::string::npos);
+  EXPECT_NE(text.find("const PROOF_WAIT_MS = " + std::to_string(kProofWaitMs) + ";"), std::string::npos);
 }

@@ -61,12 +61,4 @@ TEST_F(BridgeSecretTest, AFileWithoutASecretIsMadeAnew) {
   EXPECT_EQ(none, "");
 }
 
-TEST(BridgeSecret, OnlyTheWholeSecretMatches) {
-  const std::string secret(64, 'a');
-  EXPECT_TRUE(SameBridgeSecret(secret, secret));
-  for (const std::string& presented : {std::string(), secret.substr(1), secret + "a", std::string(63, 'a') + "b"})
-    EXPECT_FALSE(SameBridgeSecret(presented, secret)) << presented;
-  EXPECT_FALSE(SameBridgeSecret("", ""));  // no secret read: nothing matches
-}
-
 }  // namespace

@@ -272,4 +272,53 @@ TEST(Extension, ReconnectsWhenTheBridgeServesAgain) {
   }
 }
 
+// Another local user who takes the bridge's port while no bridge serves learns nothing of
+// the secret, and the extension carries out none of its commands; the bridge serves again
+// right after.
+TEST(Extension, AStrangerOnThePortGetsNoSecretAndIsNotObeyed) {
+  ICalvorCom* bridge = BrowserEnvironment::bridge();
+  auto connected = [bridge] {
+    VARIANT_BOOL answer = VARIANT_FALSE;
+    return SUCCEEDED(bridge->IsConnected(&answer)) && answer == VARIANT_TRUE;
+  };
+  const std::string notes = R"(["//textarea[@id='notes']"])";
+  const std::string before = Resp(Info(notes, R"(["value"])"))["value"].asString();
+  std::ifstream secret_file(VL_STAGE_DIR "/vl_chrome_extention/bridge.secret");
+  std::string secret;
+  ASSERT_TRUE(std::getline(secret_file, secret));
+
+  ASSERT_EQ(bridge->StopServer(), S_OK);
+  std::string record;
+  {
+    FILE* fake =
+        ::popen("runuser -u nobody -- python3 " VL_SOURCE_DIR "/client/web/calvor/tests/fake_bridge.py 30755 3", "r");
+    ASSERT_NE(fake, nullptr);
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, fake)) > 0;) record.append(buffer, n);
+    EXPECT_EQ(::pclose(fake), 0);
+  }
+  ASSERT_EQ(bridge->StartServer(0), S_OK);
+  ASSERT_TRUE(WaitUntil(connected, milliseconds(3000)));
+
+  Json::Value fake = ParseJson(record);
+  ASSERT_TRUE(fake.isObject()) << record;
+  EXPECT_NE(fake["uid"].asUInt(), ::getuid());
+  EXPECT_EQ(record.find(secret), std::string::npos) << record;
+  // Our extension's connections: any other browser on this machine with an extension of
+  // old presents its own secret in the address, and is not what this test judges.
+  int ours = 0;
+  bool hello = false;
+  for (const Json::Value& connection : fake["connections"]) {
+    if (connection["head"].asString().rfind("GET / ", 0) != 0) continue;
+    ++ours;
+    for (const Json::Value& message : connection["messages"]) {
+      hello = hello || message.asString().find("\"hello\"") != std::string::npos;
+      EXPECT_EQ(message.asString().find("\"tag\""), std::string::npos) << "answered a stranger: " << message;
+    }
+  }
+  EXPECT_GT(ours, 0) << "the extension never came: the test shows nothing";
+  EXPECT_TRUE(hello) << record;
+  EXPECT_EQ(Resp(Info(notes, R"(["value"])"))["value"].asString(), before);
+}
+
 }  // namespace

@@ -15,11 +15,14 @@
 #include <mutex>
 #include <thread>
 
+#include "client/web/calvor/bridgeproof.h"
 #include "client/web/calvor/bridgesecret.h"
 #include "client/web/calvor/testkit/testkit.h"
 #include "client/web/calvor/websocketmanager.h"
 #include "client/web/calvor/websocketserver.h"
 #include "client/web/webcommon/chrome/bridgecommand.h"
+#include "client/web/webcommon/chrome/bridgeport.h"
+#include "client/web/webcommon/chrome/chromejson.h"
 #include "platform/base/wide.h"
 
 namespace {
@@ -29,27 +32,42 @@ using calvor_testkit::FreeLoopbackPort;
 using calvor_testkit::WaitUntil;
 using std::chrono::milliseconds;
 
-// A peer that connects with a chosen Origin and answers each request as its script says.
+// A peer that connects with a chosen Origin, proves itself with a chosen secret as the
+// extension does, and answers each request as its script says.
 class Peer {
  public:
   using Script = std::function<void(Peer&, const std::string& request)>;
+  enum class Handshake {
+    kProve,   // as the extension does, with `secret`
+    kSkip,    // sends a reply at once, as a program that knows no handshake would
+    kSilent,  // says nothing
+  };
 
-  // `secret`: presented in the address's query as the extension does; empty: none.
-  Peer(uint16_t port, const std::string& origin, const std::string& secret, Script script = nullptr)
-      : m_script(std::move(script)) {
+  Peer(uint16_t port, const std::string& origin, const std::string& secret, Script script = nullptr,
+       Handshake handshake = Handshake::kProve)
+      : m_secret(secret), m_nonce(NewBridgeNonce()), m_script(std::move(script)) {
     m_client.clear_access_channels(websocketpp::log::alevel::all);
     m_client.clear_error_channels(websocketpp::log::elevel::all);
     m_client.init_asio();
-    m_client.set_open_handler([this](websocketpp::connection_hdl) { m_opened = true; });
+    m_client.set_open_handler([this, handshake](websocketpp::connection_hdl) {
+      Json::Value hello;
+      hello[kHandshakeMember] = "hello";
+      hello["nonce"] = m_nonce;
+      if (handshake == Handshake::kProve) Send(WriteJsonText(hello));
+      if (handshake == Handshake::kSkip) Send(R"({"tag":1,"code":0,"message":"","resp":{}})");
+    });
     m_client.set_fail_handler([this](websocketpp::connection_hdl) { m_failed = true; });
     m_client.set_close_handler([this](websocketpp::connection_hdl) { m_closed = true; });
     m_client.set_message_handler([this](websocketpp::connection_hdl, Client::message_ptr message) {
-      if (m_script) m_script(*this, message->get_payload());
+      if (m_proven) {
+        m_requests++;
+        if (m_script) m_script(*this, message->get_payload());
+      } else {
+        Prove(message->get_payload());
+      }
     });
     websocketpp::lib::error_code ec;
-    std::string address = "ws://127.0.0.1:" + std::to_string(port) + "/";
-    if (!secret.empty()) address += std::string("?") + kBridgeSecretParameter + "=" + secret;
-    Client::connection_ptr con = m_client.get_connection(address, ec);
+    Client::connection_ptr con = m_client.get_connection("ws://127.0.0.1:" + std::to_string(port) + "/", ec);
     if (!origin.empty()) con->append_header("Origin", origin);
     m_connection = con;
     m_client.connect(con);
@@ -69,14 +87,20 @@ class Peer {
 
   void Close() {
     websocketpp::lib::error_code ec;
-    if (m_opened && !m_closed) m_client.close(m_connection, websocketpp::close::status::normal, "", ec);
+    if (!m_closed && !m_failed) m_client.close(m_connection, websocketpp::close::status::normal, "", ec);
     WaitUntil([this] { return m_closed.load() || m_failed.load(); }, milliseconds(2000));
   }
 
+  // True once the bridge proved itself and the peer answered with its own proof.
   bool WaitOpen() {
-    return WaitUntil([this] { return m_opened.load() || m_failed.load(); }, milliseconds(3000)) && m_opened;
+    return WaitUntil([this] { return m_proven || m_failed || m_closed; }, milliseconds(3000)) && m_proven && !m_closed;
   }
-  bool failed() const { return m_failed; }
+  // True once the bridge refused the upgrade or closed the connection.
+  bool WaitRefused() {
+    return WaitUntil([this] { return m_failed || m_closed; }, milliseconds(3000 + kProofWaitMs));
+  }
+  bool bridge_proven() const { return m_bridgeProven; }
+  int requests() const { return m_requests; }
 
   // The request's tag as the extension echoes it.
   static std::string Tag(const std::string& request) {
@@ -88,11 +112,26 @@ class Peer {
   }
 
  private:
+  // Checks the bridge's proof and answers with the peer's own, right or not: the bridge
+  // must refuse a wrong one by itself.
+  void Prove(const std::string& text) {
+    Json::Value proof;
+    if (!ParseJsonObject(text, &proof)) return;
+    m_bridgeProven = SameBridgeProof(proof["proof"].asString(), BridgeProof(m_secret, kBridgeProofLabel, m_nonce));
+    Json::Value answer;
+    answer[kHandshakeMember] = "proof";
+    answer["proof"] = BridgeProof(m_secret, kExtensionProofLabel, proof["nonce"].asString());
+    Send(WriteJsonText(answer));
+    m_proven = m_bridgeProven.load();
+  }
+
+  std::string m_secret, m_nonce;
   Script m_script;
   Client m_client;
   websocketpp::connection_hdl m_connection;
   std::thread m_thread;
-  std::atomic<bool> m_opened{false}, m_failed{false}, m_closed{false};
+  std::atomic<bool> m_failed{false}, m_closed{false}, m_proven{false}, m_bridgeProven{false};
+  std::atomic<int> m_requests{0};
 };
 
 Peer::Script Echo(const std::string& resp) {
@@ -133,26 +172,29 @@ class ServerTest : public ::testing::Test {
   std::string m_secret;
 };
 
-// Only a peer with the extension's Origin and the installation's secret is taken; a local
-// program that sends the Origin without the secret never becomes the peer requests go to.
+// Only a peer with the extension's Origin that proves the installation's secret is taken;
+// a local program that sends the Origin without the secret never becomes the peer
+// requests go to, and the secret itself never travels.
 TEST_F(ServerTest, OnlyTheExtensionMayConnect) {
   calvor_testkit::LogCapture log;
-  const std::string wrong_secret(m_secret.size(), m_secret[0] == '0' ? '1' : '0');
+  std::string other_secret;
+  SecretFolder other;
+  ASSERT_TRUE(LoadOrCreateBridgeSecret(other.File(), &other_secret));
   struct Case {
     std::string origin;
     std::string secret;
+    Peer::Handshake handshake;
   } strangers[] = {
-      {"", m_secret},
-      {"http://127.0.0.1:8080", m_secret},
-      {"chrome-extension://aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", m_secret},
-      {kExtensionOrigin, ""},
-      {kExtensionOrigin, wrong_secret},
-      {kExtensionOrigin, m_secret.substr(1)},
+      {"", m_secret, Peer::Handshake::kProve},
+      {"http://127.0.0.1:8080", m_secret, Peer::Handshake::kProve},
+      {"chrome-extension://aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", m_secret, Peer::Handshake::kProve},
+      {kExtensionOrigin, m_secret, Peer::Handshake::kSkip},
+      {kExtensionOrigin, other_secret, Peer::Handshake::kProve},
   };
   auto refused = [&](const Case& c) {
-    Peer stranger(m_port, c.origin, c.secret, Echo("{\"stranger\":true}"));
-    EXPECT_FALSE(stranger.WaitOpen()) << c.origin << " " << c.secret;
-    EXPECT_TRUE(stranger.failed()) << c.origin << " " << c.secret;
+    Peer stranger(m_port, c.origin, c.secret, Echo("{\"stranger\":true}"), c.handshake);
+    EXPECT_TRUE(stranger.WaitRefused()) << c.origin << " " << c.secret;
+    EXPECT_EQ(stranger.requests(), 0) << c.origin << " " << c.secret;
   };
   for (const Case& c : strangers) {
     refused(c);
@@ -160,6 +202,7 @@ TEST_F(ServerTest, OnlyTheExtensionMayConnect) {
   }
   Peer extension(m_port, kExtensionOrigin, m_secret, Echo("{\"exists\":true}"));
   ASSERT_TRUE(extension.WaitOpen());
+  EXPECT_TRUE(extension.bridge_proven());
   EXPECT_TRUE(Connected());
   for (const Case& c : strangers) {
     refused(c);
@@ -167,8 +210,19 @@ TEST_F(ServerTest, OnlyTheExtensionMayConnect) {
     EXPECT_EQ(m_manager.SendJson(L"{\"call\":\"IsElementExists\",\"args\":{}}", &reply), S_OK);
     EXPECT_NE(reply.find(L"\"exists\":true"), std::wstring::npos) << c.origin << " " << c.secret;
   }
-  EXPECT_NE(log.Text().find("did not present the bridge secret"), std::string::npos);
-  EXPECT_EQ(log.Text().find(m_secret.substr(1)), std::string::npos);  // nor the secret, whole or as sent short
+  EXPECT_NE(log.Text().find("did not prove the bridge secret"), std::string::npos);
+  EXPECT_EQ(log.Text().find(m_secret), std::string::npos);
+}
+
+// A peer that opens the connection and never proves itself is closed in time, having
+// got no request.
+TEST_F(ServerTest, AnUnprovenConnectionIsClosedInTime) {
+  Peer mute(m_port, kExtensionOrigin, m_secret, nullptr, Peer::Handshake::kSilent);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(mute.WaitRefused());
+  EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(kProofWaitMs / 2));
+  EXPECT_FALSE(m_manager.IsConnected());
+  EXPECT_EQ(mute.requests(), 0);
 }
 
 TEST_F(ServerTest, ExchangeCarriesUtf8BothWays) {
@@ -391,7 +445,7 @@ TEST(WebSocketServer, PortInUseByAConnectionIsNotServed) {
   ASSERT_EQ(::bind(client, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
   ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
 
-  EXPECT_TRUE(WebSocketServerOpreate::IsPortUsed(port));
+  EXPECT_TRUE(BridgePortConnected(port));
   SecretFolder secret;
   WebSocketServerOpreate server(port, secret.File());
   EXPECT_EQ(server.StartWork(), -1);

@@ -1,9 +1,9 @@
 #include "client/web/lumbrel/run/redirector.h"
 
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -14,6 +14,7 @@
 
 #include "client/common/log/log.h"
 #include "client/common/text/codepage.h"
+#include "platform/base/end_with_parent.h"
 #include "platform/base/wide.h"
 
 extern char** environ;
@@ -61,35 +62,59 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 
 pid_t CRedirector::Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                          int outputFd) {
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attr;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawnattr_init(&attr);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, outputFd, 1);
-  posix_spawn_file_actions_adddup2(&actions, outputFd, 2);
-  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-  std::string folder = IsFolder(m_workingFolder) ? m_workingFolder : HostProgramFolder();
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  // Its own process group, every signal at its default and none blocked.
-  sigset_t none, all;
-  sigemptyset(&none);
-  sigfillset(&all);
-  posix_spawnattr_setpgroup(&attr, 0);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setsigdefault(&attr, &all);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
+  const std::string folder = IsFolder(m_workingFolder) ? m_workingFolder : HostProgramFolder();
   std::vector<std::string> args = argv, env = MergedEnvironment(environment);
   std::vector<char*> argp = Pointers(args), envp = Pointers(env);
-  pid_t pid = -1;
-  int error = posix_spawn(&pid, argv[0].c_str(), &actions, &attr, argp.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
-  if (error != 0) {
+  int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  int report[2];  // the child's exec error, if any; closed by a successful exec
+  if (input < 0 || pipe2(report, O_CLOEXEC) != 0) {
+    int error = errno;
+    if (input >= 0) close(input);
     errno = error;
     return -1;
   }
+  const pid_t host = getpid();
+  pid_t pid = fork();
+  if (pid == 0) {
+    // Between fork and exec: async-signal-safe calls only. Its own process group, every
+    // signal at its default and none blocked, and killed should this thread or the host
+    // end first, so that no interpreter outlives the program that runs it.
+    setpgid(0, 0);
+    for (int s = 1; s < NSIG; ++s) signal(s, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    EndWithParent(host, SIGKILL);
+    int error = 0;
+    if (dup2(input, 0) < 0 || dup2(outputFd, 1) < 0 || dup2(outputFd, 2) < 0 || chdir(folder.c_str()) != 0) {
+      error = errno;
+    } else {
+      // Nothing else of the host's reaches the child: every other descriptor closes on exec.
+      syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC);
+      execve(argv[0].c_str(), argp.data(), envp.data());
+      error = errno;
+    }
+    while (write(report[1], &error, sizeof error) < 0 && errno == EINTR) {
+    }
+    _exit(127);
+  }
+  int error = pid < 0 ? errno : 0;
+  close(report[1]);
+  close(input);
+  if (pid > 0) {
+    int execError = 0;
+    ssize_t n;
+    while ((n = read(report[0], &execError, sizeof execError)) < 0 && errno == EINTR) {
+    }
+    if (n == sizeof execError) {  // it never became the program: reap it here
+      while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+      pid = -1;
+      error = execError;
+    }
+  }
+  close(report[0]);
+  errno = error;
   return pid;
 }
 

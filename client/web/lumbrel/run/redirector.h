@@ -1,6 +1,8 @@
 #pragma once
 // CRedirector: runs a child process with standard input on /dev/null and standard output and
 // error on one pipe, in a process group of its own, and reads that pipe until the child ends.
+// The child is killed (the parent-death signal) should the thread that started it, or the
+// host, end first: no child outlives its host, however the host ends.
 // The output is decoded as UTF-8 piece by piece (a character split between two reads
 // arrives whole) and handed to OnStdOutput.
 //

@@ -4,6 +4,7 @@
 
 #include "client/common/config/runconfig.h"
 #include "client/common/log/log.h"
+#include "platform/base/host_group.h"
 #include "platform/base/module.h"
 #include "platform/base/wide.h"
 
@@ -42,6 +43,9 @@ BOOL CRunningManager::Run(HWND dialog, const std::wstring& scriptPath, const std
   std::vector<std::string> argv = {m_interpreter, WideToUtf8(scriptPath), argument};
   std::vector<std::string> environment = {"PYTHONSAFEPATH=1", "PYTHONPATH=" + m_scriptFolder, "PYTHONUNBUFFERED=1",
                                           "PYTHONIOENCODING=utf-8"};
+  // The browser a node starts stays for the next node, and ends with this program.
+  if (pid_t group = HostProcessGroup(); group > 0)
+    environment.push_back(std::string(kHostGroupVariable) + "=" + std::to_string(group));
   VL_LOG_INFO(m_interpreter + " " + argv[1] + " " + argument);
   return m_runner.Start(argv, environment);
 }

@@ -5,7 +5,9 @@
 //
 // The interpreter is /usr/bin/python3, started without a shell as
 //   python3 <script> "<install>/script/,<dialog window>,<project id>,<user id>,<node id>"
-// with the install folder's script folder as its only module path.
+// with the install folder's script folder as its only module path. The interpreter ends with
+// this program; the browsers it starts join this program's host group (host_group.h), so
+// they outlive the node that started them but not this program.
 #include <mutex>
 #include <string>
 

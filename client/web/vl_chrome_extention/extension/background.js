@@ -4,19 +4,24 @@
 'use strict';
 
 const BRIDGE_URL = 'ws://127.0.0.1:30755';  // kBridgePort of the bridge's protocol header
-// The installation's secret, a file of this folder that only the user can read: the
-// bridge takes a connection only from the peer that presents it.
+// The installation's secret, a file of this folder that only the user can read. It never
+// leaves the extension: the bridge and the extension each prove that they hold it by an
+// HMAC-SHA256 of the other's fresh nonce, a label for each direction (the handshake of the
+// bridge's protocol header), and nothing is sent or obeyed before both proofs checked.
 const SECRET_FILE = 'bridge.secret';
+const BRIDGE_PROOF_LABEL = 'vl-bridge:';
+const EXTENSION_PROOF_LABEL = 'vl-extension:';
+const PROOF_WAIT_MS = 2000;
 const RECONNECT_MS = 500;
 // A run starts a bridge of its own for each interpreter it starts, right after the last
-// one went: for a while after a connection ends, the next bridge is looked for sooner.
+// one went: for a while after a proven connection ends, the next bridge is looked for sooner.
 const RECONNECT_SOON_MS = 50;
 const SOON_AFTER_CLOSE_MS = 10000;
 const KEEPALIVE_MS = 20000;
 
 let socket = null;
 let connecting = false;
-let lastClose = 0;  // when the last open connection ended
+let lastClose = 0;  // when the last proven connection ended
 
 function connectLater() {
   setTimeout(connect, Date.now() - lastClose < SOON_AFTER_CLOSE_MS ? RECONNECT_SOON_MS : RECONNECT_MS);
@@ -24,13 +29,48 @@ function connectLater() {
 
 // ---- connection ----------------------------------------------------------------------
 
-// Read anew for each connection: the bridge makes the file at its first start.
-async function bridgeSecret() {
+const HEX64 = /^[0-9a-f]{64}$/;
+
+function hexText(bytes) {
+  return Array.from(new Uint8Array(bytes), (b) => b.toString(16).padStart(2, '0')).join('');
+}
+
+function hexBytes(text) {
+  return new Uint8Array(text.match(/../g).map((pair) => parseInt(pair, 16)));
+}
+
+// The secret as an HMAC key, read anew for each connection: the bridge makes the file at
+// its first start.
+async function bridgeKey() {
   const response = await fetch(chrome.runtime.getURL(SECRET_FILE), { cache: 'no-store' });
   if (!response.ok) throw new Error('no bridge secret');
   const secret = (await response.text()).trim();
-  if (!/^[0-9a-f]{64}$/.test(secret)) throw new Error('no bridge secret');
-  return secret;
+  if (!HEX64.test(secret)) throw new Error('no bridge secret');
+  return crypto.subtle.importKey('raw', hexBytes(secret), { name: 'HMAC', hash: 'SHA-256' }, false,
+    ['sign', 'verify']);
+}
+
+function newNonce() {
+  return hexText(crypto.getRandomValues(new Uint8Array(32)));
+}
+
+// Our proof for the bridge's answer to our hello, or null when the bridge did not prove
+// that it holds the secret (the browser's verify compares in constant time).
+async function proofForBridge(key, nonce, text) {
+  let answer;
+  try {
+    answer = JSON.parse(text);
+  } catch (e) {
+    return null;
+  }
+  if (!answer || answer.handshake !== 'proof' || typeof answer.proof !== 'string' || !HEX64.test(answer.proof) ||
+      typeof answer.nonce !== 'string' || !HEX64.test(answer.nonce)) return null;
+  const encoder = new TextEncoder();
+  const proven = await crypto.subtle.verify('HMAC', key, hexBytes(answer.proof),
+    encoder.encode(BRIDGE_PROOF_LABEL + nonce));
+  if (!proven) return null;
+  const proof = await crypto.subtle.sign('HMAC', key, encoder.encode(EXTENSION_PROOF_LABEL + answer.nonce));
+  return { handshake: 'proof', proof: hexText(proof) };
 }
 
 async function connect() {
@@ -38,8 +78,10 @@ async function connect() {
   if (socket && (socket.readyState === WebSocket.OPEN || socket.readyState === WebSocket.CONNECTING)) return;
   connecting = true;
   let ws;
+  let key;
   try {
-    ws = new WebSocket(BRIDGE_URL + '/?secret=' + encodeURIComponent(await bridgeSecret()));
+    key = await bridgeKey();
+    ws = new WebSocket(BRIDGE_URL);
   } catch (e) {
     connectLater();
     return;
@@ -47,26 +89,49 @@ async function connect() {
     connecting = false;
   }
   socket = ws;
-  let opened = false;
-  ws.onopen = () => { opened = true; };
-  ws.onmessage = (event) => { handleRequest(ws, event.data); };
+  ws.proven = false;
+  let checking = false;
+  const nonce = newNonce();
+  const giveUp = setTimeout(() => ws.close(), PROOF_WAIT_MS);
+  ws.onopen = () => { ws.send(JSON.stringify({ handshake: 'hello', nonce })); };
+  ws.onmessage = async (event) => {
+    if (ws.proven) {
+      handleRequest(ws, event.data);
+      return;
+    }
+    // The bridge's proof is the one message before ours: anything more is not a bridge.
+    if (checking) {
+      ws.close();
+      return;
+    }
+    checking = true;
+    const proof = typeof event.data === 'string' ? await proofForBridge(key, nonce, event.data) : null;
+    if (!proof || ws.readyState !== WebSocket.OPEN) {
+      ws.close();
+      return;
+    }
+    ws.send(JSON.stringify(proof));
+    ws.proven = true;
+    clearTimeout(giveUp);
+  };
   ws.onclose = () => {
+    clearTimeout(giveUp);
     if (socket === ws) socket = null;
-    if (opened) lastClose = Date.now();
+    if (ws.proven) lastClose = Date.now();
     connectLater();
   };
   ws.onerror = () => {};  // a close follows
 }
 
 function send(ws, message) {
-  if (ws && ws.readyState === WebSocket.OPEN) ws.send(JSON.stringify(message));
+  if (ws && ws.proven && ws.readyState === WebSocket.OPEN) ws.send(JSON.stringify(message));
 }
 
 // A worker with an open WebSocket that exchanges messages stays alive; while there is
 // none, an extension call every few seconds keeps it alive to reconnect, and the alarm
 // wakes it should it have been stopped all the same.
 setInterval(() => {
-  if (socket && socket.readyState === WebSocket.OPEN) send(socket, { event: 'KeepAlive' });
+  if (socket && socket.proven && socket.readyState === WebSocket.OPEN) send(socket, { event: 'KeepAlive' });
   else chrome.runtime.getPlatformInfo().then(connect);
 }, KEEPALIVE_MS);
 chrome.alarms.create('vl-keepalive', { periodInMinutes: 0.5 });

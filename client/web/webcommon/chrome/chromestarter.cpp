@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "client/common/log/log.h"
+#include "platform/base/host_group.h"
 #include "platform/base/wide.h"
 #include "platform/mshtml/common/chromium_switches.h"
 
@@ -91,15 +92,20 @@ BOOL OpenChrome(const std::wstring& browser, const std::wstring& url, const std:
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   // Our sockets (the bridge's listening port among them) stay ours.
   posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&attributes, 0);
-
+  // The group of the program that runs us when it named one (it ends with that program),
+  // else a group of its own; a named group that has gone is not joined.
   pid_t child = 0;
-  int error = posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), environ);
+  int error = EPERM;
+  for (pid_t group : {options.die_with_starter ? 0 : InheritedHostGroup(), pid_t(0)}) {
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, group);
+    error = posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (error != EPERM || group == 0) break;
+  }
   posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
   if (error != 0) {
     VL_LOG_ERROR(std::string(std::strerror(error)));
     return FALSE;

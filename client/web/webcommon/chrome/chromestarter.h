@@ -30,8 +30,9 @@ struct ChromeStartOptions {
 std::vector<std::string> ChromeCommandLine(const std::string& browser, const std::string& url,
                                            const std::string& extension_parent, const ChromeStartOptions& options);
 
-// TRUE when Chromium was started; `pid` (optional) receives its process id, which also
-// names its process group.
+// TRUE when Chromium was started; `pid` (optional) receives its process id. It leads a
+// process group of its own, unless the program that runs the caller named its host group
+// (host_group.h): then it joins that one and ends with that program.
 BOOL OpenChrome(const std::wstring& browser, const std::wstring& url, const std::wstring& extension_parent);
 BOOL OpenChrome(const std::wstring& browser, const std::wstring& url, const std::wstring& extension_parent,
                 const ChromeStartOptions& options, pid_t* pid);
