@@ -68,6 +68,18 @@ const wchar_t kOpenStepFormat[] =
     L"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?><Root version=\"6.0\"><Object type=\"Web\" "
     L"ObjImage=\"%ls\" class=\"Browser\" name=\"%ls\"/></Root>";
 
+// The screen left of the recording window, down to its bottom (it stands at the bottom right
+// of the work area): the browser there leaves the window's buttons uncovered. Empty (the
+// browser's own choice) when the window is unknown or stands elsewhere.
+RECT BrowserArea(HWND recording) {
+  RECT screen{}, window{};
+  GetWindowRect(GetDesktopWindow(), &screen);
+  if (!recording || !GetWindowRect(recording, &window) || window.left < screen.left + 200 ||
+      window.bottom <= screen.top + 200)
+    return RECT{};
+  return RECT{screen.left, screen.top, window.left, window.bottom};
+}
+
 }  // namespace
 
 HRESULT CTindralCom::FinalConstruct() {
@@ -181,6 +193,7 @@ void CTindralCom::OnBeginRecord() {
   request.url = m_startUrl;
   request.record_on_any = m_recordOnAny;
   request.extension_parent = CConfig::GetModuleDir();
+  request.browser_area = BrowserArea(CEventHandle::GetInstance()->GetCallbackHwnd());
   m_state = RecordState::Preparing;
   if (!m_env.Start(request, m_hwnd)) FailRecording();
 }
