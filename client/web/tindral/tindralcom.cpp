@@ -350,6 +350,8 @@ void CTindralCom::ArmIePressGate(bool on) {
 void CTindralCom::OnPauseRecord() {
   VL_LOG_ENTER();
   if (m_state != RecordState::Recording) return;
+  // Text typed before an add dialog opens is a step before the dialog's own.
+  FlushPendingSteps();
   CHookManager::GetInstance()->StopHook();
   ArmIePressGate(false);
   m_state = RecordState::Paused;
@@ -370,21 +372,15 @@ void CTindralCom::OnEndRecord() {
   VL_LOG_ENTER();
   CHookManager::GetInstance()->StopHook();
   StopChromeWait();
+  // Text typed or a choice made after the last press is a step too.
+  if (m_state == RecordState::Recording || m_state == RecordState::Paused) FlushPendingSteps();
   if (m_browserType == BrowserType::InternetExplorer) {
     ArmIePressGate(false);
-    // Text typed after the last press is a step too.
-    if (m_state == RecordState::Recording || m_state == RecordState::Paused) m_ieEdit.Recording();
     CEventHandle::GetInstance()->RemoveAllListeners();
     m_ieBrowsers.clear();
   }
   if (m_browserType == BrowserType::Chrome) {
     CCalvorManager* loader = CCalvorManager::GetInstance();
-    if (m_state == RecordState::Recording || m_state == RecordState::Paused) {
-      // Text typed or a choice made after the last press is a step too.
-      std::optional<WatchedValue> watched;
-      if ((m_chromeEdit.IsArmed() || m_chromeList.IsArmed()) && TakeWatchedValue(loader, &watched))
-        FlushChromeRecorders(watched, nullptr);
-    }
     if (ICalvorCom* bridge = loader->GetBridgeObject()) {
       bridge->AddEventListener(nullptr);
       bridge->StopServer();
@@ -397,6 +393,14 @@ void CTindralCom::OnEndRecord() {
     if (!DestroyWindow(m_hwnd)) VL_LOG_ERROR("DestroyWindow Failed.");
     m_hwnd = nullptr;
   }
+}
+
+void CTindralCom::FlushPendingSteps() {
+  if (m_browserType == BrowserType::InternetExplorer) m_ieEdit.Recording();
+  if (m_browserType != BrowserType::Chrome) return;
+  std::optional<WatchedValue> watched;
+  if ((m_chromeEdit.IsArmed() || m_chromeList.IsArmed()) && TakeWatchedValue(CCalvorManager::GetInstance(), &watched))
+    FlushChromeRecorders(watched, nullptr);
 }
 
 void CTindralCom::OnChromeDialogStep(LPARAM lParam) {

@@ -305,9 +305,9 @@ TEST_F(RecordTest, PressesAndTypingBecomeRowsAndStopHandsThemOver) {
   EXPECT_EQ(typed.className, L"WebEdit");
 }
 
-// The add dialogs pause the recording and resume it however they end: a checkpoint captured
-// with the spy midway adds its row (the spy's own press adds none), and later clicks are
-// rows again; so after a Wait step.
+// The add dialogs pause the recording and resume it however they end: text typed before one
+// opens is a step first, a checkpoint captured with the spy midway adds its row (the spy's
+// own press adds none), and later clicks are rows again; so after a Wait step.
 TEST_F(RecordTest, AddDialogsPauseTheRecordingAndClicksAreRowsAgainAfterThem) {
   const std::string url = http_->Url("/record.html");
   WriteRecordOptions(0, url);
@@ -322,6 +322,11 @@ TEST_F(RecordTest, AddDialogsPauseTheRecordingAndClicksAreRowsAgainAfterThem) {
     const std::wstring count = L"\"//button[@id='count']\"";
     ASSERT_NO_FATAL_FAILURE(Press(count));
     ASSERT_TRUE(PumpUntil([&] { return dialog->Steps().size() >= 2; }, 10000));
+    // Text typed just before the dialog opens is its own step, before the dialog's.
+    ASSERT_NO_FATAL_FAILURE(Press(L"\"//input[@id='name']\""));
+    UiTestPump(800);
+    TypeText("xy");
+    UiTestPump(300);
 
     // Add Checkpoints → the value check → the spy captures the edit box → OK.
     UiTestWhenShown("Select Checkpoint Type", [&](wxTopLevelWindow* checkTop) {
@@ -344,11 +349,11 @@ TEST_F(RecordTest, AddDialogsPauseTheRecordingAndClicksAreRowsAgainAfterThem) {
       UiTestPress(page, IDC_PAGE_OK);
     });
     UiTestPress(top, ID_RECORD_ADD_CHECK);
-    ASSERT_EQ(dialog->Steps().size(), 3u);
-    checkStep = dialog->Steps()[2]->methodName + L"(" + dialog->Steps()[2]->params + L")";
+    ASSERT_EQ(dialog->Steps().size(), 4u);
+    checkStep = dialog->Steps()[3]->methodName + L"(" + dialog->Steps()[3]->params + L")";
 
     // The recording goes on: two clicks, two rows, each within 10 s.
-    for (size_t rows = 4; rows <= 5; ++rows) {
+    for (size_t rows = 5; rows <= 6; ++rows) {
       ASSERT_NO_FATAL_FAILURE(Press(count));
       ASSERT_TRUE(PumpUntil([&] { return dialog->Steps().size() >= rows; }, 10000)) << rows;
     }
@@ -364,10 +369,10 @@ TEST_F(RecordTest, AddDialogsPauseTheRecordingAndClicksAreRowsAgainAfterThem) {
       UiTestPress(frame->ShownPage(), IDC_PAGE_OK);
     });
     UiTestPress(top, ID_RECORD_ADD_STEP);
-    ASSERT_EQ(dialog->Steps().size(), 6u);
-    waitStep = dialog->Steps()[5]->methodName;
+    ASSERT_EQ(dialog->Steps().size(), 7u);
+    waitStep = dialog->Steps()[6]->methodName;
     ASSERT_NO_FATAL_FAILURE(Press(count));
-    ASSERT_TRUE(PumpUntil([&] { return dialog->Steps().size() >= 7; }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return dialog->Steps().size() >= 8; }, 10000));
     top->Raise();
     UiTestPump(300);
     UiTestScreenshot(top, UiTestScreenshotPath("lumbrel_record_after_add_dialogs_en"));
@@ -378,12 +383,12 @@ TEST_F(RecordTest, AddDialogsPauseTheRecordingAndClicksAreRowsAgainAfterThem) {
   dialog.SetReceiverWindow(m_receiver);
   ASSERT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_EQ(checkStep.rfind(L"CheckProperty(", 0), 0u) << WideToUtf8(checkStep);
-  EXPECT_NE(checkStep.find(L"|old|0)"), std::wstring::npos) << WideToUtf8(checkStep);
+  EXPECT_NE(checkStep.find(L"|oldxy|0)"), std::wstring::npos) << WideToUtf8(checkStep);
   EXPECT_EQ(waitStep, L"Sleep");
-  EXPECT_EQ(methods, (std::vector<std::wstring>{L"Open", L"SimuClick", L"CheckProperty", L"SimuClick", L"SimuClick",
-                                                L"Sleep", L"SimuClick"}));
-  ASSERT_EQ(g_told.ends, (std::vector<WPARAM>{7}));
-  ASSERT_EQ(g_told.steps.size(), 7u);
+  EXPECT_EQ(methods, (std::vector<std::wstring>{L"Open", L"SimuClick", L"Set", L"CheckProperty", L"SimuClick",
+                                                L"SimuClick", L"Sleep", L"SimuClick"}));
+  ASSERT_EQ(g_told.ends, (std::vector<WPARAM>{8}));
+  ASSERT_EQ(g_told.steps.size(), 8u);
 }
 
 TEST_F(RecordTest, WithoutTheExtensionTheFailureIsShownAndTheRecordingStops) {
