@@ -121,10 +121,35 @@ bool IsTracked(HWND hwnd) {
   return it != g_attached.end() && it->second.tracked;
 }
 
+// A child window that the control tracker gave a handle when it was made (a panel that takes
+// messages by handle, say): the program's handler answers on that handle first, the control
+// the rest. False when the handle is already an attached one.
+bool AnswerOnControlHandle(HWND hwnd, wxWindow* window, UiMessageHandler handler) {
+  UiMessageHandler chained = [window, handler](UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (handler && handler(message, wParam, lParam, result)) return TRUE;
+    return UiAnswerControlMessage(window, message, wParam, lParam, result);
+  };
+  {
+    std::lock_guard<std::mutex> guard(g_lock);
+    if (g_attached.count(hwnd)) return false;
+    g_attached[hwnd] = Attached{window, std::move(chained), false};
+  }
+  SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AttachedWindowProc));
+  window->Bind(wxEVT_DESTROY, [window, hwnd](wxWindowDestroyEvent& e) {
+    if (e.GetEventObject() == window) {
+      std::lock_guard<std::mutex> guard(g_lock);
+      g_attached.erase(hwnd);
+    }
+    e.Skip();
+  });
+  return true;
+}
+
 HWND Attach(wxWindow* window, const wchar_t* className, UiMessageHandler handler, bool tracked) {
   if (!window || !UiIsGuiThread()) return nullptr;
   bool replacing = false;
   if (HWND existing = UiHandleOfWindow(window)) {
+    if (!tracked && !window->IsTopLevel() && AnswerOnControlHandle(existing, window, handler)) return existing;
     if (tracked || !IsTracked(existing)) return existing;
     // The program's own handle takes the tracker's place; the controls follow it.
     UiForgetControlTree(window);

@@ -17,7 +17,8 @@ typedef std::function<BOOL(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
 // Gives a top-level wx window a handle of the window class `className`; its title,
 // rectangle and visibility follow the wx window, and the handle goes away with it.
 // Call on the GUI thread. Null (and the window works on without one) when the message
-// system cannot be reached.
+// system cannot be reached. A child window that already has its control handle keeps it,
+// and the handler answers there before the control does.
 HWND UiAttachWindowHandle(wxWindow* window, const wchar_t* className, UiMessageHandler handler);
 void UiDetachWindowHandle(wxWindow* window);
 // The control tracker's handle for a shown top-level window: a later UiAttachWindowHandle

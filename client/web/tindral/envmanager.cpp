@@ -38,7 +38,15 @@ BOOL CEnvManager::Prepare(const EnvRequest& request) {
     return FALSE;
   }
   if (request.browser == BrowserType::Chrome) {
-    if (!OpenChrome(request.browser_path, request.url, request.extension_parent)) {
+    ChromeStartOptions options;
+    const RECT& area = request.browser_area;
+    if (area.right > area.left && area.bottom > area.top) {
+      // Where no window manager maximises the window, it takes the area it is given.
+      options.extra_switches = {
+          "--window-position=" + std::to_string(area.left) + "," + std::to_string(area.top),
+          "--window-size=" + std::to_string(area.right - area.left) + "," + std::to_string(area.bottom - area.top)};
+    }
+    if (!OpenChrome(request.browser_path, request.url, request.extension_parent, options, nullptr)) {
       VL_LOG_ERROR("open chrome browser failed.");
       return FALSE;
     }

@@ -16,6 +16,9 @@ struct EnvRequest {
   std::wstring url;               // the start address
   bool record_on_any = false;     // open nothing
   std::wstring extension_parent;  // the folder holding vl_chrome_extention
+  // The screen area the browser may take (empty: its own choice): the recording window
+  // keeps clear of it, so the browser never covers Stop.
+  RECT browser_area{};
 };
 
 class CEnvManager {

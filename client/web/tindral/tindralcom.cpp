@@ -68,6 +68,18 @@ const wchar_t kOpenStepFormat[] =
     L"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?><Root version=\"6.0\"><Object type=\"Web\" "
     L"ObjImage=\"%ls\" class=\"Browser\" name=\"%ls\"/></Root>";
 
+// The screen left of the recording window, down to its bottom (it stands at the bottom right
+// of the work area): the browser there leaves the window's buttons uncovered. Empty (the
+// browser's own choice) when the window is unknown or stands elsewhere.
+RECT BrowserArea(HWND recording) {
+  RECT screen{}, window{};
+  GetWindowRect(GetDesktopWindow(), &screen);
+  if (!recording || !GetWindowRect(recording, &window) || window.left < screen.left + 200 ||
+      window.bottom <= screen.top + 200)
+    return RECT{};
+  return RECT{screen.left, screen.top, window.left, window.bottom};
+}
+
 }  // namespace
 
 HRESULT CTindralCom::FinalConstruct() {
@@ -181,6 +193,7 @@ void CTindralCom::OnBeginRecord() {
   request.url = m_startUrl;
   request.record_on_any = m_recordOnAny;
   request.extension_parent = CConfig::GetModuleDir();
+  request.browser_area = BrowserArea(CEventHandle::GetInstance()->GetCallbackHwnd());
   m_state = RecordState::Preparing;
   if (!m_env.Start(request, m_hwnd)) FailRecording();
 }
@@ -337,6 +350,8 @@ void CTindralCom::ArmIePressGate(bool on) {
 void CTindralCom::OnPauseRecord() {
   VL_LOG_ENTER();
   if (m_state != RecordState::Recording) return;
+  // Text typed before an add dialog opens is a step before the dialog's own.
+  FlushPendingSteps();
   CHookManager::GetInstance()->StopHook();
   ArmIePressGate(false);
   m_state = RecordState::Paused;
@@ -357,21 +372,15 @@ void CTindralCom::OnEndRecord() {
   VL_LOG_ENTER();
   CHookManager::GetInstance()->StopHook();
   StopChromeWait();
+  // Text typed or a choice made after the last press is a step too.
+  if (m_state == RecordState::Recording || m_state == RecordState::Paused) FlushPendingSteps();
   if (m_browserType == BrowserType::InternetExplorer) {
     ArmIePressGate(false);
-    // Text typed after the last press is a step too.
-    if (m_state == RecordState::Recording || m_state == RecordState::Paused) m_ieEdit.Recording();
     CEventHandle::GetInstance()->RemoveAllListeners();
     m_ieBrowsers.clear();
   }
   if (m_browserType == BrowserType::Chrome) {
     CCalvorManager* loader = CCalvorManager::GetInstance();
-    if (m_state == RecordState::Recording || m_state == RecordState::Paused) {
-      // Text typed or a choice made after the last press is a step too.
-      std::optional<WatchedValue> watched;
-      if ((m_chromeEdit.IsArmed() || m_chromeList.IsArmed()) && TakeWatchedValue(loader, &watched))
-        FlushChromeRecorders(watched, nullptr);
-    }
     if (ICalvorCom* bridge = loader->GetBridgeObject()) {
       bridge->AddEventListener(nullptr);
       bridge->StopServer();
@@ -384,6 +393,14 @@ void CTindralCom::OnEndRecord() {
     if (!DestroyWindow(m_hwnd)) VL_LOG_ERROR("DestroyWindow Failed.");
     m_hwnd = nullptr;
   }
+}
+
+void CTindralCom::FlushPendingSteps() {
+  if (m_browserType == BrowserType::InternetExplorer) m_ieEdit.Recording();
+  if (m_browserType != BrowserType::Chrome) return;
+  std::optional<WatchedValue> watched;
+  if ((m_chromeEdit.IsArmed() || m_chromeList.IsArmed()) && TakeWatchedValue(CCalvorManager::GetInstance(), &watched))
+    FlushChromeRecorders(watched, nullptr);
 }
 
 void CTindralCom::OnChromeDialogStep(LPARAM lParam) {

@@ -65,6 +65,8 @@ class CTindralCom : public CComObjectRoot, public CDispatchImpl<ITindralCom> {
   void StopChromeWait();
   void ReportReady();
   void SendOpenStep();
+  // The steps of text typed and choices made since the last press (at a pause and the end).
+  void FlushPendingSteps();
   // Compares the pending field and list with what the page reported.
   void FlushChromeRecorders(const std::optional<WatchedValue>& watched, const ChromePressRecord* latest);
   void RecordChromePress(POINT cursor);

@@ -3,7 +3,8 @@
 // ("button 1003", "listbox 1010 2" ...), "ready" once its windows are up, and hangs
 // on the menu command kHangCommand (WM_COMMAND with that id and no control). With
 // VL_FIXTURE_HANDLES set, it first writes "<id> <handle>" lines into that file for
-// the dialog (id 0) and its controls, for tests that cannot walk windows themselves.
+// the dialog (id 0) and its controls, for tests that cannot walk windows themselves. With
+// VL_FIXTURE_ALERT set, an owned "Alert" dialog with an OK button (1301) that closes it.
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -161,6 +162,16 @@ class CFixtureApp : public CVlApp {
     auto* owned = new wxDialog(dialog, wxID_ANY, "Owned popup", wxPoint(800, 300), wxSize(160, 80));
     new wxStaticText(owned, 901, "Owned", wxPoint(10, 10), wxSize(100, 20));
     owned->Show();
+    if (getenv("VL_FIXTURE_ALERT")) {
+      // An owned message box: its OK says so and closes it.
+      auto* alert = new wxDialog(dialog, wxID_ANY, "Alert", wxPoint(800, 420), wxSize(200, 100));
+      new wxButton(alert, 1301, "OK", wxPoint(60, 20), wxSize(80, 30));
+      alert->Bind(wxEVT_BUTTON, [alert](wxCommandEvent& e) {
+        Say(wxString::Format("alert %d", e.GetId()));
+        alert->Destroy();
+      });
+      alert->Show();
+    }
     UiStartMessagePump();
     // A window that gets the program's own handle only after it is shown.
     auto* late = new wxFrame(nullptr, wxID_ANY, "Late frame", wxPoint(600, 20), wxSize(200, 80));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -9,6 +10,7 @@
 #include <wx/frame.h>
 #include <wx/generic/stattextg.h>
 #include <wx/listctrl.h>
+#include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
@@ -301,6 +303,33 @@ TEST_F(Gui, AModalDialogOpenedByAMessageStillGetsMessages) {
   EXPECT_EQ(posted, 0);
   EXPECT_EQ(sum, 11u);
   opener->Destroy();
+}
+
+TEST_F(Gui, AChildPanelWithItsControlHandleTakesMessagesThroughItsHandler) {
+  // A view panel gets its control handle when it is made; the program's handler then answers
+  // on that same handle (the IDE's step list takes the recorded steps so).
+  ASSERT_TRUE(UiStartMessagePump());
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "Panel host");
+  frame->Show();
+  UiTestPump(200);
+  auto* panel = new wxPanel(frame, wxID_ANY);
+  UiTestPump(200);
+  const HWND control = UiHandleOfWindow(panel);
+  ASSERT_NE(control, nullptr);
+  std::vector<WPARAM> taken;
+  HWND hwnd = UiAttachWindowHandle(panel, L"VlTestView", [&](UINT message, WPARAM w, LPARAM, LRESULT* r) -> BOOL {
+    if (message != 1182) return FALSE;
+    taken.push_back(w);
+    *r = 7;
+    return TRUE;
+  });
+  ASSERT_NE(hwnd, nullptr);
+  EXPECT_EQ(hwnd, control);
+  EXPECT_EQ(SendMessage(hwnd, 1182, 3, 0), 7);
+  EXPECT_EQ(taken, (std::vector<WPARAM>{3}));
+  frame->Destroy();
+  UiTestPump(100);
+  EXPECT_FALSE(IsWindow(hwnd));
 }
 
 TEST_F(Gui, AnotherProcessPressesAMessageBoxButton) {

@@ -4,6 +4,8 @@
 
 #include "client/common/controls/markuplistctrl.h"
 #include "client/common/log/log.h"
+#include "client/hook/hookmessages.h"
+#include "client/web/lumbrel/spy/spypage.h"
 #include "platform/base/module.h"
 #include "platform/base/wide.h"
 #include "platform/ui/module.h"
@@ -59,6 +61,11 @@ wxWindow* CStepFrame::ShownPage() const {
   return nullptr;
 }
 
+CSpyPage* CStepFrame::SpyingPage() const {
+  auto* spy = dynamic_cast<CSpyPage*>(ShownPage());
+  return spy && spy->IsSpying() ? spy : nullptr;
+}
+
 void CStepFrame::PlaceAtCorner() {
   const wxRect area = wxDisplay(0u).GetClientArea();
   const wxSize size = GetSize();
@@ -103,6 +110,16 @@ BOOL CStepFrame::OnInitDialog() {
     for (const Entry& candidate : m_pages)
       if (candidate.page == shown) entry = &candidate;
     if (!enterOrEscape || (entry && entry->defaultKeys)) e.Skip();
+  });
+  // The hook host tells the frame of Ctrl while a page spies: the spying page lets the
+  // pointer go while it is held.
+  OnMessage(WM_USER_CTRL_LBUTTONDOWN, [this](WPARAM, LPARAM) -> LRESULT {
+    if (CSpyPage* spy = SpyingPage()) spy->SuspendSpy();
+    return 0;
+  });
+  OnMessage(WM_USER_CTRL_LBUTTONUP, [this](WPARAM, LPARAM) -> LRESULT {
+    if (CSpyPage* spy = SpyingPage()) spy->ResumeSpy();
+    return 0;
   });
   ShowPage(m_chooserId, TRUE);
   SetTitle(Template().caption);  // the template's caption until the first switch

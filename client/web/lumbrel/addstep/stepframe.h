@@ -3,13 +3,15 @@
 // page at a time: a chooser that lists the kinds of step, and one page per kind. A page
 // ends the dialog by handing the frame its object XML and step text (Finish); the caption's
 // close box cancels. The frame opens top-most at the bottom right of the work area. Enter
-// and Escape do nothing, but on pages that keep the default keys.
+// and Escape do nothing, but on pages that keep the default keys. The hook host's Ctrl
+// messages (1213, 1214) go to the shown page while it spies.
 #include <string>
 #include <vector>
 
 #include "platform/ui/dialogwx.h"
 
 class CMarkupListCtrl;
+class CSpyPage;
 
 #define IDC_CHOOSER_LIST 1024
 #define IDC_CHOOSER_CONTINUE 1023
@@ -34,6 +36,8 @@ class CStepFrame : public CDialog {
   void BackToChooser(UINT pageId);
   // The page shown now (null before the first is shown).
   wxWindow* ShownPage() const;
+  // The shown page when it is a spy page in spy mode, else null.
+  CSpyPage* SpyingPage() const;
   wxWindow* Page(UINT id) const;
   CMarkupListCtrl* ChooserList() const { return m_list; }
 

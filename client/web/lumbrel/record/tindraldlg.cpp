@@ -140,7 +140,7 @@ LRESULT CTindralDlg::OnRecordReady() {
 }
 
 LRESULT CTindralDlg::OnChromeFailed() {
-  if (m_stage == Stage::kStopping || m_stage == Stage::kHandingOver) return 0;
+  if (m_stage == Stage::kStopping || m_stage == Stage::kHandingOver || m_stage == Stage::kHandOverFailed) return 0;
   const UINT stringId = ::FindWindow(L"Chrome_WidgetWin_1", nullptr) ? IDS_CHROME_NOT_CONNECTED : IDS_NO_CHROME;
   const std::wstring text = AfxLoadString(stringId);
   VL_LOG_ERROR(text);
@@ -150,11 +150,16 @@ LRESULT CTindralDlg::OnChromeFailed() {
   return 0;
 }
 
-// A step made in an add dialog joins the list as a recorded one does.
+// A step made in an add dialog joins the list as a recorded one does. The recorder pauses
+// while the dialog is open (its spy takes the hook host and the pointer) and resumes once
+// however the dialog ends.
 void CTindralDlg::AddStepFrom(HRESULT (*runDialog)(std::wstring*, std::wstring*)) {
   if (m_stage != Stage::kRecording) return;
+  CRecordManager* recorder = CRecordManager::GetInstance();
+  recorder->PauseRecord();
   std::wstring objectXml, stepText;
   if (runDialog(&objectXml, &stepText) == S_OK) OnRecordStep(objectXml.c_str(), stepText.c_str());
+  recorder->ResumeRecord();
 }
 
 LRESULT CTindralDlg::OnRecordStep(const wchar_t* objectXml, const wchar_t* stepText) {
@@ -189,7 +194,7 @@ LRESULT CTindralDlg::OnRecordStep(const wchar_t* objectXml, const wchar_t* stepT
 }
 
 void CTindralDlg::OnDeleteStep() {
-  if (!m_list || m_stage == Stage::kHandingOver) return;
+  if (!m_list || m_stage == Stage::kStopping || m_stage == Stage::kHandingOver) return;
   const long row = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
   if (row < 0 || row >= long(m_steps.size())) return;
   m_list->DeleteItem(row);
@@ -198,6 +203,10 @@ void CTindralDlg::OnDeleteStep() {
 
 void CTindralDlg::OnRecordStop() {
   VL_LOG_ENTER();
+  if (m_stage == Stage::kHandOverFailed) {  // the recorder has ended: only the steps are left to give
+    HandOver();
+    return;
+  }
   if (m_stage == Stage::kStopping || m_stage == Stage::kHandingOver) return;
   m_stage = Stage::kStopping;
   m_mask.Hide();
@@ -210,17 +219,35 @@ void CTindralDlg::OnRecordStop() {
 void CTindralDlg::HandOver() {
   if (m_stage == Stage::kHandingOver) return;
   m_stage = Stage::kHandingOver;
-  bool reachable = m_receiver && IsWindow(m_receiver);
-  if (!reachable) VL_LOG_WARN("the receiver of the recorded steps is gone; the steps are not handed over");
-  for (size_t row = 0; reachable && row < m_steps.size(); ++row) {
-    BOOL sent = FALSE;
-    SendRecordMessage(m_receiver, WM_RECORD_HANDOVER_STEP, row, kStepDataCodec, m_steps[row].get(), &sent);
-    if (!sent) {
-      VL_LOG_WARN("the receiver did not take recorded step " + std::to_string(row));
-      reachable = IsWindow(m_receiver);
-    }
+  if (!m_receiver || !IsWindow(m_receiver)) {
+    VL_LOG_WARN("the receiver of the recorded steps is gone; " + std::to_string(m_steps.size()) +
+                " steps are discarded");
+    if (!m_steps.empty())
+      MessageBox(GetSafeHwnd(), AfxLoadString(IDS_HAND_OVER_GONE), AfxLoadString(323), MB_OK | MB_ICONWARNING);
+    Clear();
+    EndDialog(IDCANCEL);
+    return;
   }
-  if (reachable) SendMessage(m_receiver, WM_RECORD_HANDOVER_END, m_steps.size(), 0);
+  size_t given = 0;
+  for (; given < m_steps.size(); ++given) {
+    BOOL sent = FALSE;
+    SendRecordMessage(m_receiver, WM_RECORD_HANDOVER_STEP, given, kStepDataCodec, m_steps[given].get(), &sent);
+    if (!sent) break;
+  }
+  if (given < m_steps.size()) {
+    // The receiver has what it took; the rest stay here for another Stop.
+    VL_LOG_WARN("the receiver did not take recorded step " + std::to_string(given) + "; " +
+                std::to_string(m_steps.size() - given) + " steps are kept");
+    for (size_t row = 0; m_list && row < given; ++row) m_list->DeleteItem(0);
+    m_steps.erase(m_steps.begin(), m_steps.begin() + long(given));
+    m_stage = Stage::kHandOverFailed;
+    for (int id : {ID_RECORD_ADD_STEP, ID_RECORD_ADD_CHECK}) EnableButton(this, id, false);
+    EnableButton(this, ID_RECORD_DELETE, true);
+    MessageBox(GetSafeHwnd(), AfxLoadString(IDS_HAND_OVER_FAILED), AfxLoadString(323), MB_OK | MB_ICONWARNING);
+    return;
+  }
+  VL_LOG_INFO("handed " + std::to_string(given) + " recorded steps over");
+  SendMessage(m_receiver, WM_RECORD_HANDOVER_END, m_steps.size(), 0);
   Clear();
   // Ends the modal loop and hides the dialog (hiding it earlier would end the loop before
   // the hand-over).

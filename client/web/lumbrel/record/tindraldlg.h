@@ -4,7 +4,8 @@
 // each recorded step (operation, value, thumbnail) and lets the user delete one and stop.
 // Stop shows the IDE, ends the recorder and then hands every step to the receiver window
 // (1182 per row, then 1209) on this thread: the hand-over is posted behind the recorder's
-// end, so the steps the recorder flushes when it ends are among them.
+// end, so the steps the recorder flushes when it ends are among them. A receiver that does
+// not take a step leaves the rest in the window (a box says so) for another Stop.
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ class wxImageList;
 #define IDS_CHROME_READY 346
 #define IDS_IE_READY 347
 #define IDS_NO_RECORDER 348
+#define IDS_HAND_OVER_FAILED 350
+#define IDS_HAND_OVER_GONE 351
 
 // The messages to the receiver: one per row (wParam row, lParam StepData*), then the count.
 #define WM_RECORD_HANDOVER_STEP 1182
@@ -65,7 +68,7 @@ class CTindralDlg : public CDialog {
   void ShowMaskText(UINT stringId);
   void Clear();
 
-  enum class Stage { kPreparing, kRecording, kStopping, kHandingOver };
+  enum class Stage { kPreparing, kRecording, kStopping, kHandingOver, kHandOverFailed };
   Stage m_stage = Stage::kPreparing;
   HWND m_receiver = nullptr;
   wxListCtrl* m_list = nullptr;

@@ -42,18 +42,51 @@ void NotifyParent(HWND wnd, WORD code) {
   SendMessage(GetParent(wnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(wnd), code), reinterpret_cast<LPARAM>(wnd));
 }
 
-// Presses a mouse button `times` times at (x, y) of the window (both 0: its middle).
-void PressAt(HWND wnd, LONG x, LONG y, DWORD down, DWORD up, int times) {
-  RECT rect = {};
-  GetWindowRect(wnd, &rect);
-  const int px = x || y ? rect.left + x : (rect.left + rect.right) / 2;
-  const int py = x || y ? rect.top + y : (rect.top + rect.bottom) / 2;
-  SetCursorPos(px, py);
-  Pause(100);
+// Puts the cursor on (x, y) of the window's client area (both 0: its middle).
+void PlaceCursor(HWND wnd, LONG x, LONG y) {
+  RECT client = {};
+  GetClientRect(wnd, &client);
+  POINT at = {0, 0};
+  ClientToScreen(wnd, &at);
+  if (x == 0 && y == 0) {
+    x = (client.right - client.left) / 2;
+    y = (client.bottom - client.top) / 2;
+  }
+  SetCursorPos(at.x + x, at.y + y);
+}
+
+void Press(DWORD down, DWORD up, int times) {
   for (int i = 0; i < times; ++i) {
     mouse_event(down, 0, 0, 0, 0);
     mouse_event(up, 0, 0, 0, 0);
   }
+}
+
+// Presses a mouse button `times` times at (x, y) of the window (both 0: its middle).
+void PressAt(HWND wnd, LONG x, LONG y, DWORD down, DWORD up, int times) {
+  PlaceCursor(wnd, x, y);
+  Pause(100);
+  Press(down, up, times);
+}
+
+// Click's input: the cursor on the point, a second for the user's eye, the command a button's
+// parent gets (other kinds: a real left click), then up to a second for a dialog the click
+// closes (an alert's OK) to go. Logs whether the parent is still there.
+void SendClickCommand(HWND wnd, LONG x, LONG y, bool command) {
+  PlaceCursor(wnd, x, y);
+  Pause(1000);
+  if (IsWindow(wnd)) {  // a control gone meanwhile gets nothing
+    if (command)
+      NotifyParent(wnd, BN_CLICKED);
+    else
+      Press(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 1);
+  }
+  for (int polls = 20; polls > 0 && IsWindow(GetParent(wnd)); --polls) Pause(50);
+  HWND parent = GetParent(wnd);
+  wchar_t line[96];
+  swprintf(line, 96, L"IsWindow() for alert handle %0x %ls", static_cast<unsigned>(HandleToLong(parent)),
+           IsWindow(parent) ? L"true" : L"false");
+  VL_LOG_WARN(line);
 }
 
 // The Windows object server by its registration, for one call.
@@ -192,11 +225,8 @@ HRESULT SimuClick(const CTestObjectData* data, LONG x, LONG y) {
   if (FAILED(hr)) return hr;
   data->SetStepStatus(STEP_DONE);
   ActivateTopWindow(wnd);
-  if (data->GetType() == L"WinButton") {
-    NotifyParent(wnd, BN_CLICKED);
-  } else {
-    PressAt(wnd, x, y, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 1);
-  }
+  SendClickCommand(wnd, x, y, data->GetType() == L"WinButton");
+  Pause(2000);  // what the click opens or closes settles
   return S_OK;
 }
 

@@ -18,8 +18,9 @@ namespace CommonFunc {
 // again every 500 ms up to the run's synchronisation time-out (0: 10 s).
 HRESULT FindWindowOf(const CTestObjectData* data, HWND* wnd, bool wait);
 
-// Click: a button gets the command its parent receives when it is clicked; other kinds a
-// real left click at (x, y) of the window (both 0: its middle). Reports status 1.
+// Click: reports status 1, puts the cursor on (x, y) of the client area (both 0: its middle),
+// waits 1 s, then a button's parent gets the command of its click, other kinds a real left
+// click; waits up to 1 s for a dialog it closes and 2 s more for what it opens or closes.
 HRESULT SimuClick(const CTestObjectData* data, LONG x, LONG y);
 // ToString: the object's name and type name, one blank between; reports status 2 for the
 // object and each of its ancestors.

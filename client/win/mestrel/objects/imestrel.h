@@ -72,11 +72,16 @@ struct ITestObjectEx : IDispatch {
   STDMETHOD(GetSelection)(BSTR* bstrSelection) = 0;
 };
 
-// Table lines shared by the kinds, each given the kind's dispatch ids.
-#define VLM_CLICKS(I, click, dbl, right)                                      \
-  VL_DISP_METHOD(L"Click", click, &I::Click, VL_MESTREL_CLICK_ARGS)           \
-  VL_DISP_METHOD(L"DoubleClick", dbl, &I::DoubleClick, VL_MESTREL_CLICK_ARGS) \
-  VL_DISP_METHOD(L"RightClick", right, &I::RightClick, VL_MESTREL_CLICK_ARGS)
+// Table lines shared by the kinds, each given the kind's dispatch ids. The clicks also answer
+// to the names that recorded and dialog-made steps store ("SimuClick()" and its kin), under
+// ids of their own above every kind's.
+#define VLM_CLICKS(I, click, dbl, right)                                          \
+  VL_DISP_METHOD(L"Click", click, &I::Click, VL_MESTREL_CLICK_ARGS)               \
+  VL_DISP_METHOD(L"DoubleClick", dbl, &I::DoubleClick, VL_MESTREL_CLICK_ARGS)     \
+  VL_DISP_METHOD(L"RightClick", right, &I::RightClick, VL_MESTREL_CLICK_ARGS)     \
+  VL_DISP_METHOD(L"SimuClick", 101, &I::Click, VL_MESTREL_CLICK_ARGS)             \
+  VL_DISP_METHOD(L"SimuDoubleClick", 102, &I::DoubleClick, VL_MESTREL_CLICK_ARGS) \
+  VL_DISP_METHOD(L"SimuRightClick", 103, &I::RightClick, VL_MESTREL_CLICK_ARGS)
 #define VLM_READS(I, ro, tos, to, wait)                                                              \
   VL_DISP_METHOD(L"GetROProperty", ro, &I::GetROProperty, L"bstrPropertyName", L"pVal")              \
   VL_DISP_METHOD(L"GetTOProperties", tos, &I::GetTOProperties, L"pVal")                              \

@@ -45,11 +45,12 @@ VL_DEFINE_IID(ISystemUtilEx, "{B03B8E0D-67D8-4E3A-8F54-708AC58357F0}")
 VL_BEGIN_DISP_MAP(ISystemUtilEx)
 VL_END_DISP_MAP()
 
-// A name and a value; only a collection's fill gives them.
+// A name and a value; only a collection's fill gives them. Error information is offered for
+// its own interface.
 template <class I>
-class CPropertyObject : public CComObjectRoot, public CDispatchImpl<I> {
+class CPropertyObject : public CComObjectRoot, public CDispatchImpl<I>, public CSupportErrorInfoAnswering<E_FAIL, I> {
  public:
-  using Interfaces = InterfaceList<I>;
+  using Interfaces = InterfaceList<I, ISupportErrorInfo>;
   STDMETHODIMP Name(BSTR* pVal) override { return Copy(m_name, pVal); }
   STDMETHODIMP Value(BSTR* pVal) override { return Copy(m_value, pVal); }
   void SetPair(std::wstring name, std::wstring value) {
@@ -102,20 +103,28 @@ class CObjectCollection : public CComObjectRoot, public CDispatchImpl<I> {
   std::vector<CComPtr<IDispatch>> m_items;
 };
 
+// A collection that offers error information for its own interface.
+template <class I>
+class CObjectCollectionWithErrorInfo : public CObjectCollection<I>, public CSupportErrorInfoAnswering<E_FAIL, I> {
+ public:
+  using Interfaces = InterfaceList<I, ISupportErrorInfo>;
+};
+
+// Offers no error information.
 class CPropertyContainer : public CObjectCollection<IPropertyContainer> {
  public:
   static constexpr CoClassInfo kClassInfo = {
       CLSID_PropertyContainer, nullptr, 1, L"PropertyContainer Class", L"Apartment", LIBID_MestrelLib, APPID_Mestrel};
 };
 
-class COsprelContainer : public CObjectCollection<IOsprelContainer> {
+class COsprelContainer : public CObjectCollectionWithErrorInfo<IOsprelContainer> {
  public:
   static constexpr CoClassInfo kClassInfo = {
       CLSID_OsprelContainer, nullptr, 1, L"OsprelContainer Class", L"Apartment", LIBID_MestrelLib, APPID_Mestrel};
 };
 
 // The description properties of a test object, one property object each.
-class CVlPropertyContainer : public CObjectCollection<IVlPropertyContainer> {
+class CVlPropertyContainer : public CObjectCollectionWithErrorInfo<IVlPropertyContainer> {
  public:
   static constexpr CoClassInfo kClassInfo = {
       CLSID_VlPropertyContainer, nullptr,      1, L"VlPropertyContainer Class", L"Apartment",
@@ -125,6 +134,7 @@ class CVlPropertyContainer : public CObjectCollection<IVlPropertyContainer> {
   HRESULT Fill(const std::wstring& propertyListText);
 };
 
+// Offers no error information.
 class CSystemUtilEx : public CComObjectRoot, public CDispatchImpl<ISystemUtilEx> {
  public:
   using Interfaces = InterfaceList<ISystemUtilEx>;

@@ -10,6 +10,7 @@
 #include "client/win/mestrel/data/testobjectdata.h"
 #include "client/win/mestrel/objects/controls.h"
 #include "client/win/mestrel/objects/mestrelcom.h"
+#include "client/win/mestrel/objects/properties.h"
 #include "client/win/mestrel/report/errorcodes.h"
 #include "platform/com/smartptr.h"
 
@@ -146,6 +147,42 @@ TEST(ErrorInfoSupport, OnlyTheObjectsOwnInterfaceAndEFailOtherwise) {
   ASSERT_EQ(root->QueryInterface(IID_OF(ISupportErrorInfo), reinterpret_cast<void**>(&support)), S_OK);
   EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_OF(IMestrelCom)), S_OK);
   EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_OF(IWinButtonEx)), E_FAIL);
+}
+
+// The property objects and collections: each of the four answers for its own interface;
+// the property container and the utility object offer no error information.
+template <class T, class I>
+void ExpectErrorInfo(const char* name, bool offered) {
+  CComPtr<I> object;
+  ASSERT_EQ(CreateComObject<T>(&object), S_OK) << name;
+  CComPtr<ISupportErrorInfo> support;
+  const HRESULT hr = object->QueryInterface(IID_OF(ISupportErrorInfo), reinterpret_cast<void**>(&support));
+  if (!offered) {
+    EXPECT_EQ(hr, E_NOINTERFACE) << name;
+    return;
+  }
+  ASSERT_EQ(hr, S_OK) << name;
+  EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_OF(I)), S_OK) << name;
+  EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IDispatch), E_FAIL) << name;
+}
+
+TEST(ErrorInfoSupport, ThePropertyObjectsAndCollections) {
+  ExpectErrorInfo<CWinProperty, IWinProperty>("WinProperty", true);
+  ExpectErrorInfo<CVlProperty, IVlProperty>("VlProperty", true);
+  ExpectErrorInfo<CVlPropertyContainer, IVlPropertyContainer>("VlPropertyContainer", true);
+  ExpectErrorInfo<COsprelContainer, IOsprelContainer>("OsprelContainer", true);
+  ExpectErrorInfo<CPropertyContainer, IPropertyContainer>("PropertyContainer", false);
+  ExpectErrorInfo<CSystemUtilEx, ISystemUtilEx>("SystemUtilEx", false);
+
+  // An empty collection: no items, and an index past the end writes nothing.
+  CComPtr<IOsprelContainer> empty;
+  ASSERT_EQ(CreateComObject<COsprelContainer>(&empty), S_OK);
+  LONG count = -1;
+  EXPECT_EQ(empty->Count(&count), S_OK);
+  EXPECT_EQ(count, 0);
+  IDispatch* item = reinterpret_cast<IDispatch*>(0x1);
+  EXPECT_EQ(empty->Item(0, &item), S_OK);
+  EXPECT_EQ(item, reinterpret_cast<IDispatch*>(0x1));
 }
 
 }  // namespace

@@ -188,6 +188,19 @@ class MestrelRun(unittest.TestCase):
         rows = self.statuses()[before:]
         self.assertIn((str(ok), "1"), [(str(s), str(v)) for s, v in rows])
 
+    def test_recorded_click_names_play_as_the_clicks(self):
+        # What the recorder and the step dialog store: SimuClick() and its kin.
+        done, messages = self.play([
+            'Dialog("Login").WinButton("OK").SimuClick()',
+            'Dialog("Login").WinList("Fruits").SimuDoubleClick()',
+            'Dialog("Login").WinButton("Second OK").SimuRightClick()',
+        ])
+        self.assertEqual(done.returncode, 0, done.stderr + self.package.log()[-3000:])
+        lines = self.fixture.lines()
+        self.assertIn("button 1003", lines)
+        self.assertTrue([l for l in lines if l.startswith("listbox 1010")], lines)
+        self.assertIn((1267, self.steps["OK"], 1), messages)
+
     def test_errors_reach_the_script(self):
         gone = ('<Object class="WinEdit" name="Gone edit"><Identify><Mandatory>'
                 '<item name="window id" value="4242" match="0"/></Mandatory></Identify></Object>')

@@ -16,13 +16,16 @@
 
 #include "client/common/config/config.h"
 #include "client/common/config/recordrunoptions.h"
+#include "client/common/controls/markuplistctrl.h"
 #include "client/web/calvor/testkit/headedchrome.h"
 #include "client/web/calvor/testkit/testkit.h"
+#include "client/web/lumbrel/addstep/stepframe.h"
 #include "client/web/lumbrel/app/lumbrelapp.h"
 #include "client/web/lumbrel/record/recordconfigwebdlg.h"
 #include "client/web/lumbrel/record/recordmanager.h"
 #include "client/web/lumbrel/record/tests/recordinstall.h"
 #include "client/web/lumbrel/record/tindraldlg.h"
+#include "client/web/lumbrel/spy/spypage.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
 #include "platform/base/module.h"
@@ -300,6 +303,92 @@ TEST_F(RecordTest, PressesAndTypingBecomeRowsAndStopHandsThemOver) {
   EXPECT_EQ(typed.methodName, L"Set");
   EXPECT_EQ(typed.params, L"oldxy");
   EXPECT_EQ(typed.className, L"WebEdit");
+}
+
+// The add dialogs pause the recording and resume it however they end: text typed before one
+// opens is a step first, a checkpoint captured with the spy midway adds its row (the spy's
+// own press adds none), and later clicks are rows again; so after a Wait step.
+TEST_F(RecordTest, AddDialogsPauseTheRecordingAndClicksAreRowsAgainAfterThem) {
+  const std::string url = http_->Url("/record.html");
+  WriteRecordOptions(0, url);
+  std::wstring checkStep, waitStep;
+  std::vector<std::wstring> methods;
+  UiTestWhenShown("", [&](wxTopLevelWindow* top) {
+    auto* dialog = dynamic_cast<CTindralDlg*>(top);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return !dialog->Mask().GetWindow() && !dialog->Steps().empty(); }, 60000));
+    ASSERT_TRUE(WaitForTitle(L"recording fixture"));
+    ASSERT_TRUE(MeasureViewport());
+    const std::wstring count = L"\"//button[@id='count']\"";
+    ASSERT_NO_FATAL_FAILURE(Press(count));
+    ASSERT_TRUE(PumpUntil([&] { return dialog->Steps().size() >= 2; }, 10000));
+    // Text typed just before the dialog opens is its own step, before the dialog's.
+    ASSERT_NO_FATAL_FAILURE(Press(L"\"//input[@id='name']\""));
+    UiTestPump(800);
+    TypeText("xy");
+    UiTestPump(300);
+
+    // Add Checkpoints → the value check → the spy captures the edit box → OK.
+    UiTestWhenShown("Select Checkpoint Type", [&](wxTopLevelWindow* checkTop) {
+      auto* frame = dynamic_cast<CStepFrame*>(checkTop);
+      ASSERT_NE(frame, nullptr);
+      frame->ChooserList()->SetSelection(1);
+      UiTestPress(frame->Page(1015), IDC_CHOOSER_CONTINUE);
+      auto* page = dynamic_cast<CSpyPage*>(frame->ShownPage());
+      ASSERT_NE(page, nullptr);
+      UiTestPump(2500);  // the recorder's hook host has gone: the spy's may start
+      UiTestPress(page, IDC_SPY_BUTTON);
+      ASSERT_TRUE(page->IsSpying());
+      ASSERT_NO_FATAL_FAILURE(Press(L"\"//input[@id='name']\""));
+      if (!PumpUntil([&] { return !page->GetObjectXml().empty(); }, 20000)) {
+        ADD_FAILURE() << "no capture";
+        frame->Close();
+        return;
+      }
+      UiTestScreenshot(frame, UiTestScreenshotPath("lumbrel_record_checkpoint_captured_en"));
+      UiTestPress(page, IDC_PAGE_OK);
+    });
+    UiTestPress(top, ID_RECORD_ADD_CHECK);
+    ASSERT_EQ(dialog->Steps().size(), 4u);
+    checkStep = dialog->Steps()[3]->methodName + L"(" + dialog->Steps()[3]->params + L")";
+
+    // The recording goes on: two clicks, two rows, each within 10 s.
+    for (size_t rows = 5; rows <= 6; ++rows) {
+      ASSERT_NO_FATAL_FAILURE(Press(count));
+      ASSERT_TRUE(PumpUntil([&] { return dialog->Steps().size() >= rows; }, 10000)) << rows;
+    }
+    EXPECT_EQ(Clicks(count), L"3");
+
+    // Add Procedures → Wait → OK, and a click after it.
+    UiTestWhenShown("Select Operation Type", [&](wxTopLevelWindow* addTop) {
+      auto* frame = dynamic_cast<CStepFrame*>(addTop);
+      ASSERT_NE(frame, nullptr);
+      frame->ChooserList()->SetSelection(3);  // the wait
+      UiTestPress(frame->Page(1007), IDC_CHOOSER_CONTINUE);
+      SetControlText(frame->ShownPage()->FindWindow(1026), L"1");  // seconds
+      UiTestPress(frame->ShownPage(), IDC_PAGE_OK);
+    });
+    UiTestPress(top, ID_RECORD_ADD_STEP);
+    ASSERT_EQ(dialog->Steps().size(), 7u);
+    waitStep = dialog->Steps()[6]->methodName;
+    ASSERT_NO_FATAL_FAILURE(Press(count));
+    ASSERT_TRUE(PumpUntil([&] { return dialog->Steps().size() >= 8; }, 10000));
+    top->Raise();
+    UiTestPump(300);
+    UiTestScreenshot(top, UiTestScreenshotPath("lumbrel_record_after_add_dialogs_en"));
+    for (const auto& step : dialog->Steps()) methods.push_back(step->methodName);
+    UiTestPress(top, ID_RECORD_STOP);
+  });
+  CTindralDlg dialog;
+  dialog.SetReceiverWindow(m_receiver);
+  ASSERT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(checkStep.rfind(L"CheckProperty(", 0), 0u) << WideToUtf8(checkStep);
+  EXPECT_NE(checkStep.find(L"|oldxy|0)"), std::wstring::npos) << WideToUtf8(checkStep);
+  EXPECT_EQ(waitStep, L"Sleep");
+  EXPECT_EQ(methods, (std::vector<std::wstring>{L"Open", L"SimuClick", L"Set", L"CheckProperty", L"SimuClick",
+                                                L"SimuClick", L"Sleep", L"SimuClick"}));
+  ASSERT_EQ(g_told.ends, (std::vector<WPARAM>{8}));
+  ASSERT_EQ(g_told.steps.size(), 8u);
 }
 
 TEST_F(RecordTest, WithoutTheExtensionTheFailureIsShownAndTheRecordingStops) {
