@@ -9,7 +9,9 @@
 #include <fstream>
 #include <functional>
 
+#include "platform/base/request_signature.h"
 #include "service/accounts/account_service.h"
+#include "service/accounts/request_auth.h"
 #include "service/endpoints.h"
 #include "service/files/file_store.h"
 #include "service/http/guarded_server.h"
@@ -139,9 +141,12 @@ struct CServiceServer::SImpl {
         dispatcher(db, settings),
         reports(db, settings),
         accounts(db, client_key),
+        auth(client_key, settings),
         files(db, settings),
         db(db),
-        server(Limits(settings.max_body, this->config), Caps(this->config)) {}
+        server(Limits(settings.max_body, this->config), Caps(this->config)) {
+    settings.client_key = client_key;
+  }
 
   static SConnectionLimits Limits(size_t max_body, const SServerConfig& config) {
     SConnectionLimits limits;
@@ -160,9 +165,14 @@ struct CServiceServer::SImpl {
     return caps;
   }
   void Routes();
-  // The body of a request as text; false (the reply set) when it is refused.
-  bool Body(const httplib::ContentReader& reader, httplib::Response& res, std::string* body) {
-    return ReadWholeBody(reader, settings.max_body, res, body);
+  // The body of a request as text; false (the reply set) when it is refused, also when it
+  // is not the body that was signed.
+  bool Body(const httplib::Request& req, const httplib::ContentReader& reader, httplib::Response& res,
+            std::string* body) {
+    if (!ReadWholeBody(reader, settings.max_body, res, body)) return false;
+    if (auth.BodyHolds(req, *body)) return true;
+    CRequestAuth::Refuse(req, res, "its body is not the one that was signed");
+    return false;
   }
   void HandleUpload(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader);
 
@@ -171,6 +181,7 @@ struct CServiceServer::SImpl {
   CRequestDispatcher dispatcher;
   CReportService reports;
   CAccountService accounts;
+  CRequestAuth auth;
   CFileStore files;
   CDatabase& db;
   CGuardedServer server;
@@ -182,7 +193,7 @@ void CServiceServer::SImpl::HandleUpload(const httplib::Request& req, httplib::R
                                          const httplib::ContentReader& reader) {
   if (!req.is_multipart_form_data()) {
     std::string ignored;
-    if (!Body(reader, res, &ignored)) return;
+    if (!Body(req, reader, res, &ignored)) return;
     res.set_content(FlatError(SC_BAD_REQUEST, "the upload is not a multipart form"), kJson);
     return;
   }
@@ -190,6 +201,7 @@ void CServiceServer::SImpl::HandleUpload(const httplib::Request& req, httplib::R
   bool in_file = false;
   bool over_limit = false;
   size_t received = 0;
+  CSha256 digest;  // of the file's bytes: what an upload's signature covers
   std::string error;
   try {
     bool whole = reader(
@@ -202,6 +214,7 @@ void CServiceServer::SImpl::HandleUpload(const httplib::Request& req, httplib::R
           received += size;
           over_limit = received > settings.max_body;
           if (over_limit) return false;
+          if (in_file) digest.Update(data, size);
           if (in_file && !upload->Write(data, size)) {
             error = "the uploaded file could not be written";
             return false;
@@ -211,6 +224,8 @@ void CServiceServer::SImpl::HandleUpload(const httplib::Request& req, httplib::R
     // A file cut short is dropped with its upload; nothing is stored.
     if (!whole && error.empty()) return RefuseBody(over_limit, res);
     if (error.empty() && !upload) error = "the upload holds no field upfile";
+    if (error.empty() && !auth.DigestHolds(req, digest.HexDigest()))
+      return CRequestAuth::Refuse(req, res, "its file is not the one that was signed");
     if (error.empty()) {
       Json::Value reply(Json::objectValue);
       reply["code"] = SC_OK;
@@ -233,9 +248,9 @@ void CServiceServer::SImpl::Routes() {
   using httplib::Request;
   using httplib::Response;
 
-  server.Post(kInterf, [this](const Request&, Response& res, const ContentReader& reader) {
+  server.Post(kInterf, [this](const Request& req, Response& res, const ContentReader& reader) {
     std::string body;
-    if (Body(reader, res, &body)) SetBody(res, dispatcher.Handle(body), kJson);
+    if (Body(req, reader, res, &body)) SetBody(res, dispatcher.Handle(body), kJson);
   });
   server.Post(kUpload, [this](const Request& req, Response& res, const ContentReader& reader) {
     HandleUpload(req, res, reader);
@@ -257,9 +272,9 @@ void CServiceServer::SImpl::Routes() {
       {kReportEnd, &CReportService::End}};
   for (const auto& call : report_calls) {
     auto method = call.second;
-    server.Post(call.first, [this, method](const Request&, Response& res, const ContentReader& reader) {
+    server.Post(call.first, [this, method](const Request& req, Response& res, const ContentReader& reader) {
       std::string body;
-      if (Body(reader, res, &body)) res.set_content((reports.*method)(body), kJson);
+      if (Body(req, reader, res, &body)) res.set_content((reports.*method)(body), kJson);
     });
   }
   server.Get(R"(/report/?)", [this](const Request&, Response& res) { res.set_content(reports.RenderIndex(), kHtml); });
@@ -288,15 +303,15 @@ void CServiceServer::SImpl::Routes() {
                                                                    {kUpdateProject, EAccountRequest::UpdateProject}};
   for (const auto& call : account_calls) {
     EAccountRequest kind = call.second;
-    server.Post(call.first, [this, kind](const Request&, Response& res, const ContentReader& reader) {
+    server.Post(call.first, [this, kind](const Request& req, Response& res, const ContentReader& reader) {
       std::string body;
-      if (Body(reader, res, &body)) res.set_content(accounts.Handle(kind, body), kJson);
+      if (Body(req, reader, res, &body)) res.set_content(accounts.Handle(kind, body), kJson);
     });
   }
 
-  server.Post(kStatistics, [this](const Request&, Response& res, const ContentReader& reader) {
+  server.Post(kStatistics, [this](const Request& req, Response& res, const ContentReader& reader) {
     std::string body;
-    if (Body(reader, res, &body)) res.set_content(RecordUsageEvent(db, body), kJson);
+    if (Body(req, reader, res, &body)) res.set_content(RecordUsageEvent(db, body), kJson);
   });
   server.Get(kVersion, [](const Request&, Response& res) {
     Json::Value reply(Json::objectValue);
@@ -313,12 +328,27 @@ void CServiceServer::SImpl::Routes() {
 
   // Replies are not compressed: on loopback compressing costs more than it saves (the
   // library would answer a client that accepts brotli at its slowest quality).
-  server.set_pre_routing_handler([](const Request& req, Response&) {
+  server.set_pre_routing_handler([this](const Request& req, Response& res) {
     // The head has been read; the body's limits hold from here.
     CurrentConnection()->BeginBody();
+    std::string refusal = auth.Admit(req);
+    if (!refusal.empty()) {
+      CurrentConnection()->Abandon();  // its body, if any, is never read
+      CRequestAuth::Refuse(req, res, refusal);
+      return httplib::Server::HandlerResponse::Handled;
+    }
     // The library hands the request it owns as const; dropping the header is safe.
     const_cast<Request&>(req).headers.erase("Accept-Encoding");
     return httplib::Server::HandlerResponse::Unhandled;
+  });
+
+  // A report page opened with the token in its address keeps it for the pictures it
+  // links to; the address is not passed on to pages it links to.
+  server.set_post_routing_handler([this](const Request& req, Response& res) {
+    if (CRequestAuth::TokenInAddress(req) && res.status == 200) {
+      res.set_header("Set-Cookie", auth.ReportCookie(req));
+      res.set_header("Referrer-Policy", "no-referrer");
+    }
   });
 
   // The library answers a body it gave up on with 400 where the limit stopped it.
@@ -366,6 +396,7 @@ int CServiceServer::Bind() {
     impl_->port = impl_->server.bind_to_port(config.bind_address, config.port) ? config.port : -1;
   }
   if (impl_->port <= 0) return -1;
+  impl_->auth.SetPort(impl_->port);
   // The library listens with a backlog of five connections; clients that connect
   // anew for every request overflow that under load.
   listen(impl_->listen_fd, SOMAXCONN);

@@ -10,4 +10,7 @@ struct CServiceSettings {
   std::string files_dir;
   // Largest request body accepted, in bytes.
   size_t max_body = 64u << 20;
+  // The installation's client key: it signs the report tokens of the report addresses the
+  // service hands out (accounts/request_auth.h). Never logged.
+  std::string client_key;
 };

@@ -109,7 +109,8 @@ def main():
     try:
         # The bench's own registry and window broker; every child inherits them.
         os.environ.update(VL_REGISTRY_FILE=os.path.join(folder, "registry.json"),
-                          VL_RUNTIME_DIR=os.path.join(folder, "run"))
+                          VL_RUNTIME_DIR=os.path.join(folder, "run"),
+                          VL_CLIENT_KEY_FILE=os.path.join(folder, "client.key"))
         os.environ.pop("VL_CHROME_HEADLESS", None)
         os.makedirs(os.environ["VL_RUNTIME_DIR"], mode=0o700)
         env = dict(os.environ)
@@ -121,7 +122,8 @@ def main():
         service = "http://127.0.0.1:%d" % port
         processes.append(subprocess.Popen(
             [os.path.join(STAGE, "vantrel-service"), "--port", str(port), "--seed", "demo",
-             "--db", os.path.join(folder, "service.db"), "--files-dir", os.path.join(folder, "files")],
+             "--db", os.path.join(folder, "service.db"), "--files-dir", os.path.join(folder, "files"),
+             "--key-file", os.environ["VL_CLIENT_KEY_FILE"]],
             cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         if not wait_for(service + "/version"):
             raise SystemExit("bench_case: the local service did not start")

@@ -1,6 +1,6 @@
 // One JSON request through CInterfManager::PostJsonData against a raw libcurl POST of the
 // same body to the same loopback server, in the same run. Both open a fresh connection per
-// request, as the client does.
+// request, as the client does, and both sign it with the client key.
 #include <curl/curl.h>
 #include <httplib.h>
 #include <stdlib.h>
@@ -13,6 +13,7 @@
 
 #include "client/common/interfmanager/interfmanager.h"
 #include "client/common/log/log.h"
+#include "platform/base/request_signature.h"
 #include "platform/base/wide.h"
 
 namespace {
@@ -24,6 +25,7 @@ const std::string kBody =
     "{\"head\":{\"application\":\"GET_MODULE_STEPS\"},\"body\":{\"module_id\":\"12\",\"name\":"
     "\"\xE6\xB5\x8B\xE8\xAF\x95\"}}";
 const std::string kReply(2000, 'x');
+const char* const kKey = "BENCHKY-0123456789abcdefghijABCDEFGHIJ01";
 
 size_t Collect(char* data, size_t size, size_t count, void* user) {
   static_cast<std::string*>(user)->append(data, size * count);
@@ -34,6 +36,8 @@ void RawPost(const std::string& url) {
   CURL* curl = curl_easy_init();
   curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
   headers = curl_slist_append(headers, "Accept:   */*");
+  for (const auto& [name, value] : SignRequest(kKey, "POST", UrlPath(url), Sha256Hex(kBody)))
+    headers = curl_slist_append(headers, (name + ": " + value).c_str());
   std::string reply;
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_USERAGENT, "httpclient");
@@ -63,6 +67,7 @@ double BestSecondsPerRequest(F&& request) {
 
 int main() {
   for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) unsetenv(name);
+  setenv("VL_CLIENT_KEY", kKey, 1);
   char tmpl[] = "/tmp/vl-bench-requests-XXXXXX";
   CLog::SetFolder(mkdtemp(tmpl));
   CLog::PublishLevel(L"ERROR");  // the installed configuration's level

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/request_signature.h"
 #include "platform/base/url_codec.h"
 #include "service/accounts/client_key.h"
 #include "service/db/database.h"
@@ -53,12 +54,21 @@ std::string Envelope(const std::string& code, const Json::Value& body) {
   return ToJson(request);
 }
 
-// One request on a fresh connection; false on any failure.
+// The installation's key the requests are signed with.
+const std::string& BenchKey() {
+  static const std::string key = GenerateClientKey();
+  return key;
+}
+
+// One signed request on a fresh connection; false on any failure.
 bool Post(int port, const std::string& text) {
   httplib::Client client("127.0.0.1", port);
   client.set_keep_alive(false);
   client.set_read_timeout(30, 0);
-  auto result = client.Post("/interf", text, "application/x-www-form-urlencoded");
+  httplib::Headers headers;
+  for (const auto& [name, value] : SignRequest(BenchKey(), "POST", "/interf", Sha256Hex(text)))
+    headers.emplace(name, value);
+  auto result = client.Post("/interf", headers, text, "application/x-www-form-urlencoded");
   return result && result->status == 200 && result->body.find("\"code\":0,") != std::string::npos;
 }
 
@@ -247,7 +257,7 @@ int main() {
     SServerConfig config;
     config.port = 0;
     config.threads = 64;
-    CServiceServer server(db, settings, GenerateClientKey(), config);
+    CServiceServer server(db, settings, BenchKey(), config);
     int port = server.Bind();
     if (port <= 0) {
       std::fprintf(stderr, "cannot bind\n");

@@ -11,14 +11,14 @@ per element of that page (tab separated). The line "CASE <id>" names each case s
 import json
 import sys
 import urllib.parse
-import urllib.request
 import xml.etree.ElementTree as ET
+
+import service_auth
 
 
 def ask(base, code, **body):
     request = json.dumps({"head": {"application": code}, "body": body}).encode()
-    req = urllib.request.Request(base + "/interf", data=request, headers={"Content-Type": "application/json"})
-    with urllib.request.urlopen(req, timeout=10) as reply:
+    with service_auth.urlopen(base + "/interf", data=request, headers={"Content-Type": "application/json"}) as reply:
         answer = json.load(reply)
     if answer["head"]["code"] != 0:
         raise SystemExit(f"{code}: {answer['head'].get('msg')}")

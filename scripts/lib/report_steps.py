@@ -6,13 +6,14 @@ passed (status 1 done or 2 check passed).
 """
 import json
 import sys
-import urllib.request
+
+import service_auth
 
 NAMES = {0: "running", 1: "done", 2: "check passed", 3: "failed"}
 
 
 def main():
-    with urllib.request.urlopen(sys.argv[1] + "?format=json", timeout=10) as reply:
+    with service_auth.urlopen(service_auth.with_query(sys.argv[1], "format=json")) as reply:
         report = json.load(reply)
     steps = passed = 0
     for node in report.get("nodes", []):

@@ -12,7 +12,8 @@ import os
 import re
 import sys
 import urllib.parse
-import urllib.request
+
+import service_auth
 
 STORED = re.compile(r"^\.\./files/([^/?#]+)$")
 
@@ -32,7 +33,7 @@ class Links(html.parser.HTMLParser):
 
 def main():
     address, folder = sys.argv[1], sys.argv[2]
-    with urllib.request.urlopen(address, timeout=30) as reply:
+    with service_auth.urlopen(address, timeout=30) as reply:
         page = reply.read().decode("utf-8")
     links = Links()
     links.feed(page)
@@ -41,8 +42,8 @@ def main():
         name = urllib.parse.unquote(html.unescape(quoted))
         if os.path.basename(name) != name or name in ("", ".", ".."):
             continue  # never outside the folder
-        with urllib.request.urlopen(urllib.parse.urljoin(address, "../files/" + urllib.parse.quote(name)),
-                                    timeout=30) as reply:
+        with service_auth.urlopen(urllib.parse.urljoin(address, "../files/" + urllib.parse.quote(name)),
+                                  timeout=30) as reply:
             data = reply.read()
         with open(os.path.join(folder, "files", name), "wb") as out:
             out.write(data)

@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "service/accounts/request_auth.h"
 #include "service/db/database.h"
 #include "service/log.h"
 #include "service/protocol/dispatcher.h"
@@ -149,7 +150,9 @@ std::string LocalTimeText(int64_t ms) {
 }
 
 std::string ReportPageUrl(const CServiceSettings& settings, int64_t report_id) {
-  return settings.base_url + "/report/" + std::to_string(report_id);
+  std::string token = CRequestAuth::NewReportToken(settings.client_key, NowMs());
+  return settings.base_url + "/report/" + std::to_string(report_id) +
+         (token.empty() ? std::string() : "?" + std::string(CRequestAuth::kTokenParameter) + "=" + token);
 }
 
 std::string CReportService::Start(const std::string& text) {

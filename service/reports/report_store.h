@@ -10,6 +10,7 @@
 class CDatabase;
 struct CServiceSettings;
 
+// The page's address, with a report token that lets its bearer read it for a while.
 std::string ReportPageUrl(const CServiceSettings& settings, int64_t report_id);
 // A time (milliseconds since 1970) as local "YYYY-MM-DD HH:MM:SS".
 std::string LocalTimeText(int64_t ms);

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/base/request_signature.h"
 #include "service/http/connection_pool.h"
 #include "service/protocol/json_text.h"
 #include "service/tests/raw_connection.h"
@@ -18,10 +19,6 @@
 using std::chrono::milliseconds;
 
 namespace {
-
-std::string Head(const std::string& path, const std::string& fields) {
-  return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + fields + "\r\n";
-}
 
 const std::string kBoundary = "b0undary";
 const std::string kUploadType = "Content-Type: multipart/form-data; boundary=" + kBoundary + "\r\n";
@@ -41,6 +38,11 @@ class ConnectionTest : public CServiceFixture {
     config.head_seconds = 2;
     config.body_seconds = 2;
   }
+  // The head of a POST, signed as a client signs it (for `digest`, the body meant).
+  std::string Head(const std::string& path, const std::string& fields, const std::string& digest = Sha256Hex("")) {
+    return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + SignatureLines(ClientKey(), "POST", path, digest) +
+           fields + "\r\n";
+  }
   // The service answers an ordinary request.
   bool Answers() {
     return !Client().Ok("GET_SERVER_TIMESTAMP", Json::Value(Json::objectValue))["timestamp"].asString().empty();
@@ -55,17 +57,18 @@ TEST_F(ConnectionTest, RequestsCutShortChangeNothing) {
   const std::string files_before = FileFolderListing();
   const std::string add = R"({"head":{"application":"ADD_MODULE"},"body":{"project_id":")" + Str(project) +
                           R"(","parent_id":"0","type":"0","name":"cut","position":"1"}})";
-  const std::string part = "--" + kBoundary +
-                           "\r\nContent-Disposition: form-data; name=\"upfile\"; filename=\"cut.png\"\r\n\r\n" +
-                           std::string(300000, 'p');
+  const std::string file(300000, 'p');
+  const std::string part =
+      "--" + kBoundary + "\r\nContent-Disposition: form-data; name=\"upfile\"; filename=\"cut.png\"\r\n\r\n" + file;
   const struct {
     const char* what;
     std::string text;
   } cases[] = {
-      {"declared length", Head("/interf", "Content-Length: " + std::to_string(add.size() + 100) + "\r\n") + add},
-      {"chunked without its end", Head("/interf", kChunked) + Chunk(add)},
-      {"upload", Head("/upload", kUploadType + "Content-Length: 900000\r\n") + part},
-      {"chunked upload", Head("/upload", kUploadType + kChunked) + Chunk(part)},
+      {"declared length",
+       Head("/interf", "Content-Length: " + std::to_string(add.size() + 100) + "\r\n", Sha256Hex(add)) + add},
+      {"chunked without its end", Head("/interf", kChunked, Sha256Hex(add)) + Chunk(add)},
+      {"upload", Head("/upload", kUploadType + "Content-Length: 900000\r\n", Sha256Hex(file)) + part},
+      {"chunked upload", Head("/upload", kUploadType + kChunked, Sha256Hex(file)) + Chunk(part)},
       {"usage event", Head("/statistics", "Content-Length: 500\r\n") + R"({"vl_id":"1","event_id":"cut"})"},
   };
   for (const auto& c : cases) {

@@ -1,6 +1,7 @@
 // Uploads in the clients' multipart form and downloads of what was stored.
 #include <filesystem>
 
+#include "platform/base/request_signature.h"
 #include "service/protocol/json_text.h"
 #include "service/tests/service_fixture.h"
 
@@ -20,8 +21,9 @@ std::string MultipartBody(const std::string& file_name, const std::string& conte
 class FileTest : public CServiceFixture {
  protected:
   Json::Value Upload(const std::string& file_name, const std::string& content) {
-    SHttpReply reply =
-        Client().Post("/upload", MultipartBody(file_name, content), "multipart/form-data; boundary=" + kBoundary);
+    // An upload's signature covers the file's bytes.
+    SHttpReply reply = Client().Post("/upload", MultipartBody(file_name, content),
+                                     "multipart/form-data; boundary=" + kBoundary, {}, Sha256Hex(content));
     EXPECT_EQ(reply.status, 200);
     Json::Value parsed;
     EXPECT_TRUE(ParseJson(reply.body, &parsed)) << reply.body;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <regex>
 
+#include "platform/base/request_signature.h"
 #include "platform/base/url_codec.h"
 #include "service/accounts/client_key.h"
 #include "service/protocol/json_text.h"
@@ -43,6 +44,8 @@ class CServiceProcess {
     std::vector<char*> argv{program.data()};
     std::vector<std::string> copy = args;
     for (std::string& a : copy) argv.push_back(a.data());
+    for (size_t i = 0; i + 1 < args.size(); ++i)
+      if (args[i] == "--key-file") key_file_ = args[i + 1];
     argv.push_back(nullptr);
     int rc = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -93,6 +96,9 @@ class CServiceProcess {
   }
 
   int Port() const { return port_; }
+  // A client that signs with the program's key, as the installation's clients do.
+  CServiceClient Client() const { return CServiceClient(port_, LoadOrCreateClientKey(key_file_)); }
+  std::string Key() const { return LoadOrCreateClientKey(key_file_); }
   // The most memory the process has held, in kB.
   long PeakMemoryKb() const {
     std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
@@ -104,6 +110,7 @@ class CServiceProcess {
 
  private:
   std::string output_;
+  std::string key_file_;
   pid_t pid_ = -1;
   int out_ = -1;
   int port_ = 0;
@@ -125,7 +132,7 @@ TEST(Program, DemoSeedPlaysTheDemoSiteAndSurvivesARestart) {
   {
     CServiceProcess service;
     ASSERT_TRUE(service.Start(args));
-    CServiceClient client(service.Port());
+    CServiceClient client = service.Client();
     const std::string base = "http://127.0.0.1:" + std::to_string(service.Port());
 
     Json::Value top = Body("project_id", "1");
@@ -183,7 +190,7 @@ TEST(Program, DemoSeedPlaysTheDemoSiteAndSurvivesARestart) {
   {
     CServiceProcess service;
     ASSERT_TRUE(service.Start(args));
-    CServiceClient client(service.Port());
+    CServiceClient client = service.Client();
     Json::Value top = Body("project_id", "1");
     top["parent_id"] = "0";
     EXPECT_EQ(client.Ok("GET_CASES", top).size(), 1u);  // seeded once
@@ -251,7 +258,7 @@ TEST(Program, SignedRequestsAreNotTakenAgainAfterARestart) {
     std::string key = LoadOrCreateClientKey(folder.Path() + "/client.key", &created);
     ask["mobile"] = "13912345678";
     ask["from"] = "vl_client";
-    Json::Value stamp = CServiceClient(service.Port()).Ok("GET_SERVER_TIMESTAMP", Json::Value(Json::objectValue));
+    Json::Value stamp = service.Client().Ok("GET_SERVER_TIMESTAMP", Json::Value(Json::objectValue));
     ask["timestamp"] = stamp["timestamp"];
     ask["requestid"] = "{REPLAYED}";
     ask["sign"] = Sign(ask, key);
@@ -274,7 +281,8 @@ TEST(Program, AChunkedFloodStopsAtTheBodyLimit) {
       {"--port", "0", "--db", folder.Path() + "/f.db", "--key-file", folder.Path() + "/k", "--max-body", "1048576"}));
   const long peak_before = service.PeakMemoryKb();
   CRawConnection connection(service.Port());
-  ASSERT_TRUE(connection.Send("POST /interf HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"));
+  ASSERT_TRUE(connection.Send("POST /interf HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n" +
+                              SignatureLines(service.Key(), "POST", "/interf", Sha256Hex("")) + "\r\n"));
   const std::string chunk = "100000\r\n" + std::string(0x100000, 'x') + "\r\n";
   size_t sent = connection.Flood(chunk, 256u << 20);
   EXPECT_EQ(connection.Reply(std::chrono::milliseconds(5000)), 413);

@@ -9,6 +9,16 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/base/request_signature.h"
+
+std::string SignatureLines(const std::string& client_key, const std::string& method, const std::string& path,
+                           const std::string& body_digest) {
+  std::string lines;
+  for (const auto& [name, value] : SignRequest(client_key, method, path, body_digest))
+    lines += name + ": " + value + "\r\n";
+  return lines;
+}
+
 CRawConnection::CRawConnection(int port) {
   fd_ = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};

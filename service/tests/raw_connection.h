@@ -4,6 +4,10 @@
 #include <chrono>
 #include <string>
 
+// The signature header lines (each ending in CRLF) of a request, as a client signs it.
+std::string SignatureLines(const std::string& client_key, const std::string& method, const std::string& path,
+                           const std::string& body_digest);
+
 class CRawConnection {
  public:
   explicit CRawConnection(int port);

@@ -191,7 +191,7 @@ TEST_F(RunTest, AReportListsTheRunWithItsStepResultsAndScreenshots) {
   EXPECT_EQ(Client().Get("/report/987654?format=json").status, 404);
 
   // The same report as JSON: the node with its step and the status the test object sent.
-  SHttpReply json = Client().Get(url.substr(Settings().base_url.size()) + "?format=json");
+  SHttpReply json = Client().Get(url.substr(Settings().base_url.size()) + "&format=json");
   ASSERT_EQ(json.status, 200);
   Json::Value report = Flat(json);
   EXPECT_EQ(report["run_id"].asString(), run_id);
@@ -219,7 +219,9 @@ TEST_F(RunTest, AReportListsTheRunWithItsStepResultsAndScreenshots) {
   list["report_nums"] = 10;
   Json::Value reports = Client().Ok("GET_TEST_REPORTS", list)["report"];
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0]["report_url"].asString(), url);
+  // The same page; its token is made anew.
+  const std::string listed = reports[0]["report_url"].asString();
+  EXPECT_EQ(listed.substr(0, listed.find("?t=")), url.substr(0, url.find("?t=")));
   EXPECT_EQ(reports[0]["project_name"].asString(), "Shop");
   EXPECT_TRUE(
       std::regex_match(reports[0]["create_time"].asString(), std::regex("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d")));

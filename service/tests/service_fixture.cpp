@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "platform/base/request_signature.h"
 #include "service/accounts/client_key.h"
 #include "service/protocol/json_text.h"
 
@@ -22,19 +23,33 @@ CTempFolder::~CTempFolder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-SHttpReply CServiceClient::Post(const std::string& path, const std::string& body, const std::string& content_type) {
+httplib::Headers CServiceClient::Signed(const std::string& method, const std::string& path,
+                                        const std::string& digest) const {
+  httplib::Headers headers;
+  if (client_key_.empty()) return headers;
+  for (const auto& [name, value] : SignRequest(client_key_, method, UrlPath(path), digest))
+    headers.emplace(name, value);
+  return headers;
+}
+
+SHttpReply CServiceClient::Post(const std::string& path, const std::string& body, const std::string& content_type,
+                                const httplib::Headers& extra, const std::string& signed_digest) {
   httplib::Client client("127.0.0.1", port_);
   client.set_keep_alive(false);
   client.set_read_timeout(30, 0);
-  auto result = client.Post(path.c_str(), body, content_type.c_str());
+  httplib::Headers headers = Signed("POST", path, signed_digest.empty() ? Sha256Hex(body) : signed_digest);
+  headers.insert(extra.begin(), extra.end());
+  auto result = client.Post(path.c_str(), headers, body, content_type.c_str());
   if (!result) return SHttpReply{-1, ""};
   return SHttpReply{result->status, result->body};
 }
 
-SHttpReply CServiceClient::Get(const std::string& path) {
+SHttpReply CServiceClient::Get(const std::string& path, const httplib::Headers& extra) {
   httplib::Client client("127.0.0.1", port_);
   client.set_keep_alive(false);
-  auto result = client.Get(path.c_str());
+  httplib::Headers headers = Signed("GET", path, Sha256Hex(""));
+  headers.insert(extra.begin(), extra.end());
+  auto result = client.Get(path.c_str(), headers);
   if (!result) return SHttpReply{-1, ""};
   return SHttpReply{result->status, result->body};
 }
@@ -79,7 +94,7 @@ void CServiceFixture::SetUp() {
   ASSERT_GT(port, 0);
   serving_ = std::thread([this] { server_->Serve(); });
   while (!server_->IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  client_ = std::make_unique<CServiceClient>(port);
+  client_ = std::make_unique<CServiceClient>(port, client_key_);
 }
 
 void CServiceFixture::TearDown() {

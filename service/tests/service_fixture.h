@@ -31,12 +31,19 @@ struct SHttpReply {
   std::string body;
 };
 
+// Requests are signed with the client key as the clients sign them (none: unsigned);
+// `extra` headers are added, `signed_digest` replaces the body's digest in the signature
+// (an upload signs its file's bytes).
 class CServiceClient {
  public:
-  explicit CServiceClient(int port) : port_(port) {}
+  explicit CServiceClient(int port, std::string client_key = std::string())
+      : port_(port), client_key_(std::move(client_key)) {}
   SHttpReply Post(const std::string& path, const std::string& body,
-                  const std::string& content_type = "application/x-www-form-urlencoded");
-  SHttpReply Get(const std::string& path);
+                  const std::string& content_type = "application/x-www-form-urlencoded",
+                  const httplib::Headers& extra = {}, const std::string& signed_digest = std::string());
+  SHttpReply Get(const std::string& path, const httplib::Headers& extra = {});
+  // The signature headers of a request, as a client sends them.
+  httplib::Headers Signed(const std::string& method, const std::string& path, const std::string& digest) const;
   // An enveloped request to the interface address; the whole parsed reply.
   Json::Value Interf(const std::string& code, const Json::Value& body);
   // The reply's body after checking that head.code is 0.
@@ -47,6 +54,7 @@ class CServiceClient {
 
  private:
   int port_;
+  std::string client_key_;
 };
 
 class CServiceFixture : public ::testing::Test {

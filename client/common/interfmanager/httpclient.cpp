@@ -12,6 +12,7 @@
 #include "client/common/file/fileutil.h"
 #include "client/common/log/log.h"
 #include "platform/base/file_replace.h"
+#include "platform/base/request_signature.h"
 #include "platform/base/wide.h"
 
 namespace {
@@ -48,6 +49,22 @@ std::string QuotableFileName(const std::string& name) {
     }
   }
   return out;
+}
+
+// The SHA-256 of an open file's bytes, which an upload's signature covers; the file is read
+// from its start again afterwards.
+bool FileDigest(int fd, std::string* digest) {
+  CSha256 sha;
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    sha.Update(buffer, static_cast<size_t>(got));
+  }
+  *digest = sha.HexDigest();
+  return !digest->empty() && lseek(fd, 0, SEEK_SET) == 0;
 }
 
 void LogStatus(int status) { VL_LOG_ERROR(L"HTTP Failed Response Code : " + std::to_wstring(status)); }
@@ -162,12 +179,18 @@ BOOL CHttpClient::UploadFile(std::wstring url, std::wstring filePath, std::wstri
     const std::string head = UploadHead(slash == std::string::npos ? path : path.substr(slash + 1));
     const std::string tail = UploadTail();
     const long long fileLength = st.st_size;
+    std::string fileDigest;
+    if (!FileDigest(fd, &fileDigest)) {
+      VL_LOG_ERROR(L"Unable to read the file.");
+      return FALSE;
+    }
 
     SHttpExchange exchange;
     exchange.method = "POST";
     exchange.url = WideToUtf8(url);
     exchange.headers = {std::string("Content-Type: multipart/form-data; boundary=") + kBoundary};
     exchange.bodyLength = static_cast<long long>(head.size()) + fileLength + static_cast<long long>(tail.size());
+    exchange.bodyDigest = fileDigest;
     long long position = 0;  // within the body
     exchange.readBody = [&](char* buffer, size_t size) -> long {
       long long headEnd = static_cast<long long>(head.size());

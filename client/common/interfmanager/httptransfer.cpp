@@ -5,6 +5,8 @@
 #include <memory>
 #include <mutex>
 
+#include "client/common/interfmanager/clientkey.h"
+#include "platform/base/request_signature.h"
 #include "platform/base/systime.h"
 
 namespace {
@@ -91,6 +93,11 @@ SHttpResult PerformHttpExchange(const SHttpExchange& exchange, const SHttpSessio
   }
   curl_slist* raw = nullptr;
   for (const std::string& h : exchange.headers) raw = curl_slist_append(raw, h.c_str());
+  if (std::string key = ClientKeyForSigning(); !key.empty()) {
+    const std::string digest = exchange.readBody ? exchange.bodyDigest : Sha256Hex(exchange.body);
+    for (const auto& [name, value] : SignRequest(key, exchange.method, UrlPath(exchange.url), digest))
+      raw = curl_slist_append(raw, (name + ": " + value).c_str());
+  }
   raw = curl_slist_append(raw, "Expect:");  // the body follows the headers at once
   std::unique_ptr<curl_slist, SListDeleter> headers(raw);
 

@@ -3,7 +3,8 @@
 // call opens its own handle and connection and closes them before it returns: nothing is
 // cached or reused between calls, no cookies are kept. The agent name is "httpclient"; the
 // proxy settings are the environment's (http_proxy, https_proxy, no_proxy) as libcurl reads
-// them; https is verified against the system's certificate authorities.
+// them; https is verified against the system's certificate authorities. Every request is signed
+// with the installation's client key (clientkey.h, platform/base/request_signature.h).
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ struct SHttpExchange {
   std::string body;
   std::function<long(char* buffer, size_t size)> readBody;
   long long bodyLength = 0;
+  // What the signature covers as the body when it comes from `readBody` (Sha256Hex; of an
+  // upload, the file's bytes); a `body` is digested as it stands.
+  std::string bodyDigest;
   // Receives the reply body piece by piece once the status is known; false stops the transfer
   // as a local error. Null: the reply body is read and dropped.
   std::function<bool(int status, const char* data, size_t size)> writeReply;

@@ -19,6 +19,10 @@ extern char** environ;
 CLocalService::CLocalService(bool seedDemo) : m_folder(MakeTempFolder()) {
   m_keyFile = m_folder + "/client.key";
   m_logFile = m_folder + "/service.log";
+  // The test's requests, and those of the programs it starts, are signed with this service's key.
+  setenv("VL_CLIENT_KEY_FILE", m_keyFile.c_str(), 1);
+  // Python stand-ins sign through scripts/lib/service_auth.py, found from here.
+  setenv("VL_TEST_SCRIPTS_LIB", VL_SOURCE_DIR "/scripts/lib", 1);
   const std::string program = std::string(VL_STAGE_DIR) + "/vantrel-service";
   std::vector<std::string> argv = {
       program,      "--port",  "0",     "--db",   m_folder + "/service.db", "--files-dir", m_folder + "/files",

@@ -1,6 +1,9 @@
 #pragma once
 // The local service (vantrel-service from the build's stage folder) on a free loopback port,
 // with a private database, file folder, client key and log, for as long as the object lives.
+// It names its key file in VL_CLIENT_KEY_FILE, so that the test process and the programs it
+// starts sign their requests with it; VL_TEST_SCRIPTS_LIB names the folder of the Python
+// signing helper (service_auth.py) for the Python stand-ins of a test.
 #include <sys/types.h>
 
 #include <string>

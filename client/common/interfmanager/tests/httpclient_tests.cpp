@@ -12,6 +12,7 @@
 
 #include "client/common/interfmanager/testing/rawhttpserver.h"
 #include "client/common/interfmanager/testing/testenv.h"
+#include "platform/base/request_signature.h"
 #include "platform/base/wide.h"
 
 namespace {
@@ -397,3 +398,44 @@ TEST_F(DownloadTest, EmptyReplyMakesAnEmptyFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The signature the service would compute for a recorded request.
+std::string ExpectedSignature(const std::string& key, const SRecordedRequest& r, const std::string& digest) {
+  using namespace request_signature;
+  return HmacSha256Hex(key, RequestSignatureText(r.method, UrlPath(r.target), r.Header(kRequestIdHeader),
+                                                 r.Header(kTimestampHeader), digest));
+}
+
+}  // namespace
+
+// Every operation signs its request with the installation's key: the body's digest (of an
+// upload, the file's), the path without its query, a new request id each time.
+TEST_F(UploadTest, EveryRequestIsSignedWithTheClientKey) {
+  const std::string key = "ABCDEFG-0123456789abcdefghijABCDEFGHIJ01";
+  setenv("VL_CLIENT_KEY", key.c_str(), 1);
+  WriteWholeFile(m_folder + "/a.png", "picture bytes");
+  CRawHttpServer server([](const SRecordedRequest&) { return CRawHttpServer::Reply(200, "{}"); });
+  CHttpClient client;
+  std::wstring reply;
+  ASSERT_TRUE(client.GetResponseWithJson(server.WUrl("/interf"), L"{\"a\":1}", reply));
+  ASSERT_TRUE(client.Get(server.WUrl("/report/5?t=1.2&format=json"), reply));
+  ASSERT_TRUE(client.UploadFile(server.WUrl("/upload"), Utf8ToWide(m_folder + "/a.png"), reply));
+  unsetenv("VL_CLIENT_KEY");
+  std::vector<SRecordedRequest> sent = server.Requests();
+  ASSERT_EQ(3u, sent.size());
+  const std::string digests[] = {Sha256Hex("{\"a\":1}"), Sha256Hex(""), Sha256Hex("picture bytes")};
+  for (size_t i = 0; i < sent.size(); ++i) {
+    SCOPED_TRACE(sent[i].target);
+    EXPECT_EQ(digests[i], sent[i].Header(request_signature::kDigestHeader));
+    EXPECT_EQ(ExpectedSignature(key, sent[i], digests[i]), sent[i].Header(request_signature::kSignatureHeader));
+    EXPECT_NEAR(static_cast<double>(std::stoll(sent[i].Header(request_signature::kTimestampHeader))),
+                static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::system_clock::now().time_since_epoch())
+                                        .count()),
+                60000.0);
+  }
+  EXPECT_NE(sent[0].Header(request_signature::kRequestIdHeader), sent[1].Header(request_signature::kRequestIdHeader));
+  EXPECT_EQ(0, m_log.Count(key));
+}

@@ -1,10 +1,10 @@
 #include "client/ide/vantrel/account/signedrequest.h"
 
 #include "client/common/config/config.h"
+#include "client/common/interfmanager/clientkey.h"
 #include "client/common/interfmanager/interfmanager.h"
 #include "client/common/interfmanager/serverjson.h"
 #include "client/common/log/log.h"
-#include "client/ide/vantrel/account/clientkey.h"
 #include "client/ide/vantrel/account/md5.h"
 #include "platform/base/guid.h"
 #include "platform/base/wide.h"

@@ -9,10 +9,10 @@ import threading
 import time
 import unittest
 import urllib.parse
-import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from test_ferrund import post  # noqa: E402
+import service_auth  # noqa: E402  (on the path test_ferrund sets)
 from test_chrome_actions import FixtureServer, element, play  # noqa: E402
 
 DRIVER = os.environ.get("VL_DIAGNOSIS_DRIVER", "")
@@ -110,7 +110,7 @@ class DiagnosisTest(unittest.TestCase):
         script = urllib.parse.unquote(post(url, "GET_STEP_SCRIPT", {"step_id": 4})["body"]["object"])
         self.assertTrue(script.endswith('WebButton("login").'), script)
         image = urllib.parse.unquote(post(url, "GET_STEP_IMAGE", {"step_id": 4})["body"]["image"])
-        with urllib.request.urlopen(image) as reply:
+        with service_auth.urlopen(image) as reply:
             served = reply.read()
         captures = [n for n in os.listdir(package_folder + "/cache") if n.startswith("Object")]
         self.assertEqual(len(captures), 1, captures)

@@ -13,11 +13,13 @@ import textwrap
 import time
 import unittest
 import urllib.parse
-import urllib.request
 from xml.etree import ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+SCRIPTS_LIB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "scripts", "lib")
+sys.path.insert(0, SCRIPTS_LIB)
 # REGSVR is taken from here by the desktop package's tests.
+import service_auth  # noqa: E402
 from webtestkit import REGSVR, PackageFolder, WindowProcess  # noqa: E402,F401
 
 STAGE = os.environ["VL_STAGE_DIR"]
@@ -72,14 +74,16 @@ LIBRARY = """<?xml version="1.0" encoding="UTF-8"?>
 
 def post(url, code, body):
     request = json.dumps({"head": {"application": code}, "body": body}).encode()
-    with urllib.request.urlopen(urllib.request.Request(url + "/interf", data=request)) as reply:
+    with service_auth.urlopen(url + "/interf", data=request) as reply:
         return json.loads(reply.read().decode())
 
 
 class Service:
-    """vantrel-service with the demo project on a free loopback port."""
+    """vantrel-service with the demo project on a free loopback port. Its client key signs the
+    requests of this process and of the programs it starts."""
 
     def __init__(self, folder):
+        os.environ["VL_CLIENT_KEY_FILE"] = folder + "/client.key"
         self.process = subprocess.Popen(
             [SERVICE, "--port", "0", "--db", folder + "/service.db", "--files-dir", folder + "/files",
              "--key-file", folder + "/client.key", "--log", folder + "/service.log", "--seed", "demo"],
@@ -381,16 +385,18 @@ class FerrundTest(WithService):
         # The same for the step's identification by text.
         try:
             self.run_ok("""
-                import json, urllib.request
+                import json
+                sys.path.insert(0, %r)
+                import service_auth
                 chain = lambda: root.Browser("Demo").Page("Login").WebEdit("username")
                 chain().Set("before")
                 body = {"node_id": "1", "step_id": "2", "identif_from": "1", "identif_smart": "0"}
                 request = json.dumps({"head": {"application": "UPDATE_STEP_IDENT_CONFIG"}, "body": body})
-                urllib.request.urlopen(%r + "/interf", data=request.encode()).close()
+                service_auth.urlopen(%r + "/interf", data=request.encode()).close()
                 chain().Set("same context")
                 root.SetNodeID("1")
                 chain().Set("new context")
-                """ % self.service.url)
+                """ % (SCRIPTS_LIB, self.service.url))
         finally:
             post(self.service.url, "UPDATE_STEP_IDENT_CONFIG",
                  {"node_id": "1", "step_id": "2", "identif_from": "-1", "identif_smart": "0"})

@@ -126,7 +126,8 @@ int main(int argc, char** argv) {
   if (!CReportCommon::ReportEnd(Utf8ToWide(request), &address) || address.empty())
     return Fail("the test report could not be ended (see the log)");
   std::vector<ReportStep> steps;
-  if (!CInterfManager::GetInstance()->GetData(address + L"?format=json", reportText) ||
+  const wchar_t* joint = address.find(L'?') == std::wstring::npos ? L"?" : L"&";  // after the report token
+  if (!CInterfManager::GetInstance()->GetData(address + joint + L"format=json", reportText) ||
       !ReadReportSteps(WideToUtf8(reportText), &steps))
     return Fail("the test report cannot be read from " + WideToUtf8(address));
   size_t passed = 0;

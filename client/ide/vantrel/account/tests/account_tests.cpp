@@ -5,12 +5,12 @@
 
 #include <regex>
 
+#include "client/common/interfmanager/clientkey.h"
 #include "client/common/interfmanager/httpclient.h"
 #include "client/common/interfmanager/serverjson.h"
 #include "client/common/interfmanager/testing/localservice.h"
 #include "client/common/interfmanager/testing/rawhttpserver.h"
 #include "client/common/interfmanager/testing/testenv.h"
-#include "client/ide/vantrel/account/clientkey.h"
 #include "client/ide/vantrel/account/md5.h"
 #include "client/ide/vantrel/account/signedrequest.h"
 #include "platform/base/wide.h"
@@ -172,17 +172,16 @@ TEST_F(AccountTest, RefusalsCarryTheServicesMessage) {
   EXPECT_NE(0, reply.code);
   EXPECT_FALSE(reply.message.empty());
 
-  // Another installation's key: the signature does not hold. The start-up look-up logs why.
+  // Another installation's key: the service refuses already the request for its time, so
+  // no account request is sent.
   setenv("VL_CLIENT_KEY", "ZYXWVUT-0123456789abcdefghijABCDEFGHIJ01", 1);
   EXPECT_FALSE(CAccountRequests::SendVerifyCode(L"13900000000", &reply));
-  EXPECT_TRUE(reply.answered);
-  EXPECT_NE(0, reply.code);
+  EXPECT_FALSE(reply.answered);
   std::wstring id = L"kept", name = L"kept";
   EXPECT_FALSE(CAccountRequests::GetProjectByMobile(L"13900000000", &id, &name, &reply));
   unsetenv("VL_CLIENT_KEY");
-  ASSERT_FALSE(reply.message.empty());
-  EXPECT_EQ(1, m_log.Count(WideToUtf8(reply.message)));
   EXPECT_EQ(L"kept", id);
+  EXPECT_NE(std::string::npos, m_service.LogText().find("request refused: POST /interf: its signature does not hold"));
 }
 
 TEST_F(AccountTest, WithoutTheServiceTimeNothingIsSent) {

@@ -40,11 +40,13 @@ extern char** environ;
 namespace {
 
 const char* kRunModule =
-    "import json, os, sys, urllib.request\n"
+    "import json, os, sys\n"
+    "sys.path.insert(0, os.environ['VL_TEST_SCRIPTS_LIB'])\n"
+    "import service_auth\n"
     "_node = sys.argv[1].split(',')[4]\n"
     "def _ask(code, **body):\n"
     "    data = json.dumps({'head': {'application': code}, 'body': body}).encode()\n"
-    "    with urllib.request.urlopen(os.environ['VL_TEST_SERVICE'] + '/interf', data) as r:\n"
+    "    with service_auth.urlopen(os.environ['VL_TEST_SERVICE'] + '/interf', data) as r:\n"
     "        return json.load(r)['body']\n"
     "_module = _ask('GET_MODULE_ID', id=_node)['module_id']\n"
     "for _step in _ask('GET_MODULE_STEPS', module_id=_module):\n"
@@ -635,9 +637,11 @@ TEST_F(Vantrel, ACommandLineRunPlaysTheCaseEndsItsReportAndExitsZero) {
   ASSERT_NE(std::string::npos, at) << out;
   std::string address = out.substr(at + 8, out.find('\n', at) - at - 8);
 
-  // Every step of the report was played and passed.
+  // Every step of the report was played and passed. The printed address reads the report
+  // without a signature: it carries a report token.
+  ASSERT_NE(std::string::npos, address.find("?t=")) << address;
   std::string json;
-  FILE* pipe = popen(("curl -sf '" + address + "?format=json'").c_str(), "r");
+  FILE* pipe = popen(("curl -sf '" + address + "&format=json'").c_str(), "r");
   char buffer[4096];
   for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) json.append(buffer, n);
   pclose(pipe);

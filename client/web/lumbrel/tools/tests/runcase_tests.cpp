@@ -20,11 +20,13 @@ namespace {
 // Node behaviour from the environment: VL_TEST_FAIL_NODE names a node whose first step
 // fails (status 3); every other step is done (status 1).
 const char* kRunModule =
-    "import json, os, sys, urllib.request\n"
+    "import json, os, sys\n"
+    "sys.path.insert(0, os.environ['VL_TEST_SCRIPTS_LIB'])\n"
+    "import service_auth\n"
     "_node = sys.argv[1].split(',')[4]\n"
     "def _ask(code, **body):\n"
     "    data = json.dumps({'head': {'application': code}, 'body': body}).encode()\n"
-    "    with urllib.request.urlopen(os.environ['VL_TEST_SERVICE'] + '/interf', data) as r:\n"
+    "    with service_auth.urlopen(os.environ['VL_TEST_SERVICE'] + '/interf', data) as r:\n"
     "        return json.load(r)['body']\n"
     "_module = _ask('GET_MODULE_ID', id=_node)['module_id']\n"
     "for _i, _step in enumerate(_ask('GET_MODULE_STEPS', module_id=_module)):\n"
