@@ -191,7 +191,8 @@ TEST_F(AuthTest, TheReportAddressCarriesAnExpiringTokenForThePageAndItsPictures)
   const std::string expired = CRequestAuth::NewReportToken(ClientKey(), now - CRequestAuth::kReportTokenLifetimeMs - 1);
   const std::string foreign = CRequestAuth::NewReportToken("ZYXWVUT-0123456789abcdefghijABCDEFGHIJ01", now);
   const std::string page = report.substr(0, report.find('?'));
-  for (const std::string& bad : {expired, foreign, token.substr(0, token.size() - 1) + "0", std::string("1.")})
+  const std::string altered = token.substr(0, token.size() - 1) + (token.back() == '0' ? "1" : "0");
+  for (const std::string& bad : {expired, foreign, altered, std::string("1.")})
     EXPECT_EQ(browser.Get(page + "?t=" + bad).status, 403) << bad;
   // Another origin's page cannot read it with the user's cookie either.
   EXPECT_EQ(browser.Get(picture, {{"Cookie", "vl_report=" + token}, {"Sec-Fetch-Site", "same-site"}}).status, 403);

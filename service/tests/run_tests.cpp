@@ -300,7 +300,7 @@ TEST_F(RunTest, ALargeReportIsWrittenWhole) {
   Json::Value end = Flat(Client().Post("/report/end", request, "application/json"));
   ASSERT_EQ(end["code"].asInt(), 0) << end;
   const std::string path = end["url"].asString().substr(Settings().base_url.size());
-  Json::Value report = Flat(Client().Get(path + "?format=json"));
+  Json::Value report = Flat(Client().Get(path + "&format=json"));  // after the address's token
   ASSERT_EQ(report["nodes"].size(), 1500u);
   EXPECT_EQ(report["nodes"][1499]["module"].asString(), "Log in");
   EXPECT_EQ(report["nodes"][1499]["steps"][0]["text"].asString(), " (Set) WebEdit user x");

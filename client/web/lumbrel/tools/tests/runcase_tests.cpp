@@ -66,14 +66,14 @@ TEST_F(RunCase, EveryStepPassedIsExitZeroAndOneFailedStepIsNot) {
   std::string out;
   unsetenv("VL_TEST_FAIL_NODE");
   EXPECT_EQ(0, Run("-p 1 -c 2 -r 501 -u 1", &out)) << out;
-  EXPECT_NE(std::string::npos, out.find("23 of 23 steps passed")) << out;
+  EXPECT_NE(std::string::npos, out.find("24 of 24 steps passed")) << out;
   EXPECT_NE(std::string::npos, out.find("report: " + m_service.BaseUrl() + "/report/")) << out;
   EXPECT_NE(std::string::npos, out.find("node 1 Log in")) << out;
 
   out.clear();
   setenv("VL_TEST_FAIL_NODE", "3", 1);
   EXPECT_EQ(1, Run("-p 1 -c 2 -r 502 -u 1", &out)) << out;
-  EXPECT_NE(std::string::npos, out.find("22 of 23 steps passed")) << out;
+  EXPECT_NE(std::string::npos, out.find("23 of 24 steps passed")) << out;
   EXPECT_NE(std::string::npos, out.find("failed ")) << out;
   unsetenv("VL_TEST_FAIL_NODE");
 }
@@ -120,7 +120,7 @@ TEST_F(RunCase, ADisplayThatAnswersLateIsWaitedForAndOneThatNeverDoesIsNamed) {
     waitpid(server, nullptr, 0);
   }
   EXPECT_EQ(0, status) << out;
-  EXPECT_NE(std::string::npos, out.find("23 of 23 steps passed")) << out;
+  EXPECT_NE(std::string::npos, out.find("24 of 24 steps passed")) << out;
 
   std::string error;
   std::string command = "cd '" + TestProgramFolder() + "' && ./vl-run-case -p 1 -c 2 -r 504 -u 1 2>&1 >/dev/null";
