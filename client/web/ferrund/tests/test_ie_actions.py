@@ -166,6 +166,7 @@ class IEActionsTest(unittest.TestCase):
                 'p.WebList("fruit").Select("Two")',
                 'p.WebList("fruit").Select("TWO")',
                 'p.WebCheckBox("agree").Set("yes")',
+                'p.WebCheckBox("agree").Set("yes")',  # already checked: stays checked
                 'p.WebButton("hit").SimuClick()',
                 'p.WebButton("hit").SimuRightClick()',
                 'p.WebButton("hit").SimuDoubleClick()',
@@ -186,7 +187,7 @@ class IEActionsTest(unittest.TestCase):
             fixture.stop()
         # None of these objects is a step of the demo project: their reports carry step 0.
         statuses = [m[2] for m in run.messages if m[0] == 1267 and m[1] == 0]
-        self.assertEqual(statuses, [1, 1, 1, 1, 3, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 1, 2], (run.messages, run.log[-3000:]))
+        self.assertEqual(statuses, [1, 1, 1, 1, 3, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 1, 2], (run.messages, run.log[-3000:]))
         self.assertIn("lclick occur.", run.log)
 
 

@@ -10,6 +10,7 @@
 #include <wx/odcombo.h>
 #include <wx/sizer.h>
 #include <wx/stc/stc.h>
+#include <wx/timer.h>
 
 #include <algorithm>
 #include <atomic>
@@ -411,6 +412,26 @@ TEST_F(ActionView, ScriptStepsAreStoredAndObjectStepsLandAtTheMenuRow) {
   ASSERT_TRUE(view->Requests().GetStepScript(stored[3].stepId, &text));
   EXPECT_EQ(L"Browser(\"b\").WebButton(\"ok\").", text);
 
+  // Over row 1 the menu opens (Escape closes it): the next object step lands there.
+  wxTimer escape;
+  escape.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+    keybd_event(VK_ESCAPE, 0, 0, 0);
+    keybd_event(VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0);
+  });
+  escape.Start(300);
+  wxRect row1 = view->GetGrid()->GetRowRect(1);
+  view->ShowStepMenu(wxPoint(row1.x + 40, row1.y + row1.height / 2));
+  UiTestPump(400);
+  escape.Stop();
+  EXPECT_EQ(1, view->GetMenuRow());
+  ASSERT_TRUE(view->AddObjectStep(
+      L"<Root><Object class=\"Browser\" name=\"b\"><Object class=\"WebButton\" name=\"row1\" ObjImage=\"script.png\"/>"
+      L"</Object></Root>",
+      L"SimuClick()"));
+  EXPECT_EQ(L"row1", view->GetStep(1)->name);
+  stored = StoredSteps(module);
+  EXPECT_EQ(GridNames(view), Names(stored));
+
   // A changed method stores both names and the record's code name.
   std::wstring id = stored[0].stepId, name = L"模拟点击";
   SendMessage(view->GetSafeHwnd(), WM_VL_STEPMETHODCHANGED, reinterpret_cast<WPARAM>(&id),
@@ -533,6 +554,9 @@ TEST_F(ActionView, ControlKeysCopyAndPasteTheSelection) {
   UiTestPump(400);
   EXPECT_EQ(4, view->GetStepCount());
   EXPECT_EQ(GridNames(view), Names(StoredSteps(module)));
+  // The pasted pair keeps its order.
+  EXPECT_EQ(view->GetStep(0)->params, view->GetStep(2)->params);
+  EXPECT_EQ(view->GetStep(1)->params, view->GetStep(3)->params);
 }
 
 }  // namespace

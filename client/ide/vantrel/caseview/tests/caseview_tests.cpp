@@ -398,6 +398,17 @@ TEST_F(CaseViewTest, DataTableValuesNamesAndColumnsStoredAsLeft) {
   EXPECT_EQ("y", data[2]["value"].asString());
   EXPECT_EQ("", data[3]["value"].asString());
 
+  // OK with the name unchanged is accepted, though the column has it.
+  CParamNameDlg same(m_frame);
+  same.SetOwner(pane);
+  same.SetName(L"B");
+  UiTestWhenShown(L"Parameter Name", [this](wxTopLevelWindow* dialog) {
+    UiTestPress(dialog, IDOK);
+    if (!m_boxes.empty()) dynamic_cast<CDialog*>(dialog)->EndDialog(IDCANCEL);  // refused: end it anyway
+  });
+  EXPECT_EQ(IDOK, same.DoModal());
+  EXPECT_TRUE(m_boxes.empty());
+
   // Rename: a taken name is refused by the dialog (string 451), a free one stored.
   UiTestWhenShown(L"Parameter Name", [](wxTopLevelWindow* dialog) {
     auto* dlg = dynamic_cast<CDialog*>(dialog);
@@ -446,6 +457,8 @@ TEST_F(CaseViewTest, DataTableValuesNamesAndColumnsStoredAsLeft) {
   EXPECT_EQ(1u, m_boxes.size());
   EXPECT_TRUE(pane->GetGrid()->GetModified(1, 0));
   EXPECT_FALSE(pane->SaveDataTable());
+  EXPECT_TRUE(pane->GetGrid()->GetModified(1, 0));  // a failed save keeps both marks
+  EXPECT_TRUE(pane->GetGrid()->GetModified());
 }
 
 TEST_F(CaseViewTest, FlowCopyPasteRenameMoveAndDelete) {

@@ -32,6 +32,7 @@ const char kIndex[] =
     "<button id='go' data-n='hidden' style='display:none'>Login</button><button id='go' data-n='shown'>Login</button>"
     "<span id='名字' data-n='cn'>用户名</span><span data-n='s2'>Logout</span>"
     "<iframe id='A' src='/framea.html'></iframe><iframe id='B' src='B_URL'></iframe>"
+    "<iframe id='H' src='/frameh.html' style='display:none'></iframe>"
     "</body></html>";
 
 // The element's data-n, else its id; "" for none.
@@ -65,6 +66,7 @@ class IEFinders : public ::testing::Test {
     m_a.Page("framea.html", "<html><body><iframe id='A1' src='/a1.html'></iframe><p id='pa'>A</p></body></html>");
     m_a.Page("a1.html", "<html><body><p id='deep'>deep</p></body></html>");
     m_b.Page("frameb.html", "<html><body><p id='pb'>B</p></body></html>");
+    m_a.Page("frameh.html", "<html><body><p id='ph'>H</p></body></html>");
     m_a.Page("late.html",
              "<html><body><script>setTimeout(function(){var b = document.createElement('button');"
              "b.id = 'late'; document.body.appendChild(b);}, 4000);</script></body></html>");
@@ -181,6 +183,10 @@ TEST_F(IEFinders, FrameFinderMatchesFramesOfEveryDepthOnTheirQualifiedPath) {
   HWND window = nullptr;
   EXPECT_EQ(CIEFrameFinder::FindObject(XPathObject(L"\"//IFRAME[@id='Z']\""), &none, &window), E_FAIL);
   EXPECT_EQ(window, nullptr);
+  // A hidden frame is passed over, though its path matches.
+  const std::wstring hidden = FrameXPath(document, L"H");
+  ASSERT_FALSE(hidden.empty());
+  EXPECT_EQ(CIEFrameFinder::FindObject(XPathObject(hidden), &none, &window), E_FAIL);
 
   // An element under a Frame parent is searched in that frame's document, cross-origin too.
   CFindCommon::Configure(IEFindSettings{FiveSeconds, nullptr});
