@@ -93,3 +93,29 @@ TEST(HandleSpace, FreeBlocksOfTheStateFileRestAnewAndBadLinesAreIgnored) {
   EXPECT_EQ(space.Alloc(1, 16, kRest, &n, &error), 131072u);
   EXPECT_FALSE(space.MayName(7, 131328));  // free, and no process's own
 }
+
+TEST(HandleSpace, HeldBlocksOfTheStateFileGoBackToTheirProcessOrComeBackOnceItIsGone) {
+  CHandleSpace before = Space();
+  uint32_t n = 0;
+  DWORD error = 0;
+  uint32_t kept = before.Alloc(100, 4, 0, &n, &error);
+  uint32_t lost = before.Alloc(200, 4, 0, &n, &error);
+  EXPECT_TRUE(before.Changed());  // a grant reaches the state file before it is given
+
+  CHandleSpace after = Space();
+  Load(after, before.StateLines() + "held 131072 2 0\nheld 2147483616 2 7\n", 0);  // no process; beyond the range
+  EXPECT_TRUE(after.HasOrphans());
+  EXPECT_EQ(after.OrphanHolders(), (std::vector<uint32_t>{100, 200}));
+  EXPECT_FALSE(after.MayName(300, kept));  // still its process's
+  EXPECT_TRUE(after.MayName(100, kept));   // which comes back with its windows
+  EXPECT_EQ(after.OrphanHolders(), (std::vector<uint32_t>{200}));
+  after.OrphanHolderGone(200, 10);
+  EXPECT_FALSE(after.HasOrphans());
+  EXPECT_FALSE(after.MayName(200, lost));
+  EXPECT_NE(after.Alloc(300, 4, 10 + kRest - 1, &n, &error), lost);  // it rests first
+  EXPECT_EQ(after.Alloc(300, 4, 10 + kRest, &n, &error), lost);
+  // What the next broker reads: both blocks held, by their present holders.
+  const std::string lines = after.StateLines();
+  EXPECT_NE(lines.find("held " + std::to_string(kept) + " 4 100\n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("held " + std::to_string(lost) + " 4 300\n"), std::string::npos) << lines;
+}

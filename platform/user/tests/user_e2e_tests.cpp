@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -840,5 +841,45 @@ TEST(BrokerLimits, HandlesComeBackAfterAQuarantineAndEachProcessHasACap) {
   Sleep(1100);
   ASSERT_EQ(AllocHandles(fd, 64, &first), 64u);
   EXPECT_EQ(before.count(first), 1u);
+  close(fd);
+}
+
+TEST(BrokerLimits, BlocksHeldWhenTheBrokerIsKilledGoBackToTheirProcessOrComeBackOnceItIsGone) {
+  PrivateBroker broker({"VL_WINSYSD_QUARANTINE_MS=1000"});
+  // The peers start the next broker as soon as they miss this one: with the same settings.
+  const std::vector<std::string> here{"VL_RUNTIME_DIR=" + broker.dir(), "VL_WINSYSD_QUARANTINE_MS=1000"};
+  Peer stays({"serve", "E2E Stays"}, here);
+  auto ends = std::make_unique<Peer>(std::vector<std::string>{"many", "2", "E2E Ends"}, here);
+  ASSERT_NE(stays.hwnd(), nullptr);
+  ASSERT_EQ(ends->windows().size(), 2u);
+  const uint32_t staysBlock = static_cast<uint32_t>(HandleToLong(stays.hwnd()));
+  const uint32_t endsBlock = static_cast<uint32_t>(HandleToLong(ends->hwnd()));
+  auto state = [&] {
+    std::ifstream in(vl_wire::BrokerStatePath(broker.dir()));
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  broker.Stop();  // as a crash: SIGKILL
+  broker.Start();
+  // The process that lives on registers its window again and its block is its own again.
+  // Who holds the block from `first` by the state file (0: nobody).
+  auto heldBy = [&](uint32_t first) {
+    std::istringstream lines(state());
+    std::string kind;
+    unsigned long from = 0, count = 0, pid = 0;
+    while (lines >> kind)
+      if (kind == "held" && lines >> from >> count >> pid && from == first) return pid;
+    return 0ul;
+  };
+  EXPECT_EQ(heldBy(endsBlock), static_cast<unsigned long>(ends->pid()));  // recorded when it was given
+  EXPECT_TRUE(WaitUntil([&] { return heldBy(staysBlock) == static_cast<unsigned long>(stays.pid()); })) << state();
+  // The other one ends without coming back: its block rests, then serves again.
+  ends.reset();
+  EXPECT_TRUE(WaitUntil([&] { return state().find("free " + std::to_string(endsBlock) + " ") != std::string::npos; }))
+      << state();
+  int fd = GreetedConnection(broker.dir());
+  ASSERT_GE(fd, 0);
+  uint32_t first = 0;
+  EXPECT_TRUE(WaitUntil([&] { return AllocHandles(fd, 1, &first) && first == endsBlock; })) << state();
+  EXPECT_EQ(heldBy(staysBlock), static_cast<unsigned long>(stays.pid()));  // never handed to another
   close(fd);
 }

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/epoll.h>
@@ -147,8 +148,30 @@ int CBroker::WaitTimeout(ULONGLONG now, ULONGLONG idleSince) const {
   if (clients_.empty()) until = idleSince + static_cast<ULONGLONG>(settings_.idleMs);
   if (!greetings_.empty()) until = std::min(until, greetings_.front().deadline);
   if (!accepting_) until = std::min(until, retryAcceptAt_);
+  if (handles_.HasOrphans()) until = std::min(until, orphanCheckAt_);
   if (until == ~0ULL) return -1;
   return until <= now ? 0 : static_cast<int>(std::min<ULONGLONG>(until - now, 0x7fffffff));
+}
+
+namespace {
+
+// Whether process `pid` still runs (a zombie has ended; another user's process counts).
+bool ProcessRuns(uint32_t pid) {
+  if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return false;
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  size_t close = text.rfind(')');
+  return close == std::string::npos || close + 2 >= text.size() || text[close + 2] != 'Z';
+}
+
+constexpr ULONGLONG kOrphanCheckMs = 1000;
+
+}  // namespace
+
+void CBroker::ReclaimOrphans(ULONGLONG now) {
+  for (uint32_t pid : handles_.OrphanHolders())
+    if (!ProcessRuns(pid)) handles_.OrphanHolderGone(pid, now);
+  orphanCheckAt_ = now + kOrphanCheckMs;
 }
 
 int CBroker::Run() {
@@ -159,6 +182,7 @@ int CBroker::Run() {
   for (;;) {
     ULONGLONG now = GetTickCount64();
     DropSilent(now);
+    if (handles_.HasOrphans() && now >= orphanCheckAt_) ReclaimOrphans(now);
     if (!accepting_ && now >= retryAcceptAt_) ResumeAccepting();
     if (clients_.empty() && now - idleSince >= static_cast<ULONGLONG>(settings_.idleMs)) break;
     bool hadClients = !clients_.empty();

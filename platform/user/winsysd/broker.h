@@ -56,6 +56,8 @@ class CBroker {
   void ResumeAccepting();
   void DropSilent(ULONGLONG now);  // connections that did not greet in time
   int WaitTimeout(ULONGLONG now, ULONGLONG idleSince) const;
+  // Blocks an earlier broker gave to processes that have ended since come back.
+  void ReclaimOrphans(ULONGLONG now);
   void OnReadable(Client* c);
   void OnWritable(Client* c);
   // Carries out one request (broker_requests.cpp). false: the client was refused
@@ -125,6 +127,7 @@ class CBroker {
   bool accepting_ = true;
   bool atLimit_ = false;  // said once per time the limit is reached
   ULONGLONG retryAcceptAt_ = 0;
+  ULONGLONG orphanCheckAt_ = 0;  // when the holders of an earlier broker's blocks are looked at next
   uint64_t nextSerial_ = 1;
   struct Greeting {
     ULONGLONG deadline;

@@ -11,26 +11,42 @@ namespace {
 constexpr uint32_t kReserveStep = 0x00040000u;
 }  // namespace
 
-bool CHandleSpace::ReadStateLine(const std::string& kind, std::istream& rest, ULONGLONG now) {
-  unsigned long a = 0, b = 0;
-  if (kind == "handles") {
-    if (rest >> a && a > next_ && a <= kLast) next_ = reservedUpTo_ = earlierUpTo_ = static_cast<uint32_t>(a + (a & 1));
-    return true;
-  }
-  if (kind != "free") return false;
+CHandleSpace::Block* CHandleSpace::ReadBlock(unsigned long a, unsigned long b) {
   // Only whole, non-overlapping blocks of what was handed out come back.
-  if (!(rest >> a >> b) || a < kFirst || (a & 1) || b == 0 || b > (next_ - std::min<unsigned long>(a, next_)) / 2)
-    return true;
+  if (a < kFirst || (a & 1) || b == 0 || b > (next_ - std::min<unsigned long>(a, next_)) / 2) return nullptr;
   uint32_t first = static_cast<uint32_t>(a), count = static_cast<uint32_t>(b);
   auto after = blocks_.lower_bound(first);
   bool overlaps = (after != blocks_.end() && after->first < first + count * 2) ||
                   (after != blocks_.begin() && std::prev(after)->first + std::prev(after)->second.count * 2 > first);
-  if (overlaps) return true;
+  if (overlaps) return nullptr;
   Block& block = blocks_[first];
   block.count = count;
   block.used.assign(count, false);
-  block.restUntil = now + limits_.quarantineMs;
-  resting_.push_back(first);
+  return &block;
+}
+
+bool CHandleSpace::ReadStateLine(const std::string& kind, std::istream& rest, ULONGLONG now) {
+  unsigned long a = 0, b = 0, pid = 0;
+  if (kind == "handles") {
+    if (rest >> a && a > next_ && a <= kLast) next_ = reservedUpTo_ = earlierUpTo_ = static_cast<uint32_t>(a + (a & 1));
+    return true;
+  }
+  if (kind == "free") {
+    if (!(rest >> a >> b)) return true;
+    if (Block* block = ReadBlock(a, b)) {
+      block->restUntil = now + limits_.quarantineMs;
+      resting_.push_back(static_cast<uint32_t>(a));
+    }
+    return true;
+  }
+  if (kind != "held") return false;
+  // Its process may still live and come back with its windows.
+  if (!(rest >> a >> b >> pid) || pid == 0 || pid > 0x7FFFFFFFul) return true;
+  if (Block* block = ReadBlock(a, b)) {
+    block->lastHolder = static_cast<uint32_t>(pid);
+    block->orphan = true;
+    ++orphans_;
+  }
   return true;
 }
 
@@ -38,6 +54,12 @@ std::string CHandleSpace::StateLines() const {
   std::string text = "handles " + std::to_string(reservedUpTo_) + "\n";
   for (uint32_t first : resting_)
     text += "free " + std::to_string(first) + " " + std::to_string(blocks_.at(first).count) + "\n";
+  for (const auto& entry : blocks_) {
+    const Block& b = entry.second;
+    uint32_t pid = b.orphan ? b.lastHolder : b.holder;
+    if (pid != 0)
+      text += "held " + std::to_string(entry.first) + " " + std::to_string(b.count) + " " + std::to_string(pid) + "\n";
+  }
   return text;
 }
 
@@ -51,6 +73,8 @@ CHandleSpace::Block* CHandleSpace::BlockOf(uint32_t h, uint32_t* first) {
 }
 
 void CHandleSpace::Hold(uint32_t first, Block& b, uint32_t pid) {
+  if (b.orphan) --orphans_;
+  b.orphan = false;
   b.holder = pid;
   b.lastHolder = pid;
   heldBy_[pid] += b.count;
@@ -59,7 +83,12 @@ void CHandleSpace::Hold(uint32_t first, Block& b, uint32_t pid) {
 }
 
 void CHandleSpace::Release(uint32_t first, Block& b, ULONGLONG now) {
-  if (b.holder == 0) return;
+  if (b.orphan) {
+    b.orphan = false;
+    --orphans_;
+  } else if (b.holder == 0) {
+    return;
+  }
   auto held = heldBy_.find(b.holder);
   if (held != heldBy_.end() && (held->second -= b.count) == 0) heldBy_.erase(held);
   b.holder = 0;
@@ -97,12 +126,11 @@ uint32_t CHandleSpace::Alloc(uint32_t pid, uint32_t count, ULONGLONG now, uint32
       blocks_.emplace(first + want * 2, std::move(rest));
       b.count = want;
     }
-    changed_ = true;  // a later broker must not find it free
   } else if (next_ < kLast) {
     want = std::min(want, (kLast - next_) / 2);
     first = next_;
     next_ += want * 2;
-    if (ReserveUpTo(next_)) changed_ = true;
+    ReserveUpTo(next_);
   }
   if (first == 0 || want == 0) {
     *error = ERROR_NOT_ENOUGH_MEMORY;
@@ -114,6 +142,7 @@ uint32_t CHandleSpace::Alloc(uint32_t pid, uint32_t count, ULONGLONG now, uint32
   b.usedCount = 0;
   b.live = 0;
   Hold(first, b, pid);
+  changed_ = true;  // a later broker must know who holds it
   *granted = b.count;
   return first;
 }
@@ -135,7 +164,7 @@ bool CHandleSpace::MayName(uint32_t pid, uint32_t h) {
   if (!b) return h < earlierUpTo_;  // handed out by an earlier broker, or by none
   if (b->holder == pid) return true;
   if (b->holder != 0 || b->lastHolder != pid) return false;
-  // Its process lost its connection and comes back with its windows.
+  // Its process lost its connection, or its broker, and comes back with its windows.
   Hold(first, *b, pid);
   changed_ = true;
   return true;
@@ -164,4 +193,20 @@ void CHandleSpace::ProcessGone(uint32_t pid, ULONGLONG now) {
   if (!heldBy_.count(pid)) return;
   for (auto& entry : blocks_)
     if (entry.second.holder == pid) Release(entry.first, entry.second, now);
+}
+
+std::vector<uint32_t> CHandleSpace::OrphanHolders() const {
+  std::vector<uint32_t> pids;
+  for (const auto& entry : blocks_)
+    if (entry.second.orphan && std::find(pids.begin(), pids.end(), entry.second.lastHolder) == pids.end())
+      pids.push_back(entry.second.lastHolder);
+  return pids;
+}
+
+void CHandleSpace::OrphanHolderGone(uint32_t pid, ULONGLONG now) {
+  for (auto& entry : blocks_)
+    if (entry.second.orphan && entry.second.lastHolder == pid) {
+      Release(entry.first, entry.second, now);
+      entry.second.lastHolder = 0;  // no one comes back for it
+    }
 }

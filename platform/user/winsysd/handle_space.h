@@ -4,7 +4,9 @@
 // A block comes back once every handle in it has named a window and those windows are
 // gone, or once its process is gone; it then waits out a quarantine before it is handed
 // out again, so that a handle someone kept after its window died does not soon name a
-// new window. What a later broker must not hand out again is kept in the state file.
+// new window. What a later broker must not hand out again is kept in the state file, and
+// so are the blocks held: a later broker gives such a block back to its process when that
+// process names a window in it again, and takes it back once the process is gone.
 #include <cstdint>
 #include <deque>
 #include <istream>
@@ -49,6 +51,11 @@ class CHandleSpace {
   void WindowRemoved(uint32_t h, ULONGLONG now);
   // The process has no connection left: its blocks come back.
   void ProcessGone(uint32_t pid, ULONGLONG now);
+  // The processes holding blocks an earlier broker gave and that have not come back.
+  bool HasOrphans() const { return orphans_ != 0; }
+  std::vector<uint32_t> OrphanHolders() const;
+  // `pid` is gone: its blocks from an earlier broker come back.
+  void OrphanHolderGone(uint32_t pid, ULONGLONG now);
 
  private:
   struct Block {
@@ -59,12 +66,15 @@ class CHandleSpace {
     uint32_t usedCount = 0;
     uint32_t live = 0;        // its windows now in the table
     ULONGLONG restUntil = 0;  // end of the quarantine
+    bool orphan = false;      // held under an earlier broker by lastHolder, not yet back
   };
 
   Block* BlockOf(uint32_t h, uint32_t* first);
   void Hold(uint32_t first, Block& b, uint32_t pid);
   void Release(uint32_t first, Block& b, ULONGLONG now);
   bool ReserveUpTo(uint32_t end);
+  // A block of the state file (`a` handles from `first`) not overlapping one already read.
+  Block* ReadBlock(unsigned long first, unsigned long count);
 
   Limits limits_;
   std::map<uint32_t, Block> blocks_;               // by first handle
@@ -73,5 +83,6 @@ class CHandleSpace {
   uint32_t next_ = kFirst;                         // the first handle never handed out
   uint32_t reservedUpTo_ = kFirst;                 // what the state file says may have been
   uint32_t earlierUpTo_ = kFirst;                  // handles below this may be an earlier broker's
+  size_t orphans_ = 0;                             // blocks with `orphan` set
   bool changed_ = false;
 };

@@ -43,7 +43,14 @@ BOOL CFerrundApp::InitInstance(std::wstring* failure) {
     *failure = L"LoadLibrary " + Utf8ToWide(path) + L" Failed. " + Utf8ToWide(ResourceLibraryErrorText());
     return FALSE;
   }
-  return Services().Start(failure);
+  if (!Services().Start(failure)) return FALSE;
+  // A Chrome run cannot take a step without its bridge: the run ends here, saying why,
+  // rather than at each step's wait for a reply.
+  if (Services().GetBrowserType() == BROWSER_CHROME && !Services().BridgeFailure().empty()) {
+    *failure = Services().BridgeFailure();
+    return FALSE;
+  }
+  return TRUE;
 }
 
 int CFerrundApp::ExitInstance() {

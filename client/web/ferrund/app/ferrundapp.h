@@ -18,7 +18,8 @@ BOOL BrowserTypeOf(const std::wstring& executableName, BrowserType* type);
 
 class CFerrundApp {
  public:
-  // Start-up; FALSE with the logged cause in `failure`.
+  // Start-up; FALSE with the logged cause in `failure`, for Chrome also when its bridge
+  // cannot start.
   BOOL InitInstance(std::wstring* failure);
   // Shut-down: frees every service start-up or use created and stops the package's threads.
   int ExitInstance();

@@ -7,11 +7,14 @@
 #include "client/common/interfmanager/interfmanager.h"
 #include "client/common/log/log.h"
 #include "client/hook/hookmanager.h"
+#include "client/web/webcommon/chrome/bridgeport.h"
+#include "client/web/webcommon/chrome/bridgeprotocol.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/icalvorcom.h"
 #include "client/web/webcommon/selenium/hookwindow.h"
 #include "client/web/webcommon/varnokmanager.h"
 #include "platform/base/hresult.h"
+#include "platform/base/wide.h"
 
 namespace {
 
@@ -67,8 +70,11 @@ void CPackageServices::StartChromeServer() {
   ICalvorCom* bridge = CCalvorManager::GetInstance()->GetBridgeObject();
   if (!bridge) {
     m_bridgeFailure = L"the Chrome bridge (Calvor.so beside the package) cannot be loaded.";
-  } else if (HRESULT hr = bridge->StartServer(9001); FAILED(hr)) {
-    m_bridgeFailure = L"the Chrome bridge's server did not start: " + HrText(hr);
+  } else if (HRESULT hr = bridge->StartServer(kBridgePort); FAILED(hr)) {
+    // The bridge has logged its cause; the port's state is the one the user can act on.
+    std::string why;
+    m_bridgeFailure = BridgePortTaken(kBridgePort, &why) ? L"the Chrome bridge cannot start: " + Utf8ToWide(why) + L"."
+                                                         : L"the Chrome bridge's server did not start: " + HrText(hr);
   } else {
     m_bridgeStarted = true;
     return;

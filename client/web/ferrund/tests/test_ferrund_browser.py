@@ -1,7 +1,9 @@
 """The Browser test object with headless Chromium and our extension ("CHROME.EXE" in any
 letter case selects it and starts the bridge): Open reaches the page
-through the bridge that the package started, Close by a padded title closes its tab."""
+through the bridge that the package started, Close by a padded title closes its tab; with the
+bridge's port held by another program the package refuses to start, saying why."""
 import os
+import socket
 import sys
 import tempfile
 import time
@@ -47,6 +49,30 @@ class ChromiumBrowserTest(unittest.TestCase):
                 self.assertEqual(chromium_pids(profile), [])
             finally:
                 kill_all(chromium_pids(profile))
+                service.stop()
+
+    def test_a_held_bridge_port_ends_the_run_at_its_start_with_the_reason(self):
+        with tempfile.TemporaryDirectory() as temp, socket.socket() as squatter:
+            squatter.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+            squatter.bind(("127.0.0.1", 30755))
+            squatter.listen()
+            service = Service(temp)
+            try:
+                package = Package(temp + "/pkg", service.url, browser="chrome.exe", browser_path="/usr/bin/chromium")
+                package.link_stage("Calvor.so", "vl_chrome_extention")
+                start = time.monotonic()
+                done = package.run("""
+                    root = vlcom.Dispatch("Ferrund.FerrundCom")
+                    root.Browser("Demo").Open("about:blank")
+                    """)
+                took = time.monotonic() - start
+                self.assertNotEqual(done.returncode, 0, done.stdout)
+                self.assertIn("the Chrome bridge cannot start: 127.0.0.1:30755 is in use by another program",
+                              done.stderr)
+                self.assertIn("_ctypes.COMError", done.stderr)  # what the run loop reads as the node's failure
+                self.assertLess(took, 10, "the run waited for the bridge instead of ending")
+                self.assertEqual(package.calls(), [])  # no step was started
+            finally:
                 service.stop()
 
 
