@@ -44,8 +44,9 @@ SArrival ExamineArrival(const std::string& arrived, size_t* scanned) {
   if (FieldValue(head, "Transfer-Encoding", &length) || FieldValue(head, "Expect", &length)) return arrival;
   const char* declared = FieldValue(head, "Content-Length", &length);
   if (!declared || length == 0 || length > 7) return arrival;
+  const std::string digits(declared, length);
   char* stop = nullptr;
-  unsigned long body = std::strtoul(std::string(declared, length).c_str(), &stop, 10);
+  unsigned long body = std::strtoul(digits.c_str(), &stop, 10);
   if (*stop == '\0' && body <= kBodyReadAhead) arrival.wanted += body;
   return arrival;
 }

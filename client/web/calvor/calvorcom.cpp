@@ -2,6 +2,7 @@
 #include <array>
 #include <string>
 
+#include "client/common/config/config.h"
 #include "client/common/log/log.h"
 #include "client/common/objecttype/objecttype.h"
 #include "client/common/text/textutil.h"
@@ -17,6 +18,12 @@
 #include "platform/xml/xml_dom.h"
 
 namespace {
+
+// The usage-event reporter reads the configuration on the module's first ERROR line; it is
+// freed with the module, which is unloaded when its last object goes.
+struct SConfigRelease {
+  ~SConfigRelease() { CConfig::FreeInstance(); }
+} g_configRelease;
 
 // The identification templates, in the order of ObjectIdentification.xml's types.
 enum TemplateIndex {
