@@ -220,6 +220,10 @@ class ChromeActionsTest(unittest.TestCase):
                 'print("exist", %s.WebButton("missing").CheckExist(1))' % page,
                 'try:\r\n    %s.WebList("fruit").Select("x", "1")\r\n'
                 'except Exception as e:\r\n    print("selector", e.args[0])' % page,
+                # An option is chosen by its whole text: a part of one chooses nothing, and the
+                # failed choice is reported failed, not done.
+                page + '.WebList("fruit").Select("Ban")',
+                page + '.WebList("fruit").CheckProperty("value", 0, "banana", 0, 0)',
             ], error_handling=1)
         finally:
             fixture.stop()
@@ -230,9 +234,11 @@ class ChromeActionsTest(unittest.TestCase):
         # Check box, radio and list set and read back; the quoted text compared as read; the
         # trusted click two frames deep counted; the dialog (a top-level object: started,
         # then done) answered and its answer seen; the missing button (error handling 1),
-        # the missing check and the bad value selector failed.
+        # the missing check, the bad value selector and the part of an option's text failed;
+        # the list kept its choice.
         statuses = [m[2] for m in run.messages if m[0] == 1267 and m[1] == 0]
-        self.assertEqual(statuses, [1, 2, 1, 2, 1, 2, 2, 1, 2, 1, 0, 1, 2, 3, 3, 3], (run.messages, run.log[-3000:]))
+        self.assertEqual(statuses, [1, 2, 1, 2, 1, 2, 2, 1, 2, 1, 0, 1, 2, 3, 3, 3, 3, 2],
+                         (run.messages, run.log[-3000:]))
         self.assertIn("lclick occur.", run.log)
         self.assertEqual(run.pictures_left, [])
 
