@@ -288,8 +288,18 @@ TEST_F(MshtmlStandIn, HeldOrKilledBrowsersAnswerWithinTheBound) {
   ASSERT_EQ(
       window->execScript(CComBSTR(L"setTimeout(function() { alert('held'); }, 50)"), CComBSTR(L"JScript"), &ignored),
       S_OK);
+  // This launcher's dialog: tests running beside this one may show dialogs of their own.
+  auto launcher_dialog = [this]() -> HWND {
+    for (HWND w = FindWindowEx(nullptr, nullptr, L"#32770", nullptr); w;
+         w = FindWindowEx(nullptr, w, L"#32770", nullptr)) {
+      DWORD pid = 0;
+      GetWindowThreadProcessId(w, &pid);
+      if (pid_t(pid) == launcher_->Pid()) return w;
+    }
+    return nullptr;
+  };
   HWND dialog = nullptr;
-  for (int i = 0; i < 100 && !(dialog = FindWindow(L"#32770", nullptr)); ++i) Sleep(100);
+  for (int i = 0; i < 100 && !(dialog = launcher_dialog()); ++i) Sleep(100);
   ASSERT_TRUE(dialog);
   // A page held by a dialog refuses at once rather than waiting out the bound.
   CComBSTR title;
