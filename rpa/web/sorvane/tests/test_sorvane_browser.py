@@ -138,7 +138,8 @@ class SorvaneBrowserTest(unittest.TestCase):
             out = results(done.stdout)
             for name in ("open", "set"):
                 self.assertEqual(out[name][0], str(E_FAIL), done.stdout)
-                self.assertIn("the Chrome bridge's server did not start", out[name][1])
+                self.assertIn("the Chrome bridge cannot start: 127.0.0.1:30755 is in use by another program",
+                              out[name][1])
 
 
 if __name__ == "__main__":
