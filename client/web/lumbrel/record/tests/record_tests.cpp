@@ -243,7 +243,10 @@ TEST_F(RecordTest, PressesAndTypingBecomeRowsAndStopHandsThemOver) {
     const std::wstring count = L"\"//button[@id='count']\"";
     ASSERT_NO_FATAL_FAILURE(Press(count));
     ASSERT_TRUE(PumpUntil([&] { return dialog->Steps().size() >= 2; }, 10000));
-    EXPECT_EQ(Clicks(count), L"1");  // the press reached the page once
+    // The recorder hands the press on to the page after the row is made: it reaches the page once.
+    EXPECT_TRUE(PumpUntil([&] { return !Clicks(count).empty(); }, 5000));
+    UiTestPump(300);
+    EXPECT_EQ(Clicks(count), L"1");
     ASSERT_NO_FATAL_FAILURE(Press(L"\"//input[@id='name']\""));
     UiTestPump(800);
     TypeText("xy");
@@ -357,7 +360,7 @@ TEST_F(RecordTest, AddDialogsPauseTheRecordingAndClicksAreRowsAgainAfterThem) {
       ASSERT_NO_FATAL_FAILURE(Press(count));
       ASSERT_TRUE(PumpUntil([&] { return dialog->Steps().size() >= rows; }, 10000)) << rows;
     }
-    EXPECT_EQ(Clicks(count), L"3");
+    EXPECT_TRUE(PumpUntil([&] { return Clicks(count) == L"3"; }, 5000)) << WideToUtf8(Clicks(count));
 
     // Add Procedures → Wait → OK, and a click after it.
     UiTestWhenShown("Select Operation Type", [&](wxTopLevelWindow* addTop) {
