@@ -9,6 +9,7 @@
 #include "client/web/ferrund/action/resultcommon.h"
 #include "client/web/ferrund/app/edition.h"
 #include "client/web/ferrund/data/objectdata.h"
+#include "client/web/ferrund/data/passwordfield.h"
 #include "platform/xml/xml_dom.h"
 
 namespace {
@@ -23,10 +24,6 @@ bool ReadSelector(const std::wstring& text, int* number) {
   *number = static_cast<int>(value);
   return true;
 }
-
-}  // namespace
-
-namespace {
 
 BOOL Resolve(const std::wstring& input1, const std::wstring& input2, bool askWhenEmpty, std::wstring* value) {
   int type = -1;
@@ -60,8 +57,7 @@ BOOL ResolveInputValue(CObjectData* data, const std::wstring& input1, const std:
 std::wstring ReportedValue(const std::wstring& descriptionXml, const std::wstring& value) {
   XmlDocument document;
   if (value.empty() || FAILED(XmlDocument::LoadXml(descriptionXml, &document))) return value;
-  XmlNode secret = document.AsNode().SelectSingleNode(L"//Object[Properties/item[@name='type' and @value='password']]");
-  return secret.IsNull() ? value : L"******";
+  return PasswordFieldObjects(document.AsNode()).Length() == 0 ? value : kMaskedPassword;
 }
 
 HRESULT ValueNotResolved(CObjectData* data) {

@@ -4,6 +4,7 @@
 
 #include "client/common/log/log.h"
 #include "client/common/text/pythonliteral.h"
+#include "client/web/ferrund/data/passwordfield.h"
 #include "platform/xml/xml_dom.h"
 #include "platform/xml/xml_text.h"
 
@@ -170,10 +171,10 @@ std::wstring LocalPictureName(const std::wstring& location) {
 std::wstring MaskPasswordValues(const std::wstring& xml) {
   XmlDocument document;
   if (FAILED(XmlDocument::LoadXml(xml, &document))) return xml;
-  XmlNodeList objects = document.AsNode().SelectNodes(L"//Object[Properties/item[@name='type' and @value='password']]");
+  XmlNodeList objects = PasswordFieldObjects(document.AsNode());
   for (long i = 0; i < objects.Length(); ++i) {
     XmlNodeList values = objects.Item(i).SelectNodes(L"Properties/item[@name='value' or @name='defaultvalue']");
-    for (long j = 0; j < values.Length(); ++j) values.Item(j).SetAttribute(L"value", L"", L"******");
+    for (long j = 0; j < values.Length(); ++j) values.Item(j).SetAttribute(L"value", L"", kMaskedPassword);
   }
   return document.Xml();
 }

@@ -1,0 +1,5 @@
+#include "client/web/ferrund/data/passwordfield.h"
+
+XmlNodeList PasswordFieldObjects(const XmlNode& root) {
+  return root.SelectNodes(L"//Object[Properties/item[@name='type' and @value='password']]");
+}
