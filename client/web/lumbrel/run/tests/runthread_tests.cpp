@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "client/common/config/config.h"
 #include "client/common/config/runconfig.h"
 #include "client/common/interfmanager/serverjson.h"
 #include "client/common/interfmanager/testing/localservice.h"
@@ -53,6 +54,9 @@ const char* kRunModule =
     "_do = json.load(open(os.path.join(_here, 'behaviour.json'))).get(_node)\n"
     "print('node', _node, flush=True)\n"
     "if _do and _do[0] == 'exit': sys.exit(_do[1])\n"
+    "if _do and _do[0] == 'missing':\n"
+    "    print(\"_ctypes.COMError: (-2147446536, None, ('object not found', 'Error', None, 0, None))\")\n"
+    "    sys.exit(1)\n"
     "if _do and _do[0] == 'jump':\n"
     "    print(\"_ctypes.COMError: (-2147446507, None, ('GotoNode:%s:', 'Error', None, 0, None))\" % _do[1])\n"
     "    sys.exit(1)\n" VL_STANDIN_TEST_OBJECTS;
@@ -88,16 +92,26 @@ class RunThreadTest : public ::testing::Test {
     CRunConfig::FreeInstance();
   }
 
-  std::wstring Request(const std::vector<int>& nodes) const {
-    std::string list;
-    for (int n : nodes) list += (list.empty() ? "" : ",") + std::to_string(n);
-    return Utf8ToWide(R"({"project_id":"1","run_id":"1","user_id":"u1","runcases":[{"testcase":)" + m_caseId +
-                      R"(,"testflows":[{"testflow":)" + m_flowId + R"(,"testnodes":[)" + list + "]}]}]}");
+  // A run request of the demo flow's nodes, one case entry per group (the case id of the
+  // n-th group is the demo case's plus n).
+  std::wstring Request(const std::vector<std::vector<int>>& cases) const {
+    std::string entries;
+    for (size_t c = 0; c < cases.size(); ++c) {
+      std::string list;
+      for (int n : cases[c]) list += (list.empty() ? "" : ",") + std::to_string(n);
+      entries += std::string(c ? "," : "") + R"({"testcase":)" + std::to_string(std::stoll(m_caseId) + c) +
+                 R"(,"testflows":[{"testflow":)" + m_flowId + R"(,"testnodes":[)" + list + "]}]}";
+    }
+    return Utf8ToWide(R"({"project_id":"1","run_id":"1","user_id":"u1","runcases":[)" + entries + "]}");
   }
 
   // Plays the request with the given behaviour of the run module per node; the dialog's
   // messages until the thread closes it.
   std::vector<std::string> Play(const std::map<int, std::string>& behaviour, CRunThread& run) {
+    return Play(behaviour, run, {m_nodes});
+  }
+  std::vector<std::string> Play(const std::map<int, std::string>& behaviour, CRunThread& run,
+                                const std::vector<std::vector<int>>& cases) {
     std::string json = "{";
     for (const auto& [node, what] : behaviour)
       json += (json.size() > 1 ? "," : "") + ("\"" + std::to_string(node) + "\":" + what);
@@ -105,7 +119,7 @@ class RunThreadTest : public ::testing::Test {
     g_run = &run;
     g_seen.clear();
     run.InitRunDlg(m_dialog);
-    EXPECT_TRUE(run.InitRunJson(Request(m_nodes)));
+    EXPECT_TRUE(run.InitRunJson(Request(cases)));
     EXPECT_TRUE(run.Start());
     MSG msg;
     DWORD deadline = GetTickCount() + 120000;
@@ -168,6 +182,19 @@ TEST_F(RunThreadTest, JumpsAndAbnormalEndsOfTheInterpreter) {
     EXPECT_EQ(1,
               std::count_if(seen.begin(), seen.end(), [](const std::string& s) { return s.rfind("1205:", 0) == 0; }));
   }
+}
+
+TEST_F(RunThreadTest, AMissingObjectUnderNextCaseSkipsTheRestOfItsCaseOnly) {
+  ASSERT_TRUE(CConfig::GetInstance()->SetErrorHandling(2));
+  CRunThread run;
+  // Two cases: the first node of the first case misses an object; its second node is skipped,
+  // the second case is played whole.
+  std::vector<std::string> seen =
+      Play({{m_nodes[0], "[\"missing\"]"}}, run, {{m_nodes[0], m_nodes[1]}, {m_nodes[2], m_nodes[3]}});
+  EXPECT_EQ(1, std::count(seen.begin(), seen.end(), std::to_string(WM_USER_RUN_NEXT_CASE) + ":0"));
+  EXPECT_EQ(3, std::count_if(seen.begin(), seen.end(), [](const std::string& s) { return s.rfind("1205:", 0) == 0; }));
+  EXPECT_EQ("IDCANCEL", seen.back());
+  EXPECT_EQ("", run.LastFailure());
 }
 
 TEST_F(RunThreadTest, ADialogThatNeverPassesANodesEndBackEndsTheRunAsAFailure) {
