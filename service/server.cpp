@@ -132,6 +132,10 @@ std::string IndexPage(const CServiceSettings& settings) {
   return out;
 }
 
+// A report (its run list, its page) is large and rare: what it used goes back to the system
+// at its end, from every thread's heap, rather than staying with the service.
+void ReturnFreeMemory() { malloc_trim(0); }
+
 }  // namespace
 
 struct CServiceServer::SImpl {
@@ -273,8 +277,11 @@ void CServiceServer::SImpl::Routes() {
   for (const auto& call : report_calls) {
     auto method = call.second;
     server.Post(call.first, [this, method](const Request& req, Response& res, const ContentReader& reader) {
-      std::string body;
-      if (Body(req, reader, res, &body)) res.set_content((reports.*method)(body), kJson);
+      {
+        std::string body;
+        if (Body(req, reader, res, &body)) res.set_content((reports.*method)(body), kJson);
+      }
+      ReturnFreeMemory();
     });
   }
   server.Get(R"(/report/?)", [this](const Request&, Response& res) { res.set_content(reports.RenderIndex(), kHtml); });
@@ -290,6 +297,7 @@ void CServiceServer::SImpl::Routes() {
     res.set_chunked_content_provider(json ? kJson : kHtml, [this, id, json](size_t, httplib::DataSink& sink) {
       auto write = [&sink](const std::string& piece) { return sink.write(piece.data(), piece.size()); };
       bool whole = json ? reports.RenderJson(id, write) : reports.RenderPage(id, write);
+      ReturnFreeMemory();
       if (whole) sink.done();
       return whole;
     });

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -60,15 +61,19 @@ const std::string& BenchKey() {
   return key;
 }
 
+// The signature headers of a POST of `body` to `path`.
+httplib::Headers Signed(const std::string& path, const std::string& body) {
+  httplib::Headers headers;
+  for (const auto& [name, value] : SignRequest(BenchKey(), "POST", path, Sha256Hex(body))) headers.emplace(name, value);
+  return headers;
+}
+
 // One signed request on a fresh connection; false on any failure.
 bool Post(int port, const std::string& text) {
   httplib::Client client("127.0.0.1", port);
   client.set_keep_alive(false);
   client.set_read_timeout(30, 0);
-  httplib::Headers headers;
-  for (const auto& [name, value] : SignRequest(BenchKey(), "POST", "/interf", Sha256Hex(text)))
-    headers.emplace(name, value);
-  auto result = client.Post("/interf", headers, text, "application/x-www-form-urlencoded");
+  auto result = client.Post("/interf", Signed("/interf", text), text, "application/x-www-form-urlencoded");
   return result && result->status == 200 && result->body.find("\"code\":0,") != std::string::npos;
 }
 
@@ -135,6 +140,19 @@ Json::Value RecordedStep(int64_t module, int i) {
   b["object"] = UrlEncode("Browser(\"b\").Page(\"p\").WebEdit(\"" + name + "\").");
   b["xml"] = UrlEncode(xml);
   return b;
+}
+
+// A line of /proc/self/status in MiB ("VmRSS", "VmHWM"); 0 when unreadable.
+double StatusMiB(const char* field) {
+  FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return 0;
+  char line[256];
+  double kib = 0;
+  const size_t length = std::strlen(field);
+  while (std::fgets(line, sizeof line, status))
+    if (std::strncmp(line, field, length) == 0 && line[length] == ':') kib = std::atof(line + length + 1);
+  std::fclose(status);
+  return kib / 1024;
 }
 
 double Seconds(const std::function<void()>& work) {
@@ -221,7 +239,7 @@ SReportRun ReportOf(int port, CDatabase& db, int nodes) {
   std::string request = run.listing + list + "]}]}]}";
   httplib::Client client("127.0.0.1", port);
   client.set_read_timeout(60, 0);
-  auto result = client.Post("/report/end", request, "application/json");
+  auto result = client.Post("/report/end", Signed("/report/end", request), request, "application/json");
   Json::Value reply;
   if (!result || !ParseJson(result->body, &reply)) return run;
   std::string url = reply["url"].asString();
@@ -230,13 +248,16 @@ SReportRun ReportOf(int port, CDatabase& db, int nodes) {
   return run;
 }
 
-// Seconds per node to fetch the report at the path (page, or JSON).
-double ReportSecondsPerNode(int port, const std::string& path, int nodes) {
+// Seconds per node to fetch the report at the path (page, or JSON); `*fetched` says whether
+// every fetch was answered 200.
+double ReportSecondsPerNode(int port, const std::string& path, int nodes, bool* fetched) {
+  *fetched = !path.empty();
   return Seconds([&] {
            for (int i = 0; i < 3; ++i) {
              httplib::Client client("127.0.0.1", port);
              client.set_read_timeout(60, 0);
-             client.Get(path.c_str());
+             auto result = client.Get(path.c_str());
+             *fetched = *fetched && result && result->status == 200;
            }
          }) /
          3 / nodes;
@@ -317,11 +338,17 @@ int main() {
     std::snprintf(line, sizeof line, "RATIO service_version_1500_slow_clients %.2f goal 3", slow_ms / idle_ms);
     ratios.push_back(line);
 
+    const double rss_before = StatusMiB("VmRSS");
     SReportRun small = ReportOf(port, db, 1000);
     SReportRun large = ReportOf(port, db, 4000);
-    for (const char* format : {"", "?format=json"}) {
-      double per_small = ReportSecondsPerNode(port, small.path + format, 1000);
-      double per_large = ReportSecondsPerNode(port, large.path + format, 4000);
+    for (const char* format : {"", "&format=json"}) {  // after the address's token
+      bool fetched_small = false, fetched_large = false;
+      double per_small = ReportSecondsPerNode(port, small.path + format, 1000, &fetched_small);
+      double per_large = ReportSecondsPerNode(port, large.path + format, 4000, &fetched_large);
+      if (!fetched_small || !fetched_large) {
+        std::fprintf(stderr, "a report%s was not fetched\n", format);
+        status = 1;
+      }
       std::printf("report%s: %.1f us per node of 1,000, %.1f us per node of 4,000\n", format, per_small * 1e6,
                   per_large * 1e6);
       std::snprintf(line, sizeof line, "RATIO service_report%s_per_node_4000_vs_1000 %.2f goal 1.5",
@@ -336,11 +363,17 @@ int main() {
     double refused_s = Seconds([&] {
       httplib::Client client("127.0.0.1", port);
       client.set_read_timeout(60, 0);
-      auto result = client.Post("/report/start", flood, "application/json");
+      auto result = client.Post("/report/start", Signed("/report/start", flood), flood, "application/json");
       if (result) refusal = result->body;
     });
     std::printf("report start listing one node 200,000 times (%zu bytes): %.1f ms, %s\n", flood.size(),
                 refused_s * 1000, refusal.c_str());
+
+    const double rss_after = StatusMiB("VmRSS");
+    std::printf("resident memory: %.1f MiB before the reports, %.1f MiB after, peak %.1f MiB\n", rss_before, rss_after,
+                StatusMiB("VmHWM"));
+    std::snprintf(line, sizeof line, "RATIO service_memory_after_reports %.2f goal 1.5", rss_after / rss_before);
+    ratios.push_back(line);
 
     server.Stop();
     serving.join();
