@@ -4,17 +4,21 @@
 
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <type_traits>
 
 namespace {
 
-Json::CharReader* MakeReader() {
-  Json::CharReaderBuilder builder;
-  Json::CharReaderBuilder::strictMode(&builder.settings_);
-  builder["strictRoot"] = false;
-  builder["stackLimit"] = kJsonDepthLimit;
-  return builder.newCharReader();
+// The settings every reader is made from: made once, never destroyed, so a parse from another
+// static's destructor still finds them.
+const Json::CharReaderBuilder& ReaderSettings() {
+  static const Json::CharReaderBuilder* const builder = [] {
+    auto* made = new Json::CharReaderBuilder;
+    Json::CharReaderBuilder::strictMode(&made->settings_);
+    (*made)["strictRoot"] = false;
+    (*made)["stackLimit"] = kJsonDepthLimit;
+    return made;
+  }();
+  return *builder;
 }
 
 template <class Char>
@@ -49,20 +53,16 @@ void AppendEscaped(std::basic_string<Char>* out, std::basic_string_view<Char> te
 }  // namespace
 
 bool ParseJson(std::string_view text, Json::Value* value, std::string* error) {
-  // One reader for every call, never destroyed, so a parse from another static's destructor
-  // still finds it; it keeps state while reading, hence the lock.
-  static std::mutex lock;
-  static Json::CharReader* const reader = MakeReader();
+  // A reader keeps state while reading: each call has its own, so parses on several threads
+  // never wait for each other (making one costs under a microsecond).
+  const std::unique_ptr<Json::CharReader> reader(ReaderSettings().newCharReader());
   std::string message;
   bool ok = false;
-  {
-    std::lock_guard<std::mutex> hold(lock);
-    try {
-      ok = reader->parse(text.data(), text.data() + text.size(), value, &message);
-    } catch (const std::exception& e) {
-      // The reader throws where a text nests deeper than its limit.
-      message = e.what();
-    }
+  try {
+    ok = reader->parse(text.data(), text.data() + text.size(), value, &message);
+  } catch (const std::exception& e) {
+    // The reader throws where a text nests deeper than its limit.
+    message = e.what();
   }
   if (!ok && error) {
     for (char& c : message)
