@@ -5,15 +5,13 @@
 #include "client/web/ferrund/app/ferrundapp.h"
 #include "client/web/ferrund/data/flowdata.h"
 #include "client/web/ferrund/data/objectdata.h"
-#include "client/web/ferrund/data/objectlib.h"
-#include "client/web/ferrund/objects/rootobjects.h"
 #include "client/web/ferrund/objects/testobject.h"
 #include "platform/base/wide.h"
 #include "platform/user/winuser.h"
 
 namespace {
 
-const wchar_t kSource[] = L"FerrundCom";
+const wchar_t* const kSource = CFerrundCom::kSource;
 
 HRESULT Fail(HRESULT hr, const std::wstring& why) {
   VL_LOG_ERROR(why);
@@ -22,26 +20,7 @@ HRESULT Fail(HRESULT hr, const std::wstring& why) {
 
 }  // namespace
 
-HRESULT CFerrundCom::Browser(BSTR name, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, IDispatch** pVal) {
-  VL_LOG_ENTER();
-  return NewRootBrowser(name, kSource, pVal);
-}
-
-HRESULT CFerrundCom::WebDialog(BSTR bstrName, IDispatch** pVal) {
-  VL_LOG_ENTER();
-  return NewRootWebDialog(bstrName, kSource, pVal);
-}
-
-HRESULT CFerrundCom::Script(BSTR, IDispatch** pVal) {
-  VL_LOG_ENTER();
-  return NewScriptBlock(kSource, pVal);
-}
-
-HRESULT CFerrundCom::LoadObjectLib(BSTR bstrPathName) {
-  VL_LOG_ENTER();
-  CObjectData::ForgetStepAnswers();
-  return CObjectLibManager::GetInstance()->LoadScriptLibrary(ArgText(bstrPathName), kSource);
-}
+void CFerrundCom::BeforeLibraryLoad() { CObjectData::ForgetStepAnswers(); }
 
 HRESULT CFerrundCom::SetCallBackWnd(LONG lCallBackWnd) {
   VL_LOG_ENTER();

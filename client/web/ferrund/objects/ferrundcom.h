@@ -4,19 +4,18 @@
 // test objects and reads and writes the flow data tables of the case being played.
 #include "client/web/ferrund/app/ferrundids.h"
 #include "client/web/ferrund/objects/iferrund.h"
-#include "platform/com/object.h"
-#include "platform/com/server.h"
+#include "client/web/ferrund/objects/webrootobject.h"
 
-class CFerrundCom : public CComObjectRoot, public CDispatchImpl<IFerrundCom> {
+class CFerrundCom : public CWebRootObject<CFerrundCom, IFerrundCom> {
  public:
   static constexpr CoClassInfo kClassInfo = {
       CLSID_FerrundCom, L"Ferrund.FerrundCom", 1, L"FerrundCom Class", L"Apartment", LIBID_FerrundLib, APPID_Ferrund};
   using Interfaces = InterfaceList<IFerrundCom>;
 
-  STDMETHODIMP Browser(BSTR name, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, IDispatch** pVal) override;
-  STDMETHODIMP Script(BSTR bstrInput1, IDispatch** pVal) override;
-  STDMETHODIMP WebDialog(BSTR bstrName, IDispatch** pVal) override;
-  STDMETHODIMP LoadObjectLib(BSTR bstrPathName) override;
+  static constexpr const wchar_t* kSource = L"FerrundCom";
+  // A new library starts a new run: the answers given to its steps' questions go.
+  static void BeforeLibraryLoad();
+
   STDMETHODIMP SetCallBackWnd(LONG lCallBackWnd) override;
   STDMETHODIMP SetProjectID(BSTR bstrProjectID) override;
   STDMETHODIMP SetUserID(BSTR bstrUserID) override;

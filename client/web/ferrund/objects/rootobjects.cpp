@@ -1,5 +1,6 @@
 #include "client/web/ferrund/objects/rootobjects.h"
 
+#include "client/web/ferrund/data/objectlib.h"
 #include "client/web/ferrund/objects/browser.h"
 #include "client/web/ferrund/objects/scriptblock.h"
 #include "client/web/ferrund/objects/webdialog.h"
@@ -21,4 +22,8 @@ HRESULT NewScriptBlock(const wchar_t* source, IDispatch** out) {
   if (FAILED(hr)) return SetComError(hr, source, L"the script block cannot be created.");
   *out = block.Detach();
   return S_OK;
+}
+
+HRESULT LoadRootObjectLib(BSTR path, const wchar_t* source) {
+  return CObjectLibManager::GetInstance()->LoadScriptLibrary(ArgText(path), source);
 }
