@@ -5,12 +5,6 @@
 #include "client/ide/vantrel/codeedit/editorparams.h"
 #include "client/ide/vantrel/codeedit/scintillactrl.h"
 
-namespace {
-void SetProperty(const CScintillaBase& c, const std::string& name, const std::string& value) {
-  c.Send(SCI_SETPROPERTY, reinterpret_cast<uintptr_t>(name.c_str()), reinterpret_cast<intptr_t>(value.c_str()));
-}
-}  // namespace
-
 void CScintillaCtrl::SetupExternalLexer(int id) {
   EditorParameters& store = *EditorParameters::Instance();
   const char* name = store.GetExternalLanguageName(id - kLanguageIdEnd);
@@ -59,23 +53,23 @@ void CScintillaCtrl::SetupUserLanguage(const std::string& name) {
   const UserDefinedLanguage* language = EditorParameters::Instance()->GetUserLanguage(name);
   if (!language) return;
   auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
-  SetProperty(*this, "fold", "1");
-  SetProperty(*this, "userDefine.isCaseIgnored", flag(language->caseIgnored));
-  SetProperty(*this, "userDefine.allowFoldOfComments", flag(language->allowFoldOfComments));
-  SetProperty(*this, "userDefine.foldCompact", flag(language->foldCompact));
+  SetProperty("fold", "1");
+  SetProperty("userDefine.isCaseIgnored", flag(language->caseIgnored));
+  SetProperty("userDefine.allowFoldOfComments", flag(language->allowFoldOfComments));
+  SetProperty("userDefine.foldCompact", flag(language->foldCompact));
   for (int i = 0; i < 8; ++i)
-    SetProperty(*this, "userDefine.prefixKeywords" + std::to_string(i + 1), flag(language->prefixKeywords[i]));
+    SetProperty("userDefine.prefixKeywords" + std::to_string(i + 1), flag(language->prefixKeywords[i]));
   for (int k = 0; k < kUserKeywordLists; ++k)
     SendText(SCI_SETKEYWORDS, k, QuoteUserKeywords(language->keywordLists[k]));
-  SetProperty(*this, "userDefine.forcePureLC", std::to_string(language->forcePureLC));
-  SetProperty(*this, "userDefine.decimalSeparator", std::to_string(language->decimalSeparator));
-  SetProperty(*this, "userDefine.udlName", std::to_string(language->id));
+  SetProperty("userDefine.forcePureLC", std::to_string(language->forcePureLC));
+  SetProperty("userDefine.decimalSeparator", std::to_string(language->decimalSeparator));
+  SetProperty("userDefine.udlName", std::to_string(language->id));
   for (int i = 0; i < kUserStyles; ++i) {
     const EditorStyle& style = language->styles[i];
     if (style.styleId == -1) continue;
     char key[32];
     std::snprintf(key, sizeof key, "userDefine.nesting.%02d", i);
-    SetProperty(*this, key, std::to_string(style.nesting));
+    SetProperty(key, std::to_string(style.nesting));
     ApplyStyleWithOverride(style);
   }
 }

@@ -2,29 +2,15 @@
 // fold markers and the margins.
 #include <cstdio>
 #include <cstring>
-#include <map>
 
 #include "client/ide/vantrel/codeedit/editorparams.h"
+#include "client/ide/vantrel/codeedit/languagesetup.h"
 #include "client/ide/vantrel/codeedit/propertyset.h"
 #include "client/ide/vantrel/codeedit/scintillactrl.h"
 
 namespace {
 
 EditorParameters& Store() { return *EditorParameters::Instance(); }
-
-// Languages set up by SetLexerAndKeywords alone: id -> lexer, keyword-set mask.
-struct SimpleLanguage {
-  int lexer;
-  int mask;
-};
-const std::map<int, SimpleLanguage> kSimpleLanguages = {
-    {12, {12, 0x01}}, {18, {8, 0x01}},   {20, {38, 0x03}}, {21, {6, 0x01}},  {22, {2, 0x01}},  {23, {15, 0x0F}},
-    {25, {37, 0x07}}, {26, {62, 0x01}},  {28, {43, 0x0F}}, {30, {21, 0x03}}, {31, {21, 0x03}}, {32, {34, 0x3F}},
-    {33, {16, 0}},    {34, {9, 0}},      {35, {42, 0x0F}}, {36, {22, 0x01}}, {37, {72, 0x01}}, {38, {64, 0x7F}},
-    {39, {57, 0x07}}, {41, {65, 0x07}},  {42, {20, 0x01}}, {44, {32, 0x01}}, {45, {68, 0x01}}, {46, {76, 0x3F}},
-    {48, {80, 0x07}}, {49, {48, 0x01}},  {50, {92, 0x07}}, {51, {58, 0x1F}}, {52, {79, 0x7F}}, {53, {88, 0x07}},
-    {54, {86, 0x07}}, {56, {102, 0x0F}},
-};
 
 const int kIndicatorDefaults[][2] = {{31, 0x0000FF}, {29, 0x00FF00}, {28, 0xFF0000}, {27, 0xFF0080}, {26, 0x00FFFF},
                                      {25, 0xFFFF00}, {24, 0x0080FF}, {23, 0x00FFFF}, {22, 0xFF0080}, {21, 0x008000}};
@@ -133,24 +119,10 @@ void CScintillaCtrl::SetLexerAndKeywords(int lexer, int languageId, int mask) {
   ApplyLexerStyles(languageId, slots);
   for (int k = 0; k <= 6; ++k)
     if (mask & (1 << k)) SetKeywordSet(languageId, slots[k].c_str(), k);
-  SendText(SCI_SETPROPERTY, reinterpret_cast<uintptr_t>("fold"), "1");
-  SendText(SCI_SETPROPERTY, reinterpret_cast<uintptr_t>("fold.compact"), "0");
-  SendText(SCI_SETPROPERTY, reinterpret_cast<uintptr_t>("fold.comment"), "1");
+  SetProperty("fold", "1");
+  SetProperty("fold.compact", "0");
+  SetProperty("fold.comment", "1");
 }
-
-namespace {
-void SetProperty(const CScintillaBase& c, const char* name, const char* value) {
-  c.Send(SCI_SETPROPERTY, reinterpret_cast<uintptr_t>(name), reinterpret_cast<intptr_t>(value));
-}
-void KeywordsFrom(CScintillaCtrl& c, int set, const std::string& slot, int languageId, int keywordClass) {
-  std::string text = slot;
-  c.SendText(SCI_SETKEYWORDS, set, c.CompleteKeywordList(text, languageId, keywordClass));
-}
-void KeywordsOrEmpty(const CScintillaBase& c, int set, int languageId, int keywordClass) {
-  const std::string* list = Store().GetKeywordList(languageId, keywordClass);
-  c.SendText(SCI_SETKEYWORDS, set, list ? *list : std::string());
-}
-}  // namespace
 
 void CScintillaCtrl::SetupDocumentLanguage(int id) {
   StyleSet& globals = Store().GetGlobalStyles();
@@ -169,114 +141,13 @@ void CScintillaCtrl::SetupDocumentLanguage(int id) {
   if (IsEastAsianCodePage()) Send(SCI_SETCODEPAGE, m_documentCodePage);
   if (Store().GetViewSettings().folderMarkStyle != kFoldNone) ShowMargin(2, LanguageHasFolding(id));
 
-  std::string slots[10];
-  auto simple = kSimpleLanguages.find(id);
-  if (simple != kSimpleLanguages.end()) {
-    SetLexerAndKeywords(simple->second.lexer, id, simple->second.mask);
-    if (id == 36) Send(SCI_STYLESETEOLFILLED, 3, 1);
-  } else if (id == 1 || id == 8 || id == 16 || id == 55 || id == 9) {
-    if (id == 9) {
-      Send(SCI_SETLEXER, 5);
-      for (int k = 0; k <= 3; ++k) SendText(SCI_SETKEYWORDS, k, std::string());
-      ApplyLexerStyles(9, nullptr);
+  if (const LanguageSetup* setup = FindLanguageSetup(id)) {
+    if (setup->byHand) {
+      setup->byHand(*this, id);
     } else {
-      Send(SCI_SETLEXER, 4);
-      KeywordsOrEmpty(*this, 0, 8, 0);
-      ApplyLexerStyles(8, nullptr);
-      struct Embedded {
-        int lang, set, listOf;
-        std::vector<int> eolFilled;
-      };
-      const Embedded embedded[] = {{19, 1, 19, {41, 42, 44}}, {1, 4, 1, {118, 124}}, {16, 2, 18, {81}}};
-      for (const Embedded& e : embedded) {
-        std::string fresh[10];
-        ApplyLexerStyles(e.lang, fresh);
-        KeywordsFrom(*this, e.set, fresh[0], e.listOf, 0);
-        for (int style : e.eolFilled) Send(SCI_STYLESETEOLFILLED, style, 1);
-      }
+      SetLexerAndKeywords(setup->lexer, id, setup->keywordMask);
+      if (setup->foldPreprocessor) SetProperty("fold.preprocessor", "1");
     }
-    SetProperty(*this, "fold", "1");
-    SetProperty(*this, "fold.compact", "0");
-    SetProperty(*this, "fold.html", "1");
-    SetProperty(*this, "fold.hypertext.comment", "1");
-  } else if (id == 2 || id == 3 || id == 4 || id == 6 || id == 7 || id == 19 || id == 27) {
-    Send(SCI_SETLEXER, 3);
-    if (id != 7 && id != 19) {
-      if (const std::string* list = Store().GetKeywordList(3, 3)) SendText(SCI_SETKEYWORDS, 2, *list);
-    }
-    if (id == 19) {
-      if (const LexerStyleSet* js = Store().GetLexerStyleSets().GetByName("javascript")) {
-        static const std::map<int, int> kMap = {{41, 0}, {42, 1}, {43, 2}, {44, 3},  {45, 4}, {46, 11},
-                                                {47, 5}, {48, 6}, {49, 7}, {50, 10}, {52, 14}};
-        for (int i = 0; i < js->GetCount(); ++i) {
-          EditorStyle style = js->GetStyle(i);
-          auto m = kMap.find(style.styleId);
-          if (m != kMap.end()) style.styleId = m->second;
-          ApplyStyleWithOverride(style);
-        }
-      }
-      for (int style : {0, 2, 1, 3}) Send(SCI_STYLESETEOLFILLED, style, 1);
-    }
-    ApplyLexerStyles(id, slots);
-    KeywordsFrom(*this, 0, slots[0], id, 0);
-    KeywordsFrom(*this, 1, slots[2], id, 2);
-    SetProperty(*this, "fold", "1");
-    SetProperty(*this, "fold.compact", "0");
-    SetProperty(*this, "fold.comment", "1");
-    SetProperty(*this, "fold.preprocessor", "1");
-    SetProperty(*this, "lexer.cpp.track.preprocessor", "0");
-  } else if (id == 5) {
-    Send(SCI_SETLEXER, kObjcLexer);
-    ApplyLexerStyles(5, slots);
-    KeywordsFrom(*this, 0, slots[0], 5, 0);
-    KeywordsFrom(*this, 1, slots[2], 5, 2);
-    KeywordsOrEmpty(*this, 2, 3, 3);
-    KeywordsFrom(*this, 3, slots[1], 5, 1);
-    KeywordsFrom(*this, 4, slots[3], 5, 3);
-    SetProperty(*this, "fold", "1");
-    SetProperty(*this, "fold.compact", "0");
-    SetProperty(*this, "fold.comment", "1");
-    SetProperty(*this, "fold.preprocessor", "1");
-  } else if (id == 10) {
-    Send(SCI_SETLEXER, 11);
-    ApplyLexerStyles(10, nullptr);
-  } else if (id == 11 || id == 40 || id == 43) {
-    const int lexer = id == 11 ? 18 : id == 40 ? 60 : 56;
-    const int mask = id == 11 ? 0x01 : id == 40 ? 0x7F : 0x03;
-    SetLexerAndKeywords(lexer, id, mask);
-    SetProperty(*this, "fold.preprocessor", "1");
-  } else if (id == 13) {
-    Send(SCI_SETLEXER, 9);
-    Send(SCI_STYLESETEOLFILLED, 2, 1);
-    ApplyLexerStyles(13, nullptr);
-    SetProperty(*this, "fold", "1");
-    SetProperty(*this, "fold.compact", "0");
-  } else if (id == 14 || id == 15) {
-    EditorStyle nfo;
-    nfo.styleId = 32;
-    nfo.fontName = std::string("Lucida Console");
-    nfo.fontSize = 10;
-    if (const LexerStyleSet* set = Store().GetLexerStyleSets().GetByName("nfo")) {
-      int i = set->GetIndexByName("DEFAULT");
-      if (i != -1) {
-        nfo.background = set->GetStyle(i).background;
-        nfo.foreground = set->GetStyle(i).foreground;
-        nfo.colourStyle = set->GetStyle(i).colourStyle;
-      }
-    }
-    ApplyStyle(nfo);
-    Send(SCI_STYLECLEARALL);
-  } else if (id == 17) {
-    SetProperty(*this, "sql.backslash.escapes", "1");
-    SetLexerAndKeywords(7, id, 0x01);
-  } else if (id == 24) {
-    for (int k = 0; k <= 3; ++k) SendText(SCI_SETKEYWORDS, k, std::string());
-    SetLexerAndKeywords(49, id, 0);
-  } else if (id == 29) {
-    Send(SCI_SETLEXER, 25);
-    ApplyLexerStyles(29, slots);
-    KeywordsFrom(*this, 0, slots[0], 29, 0);
-    KeywordsFrom(*this, 1, slots[2], 29, 2);
   } else if (id >= kLanguageIdEnd && id < Store().GetLanguageIdEnd()) {
     SetupExternalLexer(id);
   } else {

@@ -18,8 +18,68 @@ struct LanguageNameRow {
   int languageId;
   int lexerNumber;
 };
-constexpr int kLanguageIdEnd = 57;
-constexpr int kPythonLanguageId = 22;
+// The built-in languages, by their row in LanguageNameTable.
+enum ELanguageId : int {
+  kLangNormal,
+  kLangPhp,
+  kLangC,
+  kLangCpp,
+  kLangCs,
+  kLangObjc,
+  kLangJava,
+  kLangRc,
+  kLangHtml,
+  kLangXml,
+  kLangMakefile,
+  kLangPascal,
+  kLangBatch,
+  kLangIni,
+  kLangNfo,
+  kLangUdf,
+  kLangAsp,
+  kLangSql,
+  kLangVb,
+  kLangJavaScript,
+  kLangCss,
+  kLangPerl,
+  kLangPython,
+  kLangLua,
+  kLangTex,
+  kLangFortran,
+  kLangBash,
+  kLangActionScript,
+  kLangNsis,
+  kLangTcl,
+  kLangLisp,
+  kLangScheme,
+  kLangAsm,
+  kLangDiff,
+  kLangProps,
+  kLangPostScript,
+  kLangRuby,
+  kLangSmalltalk,
+  kLangVhdl,
+  kLangKix,
+  kLangAutoIt,
+  kLangCaml,
+  kLangAda,
+  kLangVerilog,
+  kLangMatlab,
+  kLangHaskell,
+  kLangInno,
+  kLangSearchResult,
+  kLangCmake,
+  kLangYaml,
+  kLangCobol,
+  kLangGui4Cli,
+  kLangD,
+  kLangPowerShell,
+  kLangR,
+  kLangJsp,
+  kLangCoffeeScript,
+  kLanguageIdEnd  // external lexers have the ids from here on
+};
+constexpr int kPythonLanguageId = kLangPython;
 extern const LanguageNameRow LanguageNameTable[kLanguageIdEnd];
 
 // The id of the table row with that lexer name (case-sensitive), else of the store's external

@@ -36,6 +36,9 @@ class CScintillaBase {
   intptr_t SendText(int message, uintptr_t wParam, const std::string& text) const {
     return Send(message, wParam, reinterpret_cast<intptr_t>(text.c_str()));
   }
+  void SetProperty(const std::string& name, const std::string& value) const {
+    Send(SCI_SETPROPERTY, reinterpret_cast<uintptr_t>(name.c_str()), reinterpret_cast<intptr_t>(value.c_str()));
+  }
 
   // Text.
   int GetTextLength() const { return static_cast<int>(CallDirect(SCI_GETTEXTLENGTH)); }
