@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "platform/base/wide.h"
+
 namespace {
 
 TEST(StepActionTable, RowsAreUniqueBothWaysAndLookupsAreExact) {
@@ -61,6 +63,23 @@ TEST(StepActionTable, MethodChoicesFollowTheFamilyAndAppend) {
   EXPECT_TRUE(IsClickKind(L"Js点击"));
   EXPECT_FALSE(IsClickKind(L"Js输入"));
   EXPECT_TRUE(IsInputKind(L"模拟输入"));
+}
+
+// The runner and the node's step dialog both read a method's parameters from here; the
+// recorder's names arrive in any case.
+TEST(StepActionTable, AMethodsParametersAreFoundWithoutCase) {
+  const std::pair<const wchar_t*, EStepParams> cases[] = {{L"Set", EStepParams::kInput},
+                                                          {L"keyinput", EStepParams::kInput},
+                                                          {L"SLEEP", EStepParams::kWait},
+                                                          {L"Output", EStepParams::kOutput},
+                                                          {L"checkProperty", EStepParams::kCheck},
+                                                          {L"CheckExist", EStepParams::kExist},
+                                                          {L"Close", EStepParams::kClose},
+                                                          {L"key", EStepParams::kKey},
+                                                          {L"SimuClick", EStepParams::kRecorded},
+                                                          {L"Keys", EStepParams::kRecorded},
+                                                          {L"", EStepParams::kRecorded}};
+  for (const auto& [method, params] : cases) EXPECT_EQ(StepParamsOf(method), params) << WideToUtf8(method);
 }
 
 }  // namespace

@@ -2,11 +2,9 @@
 
 #include <wx/wupdlock.h>
 
-#include <cwctype>
-#include <map>
-
 #include "client/common/file/cachedpicture.h"
 #include "client/common/log/log.h"
+#include "client/common/stepaction/stepactiontable.h"
 #include "client/ide/vantrel/stepparams/checkparamsdlg.h"
 #include "client/ide/vantrel/stepparams/closeparamsdlg.h"
 #include "client/ide/vantrel/stepparams/existparamsdlg.h"
@@ -20,15 +18,6 @@
 #include "platform/imaging/bitmap.h"
 #include "platform/imaging/codec.h"
 #include "platform/ui/module.h"
-
-namespace {
-
-std::wstring LowerText(std::wstring text) {
-  for (wchar_t& c : text) c = towlower(c);
-  return text;
-}
-
-}  // namespace
 
 void ShowNodeStepParams(wxWindow* parent, const std::wstring& nodeId, const std::wstring& moduleId,
                         const std::wstring& flowId, void* graphNode) {
@@ -45,12 +34,17 @@ CStepParamsDlg::CStepParamsDlg(wxWindow* parent) : CDialog(AfxGetResourceHandle(
 CStepParamsDlg::~CStepParamsDlg() = default;
 
 CStepParamsDlg::EPage CStepParamsDlg::PageFor(const StepData& step) {
-  static const std::map<std::wstring, EPage> pages = {
-      {L"set", kInputPage},           {L"keyinput", kInputPage},   {L"select", kInputPage},
-      {L"open", kInputPage},          {L"sleep", kWaitPage},       {L"output", kOutputPage},
-      {L"checkproperty", kCheckPage}, {L"checkexist", kExistPage}, {L"close", kClosePage}};
-  auto it = pages.find(LowerText(step.methodName));
-  return it == pages.end() ? kNormalPage : it->second;
+  switch (StepParamsOf(step.methodName)) {
+    case EStepParams::kInput: return kInputPage;
+    case EStepParams::kWait: return kWaitPage;
+    case EStepParams::kOutput: return kOutputPage;
+    case EStepParams::kCheck: return kCheckPage;
+    case EStepParams::kExist: return kExistPage;
+    case EStepParams::kClose: return kClosePage;
+    case EStepParams::kKey:
+    case EStepParams::kRecorded: return kNormalPage;
+  }
+  return kNormalPage;
 }
 
 BOOL CStepParamsDlg::OnInitDialog() {

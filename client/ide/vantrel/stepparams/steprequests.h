@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client/common/stepaction/stepactiontable.h"
 #include "client/common/stepaction/stepdata.h"
 
 struct SStepReply {
@@ -20,8 +21,6 @@ struct SIdName {
   long long id = 0;
   std::wstring name;
 };
-
-enum EValueSource { kSourceConstant = 0, kSourceDataTable = 1, kSourceRandom = 3 };
 
 struct SCheckConfig {
   std::wstring constant;
