@@ -43,11 +43,10 @@ HRESULT Dispatch(const wchar_t* operation, CObjectData* data, Chrome chrome, IE 
 }  // namespace
 
 HRESULT ObjectNotFound(CObjectData* data, HRESULT findResult, const wchar_t* source) {
-  // Going on past a missing element needs a report that says so; without one it fails.
-  if (CurrentEdition().reportSteps && CConfig::GetInstance()->GetErrorHandling() == 1) {
-    CResultCommon::SetObjectResult(data, STEP_FAILED);
-    return S_OK;
-  }
+  // The step shows failed in the report under every setting. Going on past it (setting 1)
+  // needs that report; without one, and under the other settings, the error is raised.
+  CResultCommon::SetObjectFailed(data);
+  if (CurrentEdition().reportSteps && CConfig::GetInstance()->GetErrorHandling() == 1) return S_OK;
   return SetComError(SUCCEEDED(findResult) ? E_OBJECT_NOT_FOUND : findResult, source, L"ObjectNotFound");
 }
 

@@ -1,5 +1,7 @@
 #include "client/web/ferrund/action/resultcommon.h"
 
+#include <mutex>
+
 #include "client/common/log/log.h"
 #include "client/web/ferrund/action/actioncommon.h"
 #include "client/web/ferrund/action/steppicture.h"
@@ -10,8 +12,18 @@ namespace {
 
 enum class Picture { None, Desktop };
 
+// The data object whose failure went out ahead of its action, until any other report.
+std::mutex g_aheadLock;
+const CObjectData* g_failedAhead = nullptr;
+
+void ForgetFailedAhead() {
+  std::lock_guard<std::mutex> hold(g_aheadLock);
+  g_failedAhead = nullptr;
+}
+
 // Reports a status of 0 to 3 with the picture the caller's table gives it; others nothing.
 void Report(const std::wstring& stepId, int status, Picture picture) {
+  ForgetFailedAhead();
   if (status < STEP_STARTED || status > STEP_FAILED || !CurrentEdition().reportSteps) return;
   std::wstring path;
   if (picture == Picture::Desktop) CActionCommon::CaptureEnvImage(path);
@@ -28,6 +40,22 @@ void CResultCommon::SetObjectResult(CObjectData* data, int status) {
 void CResultCommon::SetObjectResult(const std::wstring& stepId, int status) {
   VL_LOG_ENTER();
   Report(stepId, status, status == STEP_DONE || status == STEP_FAILED ? Picture::Desktop : Picture::None);
+}
+
+void CResultCommon::SetObjectFailedAhead(CObjectData* data) {
+  SetObjectResult(data, STEP_FAILED);
+  std::lock_guard<std::mutex> hold(g_aheadLock);
+  g_failedAhead = data;
+}
+
+void CResultCommon::SetObjectFailed(CObjectData* data) {
+  {
+    std::lock_guard<std::mutex> hold(g_aheadLock);
+    const bool reported = data && data == g_failedAhead;
+    g_failedAhead = nullptr;
+    if (reported) return;
+  }
+  SetObjectResult(data, STEP_FAILED);
 }
 
 void CResultCommon::SetCheckPointResult(CObjectData* data, int status) {

@@ -20,6 +20,11 @@ class CResultCommon {
   // The status of the data object's step; done and failed go with a desktop picture.
   static void SetObjectResult(CObjectData* data, int status);
   static void SetObjectResult(const std::wstring& stepId, int status);
+  // The data object's step failed, reported ahead of its action (a diagnosis that ends
+  // without a repair): the action's own report for the same object, next, is left out.
+  static void SetObjectFailedAhead(CObjectData* data);
+  // An action that could not find its element: its step failed, unless reported ahead.
+  static void SetObjectFailed(CObjectData* data);
   // A check's result; passed and failed go with a desktop picture.
   static void SetCheckPointResult(CObjectData* data, int status);
   // The status of a step known by its id with the caller's picture (none when empty).

@@ -72,7 +72,7 @@ BOOL Diagnose(CObjectData* data, CDiagnosisPointSheet& sheet) {
   if (sheet.DoModal() != ID_WIZFINISH) {
     dropPictures();
     VL_LOG_INFO(L"user abandons problem solving.");
-    CResultCommon::SetObjectResult(data, STEP_FAILED);
+    CResultCommon::SetObjectFailedAhead(data);
     return FALSE;
   }
   VL_LOG_INFO(L"the problem object new xml is :");
@@ -81,7 +81,7 @@ BOOL Diagnose(CObjectData* data, CDiagnosisPointSheet& sheet) {
                                       sheet.GetBgImagePath())) {
     dropPictures();
     VL_LOG_ERROR(L"update the object xml and script faild.");
-    CResultCommon::SetObjectResult(data, STEP_FAILED);
+    CResultCommon::SetObjectFailedAhead(data);
     return FALSE;
   }
   VL_LOG_INFO(L"update the object xml and script succeed.");

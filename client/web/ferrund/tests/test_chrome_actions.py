@@ -184,10 +184,11 @@ class ChromeActionsTest(unittest.TestCase):
         self.assertIn("jump %d GotoNode:3:" % GOTO_NODE, out)
         # Open starts its step (1, 0), and no later line starts it again; then Open, Set, two key inputs, the
         # move and the click are done, the checks pass, the output is done; the missing
-        # button reports nothing (error handling 0: it raises).
+        # button (no step of the demo: 0) raises (error handling 0) and shows failed.
         self.assertEqual([m for m in run.messages if m[0] == 1267 and m[1:] == (1, 0)], [(1267, 1, 0)])
         statuses = [(m[1], m[2]) for m in run.messages if m[0] == 1267 and m[1:] != (1, 0)]
-        self.assertEqual(statuses, [(1, 1), (2, 1), (3, 1), (3, 1), (4, 1), (4, 1), (5, 2), (6, 2), (7, 1), (6, 2), (6, 3)],
+        self.assertEqual(statuses, [(1, 1), (2, 1), (3, 1), (3, 1), (4, 1), (4, 1), (5, 2), (6, 2), (7, 1), (6, 2), (6, 3),
+                                    (0, 3)],
                          (run.messages, run.log[-3000:]))
         self.assertIn("lclick occur.", run.log)
         # The typed text never reaches the log.

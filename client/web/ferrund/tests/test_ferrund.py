@@ -4,6 +4,7 @@ service, with a receiver window in another process. Each run is a child interpre
 the package starts once per process from the Config.xml beside it."""
 import json
 import os
+import re
 import shutil
 import sqlite3
 import subprocess
@@ -566,6 +567,47 @@ class ReleasedPackageTest(unittest.TestCase):
         self.assertEqual(done.stdout.strip(),
                          "%d ElementAction the browser type of the package is not supported." % NOT_SUPPORTED)
         self.assertEqual(receiver.messages(), [(1282, 0, 0), (1267, 1, 0), (1267, 1, 1), (1267, 2, 3)])
+
+
+class UsageEventTest(unittest.TestCase):
+    """Ferrund.so's log lines of level WARN and worse reach the statistics address."""
+
+    def test_each_error_line_posts_one_event_with_its_module_and_info_lines_none(self):
+        with tempfile.TemporaryDirectory() as temp:
+            service = Service(temp)
+            try:
+                package = Package(temp + "/pkg", service.url, server=os.path.join(STAGE, "Ferrund.so"))
+                # The addresses are read in order up to the first one missing: all of them,
+                # on this service.
+                with open(STAGE + "/Config/Config.xml") as f:
+                    urls = re.search(r"<URL>.*</URL>", f.read(), re.S).group(0)
+                urls = re.sub(r"http://127\.0\.0\.1:\d+", service.url, urls)
+                config = package.folder + "/Config/Config.xml"
+                with open(config) as f:
+                    text = re.sub(r"<URL>.*</URL>", lambda _: urls, f.read(), flags=re.S)
+                with open(config, "w") as f:
+                    f.write(text)
+                done = package.run("""
+                    root = vlcom.Dispatch("Ferrund.FerrundCom")
+                    root.SetUserID("1"); root.SetNodeID("1")
+                    try:
+                        root.Browser("Demo").Page("Login").WebEdit("username").Set("x")
+                    except vlcom.COMError as e:
+                        print(e.details[0])
+                    """)
+                with sqlite3.connect(temp + "/service.db") as db:
+                    events = list(db.execute("SELECT module_id, event_id, event_info FROM usage_events ORDER BY id"))
+                log = package.log().splitlines()
+            finally:
+                service.stop()
+        self.assertEqual(done.stdout.strip(), "the browser type of the package is not supported.", done.stderr)
+        errors = [line for line in log if line.startswith(("E-", "W-", "F-"))]
+        self.assertTrue(errors and len(errors) < len(log), log)
+        # One event per line (threads may post in another order than they wrote), each with
+        # the module, the level and the line's place and text.
+        posted = sorted((module, level[0], info) for module, level, info in events)
+        written = sorted(("Ferrund", line[0], "(" + line.split("(Ferrund-", 1)[1]) for line in errors)
+        self.assertEqual(posted, written)
 
 
 class RunModuleTest(WithService):

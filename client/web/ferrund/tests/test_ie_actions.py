@@ -36,9 +36,11 @@ FRAME_LIBRARY = ('<?xml version="1.0" encoding="UTF-8"?><Root version="6.0">'
                  + '</Object></Object></Root>')
 
 
-def play(test, library, lines, error_handling=0, setup=None):
+def play(test, library, lines, error_handling=0, setup=None, unattended=True, inspect=None, close=True):
     """Plays `lines` as a run script with Ferrund.so and the IE stand-in, headed, against a
-    fresh service seeded with the demo project, node 1, with the error handling given."""
+    fresh service seeded with the demo project, node 1, with the error handling given. An
+    attended run asks the tester; `inspect(service URL, package folder)` looks at both after
+    the run. The script ends by closing the browsers, unless told not to."""
     run = Run()
     with tempfile.TemporaryDirectory() as temp:
         service = Service(temp)
@@ -55,9 +57,14 @@ def play(test, library, lines, error_handling=0, setup=None):
             with open(config, "w") as f:
                 f.write(text)
             package.env.pop("VL_IE_HEADLESS", None)
-            # A missing element of a debug run would ask the tester; nobody sits here.
-            package.env.update(TMPDIR=temp, VL_UNATTENDED="1")
-            play_script(test, package, service.url, receiver, temp, library, lines + ['Browser("Demo").CloseAll()'], run)
+            package.env["TMPDIR"] = temp
+            # A missing element of a debug run asks the tester, when one sits here.
+            if unattended:
+                package.env["VL_UNATTENDED"] = "1"
+            ending = ['Browser("Demo").CloseAll()'] if close else []
+            play_script(test, package, service.url, receiver, temp, library, lines + ending, run)
+            if inspect:
+                inspect(service.url, package.folder)
         finally:
             end_run(run, started_with(temp + "/pkg/registry.json"), service, receiver, package)
     test.assertEqual(run.code, 0, run.stderr + run.log[-4000:])
@@ -79,7 +86,9 @@ class IEActionsTest(unittest.TestCase):
         self.assertIn("exist -1", out, run.log[-4000:])
         self.assertIn("missing %d IEElementAction" % OBJECT_NOT_FOUND, out)
         statuses = [(m[1], m[2]) for m in run.messages if m[0] == 1267 and m[1:] != (1, 0)]
-        self.assertEqual(statuses, [(1, 1), (2, 1), (3, 1), (4, 1), (5, 2), (6, 2)], (run.messages, run.log[-3000:]))
+        # The missing button (no step of the demo: 0) raised and shows failed.
+        self.assertEqual(statuses, [(1, 1), (2, 1), (3, 1), (4, 1), (5, 2), (6, 2), (0, 3)],
+                         (run.messages, run.log[-3000:]))
         self.assertIn("lclick occur.", run.log)
         self.assertNotIn("Se中B!", run.log)
         # The page saw the typed name and the real click: the welcome page greets.
@@ -107,6 +116,37 @@ class IEActionsTest(unittest.TestCase):
         self.assertEqual(statuses[:3], [(1, 1), (0, 3), (2, 1)], run.messages)
         # The report of step 2 carries the value typed, not the recorded "tester".
         self.assertIn((2, "mallory"), run.used)
+
+    def test_the_failing_step_shows_failed_in_the_report_under_settings_0_and_2(self):
+        # The login button's description broken: the run stops there (0: nobody to ask, 2: the
+        # runner goes to the next case), and its step is reported failed, with a picture.
+        broken = LIBRARY.replace("//button[@id='login']", "//button[@id='log-in']")
+        for setting in (0, 2):
+            with self.subTest(setting=setting):
+                run = play(self, broken, [
+                    'Browser("Demo").Open("{service}/demo/login.html")',
+                    'Browser("Demo").Page("Login").WebEdit("username").Set("tester")',
+                    'try:\r\n    Browser("Demo").Page("Login").WebButton("login").SimuClick()\r\n'
+                    'except Exception as e:\r\n    print("raised", e.args[0])'], error_handling=setting)
+                self.assertIn("raised %d" % OBJECT_NOT_FOUND, run.stdout.split("\n"), run.log[-3000:])
+                statuses = [(m[1], m[2]) for m in run.messages if m[0] == 1267 and m[1] == 4]
+                self.assertEqual(statuses, [(4, 3)], run.messages)
+                self.assertTrue([shot for step, status, shot in run.rows if (step, status) == (4, 3) and shot], run.rows)
+
+    def test_after_the_last_com_shut_down_varnok_can_be_unloaded(self):
+        # The interpreter's exit handlers end COM; the package frees its Varnok object there.
+        run = play(self, LIBRARY, [
+            'Browser("Demo").Open("{service}/demo/login.html")',
+            'Browser("Demo").Page("Login").WebEdit("username").Set("tester")',
+            'Browser("Demo").CloseAll()',
+            'import atexit, ctypes',
+            '_varnok = ctypes.CDLL("%s/Varnok.so")' % STAGE,
+            'print("held", _varnok.DllCanUnloadNow())',
+            'atexit._run_exitfuncs()',
+            'print("after", _varnok.DllCanUnloadNow())'], close=False)
+        out = run.stdout.split("\n")
+        self.assertIn("held 1", out, run.log[-3000:])  # S_FALSE while the package holds it
+        self.assertIn("after 0", out, run.log[-3000:])  # S_OK
 
     def test_key_normal_types_into_the_field_a_real_click_focused_with_caps_lock_on_or_off(self):
         field = 'Browser("Demo").Page("Login").WebEdit("username")'

@@ -7,9 +7,11 @@
   globalThis.__vlContentLoaded = true;
 
   const XHTML = 'http://www.w3.org/1999/xhtml';
-  const HIGHLIGHT = '2px solid #ff0000';
+  // The pick's mark: drawn inside the element, so that one filling the viewport shows it
+  // too, and laid over whatever the page's rules say.
+  const HIGHLIGHT = [['outline', '2px solid #ff0000'], ['outline-offset', '-2px']];
   const NOT_REALIZE = 'not realize';
-  const highlighted = new Map();  // element -> its own inline outline before highlighting
+  const highlighted = new Map();  // element -> its own style attribute before highlighting (null: none)
   let pointerOrigin = null;       // screen position of the viewport, seen from a real pointer event
 
   addEventListener('mousemove', (event) => {
@@ -368,13 +370,16 @@
 
   function highlight(element) {
     restoreAll();
-    highlighted.set(element, element.style.outline);
-    element.style.outline = HIGHLIGHT;
+    highlighted.set(element, element.getAttribute('style'));
+    for (const [name, value] of HIGHLIGHT) element.style.setProperty(name, value, 'important');
   }
 
   function restore(element) {
     if (!highlighted.has(element)) return;
-    element.style.outline = highlighted.get(element);
+    // The attribute as it was puts the element back exactly.
+    const saved = highlighted.get(element);
+    if (saved === null) element.removeAttribute('style');
+    else element.setAttribute('style', saved);
     highlighted.delete(element);
   }
 

@@ -1,8 +1,11 @@
 """Sorvane.so without a browser: its registration beside the web package's, the root's four
 members, the object library beside a script, and start-up from a bad Config.xml."""
+import http.server
 import os
+import re
 import sys
 import tempfile
+import threading
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -180,6 +183,35 @@ class SorvaneTest(unittest.TestCase):
         done = package.run('call("browser", lambda: vlcom.Dispatch("Sorvane.Browser") is not None)\n')
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(results(done.stdout)["browser"], ("ok", "True"))
+
+    def test_error_lines_post_no_usage_events(self):
+        # Every address set (they are read in order up to the first missing), all on a
+        # loopback server that records what is posted to it.
+        posted = []
+
+        class Recorder(http.server.BaseHTTPRequestHandler):
+            def do_POST(self):
+                posted.append(self.path)
+                self.rfile.read(int(self.headers.get("Content-Length") or 0))
+                self.send_response(200)
+                self.end_headers()
+
+            def log_message(self, *args):
+                pass
+
+        server = http.server.HTTPServer(("127.0.0.1", 0), Recorder)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        try:
+            with open(STAGE + "/Config/Config.xml") as f:
+                config = re.sub(r"http://127\.0\.0\.1:\d+", "http://127.0.0.1:%d" % server.server_port, f.read())
+            package = self.package(config=config)
+            done = package.run('call("unbound", lambda: root.Browser("Shop").Page("Main") is not None)')
+        finally:
+            server.shutdown()
+            server.server_close()
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("Browser Failed Get Xml Node.", package.log())  # an ERROR line
+        self.assertEqual([path for path in posted if "statistics" in path], [])
 
 
 if __name__ == "__main__":
