@@ -107,7 +107,9 @@ TEST(VantrelResources, EveryTemplateShowsItsControlsInsideWithTheirTexts) {
         EXPECT_TRUE(inside.Contains(control->GetRect())) << "control " << c.id << " outside its window";
         const bool showsText = c.kind == "label" || c.kind == "button" || c.kind == "checkbox" || c.kind == "radio" ||
                                c.kind == "groupbox";
-        if (showsText && !c.text.empty()) EXPECT_FALSE(GetControlText(control).empty()) << "control " << c.id;
+        if (showsText && !c.text.empty()) {
+          EXPECT_FALSE(GetControlText(control).empty()) << "control " << c.id;
+        }
       }
       const std::string path = UiTestScreenshotPath("ide-" + std::to_string(id) + "-" + language);
       if (UiTestScreenshot(&dialog, path)) shots.emplace_back(id, wxImage(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG));
