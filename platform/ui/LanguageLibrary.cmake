@@ -3,8 +3,9 @@
 #
 #   vl_language_library(FerrundEn ferrund/FerrundEn.vrc)            -> rc/FerrundEn.so
 #   vl_language_library(Sample tests/sample.vrc OUTPUT_DIR <dir> NO_INSTALL)
-#   vl_language_contract(Ferrund a.vrc b.vrc c.vrc [REQUIRE required.ids])
-#     (the build fails when their ids differ, or when one lacks what the list requires)
+#   vl_language_contract(Ferrund a.vrc b.vrc c.vrc [REQUIRE required.ids [IDS resourceids.h]])
+#     (the build fails when their ids differ, when one lacks what the list requires, or
+#     when an id the code's header names is missing from the list or from a library)
 
 function(vl_language_library name script)
   cmake_parse_arguments(L "NO_INSTALL" "OUTPUT_DIR" "" ${ARGN})
@@ -28,12 +29,16 @@ function(vl_language_library name script)
 endfunction()
 
 function(vl_language_contract deliverable)
-  cmake_parse_arguments(C "" "REQUIRE" "" ${ARGN})
+  cmake_parse_arguments(C "" "REQUIRE;IDS" "" ${ARGN})
   set(scripts "")
   set(require "")
   if(C_REQUIRE)
     get_filename_component(C_REQUIRE ${C_REQUIRE} ABSOLUTE)
     set(require --require ${C_REQUIRE})
+  endif()
+  if(C_IDS)
+    get_filename_component(C_IDS ${C_IDS} ABSOLUTE)
+    list(APPEND require --ids ${C_IDS})
   endif()
   foreach(s IN LISTS C_UNPARSED_ARGUMENTS)
     get_filename_component(s ${s} ABSOLUTE)
@@ -44,7 +49,7 @@ function(vl_language_contract deliverable)
     OUTPUT ${stamp}
     COMMAND vlrc check ${require} ${scripts}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS vlrc ${scripts} ${C_REQUIRE}
+    DEPENDS vlrc ${scripts} ${C_REQUIRE} ${C_IDS}
     COMMENT "Checking that the ${deliverable} language libraries carry the same ids")
   add_custom_target(${deliverable}_language_contract ALL DEPENDS ${stamp})
 endfunction()

@@ -266,10 +266,7 @@ CDialog::CDialog(HINSTANCE resources, UINT templateId, wxWindow* parent)
 BOOL CDialog::Create() {
   if (m_created) return TRUE;
   if (!UiEnsureApp()) return FALSE;
-  if (!LoadDialogTemplate(m_resources, m_templateId, &m_template)) {
-    UI_LOG(LOG_LEVEL_ERROR, L"dialog template " + std::to_wstring(m_templateId) + L" not found");
-    return FALSE;
-  }
+  if (!LoadDialogTemplate(m_resources, m_templateId, &m_template)) return FALSE;  // the lookup logged
   long style = 0;
   if (m_template.Has("caption")) style |= wxCAPTION;
   if (m_template.Has("sysmenu")) style |= wxSYSTEM_MENU | wxCLOSE_BOX;
@@ -361,10 +358,7 @@ std::wstring CDialog::GetDlgItemText(int id) const { return GetControlText(GetDl
 void CDialog::SetDlgItemText(int id, const std::wstring& text) { SetControlText(GetDlgItem(id), text); }
 
 BOOL CChildDialog::Create(wxWindow* parent) {
-  if (!LoadDialogTemplate(m_resources, m_templateId, &m_template)) {
-    UI_LOG(LOG_LEVEL_ERROR, L"dialog template " + std::to_wstring(m_templateId) + L" not found");
-    return FALSE;
-  }
+  if (!LoadDialogTemplate(m_resources, m_templateId, &m_template)) return FALSE;  // the lookup logged
   if (!wxPanel::Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                        m_template.Has("border") ? wxBORDER_SIMPLE : wxBORDER_NONE))
     return FALSE;

@@ -238,6 +238,11 @@ void CXTPFlowGraphControl::OnLeftDown(wxMouseEvent& event) {
 }
 
 void CXTPFlowGraphControl::OnMotion(wxMouseEvent& event) {
+  // A node's whole caption as its tip: the node may show it cut.
+  CXTPFlowGraphElement* over = HitTest(event.GetPosition());
+  CXTPFlowGraphNode* node = over ? over->AsNode() : nullptr;
+  const wxString tip = node ? node->caption : wxString();
+  if (GetToolTipText() != tip) SetToolTip(tip);
   if (mouseAction_ == MouseAction::None || !event.LeftIsDown()) return;
   const wxPoint point = ToGraph(event.GetPosition());
   if (mouseAction_ == MouseAction::Pressed) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "platform/ui/module.h"
+#include "platform/ui/reslib.h"
+#include "platform/ui/resourcewx.h"
 
 void CDocument::SetTitle(const std::wstring& title) {
   title_ = title;
@@ -61,8 +63,18 @@ CDocument* CDocTemplate::OpenDocument(const std::wstring& pathName, const std::w
     return nullptr;
   }
   documents_.push_back(document);
-  tabs->AddPage(document->view_, title, true);
+  tabs->AddPage(document->view_, title, true, TabIcon());
   return document;
+}
+
+// The template's icon when the library holds one under its id (the documents' string,
+// menu and shortcuts of that id are not looked for).
+wxBitmap CDocTemplate::TabIcon() const {
+  const void* data = nullptr;
+  size_t size = 0;
+  if (!FindResourceData(AfxGetResourceHandle(), RT_GROUP_ICON, resourceId_, &data, &size)) return wxBitmap();
+  wxImage image = ImageFromBytes(data, size);
+  return image.IsOk() ? wxBitmap(image) : wxBitmap();
 }
 
 void CDocTemplate::Forget(CDocument* document) {

@@ -15,6 +15,7 @@
 #include "platform/base/types.h"
 
 class wxAuiNotebook;
+class wxBitmap;
 class wxAuiNotebookEvent;
 class wxWindow;
 class CDocTemplate;
@@ -68,6 +69,7 @@ class CDocTemplate {
   friend class CMdiClient;
   friend class CDocument;
   void Forget(CDocument* document);
+  wxBitmap TabIcon() const;
 
   UINT resourceId_;
   DocumentFactory newDocument_;

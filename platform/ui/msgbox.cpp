@@ -51,6 +51,17 @@ wxArtID IconOf(UINT type) {
   return wxArtID();
 }
 
+// The client width a box needs to show its whole title.
+int MessageBoxTitleWidth(wxWindow* box, const wxString& title) {
+  // The caption is drawn in a bold face beside the close button; the box stops at the
+  // screen's width.
+  wxFont font = box->GetFont().Bold();
+  int width = 0, height = 0;
+  box->GetTextExtent(title, &width, &height, nullptr, nullptr, &font);
+  const int room = 96;
+  return std::min(width + room, wxGetDisplaySize().x * 9 / 10);
+}
+
 // The box itself: icon, text and the type's buttons, whose window ids are their answers,
 // so that a test or another process can press them by id.
 int ShowBox(const MessageBoxRequest& request) {
@@ -83,6 +94,8 @@ int ShowBox(const MessageBoxRequest& request) {
   row->AddStretchSpacer();
   top->Add(row, 0, wxEXPAND | wxBOTTOM, 6);
   box.SetSizerAndFit(top);
+  box.SetMinClientSize(wxSize(MessageBoxTitleWidth(&box, box.GetTitle()), -1));
+  box.Fit();
   box.CentreOnParent();
   // Closing or Escape means Cancel; a box with only OK answers OK; other boxes stay.
   int closeAnswer = hasCancel ? IDCANCEL : buttons.size() == 1 ? buttons[0] : 0;

@@ -22,9 +22,7 @@ BOOL CPropertyPage::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lPar
 }
 
 BOOL CPropertyPage::LoadTemplate() {
-  if (LoadDialogTemplate(m_resources, m_templateId, &m_template)) return TRUE;
-  UI_LOG(LOG_LEVEL_ERROR, L"dialog template " + std::to_wstring(m_templateId) + L" not found");
-  return FALSE;
+  return LoadDialogTemplate(m_resources, m_templateId, &m_template);  // a missing one is logged
 }
 
 BOOL CPropertyPage::CreatePage(CPropertySheet* sheet, wxWizard* wizard) {

@@ -1,6 +1,7 @@
 #include "platform/ui/rcscript.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -102,6 +103,14 @@ BOOL ToInt(const Token& t, int* out) {
 }
 
 // A resource id: 1 to 65535, as the system's resource ids are.
+// A resource name: a letter or underscore, then letters, digits and underscores.
+bool IsResourceName(const Token& t) {
+  if (t.quoted || t.text.empty() || std::isdigit(static_cast<unsigned char>(t.text[0]))) return false;
+  for (char c : t.text)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+  return true;
+}
+
 BOOL ToId(const Token& t, UINT* out) {
   int v = 0;
   if (!ToInt(t, &v) || v < 1 || v > 65535) return FALSE;
@@ -401,6 +410,8 @@ const ResourceScriptEntry* ResourceScript::Find(WORD kind, UINT id) const {
   return nullptr;
 }
 
+std::string ResourceIdText(const ResourceScriptEntry& e) { return e.name.empty() ? std::to_string(e.id) : e.name; }
+
 const char* ResourceKindName(WORD kind) {
   switch (kind) {
     case RT_CURSOR: return "cursor";
@@ -562,7 +573,7 @@ BOOL ParseResourceScript(const std::string& text, const std::string& baseFolder,
   ResourceScript script;
   auto add = [&](ResourceScriptEntry e, const Line& line) {
     if (script.Find(e.kind, e.id)) {
-      *error = At(line, std::string(ResourceKindName(e.kind)) + " " + std::to_string(e.id) + " defined twice");
+      *error = At(line, std::string(ResourceKindName(e.kind)) + " " + ResourceIdText(e) + " defined twice");
       return FALSE;
     }
     script.entries.push_back(std::move(e));
@@ -637,8 +648,9 @@ BOOL ParseResourceScript(const std::string& text, const std::string& baseFolder,
       ResourceScriptEntry e;
       e.kind = BinaryKinds().at(word);
       e.line = line.number;
-      if (t.size() != 3 || !ToId(t[1], &e.id) || !t[2].quoted || t[2].text.empty()) {
-        *error = At(line, word + " <id> \"file\" expected");
+      if (t.size() == 3 && IsResourceName(t[1])) e.name = t[1].text, e.id = ResourceNameId(e.name.c_str());
+      if (t.size() != 3 || (e.name.empty() && !ToId(t[1], &e.id)) || !t[2].quoted || t[2].text.empty()) {
+        *error = At(line, word + " <id or name> \"file\" expected");
         return FALSE;
       }
       e.filePath = JoinPath(baseFolder, t[2].text);
@@ -717,7 +729,7 @@ BOOL CompareResourceContracts(const ResourceScript& a, const std::string& nameA,
                               const std::string& nameB, std::string* differences) {
   std::string out;
   auto describe = [](const ResourceScriptEntry& e) {
-    return std::string(ResourceKindName(e.kind)) + " " + std::to_string(e.id);
+    return std::string(ResourceKindName(e.kind)) + " " + ResourceIdText(e);
   };
   for (const auto& e : a.entries) {
     const ResourceScriptEntry* other = b.Find(e.kind, e.id);

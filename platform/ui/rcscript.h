@@ -19,6 +19,7 @@
 //   strings / 321 "No available Chrome browser is found" / end
 //   version 1 / fileversion 1.0.0.1 / productversion 1.0.0.1 / value "InternalName" "Lumbrel.so" / end
 //   bitmap 188 "images/capture.png"      (also icon, cursor, gif, png, html, textfile, registry)
+//   bitmap IDB_BITMAP_HANDPOINTER "images/hand.png"   (a picture filed under a name)
 //
 // Texts are UTF-8 in double quotes with the escapes \" \\ \n \r \t.
 #include <string>
@@ -42,7 +43,8 @@ struct VersionTemplate {
 
 struct ResourceScriptEntry {
   WORD kind = 0;
-  UINT id = 0;
+  UINT id = 0;           // a named entry: ResourceNameId(name)
+  std::string name;      // a named entry's name, else empty
   int line = 0;          // where it starts in the script
   std::string payload;   // a block's script text, a string's UTF-8 text
   std::string filePath;  // binary kinds: the file, resolved against the script's folder
@@ -72,3 +74,5 @@ BOOL CompareResourceContracts(const ResourceScript& a, const std::string& nameA,
                               const std::string& nameB, std::string* differences);
 
 const char* ResourceKindName(WORD kind);
+// "1201", or the name of a named entry.
+std::string ResourceIdText(const ResourceScriptEntry& e);

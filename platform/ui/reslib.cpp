@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <regex>
 
 #include "platform/base/hresult.h"
 #include "platform/base/wide.h"
@@ -14,6 +15,7 @@ namespace {
 
 struct ResourceLibrary {
   void* module = nullptr;
+  std::string name;                         // "VantrelEn"
   std::vector<ResourceSectionEntry> index;  // sorted by kind, then id
 };
 
@@ -36,7 +38,10 @@ std::string Text(const ResourceSectionEntry* e) { return std::string(reinterpret
 template <typename T, typename Parse>
 BOOL LoadBlock(HINSTANCE h, WORD kind, UINT id, T* out, Parse parse) {
   const ResourceSectionEntry* e = Find(h, kind, id);
-  if (!e) return FALSE;
+  if (!e) {
+    LogMissingResource(h, kind, std::to_string(id));
+    return FALSE;
+  }
   std::string error;
   if (!parse(Text(e), out, &error)) {
     UI_LOG(LOG_LEVEL_ERROR, Utf8ToWide(std::string(ResourceKindName(kind)) + " " + std::to_string(id) + ": " + error));
@@ -60,6 +65,8 @@ HINSTANCE LoadResourceLibrary(const std::string& path) {
   auto section = reinterpret_cast<SectionFn>(dlsym(module, "VlResourceSection"));
   auto* library = new ResourceLibrary;
   library->module = module;
+  library->name = path.substr(path.rfind('/') + 1);
+  library->name = library->name.substr(0, library->name.rfind(".so"));
   unsigned long size = 0;
   const unsigned char* data = section ? section(&size) : nullptr;
   if (!data || !ReadResourceSection(data, size, &library->index)) {
@@ -79,6 +86,19 @@ void FreeResourceLibrary(HINSTANCE h) {
 }
 
 std::string ResourceLibraryErrorText() { return t_loadError; }
+
+std::string ResourceLibraryName(HINSTANCE h) { return h ? Of(h)->name : std::string(); }
+
+// Without a library nothing is looked up: its load already failed and said so.
+void LogMissingResource(HINSTANCE h, WORD kind, const std::string& idText) {
+  if (!h) return;
+  UI_LOG(LOG_LEVEL_ERROR, Utf8ToWide(Of(h)->name + ": no " + ResourceKindName(kind) + " " + idText));
+}
+
+bool IsMissingResourceLine(const std::wstring& text) {
+  static const std::wregex line(LR"(^\S+: no [a-z]+ \w+$)");
+  return std::regex_match(text, line);
+}
 
 BOOL FindResourceData(HINSTANCE h, WORD kind, UINT id, const void** data, size_t* size) {
   const ResourceSectionEntry* e = Find(h, kind, id);
@@ -103,7 +123,7 @@ BOOL LoadResString(HINSTANCE h, UINT id, std::wstring* text) {
 
 std::wstring LoadResString(HINSTANCE h, UINT id) {
   std::wstring text;
-  LoadResString(h, id, &text);
+  if (!LoadResString(h, id, &text)) LogMissingResource(h, RT_STRING, std::to_string(id));
   return text;
 }
 
@@ -126,7 +146,10 @@ BOOL LoadVersionTemplate(HINSTANCE h, UINT id, VersionTemplate* out) {
 
 BOOL LoadResourceBytes(HINSTANCE h, WORD kind, UINT id, std::string* bytes) {
   const ResourceSectionEntry* e = Find(h, kind, id);
-  if (!e) return FALSE;
+  if (!e) {
+    LogMissingResource(h, kind, std::to_string(id));
+    return FALSE;
+  }
   *bytes = Text(e);
   return TRUE;
 }

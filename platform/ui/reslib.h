@@ -16,12 +16,22 @@ void FreeResourceLibrary(HINSTANCE library);
 // The reason of the calling thread's last failed LoadResourceLibrary.
 std::string ResourceLibraryErrorText();
 
+// A lookup the code relies on that finds nothing logs "<library>: no <kind> <id>" at ERROR
+// (the GUI tests fail on such a line); FindResourceData and the three-argument
+// LoadResString only probe, and log nothing.
 BOOL FindResourceData(HINSTANCE library, WORD kind, UINT id, const void** data, size_t* size);
+// "VantrelEn" for rc/VantrelEn.so.
+std::string ResourceLibraryName(HINSTANCE library);
+// Logs the missing lookup (`idText`: "108", or a resource's name).
+void LogMissingResource(HINSTANCE library, WORD kind, const std::string& idText);
+// TRUE for a line LogMissingResource writes.
+bool IsMissingResourceLine(const std::wstring& text);
 // Every (kind, id) the library holds, sorted.
 std::vector<std::pair<WORD, UINT>> EnumResourceIds(HINSTANCE library);
 
 // A string-table entry; FALSE (and an empty text) when the library lacks it.
 BOOL LoadResString(HINSTANCE library, UINT id, std::wstring* text);
+// The same, logging a missing string.
 std::wstring LoadResString(HINSTANCE library, UINT id);
 BOOL LoadDialogTemplate(HINSTANCE library, UINT id, DialogTemplate* out);
 BOOL LoadMenuTemplate(HINSTANCE library, UINT id, MenuTemplate* out);

@@ -18,14 +18,37 @@ wxImage ImageFromBytes(const void* data, size_t size) {
   return image;
 }
 
-wxImage LoadResourceImage(HINSTANCE resources, UINT id) {
+namespace {
+
+wxImage FindImage(HINSTANCE resources, UINT id, const std::string& idText) {
   static const WORD kinds[] = {RT_BITMAP, RT_PNG, RT_GIF, RT_GROUP_ICON, RT_CURSOR};
   for (WORD kind : kinds) {
     const void* data = nullptr;
     size_t size = 0;
     if (FindResourceData(resources, kind, id, &data, &size)) return ImageFromBytes(data, size);
   }
+  LogMissingResource(resources, RT_BITMAP, idText);
   return wxImage();
+}
+
+}  // namespace
+
+wxImage LoadResourceImage(HINSTANCE resources, UINT id) { return FindImage(resources, id, std::to_string(id)); }
+
+wxImage LoadResourceImage(HINSTANCE resources, const char* name) {
+  return FindImage(resources, ResourceNameId(name), name);
+}
+
+wxIconBundle LoadResourceIcons(HINSTANCE resources, UINT id) {
+  const void* data = nullptr;
+  size_t size = 0;
+  if (!FindResourceData(resources, RT_GROUP_ICON, id, &data, &size)) {
+    LogMissingResource(resources, RT_GROUP_ICON, std::to_string(id));
+    return wxIconBundle();
+  }
+  wxMemoryInputStream in(data, size);
+  wxLogNull quiet;
+  return wxIconBundle(in, wxBITMAP_TYPE_ICO);
 }
 
 namespace {

@@ -1,14 +1,19 @@
 #pragma once
 // Pictures, menus and accelerators of a language library as wxWidgets objects.
 #include <wx/accel.h>
+#include <wx/iconbndl.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 
 #include "platform/ui/restypes.h"
 
 // A picture resource by id: bitmap, PNG, GIF, icon or cursor (first found in that order).
-// An invalid image when the library has none of them.
+// An invalid image (and the missing lookup logged) when the library has none of them.
 wxImage LoadResourceImage(HINSTANCE resources, UINT id);
+// A picture filed under a name ("IDB_BITMAP_HANDPOINTER").
+wxImage LoadResourceImage(HINSTANCE resources, const char* name);
+// Every image of an icon group, for a window's icons in all sizes; empty when missing.
+wxIconBundle LoadResourceIcons(HINSTANCE resources, UINT id);
 // A wx image from the bytes of a picture file (BMP, PNG, JPEG, GIF, ICO).
 wxImage ImageFromBytes(const void* data, size_t size);
 

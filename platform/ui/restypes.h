@@ -25,6 +25,15 @@ enum VlResourceKind : WORD {
   RT_REGISTRY = 1004,
 };
 
+// A resource filed under a name ("IDB_BITMAP_HANDPOINTER") in place of a number: its
+// index id, above the numbered range (1-65535) so that the two never meet.
+constexpr UINT ResourceNameId(const char* name) {
+  UINT hash = 2166136261u;  // FNV-1a
+  for (; *name; ++name) hash = (hash ^ static_cast<unsigned char>(*name)) * 16777619u;
+  return 0x80000000u | (hash & 0x7fffffffu);
+}
+constexpr bool IsNamedResourceId(UINT id) { return id > 0xFFFFu; }
+
 // One control of a dialog template. `kind` is one of the kinds in controlkinds.def
 // (label, edit, button ... custom). Positions and sizes are in dialog units.
 struct DialogControlTemplate {

@@ -18,11 +18,15 @@ void WriteToStandardError(int level, const std::wstring& text, const char* sourc
 }
 
 std::atomic<UiLogWriter> g_writer{&WriteToStandardError};
+std::atomic<UiErrorObserver> g_errorObserver{nullptr};
 
 }  // namespace
 
 UiLogWriter SetUiLogWriter(UiLogWriter writer) { return g_writer.exchange(writer ? writer : &WriteToStandardError); }
 
+void SetUiErrorObserver(UiErrorObserver observer) { g_errorObserver = observer; }
+
 void UiLog(int level, const std::wstring& text, const char* sourceFile, int line) {
   g_writer.load()(level, text, sourceFile, line);
+  if (UiErrorObserver observer = g_errorObserver.load(); observer && level <= LOG_LEVEL_ERROR) observer(text);
 }

@@ -13,4 +13,9 @@ UiLogWriter SetUiLogWriter(UiLogWriter writer);
 // The text is written as it stands, never used as a format.
 void UiLog(int level, const std::wstring& text, const char* sourceFile, int line);
 
+// Sees every ERROR (and FATAL) line, whichever writer writes it: the GUI test kit fails a
+// test on a missing resource this way. Process-wide; null removes it.
+typedef void (*UiErrorObserver)(const std::wstring& text);
+void SetUiErrorObserver(UiErrorObserver observer);
+
 #define UI_LOG(level, text) UiLog((level), (text), __FILE__, __LINE__)

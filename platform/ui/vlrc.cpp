@@ -2,10 +2,12 @@
 // carries, and checks that the libraries of one deliverable keep the same contract.
 //
 //   vlrc compile <script.vrc> <section.res> <section.c> <depfile>
-//   vlrc check [--require <required.ids>] <script.vrc> <script.vrc>...
+//   vlrc check [--require <required.ids> [--ids <resourceids.h>]] <script.vrc> <script.vrc>...
 //
 // With --require, every library must also carry what the list names (rcrequire.h);
-// each gap is printed as "<library>: <kind> <id> ...".
+// each gap is printed as "<library>: <kind> <id> ...". With --ids, every id the code's
+// X-macro header names must stand in the list and in every library
+// ("<library>: no <kind> <id> (<name>)").
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -96,7 +98,17 @@ std::string LibraryName(const std::string& path) {
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-int Check(const std::string& requiredPath, const std::vector<std::string>& paths) {
+BOOL ReadText(const std::string& path, std::string* text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "vlrc: cannot read %s\n", path.c_str());
+    return FALSE;
+  }
+  text->assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return TRUE;
+}
+
+int Check(const std::string& requiredPath, const std::string& idsPath, const std::vector<std::string>& paths) {
   std::vector<ResourceScript> scripts(paths.size());
   for (size_t i = 0; i < paths.size(); ++i)
     if (!Load(paths[i], &scripts[i])) return 1;
@@ -109,17 +121,24 @@ int Check(const std::string& requiredPath, const std::vector<std::string>& paths
     }
   }
   if (requiredPath.empty()) return status;
-  std::ifstream in(requiredPath, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "vlrc: cannot read %s\n", requiredPath.c_str());
-    return 1;
-  }
-  std::string required((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string required;
+  if (!ReadText(requiredPath, &required)) return 1;
   std::vector<RequiredLibrary> libraries;
   for (size_t i = 0; i < paths.size(); ++i) libraries.push_back({LibraryName(paths[i]), &scripts[i]});
   std::string gaps, error;
   if (!CheckRequiredResources(required, libraries, &gaps, &error)) {
     std::fprintf(stderr, "%s: %s\n", requiredPath.c_str(), error.c_str());
+    return 1;
+  }
+  if (!gaps.empty()) {
+    std::fprintf(stderr, "%s", gaps.c_str());
+    status = 1;
+  }
+  std::string header;
+  if (idsPath.empty()) return status;
+  if (!ReadText(idsPath, &header)) return 1;
+  if (!CheckDeclaredResources(header, required, libraries, &gaps, &error)) {
+    std::fprintf(stderr, "%s: %s\n", idsPath.c_str(), error.c_str());
     return 1;
   }
   if (!gaps.empty()) {
@@ -135,18 +154,20 @@ int main(int argc, char** argv) {
   std::string command = argc > 1 ? argv[1] : "";
   if (command == "compile" && argc == 6) return Compile(argv[2], argv[3], argv[4], argv[5]);
   if (command == "check") {
-    std::string required;
+    std::string required, ids;
     std::vector<std::string> scripts;
     for (int i = 2; i < argc; ++i) {
       if (std::string(argv[i]) == "--require" && i + 1 < argc && required.empty())
         required = argv[++i];
+      else if (std::string(argv[i]) == "--ids" && i + 1 < argc && ids.empty())
+        ids = argv[++i];
       else
         scripts.emplace_back(argv[i]);
     }
-    if (!scripts.empty()) return Check(required, scripts);
+    if (!scripts.empty() && (ids.empty() || !required.empty())) return Check(required, ids, scripts);
   }
   std::fprintf(stderr,
                "usage: vlrc compile <script.vrc> <section.res> <section.c> <depfile>\n"
-               "       vlrc check [--require <required.ids>] <script.vrc> <script.vrc>...\n");
+               "       vlrc check [--require <required.ids> [--ids <header>]] <script.vrc> <script.vrc>...\n");
   return 2;
 }

@@ -1,4 +1,5 @@
 // Dialogs built from templates, message boxes and folder pickers on a real display (Xvfb).
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -44,6 +45,24 @@ class Gui : public ::testing::Test {
 };
 
 }  // namespace
+
+// Windows whose template is missing: none opens; the lookup logs once, naming library,
+// kind and id (without a library nothing is looked up).
+static void OpenMissingTemplates() {
+  g_log.clear();
+  UiLogWriter previous = SetUiLogWriter(&CaptureLog);
+  CDialog missing(AfxGetResourceHandle(), 4242);
+  EXPECT_EQ(missing.DoModal(), -1);
+  CDialog noLibrary(nullptr, 100);
+  EXPECT_EQ(noLibrary.DoModal(), -1);
+  SetUiLogWriter(previous);
+  EXPECT_EQ(g_log, std::vector<std::wstring>{L"SampleEn: no dialog 4242"});
+}
+
+// The lookup's ERROR line fails the test that opens such a window (caught here, to show it).
+TEST_F(Gui, AWindowAskingForAMissingTemplateFailsItsTest) {
+  EXPECT_NONFATAL_FAILURE(OpenMissingTemplates(), "missing resource: SampleEn: no dialog 4242");
+}
 
 TEST_F(Gui, BuildsEveryControlAtItsPlaceWithItsId) {
   CDialog dlg(AfxGetResourceHandle(), 100);
@@ -97,7 +116,7 @@ TEST_F(Gui, ButtonsEscapeAndBoundCommandsEndTheDialog) {
   }
 }
 
-TEST_F(Gui, EndingInOnInitDialogAndMissingTemplates) {
+TEST_F(Gui, EndingInOnInitDialog) {
   struct Early : CDialog {
     Early() : CDialog(AfxGetResourceHandle(), 100) {}
     BOOL OnInitDialog() override {
@@ -107,16 +126,6 @@ TEST_F(Gui, EndingInOnInitDialogAndMissingTemplates) {
   } early;
   EXPECT_EQ(early.DoModal(), IDCANCEL);
   EXPECT_FALSE(early.IsShown());
-
-  g_log.clear();
-  UiLogWriter previous = SetUiLogWriter(&CaptureLog);
-  CDialog missing(AfxGetResourceHandle(), 4242);
-  EXPECT_EQ(missing.DoModal(), -1);
-  CDialog noLibrary(nullptr, 100);
-  EXPECT_EQ(noLibrary.DoModal(), -1);
-  SetUiLogWriter(previous);
-  ASSERT_EQ(g_log.size(), 2u);
-  EXPECT_EQ(g_log[0], L"dialog template 4242 not found");
 }
 
 TEST_F(Gui, ChildTemplateAndCustomControlFactory) {
@@ -155,7 +164,7 @@ TEST_F(Gui, MenusAndPicturesFromTheLibrary) {
   wxImage image = LoadResourceImage(AfxGetResourceHandle(), 300);
   ASSERT_TRUE(image.IsOk());
   EXPECT_EQ(image.GetSize(), wxSize(32, 32));
-  EXPECT_FALSE(LoadResourceImage(AfxGetResourceHandle(), 301).IsOk());
+  EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(LoadResourceImage(AfxGetResourceHandle(), 301).IsOk()), "no bitmap 301");
 }
 
 TEST_F(Gui, MessageBoxShowsTheTypeButtonsAndAnswersThePressedOne) {
@@ -183,6 +192,22 @@ TEST_F(Gui, MessageBoxShowsTheTypeButtonsAndAnswersThePressedOne) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(seen, expected);
   }
+}
+
+// A short message under a long title: the box grows so that its whole title shows.
+TEST_F(Gui, MessageBoxIsAsWideAsItsTitle) {
+  const wxString title = L"Vantrel: the test flow could not be stored on the service";
+  int width = 0, needed = 0;
+  UiTestWhenShown(title, [&](wxTopLevelWindow* box) {
+    wxFont bold = box->GetFont().Bold();
+    box->GetTextExtent(title, &needed, nullptr, nullptr, nullptr, &bold);
+    width = box->GetClientSize().x;
+    UiTestScreenshot(box, UiTestScreenshotPath("msgbox-long-title"));
+    UiTestPress(box, IDOK);
+  });
+  EXPECT_EQ(MessageBox(nullptr, L"Saved?", title.ToStdWstring(), MB_OK), IDOK);
+  EXPECT_GT(needed, 0);
+  EXPECT_GE(width, needed + 48);
 }
 
 TEST_F(Gui, MessageBoxAnsweredByTestsOrLoggedWhenUnattended) {

@@ -107,7 +107,8 @@ TEST(ResourceScript, ReportsFaultsWithTheirLine) {
       {"menu 7\n popup \"a\"\n  item 1 \"x\"\nend\n", "line 1: block without \"end\""},
       {"accelerators 9\n Ctrl+Hyper+K 5\nend\n", "line 2: <key such as Ctrl+Shift+F5>"},
       {"toolbar 3 16 16\n 1 x\nend\n", "line 2: command id or 0 expected"},
-      {"bitmap 4\n", "line 1: bitmap <id> \"file\" expected"},
+      {"bitmap 4\n", "line 1: bitmap <id or name> \"file\" expected"},
+      {"bitmap 4x \"a.png\"\n", "line 1: bitmap <id or name> \"file\" expected"},
       {"sound 4 \"a.wav\"\n", "line 1: unknown resource kind \"sound\""},
       {"version 1\n fileversion 1.0.1\nend\n", "line 2: fileversion a.b.c.d"},
       {"version 1\n productversion 1.0.0.70000\nend\n", "line 2: fileversion a.b.c.d"},
@@ -215,6 +216,42 @@ TEST(LanguageLibrary, LoadsResourcesAndSameIdsInEveryLanguage) {
   EXPECT_EQ(EnumResourceIds(en), EnumResourceIds(jp));
   FreeResourceLibrary(en);
   FreeResourceLibrary(jp);
+}
+
+// A lookup the code relies on that finds nothing says which library, kind and id; a probe
+// says nothing. A picture filed under a name is found by it.
+TEST(LanguageLibrary, MissingResourcesAreLoggedByLibraryKindAndIdAndNamesAreFound) {
+  HINSTANCE en = LoadLanguageLibrary(kTests, "Sample", "en");
+  ASSERT_NE(en, nullptr);
+  EXPECT_EQ(ResourceLibraryName(en), "SampleEn");
+  g_log.clear();
+  UiLogWriter previous = SetUiLogWriter(&CaptureLog);
+  std::wstring text;
+  EXPECT_FALSE(LoadResString(en, 99, &text));  // a probe
+  const void* data = nullptr;
+  size_t size = 0;
+  EXPECT_FALSE(FindResourceData(en, RT_DIALOG, 999, &data, &size));
+  EXPECT_TRUE(g_log.empty());
+  EXPECT_EQ(LoadResString(en, 99), L"");
+  DialogTemplate d;
+  MenuTemplate m;
+  std::string bytes;
+  EXPECT_FALSE(LoadDialogTemplate(en, 999, &d));
+  EXPECT_FALSE(LoadMenuTemplate(en, 998, &m));
+  EXPECT_FALSE(LoadResourceBytes(en, RT_PNG, 301, &bytes));
+  EXPECT_EQ(LoadResString(nullptr, 99), L"");  // no library: its load already said so
+  SetUiLogWriter(previous);
+  const std::vector<std::wstring> expected = {L"1:SampleEn: no string 99", L"1:SampleEn: no dialog 999",
+                                              L"1:SampleEn: no menu 998", L"1:SampleEn: no png 301"};
+  EXPECT_EQ(expected, g_log);
+  for (const auto& line : g_log) EXPECT_TRUE(IsMissingResourceLine(line.substr(2))) << line;
+  EXPECT_FALSE(IsMissingResourceLine(L"LoadLibrary /x/SampleCh.so Failed."));
+
+  ASSERT_TRUE(FindResourceData(en, RT_PNG, ResourceNameId("MARKER_PICTURE"), &data, &size));
+  EXPECT_EQ(std::string(static_cast<const char*>(data), size), ReadText(kData + "/marker.png"));
+  EXPECT_FALSE(FindResourceData(en, RT_PNG, ResourceNameId("MARKER_PICTURES"), &data, &size));
+  EXPECT_TRUE(IsNamedResourceId(ResourceNameId("A")));
+  FreeResourceLibrary(en);
 }
 
 TEST(LanguageLibrary, MissingOrForeignLibraryFailsWithTheLogLines) {

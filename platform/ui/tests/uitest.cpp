@@ -25,9 +25,18 @@
 #include <memory>
 #include <set>
 
+#include "platform/base/wide.h"
 #include "platform/ui/dialogwx.h"
+#include "platform/ui/reslib.h"
+#include "platform/ui/uilog.h"
 
 namespace {
+
+// A window that asks its library for a resource it lacks fails the running test.
+void FailOnMissingResource(const std::wstring& text) {
+  if (IsMissingResourceLine(text)) ADD_FAILURE() << "missing resource: " << WideToUtf8(text);
+}
+const bool g_failsOnMissingResources = (SetUiErrorObserver(&FailOnMissingResource), true);
 
 void Poll(const wxString& title, std::function<void(wxTopLevelWindow*)> body,
           std::chrono::steady_clock::time_point deadline) {

@@ -1,6 +1,8 @@
 #pragma once
 // Helpers for GUI tests under Xvfb: act on a window once it shows, press buttons and
-// read texts by control id, and save a PNG of a window for a person to look at.
+// read texts by control id, and save a PNG of a window for a person to look at. A test
+// whose windows ask for a resource their library lacks (the ERROR line "<library>: no
+// <kind> <id>") fails.
 #include <functional>
 #include <string>
 #include <vector>

@@ -21,9 +21,11 @@
 #include "client/ide/vantrel/codeedit/stepclipboard.h"
 #include "client/ide/vantrel/panes/panes.h"
 #include "client/ide/vantrel/pluginmanager/pluginmanager.h"
+#include "client/ide/vantrel/resourceids.h"
 #include "client/ide/vantrel/stepdialogs/stepdlg.h"
 #include "platform/base/guid.h"
 #include "platform/base/wide.h"
+#include "platform/ui/dialogwx.h"
 #include "platform/ui/module.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/msgwindow.h"
@@ -32,9 +34,9 @@
 
 namespace {
 constexpr int kGridId = 1201;
-constexpr UINT kStepMenu = 331;
-constexpr UINT kDeleteQuestion = 430;
-constexpr UINT kProductName = 119;
+constexpr UINT kStepMenu = IDR_STEP_MENU;
+constexpr UINT kDeleteQuestion = IDS_DELETE_SCRIPT;
+constexpr UINT kProductName = IDS_PRODUCT_NAME;
 const wchar_t kScriptDisplayName[] = L"脚本";
 // Built-in texts: the step order could not be stored (reloaded); the script was not stored.
 const wchar_t kOrderNotStored[] = L"步骤顺序保存失败，已重新加载。";
@@ -68,7 +70,18 @@ CActionView::CActionView(wxWindow* parent, CActionDoc* document, CActiveScreenPa
       m_pane(pane),
       m_programFolder(std::move(programFolder)) {
   SetBackgroundColour(*wxWHITE);
+  // A form view: the template's list takes the step grid, at its place and with its id.
+  DialogTemplate form;
+  wxRect gridPlace;
+  if (LoadDialogTemplate(AfxGetResourceHandle(), IDD_ACTION_VIEW, &form)) {
+    CreateTemplateControls(this, form, AfxGetResourceHandle());
+    if (wxWindow* list = FindWindow(kGridId)) {
+      gridPlace = list->GetRect();
+      list->Destroy();
+    }
+  }
   m_grid = new CListCtrlCl(this, kGridId, this);
+  if (!gridPlace.IsEmpty()) m_grid->SetSize(gridPlace);
   SetUpGrid();
   Bind(wxEVT_SIZE, &CActionView::OnSize, this);
   Bind(wxEVT_CHAR_HOOK, &CActionView::OnCharHook, this);
@@ -87,7 +100,7 @@ CActionView::~CActionView() {
 
 void CActionView::SetUpGrid() {
   m_grid->SetStepGridLook();
-  const UINT titles[] = {457, 458, 459};
+  const UINT titles[] = {IDS_COLUMN_OPERATION, IDS_COLUMN_PARAMETER, IDS_COLUMN_OBJECT};
   const int widths[] = {55, 60, 60};
   for (int c = 0; c < 3; ++c) m_grid->InsertColumn(c, AfxLoadString(titles[c]), wxALIGN_CENTER, widths[c]);
 }

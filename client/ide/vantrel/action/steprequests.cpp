@@ -1,4 +1,5 @@
 #include "client/ide/vantrel/action/steprequests.h"
+#include "client/ide/vantrel/resourceids.h"
 
 #include <json/value.h>
 
@@ -167,6 +168,6 @@ std::wstring CStepRequests::SendAddStep(const StepData& record) const {
                record.methodName + L", name " + record.name);
   std::wstring message = reply.GetMessage();
   if (message.empty()) message = L"ADD_STEP failed.";
-  MessageBox(nullptr, message, AfxLoadString(119), MB_OK);
+  MessageBox(nullptr, message, AfxLoadString(IDS_PRODUCT_NAME), MB_OK);
   return std::wstring();
 }

@@ -13,7 +13,9 @@
 #include "client/ide/vantrel/caseview/caseflow.h"
 #include "client/ide/vantrel/caseview/flowprefetch.h"
 #include "client/ide/vantrel/caseview/flowrequests.h"
+#include "client/ide/vantrel/resourceids.h"
 #include "platform/base/wide.h"
+#include "platform/ui/dialogwx.h"
 #include "platform/ui/module.h"
 #include "platform/ui/reslib.h"
 #include "platform/ui/resourcewx.h"
@@ -38,6 +40,10 @@ CCaseView::CCaseView(wxWindow* parent, CCaseDoc* document)
   SetBackgroundStyle(wxBG_STYLE_PAINT);  // painted white, never erased
   SetBackgroundColour(*wxWHITE);
   SetScrollRate(10, 10);
+  // A form view: its template (no controls of its own) is the least the view scrolls over.
+  DialogTemplate form;
+  if (LoadDialogTemplate(AfxGetResourceHandle(), IDD_CASE_VIEW, &form))
+    m_formSize = CreateTemplateControls(this, form, AfxGetResourceHandle());
   LayoutPanes();
   Bind(wxEVT_PAINT, &CCaseView::OnPaint, this);
   Bind(wxEVT_SIZE, &CCaseView::OnSize, this);
@@ -96,7 +102,8 @@ void CCaseView::LayoutPanes() {
     m_panes[i]->SetSize(place.x, place.y, CCaseFlow::kPaneWidth, CCaseFlow::kPaneHeight);
     m_panes[i]->Refresh();
   }
-  SetVirtualSize(CCaseFlow::kPaneWidth, CCaseFlow::kPaneHeight * n + kExtraHeight);
+  SetVirtualSize(std::max(CCaseFlow::kPaneWidth, m_formSize.x),
+                 std::max(CCaseFlow::kPaneHeight * n + kExtraHeight, m_formSize.y));
   ShowVisiblePanes();
   Refresh(false);
 }

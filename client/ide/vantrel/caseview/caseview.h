@@ -88,4 +88,5 @@ class CCaseView : public wxScrolledWindow, public IFlowNameOwner {
   std::vector<CCaseFlow*> m_panes;
   std::vector<std::unique_ptr<TestFlowInfo>> m_flows;  // same order as the panes
   bool m_loaded = false;
+  wxSize m_formSize;  // the form template's size (378)
 };

@@ -1,4 +1,5 @@
 #include "client/ide/vantrel/codeedit/scriptdlg.h"
+#include "client/ide/vantrel/resourceids.h"
 
 #include <wx/stc/stc.h>
 #include <wx/timer.h>
@@ -17,7 +18,7 @@
 namespace {
 
 const int kEditorId = 332;
-const int kScriptDialog = 397;
+const int kScriptDialog = IDD_SCRIPT;
 // The object XML of a script step, with its name.
 std::wstring ScriptObjectXml(const std::wstring& name) {
   return L"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?><Root version=\"6.0\"><Object type=\"Web\" "
@@ -193,8 +194,8 @@ void CScriptDlg::OnOK() {
 }
 
 void CScriptDlg::OnCancel() {
-  if (m_scintilla.IsModified() &&
-      MessageBox(GetSafeHwnd(), AfxLoadString(118), AfxLoadString(119), MB_ICONWARNING | MB_YESNO) != IDYES)
+  if (m_scintilla.IsModified() && MessageBox(GetSafeHwnd(), AfxLoadString(IDS_SCRIPT_MODIFIED),
+                                             AfxLoadString(IDS_PRODUCT_NAME), MB_ICONWARNING | MB_YESNO) != IDYES)
     return;
   CDialog::OnCancel();
 }

@@ -1,4 +1,5 @@
 #include "client/ide/vantrel/dialogs/newitemdlgs.h"
+#include "client/ide/vantrel/resourceids.h"
 
 #include <wx/button.h>
 
@@ -29,9 +30,9 @@ bool CheckNewName(const std::wstring& name) {
   return true;
 }
 
-CNewActionDlg::CNewActionDlg(wxWindow* parent) : CDialog(AfxGetResourceHandle(), 228, parent) {}
+CNewActionDlg::CNewActionDlg(wxWindow* parent) : CDialog(AfxGetResourceHandle(), IDD_NEW_ACTION, parent) {}
 CNewActionDlg::CNewActionDlg(const std::wstring& title, wxWindow* parent)
-    : CDialog(AfxGetResourceHandle(), 228, parent), m_title(title) {}
+    : CDialog(AfxGetResourceHandle(), IDD_NEW_ACTION, parent), m_title(title) {}
 
 BOOL CNewActionDlg::OnInitDialog() {
   if (!m_title.empty()) wxDialog::SetTitle(m_title);
@@ -50,7 +51,7 @@ void CNewActionDlg::OnOK() {
 }
 
 CNewTestDlg::CNewTestDlg(wxWindow* parent, const IFlowNameOwner* flows)
-    : CDialog(AfxGetResourceHandle(), 222, parent), m_flows(flows) {}
+    : CDialog(AfxGetResourceHandle(), IDD_NEW_TEST, parent), m_flows(flows) {}
 
 BOOL CNewTestDlg::OnInitDialog() {
   if (wxWindow* label = GetDlgItem(kNameLabel)) label->Hide();

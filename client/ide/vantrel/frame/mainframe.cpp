@@ -18,6 +18,7 @@
 #include "client/ide/vantrel/panes/panes.h"
 #include "client/ide/vantrel/pluginmanager/pluginmanager.h"
 #include "client/ide/vantrel/prompt/promptmanager.h"
+#include "client/ide/vantrel/resourceids.h"
 #include "client/ide/vantrel/theme/dockingpanetheme.h"
 #include "client/ide/vantrel/theme/toolbartheme.h"
 #include "platform/ui/mdi.h"
@@ -91,6 +92,9 @@ bool CMainFrame::LoadFrame() {
               wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLIP_CHILDREN | wxBORDER_NONE))
     return false;
   SetTitle(L"Vantrel");
+  // The library holds the application's icon and shortcut table under 115 only: the frame
+  // takes them in every size class (the medium and small ids would find none).
+  SetIcons(LoadResourceIcons(AfxGetResourceHandle(), IDI_MAINFRAME));
   wxStatusBar* status = CreateStatusBar(4, wxSTB_DEFAULT_STYLE, kStatusBarId);
   const int widths[] = {-1, 60, 60, 60};
   status->SetStatusWidths(4, widths);
@@ -111,7 +115,7 @@ bool CMainFrame::LoadFrame() {
   }
   VL_LOG_INFO("init accelerators of vantrel.");
   AcceleratorTemplate shortcuts;
-  if (LoadAcceleratorTemplate(AfxGetResourceHandle(), m_sizeClass.toolbarId, &shortcuts))
+  if (LoadAcceleratorTemplate(AfxGetResourceHandle(), IDR_MAINFRAME_KEYS, &shortcuts))
     SetAcceleratorTable(BuildAcceleratorTable(shortcuts));
   CreatePanes();
   m_panes->Update();

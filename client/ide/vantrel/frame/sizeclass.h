@@ -1,8 +1,8 @@
 #pragma once
-// The main frame's size class: which toolbar, shortcut table and button pictures it takes,
-// chosen from the primary screen's size.
+// The main frame's size class: which toolbar and button pictures it takes, chosen from the
+// primary screen's size. The shortcut table and the icon are 115 in every class.
 struct SSizeClass {
-  unsigned toolbarId;     // also the shortcut table's and the icon's id
+  unsigned toolbarId;
   unsigned normalBitmap;  // normal and disabled button pictures
   unsigned hotBitmap;     // hot button pictures
   int buttonSize;         // square button edge in pixels

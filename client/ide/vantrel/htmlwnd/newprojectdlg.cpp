@@ -1,4 +1,5 @@
 #include "client/ide/vantrel/htmlwnd/newprojectdlg.h"
+#include "client/ide/vantrel/resourceids.h"
 
 #include "client/common/log/log.h"
 #include "client/ide/vantrel/account/signedrequest.h"
@@ -6,7 +7,7 @@
 #include "platform/ui/module.h"
 
 namespace {
-const UINT kWrongProjectName = 448;
+const UINT kWrongProjectName = IDS_WRONG_PROJECT_NAME;
 }
 
 void CNewProjectLayoutWnd::OnBnClickedOk() {

@@ -24,7 +24,7 @@ enum : int {
 };
 // The Chromium extension group.
 const int kExtensionGroup[] = {1283, 1284, 247, 248, 249, 1286, 1287};
-const UINT kBrowserNotFound = 447;
+const UINT kBrowserNotFound = IDS_BROWSER_NOT_FOUND;
 const int kWaitTickMs = 100;
 const wchar_t kNoBrowserHint[] = L"未找到目标浏览器，请手动选择安装路径";
 
@@ -53,6 +53,13 @@ bool IsChromeItem(const std::wstring& name) { return ToLowerWide(name) == L"chro
 BOOL CBrowserConfigPage::OnInitDialog() {
   OnCommand(kSelectPath, [this] { OnSelectPath(); });
   OnCommand(kStartChrome, [this] { OnStartChrome(); });
+  if (m_startChrome.SubclassDlgItem(kStartChrome, GetWindow())) {
+    for (int face : {CButtonST::kBackgroundOver, CButtonST::kBackgroundOut, CButtonST::kBackgroundFocus})
+      m_startChrome.SetColor(face, kStartChromeFace, FALSE);
+    m_startChrome.SetColor(CButtonST::kTextOver, kStartChromeTextOver, FALSE);
+    m_startChrome.SetColor(CButtonST::kTextOut, kStartChromeText, FALSE);
+    m_startChrome.SetColor(CButtonST::kTextFocus, kStartChromeText);
+  }
   if (wxWindow* list = GetDlgItem(kBrowserList))
     list->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnSelchangeBrowser(); });
   m_waitTimer.SetOwner(GetWindow());

@@ -12,6 +12,8 @@
 
 #include <wx/timer.h>
 
+#include "client/common/controls/buttonst.h"
+#include "client/ide/vantrel/resourceids.h"
 #include "client/ide/vantrel/settings/settingspage.h"
 
 class CBrowserConfigPage : public CSettingsPage {
@@ -19,7 +21,7 @@ class CBrowserConfigPage : public CSettingsPage {
   // How long Start Chrome waits for the browser's window.
   static constexpr int kWindowWaitMs = 10000;
 
-  explicit CBrowserConfigPage(const SettingsContext& context) : CSettingsPage(context, 425) {}
+  explicit CBrowserConfigPage(const SettingsContext& context) : CSettingsPage(context, IDD_BROWSER_PAGE) {}
   BOOL OnInitDialog() override;
   void OnOK() override;
   void OnDestroyPage() override;
@@ -36,11 +38,18 @@ class CBrowserConfigPage : public CSettingsPage {
   BOOL IsWaitingForChrome() const { return m_waitPid > 0; }
   // The process Start Chrome started last (its process group too); 0 before.
   pid_t StartedChrome() const { return m_startedPid; }
+  // Start Chrome's colours: blue in every state, its text white under the pointer, else
+  // light grey.
+  static constexpr COLORREF kStartChromeFace = RGB(0, 123, 238);
+  static constexpr COLORREF kStartChromeTextOver = RGB(255, 255, 255);
+  static constexpr COLORREF kStartChromeText = RGB(245, 245, 245);
+  const CButtonST& StartChromeButton() const { return m_startChrome; }
 
  private:
   void ShowBrowser(const std::wstring& name);
   void OnWaitTimer(wxTimerEvent& event);
 
+  CButtonST m_startChrome;
   BOOL m_loaded = FALSE;
   std::vector<std::pair<std::wstring, std::wstring>> m_browsers;  // table order
   std::map<std::wstring, std::wstring> m_picked;

@@ -1,11 +1,12 @@
 #pragma once
 // The Settings sheet's recording page: whether a click into an input box is recorded as a
 // step (click_record of //root/web/webedit in <program folder>/Config/Record.xml).
+#include "client/ide/vantrel/resourceids.h"
 #include "client/ide/vantrel/settings/settingspage.h"
 
 class CRecordConfigPage : public CSettingsPage {
  public:
-  explicit CRecordConfigPage(const SettingsContext& context) : CSettingsPage(context, 18110) {}
+  explicit CRecordConfigPage(const SettingsContext& context) : CSettingsPage(context, IDD_RECORD_PAGE) {}
   BOOL OnInitDialog() override;
   void OnOK() override;
 

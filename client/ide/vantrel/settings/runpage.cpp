@@ -1,4 +1,5 @@
 #include "client/ide/vantrel/settings/runpage.h"
+#include "client/ide/vantrel/resourceids.h"
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -13,7 +14,7 @@
 namespace {
 
 enum : int { kViewResultBox = 1250, kSyncTimeOutBox = 1254, kErrorHandlingList = 1289 };
-const UINT kBadSyncTimeOut = 27301;
+const UINT kBadSyncTimeOut = IDS_BAD_SYNC_TIMEOUT;
 const wchar_t* const kErrorHandlings[] = {L"定位解决错误", L"或略错误，并继续运行下一步骤",
                                           L"关闭浏览器，跳到下个用例运行"};
 

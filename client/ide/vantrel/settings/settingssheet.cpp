@@ -1,4 +1,5 @@
 #include "client/ide/vantrel/settings/settingssheet.h"
+#include "client/ide/vantrel/resourceids.h"
 
 #include <wx/app.h>
 
@@ -9,8 +10,8 @@
 #include "platform/ui/module.h"
 
 namespace {
-const UINT kSettingsCaption = 122;
-const UINT kNotStored = 27302;
+const UINT kSettingsCaption = IDS_SETTINGS;
+const UINT kNotStored = IDS_SETTINGS_NOT_STORED;
 const int kPageAreaDialogUnits = 250;
 }  // namespace
 

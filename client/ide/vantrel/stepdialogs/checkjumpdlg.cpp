@@ -1,4 +1,5 @@
 #include "client/ide/vantrel/stepdialogs/checkjumpdlg.h"
+#include "client/ide/vantrel/resourceids.h"
 
 #include <wx/checkbox.h>
 
@@ -22,7 +23,7 @@ void LogFailure(const std::wstring& what, const SStepReply& reply) {
 const CCheckJumpDlg::SSide CCheckJumpDlg::kSides[2] = {{true, kSuccessBox, kSuccessFlow, kSuccessNode},
                                                        {false, kFailedBox, kFailedFlow, kFailedNode}};
 
-CCheckJumpDlg::CCheckJumpDlg(wxWindow* parent) : CDialog(AfxGetResourceHandle(), 393, parent) {}
+CCheckJumpDlg::CCheckJumpDlg(wxWindow* parent) : CDialog(AfxGetResourceHandle(), IDD_CHECK_JUMP, parent) {}
 
 BOOL CCheckJumpDlg::SetStep(const std::wstring& nodeId, StepData* step) {
   m_nodeId = nodeId;

@@ -1,4 +1,5 @@
 #include "client/ide/vantrel/stepdialogs/identconfigdlg.h"
+#include "client/ide/vantrel/resourceids.h"
 
 #include <wx/checkbox.h>
 
@@ -21,7 +22,7 @@ void LogFailure(const std::wstring& what, const SStepReply& reply) {
 
 }  // namespace
 
-CIdentConfigDlg::CIdentConfigDlg(wxWindow* parent) : CDialog(AfxGetResourceHandle(), 386, parent) {}
+CIdentConfigDlg::CIdentConfigDlg(wxWindow* parent) : CDialog(AfxGetResourceHandle(), IDD_IDENT_CONFIG, parent) {}
 
 BOOL CIdentConfigDlg::SetStep(const std::wstring& nodeId, StepData* step) {
   if (nodeId.empty()) return FALSE;

@@ -4,6 +4,7 @@
 // 451 and the dialog stays open. An unchanged name ends with OK without the check.
 #include <string>
 
+#include "client/ide/vantrel/resourceids.h"
 #include "platform/ui/dialogwx.h"
 
 // Whose data-table column names a new name must not take.
@@ -16,7 +17,7 @@ class IColumnNameOwner {
 
 class CParamNameDlg : public CDialog {
  public:
-  enum : int { kTemplateId = 178, kNameEdit = 33700, kNameTakenText = 451 };
+  enum : int { kTemplateId = IDD_PARAM_NAME, kNameEdit = 33700, kNameTakenText = IDS_PARAM_NAME_EXISTS };
   explicit CParamNameDlg(wxWindow* parent = nullptr);
 
   void SetOwner(const IColumnNameOwner* owner) { m_owner = owner; }

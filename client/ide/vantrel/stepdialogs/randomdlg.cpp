@@ -1,4 +1,5 @@
 #include "client/ide/vantrel/stepdialogs/randomdlg.h"
+#include "client/ide/vantrel/resourceids.h"
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -24,7 +25,7 @@ void LogFailure(const std::wstring& what, const SStepReply& reply) {
 
 }  // namespace
 
-CRanDomDlg::CRanDomDlg(wxWindow* parent) : CDialog(AfxGetResourceHandle(), 417, parent) {}
+CRanDomDlg::CRanDomDlg(wxWindow* parent) : CDialog(AfxGetResourceHandle(), IDD_RANDOM, parent) {}
 
 bool CRanDomDlg::Checked(int id) const {
   auto* box = GetDlgItem<wxCheckBox>(id);

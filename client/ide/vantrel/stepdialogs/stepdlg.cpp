@@ -1,4 +1,5 @@
 #include "client/ide/vantrel/stepdialogs/stepdlg.h"
+#include "client/ide/vantrel/resourceids.h"
 
 #include <wx/combobox.h>
 
@@ -8,7 +9,7 @@
 #include "platform/base/wide.h"
 #include "platform/ui/module.h"
 
-CStepDlg::CStepDlg(wxWindow* parent) : CDialog(AfxGetResourceHandle(), 1004, parent) {}
+CStepDlg::CStepDlg(wxWindow* parent) : CDialog(AfxGetResourceHandle(), IDD_STEP, parent) {}
 
 BOOL CStepDlg::OnInitDialog() {
   if (!m_step) return TRUE;

@@ -1,4 +1,5 @@
 #include "client/ide/vantrel/stepparams/stepparamsdlg.h"
+#include "client/ide/vantrel/resourceids.h"
 
 #include <wx/wupdlock.h>
 
@@ -29,7 +30,7 @@ void ShowNodeStepParams(wxWindow* parent, const std::wstring& nodeId, const std:
   dialog.DoModal();
 }
 
-CStepParamsDlg::CStepParamsDlg(wxWindow* parent) : CDialog(AfxGetResourceHandle(), 383, parent) {}
+CStepParamsDlg::CStepParamsDlg(wxWindow* parent) : CDialog(AfxGetResourceHandle(), IDD_STEP_PARAMS, parent) {}
 
 CStepParamsDlg::~CStepParamsDlg() = default;
 

@@ -2,8 +2,13 @@
 
 #include <wx/dc.h>
 
+#include <algorithm>
+
+#include "client/ide/vantrel/theme/fittedtext.h"
+
 namespace {
 const int kCaptionHeight = 20;
+const int kTextMargin = 3;  // between a caption and its node's sides
 
 // Made once: a font of a pixel height is found by measuring, and every flow graph has a theme.
 const wxFont& CaptionFont() {
@@ -29,15 +34,23 @@ void CXTPFlowGraphModuleTheme::DrawNode(wxDC& dc, const SFlowNodePaint& node, co
   dc.SetFont(m_captionFont);
   dc.SetTextForeground(*wxWHITE);
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+  // The caption stays inside the node: two lines at most, the second cut with "…".
+  wxRect text = rect.Deflate(kTextMargin, 1);
+  int align = wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL;
   if (node.image.IsOk()) {
     const int width = node.image.GetLogicalWidth(), height = node.image.GetLogicalHeight();
     dc.DrawBitmap(node.image, rect.x + 1 + 3, rect.y + 1 + (kCaptionHeight - height) / 2, true);
-    wxRect text(rect.x + 1 + width + 5, rect.y + 1, rect.GetRight() - (rect.x + width + 6), kCaptionHeight);
-    dc.DrawLabel(node.caption, text, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
-  } else {
-    dc.DrawLabel(node.caption, wxRect(rect.x, rect.y + 1, rect.width, rect.height - 1),
-                 wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL);
+    text = wxRect(rect.x + 1 + width + 5, rect.y + 1, rect.GetRight() - (rect.x + width + 6) - kTextMargin,
+                  kCaptionHeight);
+    align = wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL;
   }
+  if (text.width <= 0 || text.height <= 0) return;
+  const int lines = std::max(1, std::min(2, text.height / std::max(1, dc.GetCharHeight())));
+  wxString shown;
+  for (const wxString& line : FitTextLines(dc, node.caption, text.width, lines))
+    shown += (shown.empty() ? L"" : L"\n") + line;
+  wxDCClipper clip(dc, text);
+  dc.DrawLabel(shown, text, align);
 }
 
 void CXTPFlowGraphModuleTheme::DrawGraphBackground(wxDC& dc, const wxRect& area, bool hasNodes) const {

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the IDE's toolbar and pane pictures as PNG strips (python3 only, no imaging
-library): glyphs are distance functions, sampled 4x4 per pixel for smooth edges.
+"""Draws the IDE's toolbar, pane and pointer pictures as PNG strips and its icons as ICO
+files (python3 only, no imaging library): glyphs are distance functions, sampled 4x4 per
+pixel for smooth edges.
 
     draw_icons.py <output folder>
 """
@@ -61,7 +62,16 @@ def outline(f, w):
     return lambda x, y: abs(f(x, y)) - w / 2
 
 
-# Glyphs on a unit square (0..1); a list of (shape, colour or None for the glyph colour).
+def rounded(x0, y0, x1, y1, r):
+    def d(x, y):
+        dx = max(x0 + r - x, x - (x1 - r))
+        dy = max(y0 + r - y, y - (y1 - r))
+        return math.hypot(max(dx, 0.0), max(dy, 0.0)) + min(max(dx, dy), 0.0) - r
+    return d
+
+
+# Glyphs on a unit square (0..1); a list of (shape, colour or None for the glyph colour),
+# each entry drawn over the ones before it.
 S = 0.07  # stroke width
 GLYPHS = {
     "newcase": [(union(outline(box(0.22, 0.12, 0.70, 0.88), S), segment(0.62, 0.62, 0.62, 0.94, S),
@@ -94,6 +104,21 @@ GLYPHS = {
     "chosen": [(circle(0.5, 0.5, 0.40), (0, 128, 238)),
                (union(segment(0.30, 0.52, 0.45, 0.66, 0.1), segment(0.45, 0.66, 0.72, 0.36, 0.1)), (255, 255, 255))],
     "other": [(ring(0.5, 0.5, 0.36, S), (130, 130, 130))],
+    # The application: a blue tile with a white tick over a play mark.
+    "app": [(rounded(0.04, 0.04, 0.96, 0.96, 0.18), (0, 110, 220)),
+            (union(segment(0.26, 0.52, 0.44, 0.70, 0.10), segment(0.44, 0.70, 0.76, 0.30, 0.10)), (255, 255, 255)),
+            (triangle([(0.60, 0.56), (0.60, 0.86), (0.86, 0.71)]), (255, 214, 60))],
+    # Document tabs: a case (a page with lines) and an action (numbered steps).
+    "casedoc": [(box(0.18, 0.08, 0.82, 0.92), (255, 255, 255)), (outline(box(0.18, 0.08, 0.82, 0.92), 0.09), (60, 60, 60)),
+                (union(segment(0.32, 0.36, 0.68, 0.36, 0.09), segment(0.32, 0.54, 0.68, 0.54, 0.09),
+                       segment(0.32, 0.72, 0.56, 0.72, 0.09)), (0, 96, 190))],
+    "actiondoc": [(union(circle(0.20, 0.24, 0.09), circle(0.20, 0.50, 0.09), circle(0.20, 0.76, 0.09)), (30, 160, 60)),
+                  (union(segment(0.38, 0.24, 0.88, 0.24, 0.10), segment(0.38, 0.50, 0.88, 0.50, 0.10),
+                         segment(0.38, 0.76, 0.76, 0.76, 0.10)), (60, 60, 60))],
+    # A pointing hand: the index finger up, three fingers folded, the thumb at the side.
+    "hand": [(union(rounded(0.36, 0.06, 0.52, 0.62, 0.08), rounded(0.50, 0.40, 0.64, 0.66, 0.07),
+                    rounded(0.62, 0.44, 0.76, 0.68, 0.07), rounded(0.74, 0.48, 0.88, 0.70, 0.07),
+                    rounded(0.36, 0.52, 0.88, 0.94, 0.16), segment(0.18, 0.50, 0.38, 0.74, 0.14)), None)],
 }
 TOOLBAR = ["newcase", "newmodule", "record", "run", "settings", "reports", "exit", "help"]
 PANES = ["newcase", "newmodule", "screen"]
@@ -129,14 +154,6 @@ def render(names, size, colour, margin):
                     row += b"\0\0\0\0"
         rows.append(bytes(row))
     return width, size, rows
-
-
-def rounded(x0, y0, x1, y1, r):
-    def d(x, y):
-        dx = max(x0 + r - x, x - (x1 - r))
-        dy = max(y0 + r - y, y - (y1 - r))
-        return math.hypot(max(dx, 0.0), max(dy, 0.0)) + min(max(dx, dy), 0.0) - r
-    return d
 
 
 def puzzle(x, y, s):
@@ -188,15 +205,32 @@ def render_scene(scene, width, height):
     return width, height, rows
 
 
-def write_png(path, width, height, rows):
+def png_bytes(width, height, rows):
     raw = b"".join(b"\0" + r for r in rows)
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def write_png(path, width, height, rows):
     with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-                chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+        f.write(png_bytes(width, height, rows))
+
+
+def write_ico(path, name, sizes):
+    """An icon file holding the glyph at each size, every image a PNG (largest first)."""
+    images = [png_bytes(*render([name], size, (60, 60, 60), 0)) for size in sizes]
+    offset = 6 + 16 * len(images)
+    head = struct.pack("<HHH", 0, 1, len(images))
+    for size, data in zip(sizes, images):
+        edge = 0 if size >= 256 else size
+        head += struct.pack("<BBBBHHII", edge, edge, 0, 0, 1, 32, len(data), offset)
+        offset += len(data)
+    with open(path, "wb") as f:
+        f.write(head + b"".join(images))
 
 
 def main():
@@ -212,6 +246,19 @@ def main():
     write_png(f"{out}/tree.png", *render(TREE, 16, (60, 60, 60), 1))
     write_png(f"{out}/choice.png", *render(CHOICE, 16, (0, 96, 190), 1))
     write_png(f"{out}/extension.png", *render_scene(EXTENSION_PAGE, 210, 64))
+    # The toolbar resources' own strips (one picture per button, at the button size), and a
+    # further grey strip of the large size.
+    for size, name in [(96, "toolbar_strip_96"), (80, "toolbar_strip_80"), (70, "toolbar_strip_70")]:
+        write_png(f"{out}/{name}.png", *render(TOOLBAR, size, (0, 96, 190), size // 8))
+    write_png(f"{out}/toolbar_strip_grey.png", *render(TOOLBAR, 96, (150, 150, 150), 12))
+    # The hand pointers, coloured and grey.
+    write_png(f"{out}/handpointer.png", *render(["hand"], 32, (255, 200, 150), 1))
+    write_png(f"{out}/handpointer_grey.png", *render(["hand"], 32, (170, 170, 170), 1))
+    # Icons: the application in five sizes and once at 16 pixels; the two document kinds.
+    write_ico(f"{out}/vantrel.ico", "app", [256, 128, 64, 48, 32])
+    write_ico(f"{out}/vantrel_small.ico", "app", [16])
+    write_ico(f"{out}/casedoc.ico", "casedoc", [16])
+    write_ico(f"{out}/actiondoc.ico", "actiondoc", [16])
 
 
 if __name__ == "__main__":

@@ -4,23 +4,35 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 
+#include <wx/aui/auibook.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
 #include <wx/thread.h>
 
 #include "client/common/controls/markuplistctrl.h"
 #include "client/ide/vantrel/frame/sizeclass.h"
 #include "client/ide/vantrel/frame/testreportdlg.h"
 #include "client/ide/vantrel/frame/waitdlg.h"
+#include "client/ide/vantrel/resourceids.h"
 #include "platform/imaging/bitmap.h"
 #include "platform/imaging/codec.h"
+#include "platform/input/testing/private_display.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogwx.h"
+#include "platform/ui/mdi.h"
 #include "platform/ui/module.h"
 #include "platform/ui/reslib.h"
 #include "platform/ui/resourcewx.h"
 #include "platform/ui/tests/uitest.h"
+
+// netwmicon.cpp
+std::vector<int> NetWmIconSizes(const std::string& title);
 
 namespace {
 
@@ -64,6 +76,120 @@ TEST(VantrelResources, EveryResourceBuildsInEveryLanguage) {
     }
     FreeResourceLibrary(library);
   }
+}
+
+// Every template of every language as a window: each control with an id stands inside it,
+// and each control the template gives a text shows one. Each is saved as
+// build/screenshots/ide-<id>-<lang>.png, and all of a language on one sheet
+// (ide-templates-<lang>.png) to look at together.
+TEST(VantrelResources, EveryTemplateShowsItsControlsInsideWithTheirTexts) {
+  static CPrivateDisplay display;  // its many windows cover no other test's
+  ASSERT_TRUE(display.ok());
+  ASSERT_TRUE(UiEnsureApp());
+  for (const char* language : {"en", "jp", "ch"}) {
+    HINSTANCE library = LoadLanguageLibrary(VL_STAGE_DIR, "Vantrel", language);
+    ASSERT_NE(library, nullptr) << language;
+    AfxSetResourceHandle(library);
+    std::vector<std::pair<UINT, wxImage>> shots;
+    for (const auto& [kind, id] : EnumResourceIds(library)) {
+      if (kind != RT_DIALOG) continue;
+      SCOPED_TRACE(std::string(language) + " dialog " + std::to_string(id));
+      CDialog dialog(library, id);
+      ASSERT_TRUE(dialog.Create());
+      if (dialog.Template().caption.empty()) dialog.SetTitle(wxString::Format("%u", id));
+      dialog.Show();
+      UiTestPump(120);
+      const wxRect inside(wxPoint(0, 0), dialog.GetClientSize());
+      for (const DialogControlTemplate& c : dialog.Template().controls) {
+        if (c.id == -1) continue;
+        wxWindow* control = dialog.GetDlgItem(c.id);
+        ASSERT_NE(control, nullptr) << "control " << c.id;
+        EXPECT_TRUE(inside.Contains(control->GetRect())) << "control " << c.id << " outside its window";
+        const bool showsText = c.kind == "label" || c.kind == "button" || c.kind == "checkbox" || c.kind == "radio" ||
+                               c.kind == "groupbox";
+        if (showsText && !c.text.empty()) {
+          EXPECT_FALSE(GetControlText(control).empty()) << "control " << c.id;
+        }
+      }
+      const std::string path = UiTestScreenshotPath("ide-" + std::to_string(id) + "-" + language);
+      if (UiTestScreenshot(&dialog, path)) shots.emplace_back(id, wxImage(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG));
+      dialog.Destroy();
+    }
+    // The sheet: the windows in rows, each under its id.
+    const int columns = 6, cell = 330;
+    const int rows = static_cast<int>((shots.size() + columns - 1) / columns);
+    wxBitmap sheet(columns * cell, rows * (cell + 16), 24);
+    {
+      wxMemoryDC dc(sheet);
+      dc.SetBackground(*wxLIGHT_GREY_BRUSH);
+      dc.Clear();
+      for (size_t i = 0; i < shots.size(); ++i) {
+        wxImage image = shots[i].second;
+        if (!image.IsOk()) continue;
+        const double scale =
+            std::min(1.0, std::min(double(cell - 4) / image.GetWidth(), double(cell - 4) / image.GetHeight()));
+        if (scale < 1.0)
+          image.Rescale(int(image.GetWidth() * scale), int(image.GetHeight() * scale), wxIMAGE_QUALITY_HIGH);
+        const int x = int(i % columns) * cell, y = int(i / columns) * (cell + 16);
+        dc.DrawText(wxString::Format("%u", shots[i].first), x + 2, y);
+        dc.DrawBitmap(wxBitmap(image), x + 2, y + 16);
+      }
+    }
+    sheet.SaveFile(wxString::FromUTF8(UiTestScreenshotPath(std::string("ide-templates-") + language)),
+                   wxBITMAP_TYPE_PNG);
+    AfxSetResourceHandle(nullptr);
+    FreeResourceLibrary(library);
+  }
+}
+
+// The frame's icon holds every size of group 115; the document templates' tabs show icons
+// 379 (cases) and 380 (actions).
+TEST(VantrelResources, FrameIconSizesAndDocumentTabIcons) {
+  static CPrivateDisplay display;
+  ASSERT_TRUE(display.ok());
+  ASSERT_TRUE(UiEnsureApp());
+  HINSTANCE library = LoadLanguageLibrary(VL_STAGE_DIR, "Vantrel", "en");
+  ASSERT_NE(library, nullptr);
+  AfxSetResourceHandle(library);
+  wxIconBundle icons = LoadResourceIcons(library, IDI_MAINFRAME);
+  std::vector<int> sizes;
+  for (size_t i = 0; i < icons.GetIconCount(); ++i) sizes.push_back(icons.GetIconByIndex(i).GetWidth());
+  std::sort(sizes.begin(), sizes.end());
+  EXPECT_EQ((std::vector<int>{32, 48, 64, 128, 256}), sizes);
+
+  auto* frame = new wxFrame(nullptr, wxID_ANY, L"vantrel-icon-probe");
+  frame->SetIcons(icons);
+  auto* tabs = new wxAuiNotebook(frame);
+  auto client = std::make_unique<CMdiClient>(tabs);
+  auto view = [](CDocument*, wxWindow* parent) -> wxWindow* { return new wxPanel(parent); };
+  CDocTemplate cases(
+      IDI_CASE_DOC, [] { return new CDocument; }, view);
+  CDocTemplate actions(
+      IDI_ACTION_DOC, [] { return new CDocument; }, view);
+  client->AddTemplate(&cases);
+  client->AddTemplate(&actions);
+  frame->Show();
+  ASSERT_NE(cases.OpenDocument(L"1", L"Case"), nullptr);
+  ASSERT_NE(actions.OpenDocument(L"2", L"Action"), nullptr);
+  UiTestPump(300);
+  UiTestScreenshot(frame, UiTestScreenshotPath("ide-tabs-en"));
+  for (const auto& [page, id] : {std::pair<size_t, UINT>{0, IDI_CASE_DOC}, {1, IDI_ACTION_DOC}}) {
+    const wxImage shown = tabs->GetPageBitmap(page).ConvertToImage();
+    const wxImage expected = LoadResourceImage(library, id);
+    ASSERT_TRUE(shown.IsOk()) << id;
+    ASSERT_EQ(expected.GetSize(), shown.GetSize()) << id;
+    EXPECT_EQ(0, memcmp(expected.GetData(), shown.GetData(), expected.GetWidth() * expected.GetHeight() * 3)) << id;
+  }
+  std::vector<int> offered = NetWmIconSizes("vantrel-icon-probe");
+  std::sort(offered.begin(), offered.end());
+  EXPECT_EQ((std::vector<int>{32, 48, 64, 128, 256}), offered);
+  cases.CloseAllDocuments();
+  actions.CloseAllDocuments();
+  client.reset();  // before its notebook goes
+  frame->Destroy();
+  UiTestPump(50);
+  AfxSetResourceHandle(nullptr);
+  FreeResourceLibrary(library);
 }
 
 TEST(VantrelResources, ReportListAndWaitWindowShowTheirTexts) {

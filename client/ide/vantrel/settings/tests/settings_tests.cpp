@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <map>
 
+#include <wx/app.h>
 #include <wx/bookctrl.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -32,6 +33,7 @@
 #include "client/common/interfmanager/testing/testenv.h"
 #include "client/common/log/log.h"
 #include "client/ide/vantrel/settings/browserpage.h"
+#include "client/ide/vantrel/settings/reportpage.h"
 #include "client/ide/vantrel/settings/runpage.h"
 #include "client/ide/vantrel/settings/settingssheet.h"
 #include "platform/base/wide.h"
@@ -447,6 +449,89 @@ TEST(SyncTimeOut, WholeSecondsFromOneTo3600) {
   } cases[] = {{L"1", 1},   {L"3600", 3600}, {L" 42 ", 42}, {L"0", 0},           {L"3601", 0}, {L"", 0},
                {L"abc", 0}, {L"12a", 0},     {L"-1", 0},    {L"99999999999", 0}, {L"０", 0}};
   for (const auto& c : cases) EXPECT_EQ(c.value, CRunConfigPage::ParseSyncTimeOut(c.text)) << c.text;
+}
+
+// Start Chrome: blue in every state; its text light grey, white under the (XTest) pointer.
+TEST_F(SettingsSheet, StartChromeIsBlueWithWhiteTextUnderThePointer) {
+  struct Look {
+    int face = 0, white = 0, grey = 0, pixels = 0;
+  };
+  // The button as the screen shows it: cut from a picture of the whole sheet (a button has
+  // no window of its own to take a picture of).
+  auto look = [](wxWindow* sheet, wxWindow* button, const char* name) {
+    Look l;
+    const std::string shot = UiTestScreenshotPath(std::string("settings-startchrome-") + name);
+    if (!UiTestScreenshot(sheet, shot)) return l;
+    const wxPoint at = button->GetScreenPosition() - sheet->GetScreenPosition();
+    const wxImage whole(wxString::FromUTF8(shot), wxBITMAP_TYPE_PNG);
+    const wxRect place(at, button->GetSize());
+    if (!whole.IsOk() || !wxRect(whole.GetSize()).Contains(place)) return l;
+    const wxImage picture = whole.GetSubImage(place);
+    picture.SaveFile(wxString::FromUTF8(shot), wxBITMAP_TYPE_PNG);
+    // The face inside the button's rounded edge.
+    for (int y = 3; y < picture.GetHeight() - 3; ++y)
+      for (int x = 3; x < picture.GetWidth() - 3; ++x) {
+        const int r = picture.GetRed(x, y), g = picture.GetGreen(x, y), b = picture.GetBlue(x, y);
+        ++l.pixels;
+        if (r == 0 && g == 123 && b == 238) ++l.face;
+        if (r >= 252 && g >= 252 && b >= 252) ++l.white;
+        if (r == 245 && g == 245 && b == 245) ++l.grey;
+      }
+    return l;
+  };
+  Look normal, hovered;
+  Run([&](CPropertySheet& sheet) {
+    wxComboBox* browsers = Combo(sheet, kBrowser, 359);
+    browsers->SetStringSelection("chrome.exe");  // the button shows with Chromium only
+    wxCommandEvent change(wxEVT_COMBOBOX, 359);
+    browsers->GetEventHandler()->ProcessEvent(change);
+    wxWindow* button = Item(sheet, kBrowser, 1286);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->IsShownOnScreen());
+    SetCursorPos(0, 0);
+    UiTestPump(200);
+    normal = look(sheet.GetSheetDialog(), button, "normal");
+    const wxPoint centre = button->ClientToScreen(wxPoint(button->GetSize().x / 2, button->GetSize().y / 2));
+    SetCursorPos(centre.x, centre.y);
+    UiTestPump(300);
+    hovered = look(sheet.GetSheetDialog(), button, "hovered");
+    sheet.PressButton(IDCANCEL);
+  });
+  ASSERT_GT(normal.pixels, 0);
+  EXPECT_GT(normal.face, normal.pixels / 2);
+  EXPECT_GT(hovered.face, hovered.pixels / 2);
+  EXPECT_GT(normal.grey, 0);
+  EXPECT_EQ(normal.white, 0);
+  EXPECT_GT(hovered.white, 0);
+  EXPECT_EQ(hovered.grey, 0);
+}
+
+// The report options page: its two boxes bound, in each language; it stores nothing.
+TEST_F(SettingsSheet, ReportPageBindsItsBoxesAndStoresNothing) {
+  const std::string configBefore = ReadWholeFile(ConfigFile()), recordBefore = ReadWholeFile(RecordFile());
+  for (const char* language : {"en", "jp", "ch"}) {
+    HINSTANCE library = LoadLanguageLibrary(VL_STAGE_DIR, "Vantrel", language);
+    ASSERT_NE(library, nullptr);
+    AfxSetResourceHandle(library);
+    CReportConfigPage page(m_context);
+    CPropertySheet sheet(L"Report");
+    sheet.AddPage(&page);
+    bool bound = false;
+    wxTheApp->CallAfter([&] {
+      UiTestPump(200);
+      bound = page.CloseOnErrorBox() && page.CloseAfterRunBox() && !page.CloseOnErrorBox()->GetLabel().empty() &&
+              !page.CloseAfterRunBox()->GetLabel().empty();
+      dynamic_cast<wxCheckBox*>(page.CloseOnErrorBox())->SetValue(true);
+      UiTestScreenshot(sheet.GetSheetDialog(), UiTestScreenshotPath(std::string("settings-report-") + language));
+      sheet.PressButton(IDOK);
+    });
+    EXPECT_EQ(IDOK, sheet.DoModal());
+    EXPECT_TRUE(bound) << language;
+    AfxSetResourceHandle(m_library);
+    FreeResourceLibrary(library);
+  }
+  EXPECT_EQ(configBefore, ReadWholeFile(ConfigFile()));
+  EXPECT_EQ(recordBefore, ReadWholeFile(RecordFile()));
 }
 
 // The four pages in each language.
