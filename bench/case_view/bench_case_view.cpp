@@ -158,6 +158,6 @@ int main() {
   const double o = Median(ours), b = Median(bare);
   std::printf("case view load and paint: median %.1f ms\n", o);
   std::printf("bare requests and drawing: median %.1f ms\n", b);
-  std::printf("RATIO case_view %.2f goal 2\n", b > 0 ? o / b : 0.0);
+  std::printf("RATIO case_view %.2f goal 1.5\n", b > 0 ? o / b : 0.0);
   return 0;
 }

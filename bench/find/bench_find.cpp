@@ -1,7 +1,7 @@
 // The property-set finder against the browser's own XPath: one element among 1,000 of its
 // tag found by a compared property (through the web object proxies) against one script
 // evaluation of document.evaluate of the equivalent XPath, on the same page in the same
-// run. The medians are compared: "RATIO find_property_set <measured> goal 3".
+// run. The medians are compared: "RATIO find_property_set <measured> goal 2".
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kRounds = 7;
+constexpr int kRounds = 15;
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -68,6 +68,6 @@ int main() {
   }
   const double ratio = Median(find) / std::max(Median(evaluate), 0.001);
   std::printf("find_property_set median %.2f ms, document.evaluate median %.2f ms\n", Median(find), Median(evaluate));
-  std::printf("RATIO find_property_set %.2f goal 3\n", ratio);
+  std::printf("RATIO find_property_set %.2f goal 2\n", ratio);
   return 0;
 }

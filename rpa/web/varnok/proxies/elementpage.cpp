@@ -68,11 +68,20 @@ const wchar_t kRivalsShown[] =
   return JSON.stringify(ask.positions.map(i => !!shown(all[i], false)));
 })JS";
 
-// The plain names of every element of a tag in the document.
+// The plain names of every element of a tag in the document, a column per name; a column
+// whose elements all read the same comes as {"all": value}, so the answer stays small.
 const wchar_t kTagElements[] = L"function(askText) {" VL_READ_ONE LR"JS(
-  const ask = JSON.parse(askText), all = document.getElementsByTagName(ask.tag), rows = [];
-  for (let i = 0; i < all.length; ++i) rows.push(ask.names.map(n => read(all[i], n)));
-  return JSON.stringify(rows);
+  const ask = JSON.parse(askText), all = document.getElementsByTagName(ask.tag), count = all.length;
+  const columns = ask.names.map(n => {
+    const column = new Array(count);
+    let same = true;
+    for (let i = 0; i < count; ++i) {
+      column[i] = read(all[i], n);
+      same = same && column[i] === column[0];
+    }
+    return same && count ? {all: column[0]} : column;
+  });
+  return JSON.stringify({count: count, columns: columns});
 })JS";
 
 bool Contains(const std::vector<std::wstring>& names, std::initializer_list<const wchar_t*> any) {
@@ -227,12 +236,25 @@ bool ReadTagElements(IHTMLDocument2* document, const std::wstring& tag, const st
   std::vector<std::wstring> asked = {L"tagName", L"type"};
   asked.insert(asked.end(), names.begin(), names.end());
   for (const std::wstring& name : asked) request["names"].append(WideToUtf8(name));
-  Json::Value rows;
-  if (!RunForJson(document, kTagElements, {CComVariant(Utf8ToWide(Compact(request)).c_str())}, &rows) ||
-      !rows.isArray()) {
+  Json::Value read;
+  if (!RunForJson(document, kTagElements, {CComVariant(Utf8ToWide(Compact(request)).c_str())}, &read) ||
+      !read["count"].isUInt() || !read["columns"].isArray() || read["columns"].size() != asked.size()) {
     VL_LOG_ERROR(L"the elements of the tag cannot be read");
     return false;
   }
-  for (const Json::Value& row : rows) elements->push_back(ElementFacts::OfRead(asked, RowTexts(row)));
+  const Json::ArrayIndex count = read["count"].asUInt();
+  std::vector<std::vector<std::optional<std::wstring>>> rows(count);
+  for (const Json::Value& column : read["columns"]) {
+    if (column.isObject()) {
+      const std::optional<std::wstring> same = ReadText(column["all"]);
+      for (auto& row : rows) row.push_back(same);
+    } else if (column.isArray() && column.size() == count) {
+      for (Json::ArrayIndex i = 0; i < count; ++i) rows[i].push_back(ReadText(column[i]));
+    } else {
+      VL_LOG_ERROR(L"the elements of the tag cannot be read");
+      return false;
+    }
+  }
+  for (const auto& row : rows) elements->push_back(ElementFacts::OfRead(asked, row));
   return true;
 }
