@@ -95,7 +95,7 @@ class CFixtureDialog : public wxDialog {
     noDate->SetValue(wxDefaultDateTime);
     new wxTextCtrl(page, 1018, "7", At(520, 170), Size(60, 28));
     new wxSpinButton(page, 1019, At(582, 170), wxDefaultSize);
-    new wxScrollBar(page, 1020, At(520, 210), Size(180, 20));
+    (new wxScrollBar(page, 1020, At(520, 210), Size(180, 20)))->SetScrollbar(0, 10, 100, 10);
     auto* outer = new wxPanel(page, 1021, At(340, 360), Size(200, 90), wxBORDER_SIMPLE);
     auto* inner = new wxPanel(outer, 1022, At(10, 10), Size(180, 70));
     new wxButton(inner, 1005, "OK", At(10, 10), Size(80, 30));
@@ -114,6 +114,13 @@ class CFixtureDialog : public wxDialog {
     Bind(wxEVT_COMBOBOX, [](wxCommandEvent& e) { Say(wxString::Format("combobox %d %d", e.GetId(), e.GetInt())); });
     Bind(wxEVT_CHOICE, [](wxCommandEvent& e) { Say(wxString::Format("choice %d %d", e.GetId(), e.GetInt())); });
     Bind(wxEVT_TEXT, [](wxCommandEvent& e) { Say(wxString::Format("text %d", e.GetId())); });
+    Bind(wxEVT_SPIN, [](wxSpinEvent& e) { Say(wxString::Format("spin %d %d", e.GetId(), e.GetPosition())); });
+    auto scrolled = [](wxScrollEvent& e) { Say(wxString::Format("scroll %d %d", e.GetId(), e.GetPosition())); };
+    Bind(wxEVT_SCROLL_LINEUP, scrolled);
+    Bind(wxEVT_SCROLL_LINEDOWN, scrolled);
+    Bind(wxEVT_SCROLL_PAGEUP, scrolled);
+    Bind(wxEVT_SCROLL_PAGEDOWN, scrolled);
+    Bind(wxEVT_SCROLL_THUMBRELEASE, scrolled);
     Bind(wxEVT_MENU, [](wxCommandEvent& e) {
       Say(wxString::Format("command %d", e.GetId()));
       if (e.GetId() == kHangCommand) sleep(3600);

@@ -25,6 +25,14 @@ CONTROLS = [("Name", "WinEdit", 1001), ("OK", "WinButton", 1003), ("Second OK", 
             ("Red", "WinRadioButton", 1007), ("Blue", "WinRadioButton", 1008), ("Fruits", "WinList", 1010),
             ("Tabs", "WinTab", 1015)]
 NOT_IMPLEMENTED = -2147446643  # 0x8000908D
+# Points inside the fixture's controls, from their top left: the list view's second row ("y"),
+# the tree's "Music" row, the toolbar's "Print" tool, the spin's up half and the scroll bar's
+# trough.
+LIST_VIEW_SECOND_ROW_Y = 50
+TREE_MUSIC_ROW_Y = 75
+TOOLBAR_PRINT_POINT = (70, 12)
+SPIN_UP_POINT = (42, 12)  # the spin button's "+"
+SCROLL_TROUGH_POINT = (150, 10)  # right of the thumb
 NO_PROPERTY = -2147446776  # 0x80009008
 
 
@@ -102,7 +110,7 @@ class MestrelRun(unittest.TestCase):
         os.symlink(os.path.join(STAGE, "ObjectIdentification.xml"), cls.package.folder + "/ObjectIdentification.xml")
         module = post(cls.service.url, "GET_MODULE_ID", {"id": "1"})["body"]["module_id"]
         cls.steps = {}
-        for name in ["Login", "Gone edit"] + [c[0] for c in CONTROLS]:
+        for name in ["Login", "Gone edit", "Status"] + [c[0] for c in CONTROLS]:
             reply = post(cls.service.url, "ADD_STEP", dict(
                 {k: "" for k in ("class", "text", "method_en", "method_zh", "params", "bg_image", "image", "object",
                                  "xml")}, module_id=module, object_type="0", name=name))
@@ -274,6 +282,48 @@ class MestrelRun(unittest.TestCase):
         # The changed property reached the library file beside the script; the button is not found by it any more.
         with open(self.package.folder + "/vl_desk.xml", encoding="utf-8") as f:
             self.assertIn('value="Renamed"', f.read())
+
+    def test_each_kind_acts_on_its_control(self):
+        # The frame's bars, found by their class, under names of their own with steps on the service.
+        def item(name, value):
+            return '<item name="%s" value="%s" match="0"/>' % (name, value)
+
+        frame = ('<Object class="Window" name="Frame"><Identify><Mandatory>%s</Mandatory></Identify>'
+                 '<Object class="WinStatusBar" name="Status"><Identify><Mandatory>%s</Mandatory></Identify></Object>'
+                 '<Object class="WinToolbar" name="Tools"><Identify><Mandatory>%s</Mandatory></Identify></Object>'
+                 '<Object class="WinMenu" name="File"><Identify><Mandatory>%s</Mandatory></Identify></Object>'
+                 '</Object>' % (item("regexpwndtitle", "Fixture frame"), item("nativeclass", "msctls_statusbar32"),
+                                item("nativeclass", "ToolbarWindow32"), item("label", "File")))
+        self.library = self.library.replace("</Root>", frame + "</Root>")
+        dialog = 'Dialog("nativeclass:=#32770", "regexpwndtitle:=Fixture dialog")'
+        cases = [  # (what the script does, what it prints)
+            ('v = %s.WinListView("window id:=1013")\nv.Click(30, %d)\nprint(v.GetROProperty("selection"))'
+             % (dialog, LIST_VIEW_SECOND_ROW_Y), "y"),
+            ('t = %s.WinTreeView("window id:=1014")\nt.Click(40, %d)\nprint(t.WaitProperty("selection", "Disk;Music", 3))'
+             % (dialog, TREE_MUSIC_ROW_Y), "True"),
+            ('%s.WinSpin("window id:=1019").Click(%d, %d)' % ((dialog,) + SPIN_UP_POINT), ""),
+            ('%s.WinScrollBar("window id:=1020").Click(%d, %d)' % ((dialog,) + SCROLL_TROUGH_POINT), ""),
+            # The frame lies under the dialog: brought to the front first.
+            ('Window("Frame").Activate()\nWindow("Frame").WinToolbar("Tools").Click(%d, %d)\nprint("tool")'
+             % TOOLBAR_PRINT_POINT, "tool"),
+            ('Window("Frame").WinStatusBar("Status").Click()\nprint("status")', "status"),
+            ('m = Window("Frame").WinMenu("File")\n'
+             'print(m.ToString())\nprint(hasattr(m, "Click"))\n'
+             'try:\n    m.ChildObjects()\nexcept vlcom.COMError as e:\n    print(e.hresult)',
+             "File WinMenu\nFalse\n%d" % NOT_IMPLEMENTED),
+            ('print(%s.Osprel("window id:=1009").GetROProperty("text"))' % dialog, "Group"),
+        ]
+        for script, printed in cases:
+            with self.subTest(script.splitlines()[0]):
+                done, messages = self.play(["import vlcom"] + script.splitlines())
+                self.assertEqual(done.returncode, 0, done.stderr + self.package.log()[-3000:])
+                self.assertEqual(done.stdout.strip(), printed)
+                if "WinStatusBar" in script:
+                    self.assertIn((1267, self.steps["Status"], 1), messages)
+        lines = self.fixture.lines()
+        self.assertIn("menu 502", lines)
+        self.assertTrue([l for l in lines if l.startswith("spin 1019 ")], lines)
+        self.assertTrue([l for l in lines if l.startswith("scroll 1020 ")], lines)
 
     def test_finder_modes_stages_and_ordinals(self):
         def button(name, mandatory=(), smart=(), ordinal=None):

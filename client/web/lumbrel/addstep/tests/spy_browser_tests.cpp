@@ -3,6 +3,8 @@
 // the page, and the input page hands back the element's description and its step.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/textctrl.h>
 
 #include <chrono>
@@ -28,9 +30,11 @@
 #include "platform/base/wide.h"
 #include "platform/input/input.h"
 #include "platform/input/testing/private_display.h"
+#include "platform/input/vkcodes.h"
 #include "platform/ui/app.h"
 #include "platform/ui/module.h"
 #include "platform/ui/tests/uitest.h"
+#include "platform/user/winuser.h"
 
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
@@ -171,6 +175,126 @@ TEST_F(SpyInChrome, AClickCapturesTheEditBoxWithoutReachingThePage) {
   EXPECT_EQ(0u, LastObjectAttribute(xml, L"ObjImage").find(L"Object"));
   EXPECT_EQ(0u, LastObjectAttribute(xml, L"BgImage").find(L"Bg"));
   EXPECT_TRUE(presses.empty() || presses == L"unread") << WideToUtf8(presses);  // no press reached the page
+}
+
+// Ctrl held while spying lets the pointer go: the mark goes and a press reaches the page.
+// Once Ctrl is released the spy has the pointer again and a click captures, unseen by the page.
+TEST_F(SpyInChrome, CtrlHeldLetsAClickReachThePageAndItsReleaseResumesTheSpy) {
+  const std::wstring edit = L"\"//input[@id='name']\"";
+  CCalvorManager* bridge = CCalvorManager::GetInstance();
+  auto attribute = [&](const wchar_t* name) {
+    std::wstring value;
+    CChromeCommon::QueryElementAttr(bridge, edit, name, &value);
+    return value;
+  };
+  auto marked = [&] { return attribute(L"style").find(L"outline") != std::wstring::npos; };
+  // The hook host runs while the IDE's main window exists: a stand-in of it.
+  WNDCLASS ideClass = {};
+  ideClass.lpfnWndProc = DefWindowProc;
+  ideClass.lpszClassName = L"XTPMainFrame";
+  RegisterClass(&ideClass);
+  HWND ide = CreateWindow(L"XTPMainFrame", L"Vantrel", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  const std::wstring pressesBefore = attribute(L"data-presses");
+  std::wstring xml, step, pressesWhileHeld, pressesAfter;
+  bool markedFirst = false, markGone = false, capturedWhileHeld = true, spyingWhileHeld = false;
+  bool remarked = false;
+  UiTestWhenShown("Select Operation Type", [&](wxTopLevelWindow* top) {
+    auto* frame = dynamic_cast<CStepFrame*>(top);
+    frame->ChooserList()->SetSelection(1);  // input
+    UiTestPress(frame->Page(1007), IDC_CHOOSER_CONTINUE);
+    auto* page = dynamic_cast<CSpyPage*>(frame->ShownPage());
+    ASSERT_NE(nullptr, page);
+    UiTestPress(page, IDC_SPY_BUTTON);
+    ASSERT_TRUE(page->IsSpying());
+    UiTestPump(1500);  // the spy's hook host has started
+    const POINT at = ViewportToScreen(m_viewport, 220, 140);
+    MoveTo(at.x, at.y);
+    markedFirst = PumpUntil(marked, seconds(10));
+
+    keybd_event(VK_CONTROL, 0, 0, 0);
+    markGone = PumpUntil([&] { return !marked(); }, seconds(5));
+    UiTestPump(300);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    UiTestPump(50);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    PumpUntil([&] { return attribute(L"data-presses") != pressesBefore; }, seconds(5));
+    pressesWhileHeld = attribute(L"data-presses");
+    capturedWhileHeld = !page->GetObjectXml().empty();
+    spyingWhileHeld = page->IsSpying();
+
+    keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
+    UiTestPump(500);
+    MoveTo(at.x + 5, at.y + 3);
+    remarked = PumpUntil(marked, seconds(10));
+    ClickAt(225, 143);
+    if (!PumpUntil([&] { return !page->GetObjectXml().empty(); }, seconds(20))) {
+      ADD_FAILURE() << "no capture after Ctrl's release";
+      frame->Close();
+      return;
+    }
+    pressesAfter = attribute(L"data-presses");
+    dynamic_cast<wxTextCtrl*>(page->FindWindow(1128))->ChangeValue(L"typed");
+    UiTestPress(page, IDC_PAGE_OK);
+  });
+  const HRESULT ended = RunAddOperationDialog(&xml, &step);
+  DestroyWindow(ide);
+  ASSERT_EQ(S_OK, ended);
+  EXPECT_EQ(L"Set(typed)", step);
+  EXPECT_TRUE(markedFirst);
+  EXPECT_TRUE(markGone);
+  EXPECT_EQ(std::to_wstring(std::stoi(L"0" + pressesBefore) + 1), pressesWhileHeld);
+  EXPECT_FALSE(capturedWhileHeld);
+  EXPECT_TRUE(spyingWhileHeld);  // nothing ended the pick
+  EXPECT_TRUE(remarked);
+  EXPECT_EQ(pressesWhileHeld, pressesAfter);  // the capturing click did not reach the page
+  EXPECT_EQ(L"WebEdit", LastObjectAttribute(xml, L"class"));
+}
+
+// The output page and the property check, each from a real capture of the edit box: the
+// attribute list offers the captured value, and OK gives the step with it.
+TEST_F(SpyInChrome, OutputAndPropertyCheckFromACapturedEditBox) {
+  const struct {
+    const char* title;
+    UINT chooser;
+    int choice;
+    bool partial;
+    HRESULT (*run)(std::wstring*, std::wstring*);
+    const wchar_t* step;
+  } cases[] = {
+      {"Select Operation Type", 1007, 2, false, RunAddOperationDialog, L"Output(value)"},
+      {"Select Checkpoint Type", 1015, 1, true, RunAddCheckPointDialog, L"CheckProperty(value|Tom's & co|1)"},
+  };
+  for (const auto& c : cases) {
+    std::wstring xml, step, shownValue;
+    UiTestWhenShown(c.title, [&](wxTopLevelWindow* top) {
+      auto* frame = dynamic_cast<CStepFrame*>(top);
+      frame->ChooserList()->SetSelection(c.choice);
+      UiTestPress(frame->Page(c.chooser), IDC_CHOOSER_CONTINUE);
+      auto* page = dynamic_cast<CSpyPage*>(frame->ShownPage());
+      ASSERT_NE(nullptr, page);
+      UiTestPress(page, IDC_SPY_BUTTON);
+      ClickAt(220, 140);
+      if (!PumpUntil([&] { return !page->GetObjectXml().empty(); }, seconds(20))) {
+        ADD_FAILURE() << "no capture";
+        frame->Close();
+        return;
+      }
+      auto* attributes = dynamic_cast<wxComboBox*>(page->FindWindow(1028));
+      ASSERT_NE(nullptr, attributes);
+      attributes->SetStringSelection(L"value");
+      wxCommandEvent chosen(wxEVT_COMBOBOX, 1028);
+      chosen.SetEventObject(attributes);
+      attributes->GetEventHandler()->ProcessEvent(chosen);
+      shownValue = GetControlText(page->FindWindow(1128));
+      if (c.partial) dynamic_cast<wxCheckBox*>(page->FindWindow(1027))->SetValue(true);
+      UiTestScreenshot(frame, UiTestScreenshotPath(std::string("lumbrel-spy-") + (c.partial ? "check" : "output")));
+      UiTestPress(page, IDC_PAGE_OK);
+    });
+    ASSERT_EQ(S_OK, c.run(&xml, &step)) << c.title;
+    EXPECT_EQ(L"Tom's & co", shownValue) << c.title;
+    EXPECT_EQ(c.step, step);
+    EXPECT_EQ(L"WebEdit", LastObjectAttribute(xml, L"class"));
+  }
 }
 
 TEST_F(SpyInChrome, ThePageClosePageDescribesTheTab) {
