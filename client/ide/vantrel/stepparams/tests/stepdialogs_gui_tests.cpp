@@ -2,6 +2,9 @@
 // rules and the method choice; and every step window in each language (screenshots).
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
@@ -15,6 +18,8 @@
 #include "client/ide/vantrel/stepparams/parampage.h"
 #include "client/ide/vantrel/stepparams/stepparamsdlg.h"
 #include "client/ide/vantrel/stepparams/tests/stepfixture.h"
+#include "platform/imaging/bitmap.h"
+#include "platform/imaging/codec.h"
 #include "platform/ui/app.h"
 #include "platform/ui/tests/uitest.h"
 
@@ -178,6 +183,7 @@ TEST(StepWindows, ScreenshotsInEachLanguage) {
   ASSERT_TRUE(UiEnsureApp());
   const SDemoNode& node = CStepFixture::Get().Node();
   CBoxRecorder boxes;
+  std::set<std::wstring> labelsPerLanguage;
   for (const char* lang : {"en", "jp", "ch"}) {
     CLanguage language(lang);
     auto shot = [&](wxWindow* w, const std::string& name) {
@@ -199,6 +205,23 @@ TEST(StepWindows, ScreenshotsInEachLanguage) {
       list.OnStepSelected(p.row);
       shot(&list, p.name);
     }
+    // As shown: the chosen step's 50-pixel row in the selection colour, the labels in the language.
+    list.OnStepSelected(0);
+    UiTestPump(100);
+    CPixelBitmap shown;
+    ASSERT_TRUE(LoadImageFile(UiTestScreenshotPath(std::string("stepdlg-383-381-") + lang), &shown));
+    int selected = 0;
+    for (int y = 0; y < shown.Height(); ++y)
+      for (int x = 0; x < shown.Width(); ++x) selected += shown.GetPixel(x, y) == MakeArgb(255, 135, 206, 255) ? 1 : 0;
+    EXPECT_GT(selected, 300 * 40) << lang;
+    EXPECT_LT(selected, 600 * 52) << lang;
+    std::wstring labels;
+    std::function<void(wxWindow*)> collect = [&](wxWindow* w) {
+      if (w->IsShown()) labels += w->GetLabel().ToStdWstring() + L"|";
+      for (wxWindow* child : w->GetChildren()) collect(child);
+    };
+    collect(&list);
+    labelsPerLanguage.insert(labels);
     StepData step = node.steps[5];
     for (CStepParamsDlg::EPage page : {CStepParamsDlg::kClosePage, CStepParamsDlg::kWaitPage}) {
       for (int i = 0; i < CStepParamsDlg::kPageCount; ++i) list.GetPage(CStepParamsDlg::EPage(i))->Show(i == page);
@@ -233,6 +256,7 @@ TEST(StepWindows, ScreenshotsInEachLanguage) {
     preview.Create();
     shot(&preview, "340");
   }
+  EXPECT_EQ(3u, labelsPerLanguage.size());  // each language labels the page its own way
 }
 
 }  // namespace
