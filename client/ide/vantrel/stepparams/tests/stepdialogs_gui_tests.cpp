@@ -7,6 +7,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/frame.h>
 #include <wx/textctrl.h>
 
 #include "client/common/controls/vlcombobox.h"
@@ -15,6 +16,7 @@
 #include "client/ide/vantrel/stepdialogs/identconfigdlg.h"
 #include "client/ide/vantrel/stepdialogs/randomdlg.h"
 #include "client/ide/vantrel/stepdialogs/stepdlg.h"
+#include "client/ide/vantrel/stepparams/existparamsdlg.h"
 #include "client/ide/vantrel/stepparams/parampage.h"
 #include "client/ide/vantrel/stepparams/stepparamsdlg.h"
 #include "client/ide/vantrel/stepparams/tests/stepfixture.h"
@@ -118,6 +120,42 @@ TEST(IdentConfigDialog, TiesTheTextToAColumnAndUnties) {
     EXPECT_EQ(L"0", W(stored["identif_smart"]));
   }
   EXPECT_EQ((std::vector<std::wstring>{L"配置保存成功！", L"配置保存成功！"}), boxes.texts);
+}
+
+// The existence check's page opens its settings for the step it was given last.
+TEST(ExistParamsPage, ItsSettingsOpenForTheLastStepGiven) {
+  ASSERT_TRUE(UiEnsureApp());
+  CLanguage language("en");
+  const SDemoNode& node = CStepFixture::Get().Node();
+  StepData first = node.steps[3], second = node.steps[5];
+  first.text = L"first step's text";
+  second.text = L"second step's text";
+  auto* host = new wxFrame(nullptr, wxID_ANY, "page");  // owns the page
+  auto* page = new CExistParamsDlg;
+  ASSERT_TRUE(page->Create(host));
+  page->OnInitDialog();
+  page->SetStep(node.nodeId, &first);
+  page->SetStep(node.nodeId, &second);
+  std::wstring identText;
+  bool identOpened = false, jumpOpened = false;
+  UiTestWhenShown("", [&](wxTopLevelWindow* top) {
+    identOpened = dynamic_cast<CIdentConfigDlg*>(top) != nullptr;
+    UiTestPump(200);  // the step's text is shown once the dialog is up
+    identText = UiTestText(top, CIdentConfigDlg::kText);
+    dynamic_cast<CDialog*>(top)->EndDialog(IDCANCEL);
+  });
+  page->ExecuteCommand(CParamPage::kIdentSettings);
+  UiTestWhenShown("", [&](wxTopLevelWindow* top) {
+    auto* jump = dynamic_cast<CCheckJumpDlg*>(top);
+    jumpOpened = jump != nullptr;
+    dynamic_cast<CDialog*>(top)->EndDialog(IDCANCEL);
+  });
+  page->ExecuteCommand(CParamPage::kJumpSettings);
+  host->Destroy();
+  UiTestPump(50);
+  EXPECT_TRUE(identOpened);
+  EXPECT_EQ(second.text, identText);
+  EXPECT_TRUE(jumpOpened);
 }
 
 TEST(RandomRuleDialog, PrefixAndSuffixMustLeaveRoom) {
