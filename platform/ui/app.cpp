@@ -117,6 +117,8 @@ BOOL UiEnsureApp() {
   }
   if (!UiHasDisplay()) return FALSE;
   setenv("GDK_BACKEND", "x11", 0);  // windows, input and captures all live on X11
+  // Scroll bars are always shown, not only while the pointer is over them.
+  setenv("GTK_OVERLAY_SCROLLING", "0", 0);
   static int argc = 1;
   static char name[] = "vl";
   static char* argv[] = {name, nullptr};

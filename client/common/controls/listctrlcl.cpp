@@ -2,6 +2,7 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
+#include <wx/listctrl.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
 #include <wx/vscroll.h>
@@ -161,14 +162,17 @@ class CListCtrlCl::Body : public wxVScrolledWindow {
   }
 
   // Step grid: "1" the magnifier, "2" the check mark, "3" the cross. Plug-in list: a number, 0
-  // (or no number) the running frame, 1 and 2 the check mark, 3 the cross; empty nothing.
+  // (or a text that is no number) the running frame, 1 and 2 the check mark, 3 the cross; any
+  // other number and an empty text nothing.
   void PaintStatus(wxDC& dc, const std::wstring& text, const wxRect& cell) {
     int image = -1;
     if (m_owner->m_build == kStepGrid) {
       image = text == L"1" ? 0 : text == L"2" ? 1 : text == L"3" ? 2 : -1;
     } else if (!text.empty()) {
-      const int status = std::wcstol(text.c_str(), nullptr, 10);
-      image = status == 1 || status == 2 ? 1 : status == 3 ? 2 : kRunningImage;
+      wchar_t* end = nullptr;
+      const long status = std::wcstol(text.c_str(), &end, 10);
+      const bool number = end != text.c_str();
+      image = !number || status == 0 ? kRunningImage : status == 1 || status == 2 ? 1 : status == 3 ? 2 : -1;
     }
     if (image < 0) return;
     const wxBitmap& icon = image == kRunningImage ? m_owner->m_runningFrame : m_owner->StatusImage(image);
@@ -194,6 +198,7 @@ class CListCtrlCl::Body : public wxVScrolledWindow {
     int row = m_owner->HitTestRow(event.GetPosition());
     m_pressAt = event.GetPosition();
     m_pressRow = row;
+    m_tracking = true;
     if (row >= 0) {
       if (event.ControlDown()) {
         m_owner->SetItemSelected(row, !m_owner->IsItemSelected(row));
@@ -214,7 +219,14 @@ class CListCtrlCl::Body : public wxVScrolledWindow {
   }
 
   void OnMotion(wxMouseEvent& event) {
-    if (m_pressRow < 0 || !event.LeftIsDown()) return;
+    if (m_pressRow < 0 || !m_tracking || !event.LeftIsDown()) return;
+    // A move that repeats the press point ends the tracking: no line, no scrolling; the
+    // release still moves the rows when an earlier move was tracked.
+    if (event.GetPosition() == m_pressAt) {
+      m_tracking = false;
+      SetTarget(-1);
+      return;
+    }
     m_dragging = true;
     // Held near the list's top or bottom edge, the pointer scrolls one row per move and shows no line.
     const wxRect list = m_owner->GetScreenRect();
@@ -296,7 +308,8 @@ class CListCtrlCl::Body : public wxVScrolledWindow {
   CListCtrlCl* m_owner;
   wxPoint m_pressAt;
   int m_pressRow = -1;
-  bool m_dragging = false;
+  bool m_tracking = false;  // moves of the pressed drag are followed
+  bool m_dragging = false;  // a move was followed
 };
 
 CListCtrlCl::CListCtrlCl(wxWindow* parent, int id, IListCtrlClHost* host, EBuild build)
@@ -321,6 +334,8 @@ CListCtrlCl::~CListCtrlCl() = default;
 CListCtrlCl* CListCtrlCl::ReplaceDlgItem(wxWindow* control, IListCtrlClHost* host, EBuild build) {
   if (!control) return nullptr;
   auto* list = new CListCtrlCl(control->GetParent(), control->GetId(), host, build);
+  // A report list without a column header keeps none.
+  if (dynamic_cast<wxListCtrl*>(control) && control->HasFlag(wxLC_NO_HEADER)) list->m_headerShown = false;
   list->SetSize(control->GetRect());
   list->SetFont(control->GetFont());
   list->MoveAfterInTabOrder(control);
@@ -507,6 +522,20 @@ void CListCtrlCl::SetItemPicture(int row, const CPixelBitmap& picture) {
   m_rows[row].fitted = wxBitmap();
   RefreshRows();
 }
+void CListCtrlCl::SetItemPicture(int row, const wxImage& picture) {
+  if (!picture.IsOk()) return SetItemPicture(row, CPixelBitmap());
+  // Transparent pixels are drawn over the white of the cell.
+  CPixelBitmap pixels(picture.GetWidth(), picture.GetHeight());
+  const bool alpha = picture.HasAlpha();
+  for (int y = 0; y < picture.GetHeight(); ++y)
+    for (int x = 0; x < picture.GetWidth(); ++x) {
+      const int a = alpha ? picture.GetAlpha(x, y) : 255;
+      auto over = [a](int c) { return (c * a + 255 * (255 - a)) / 255; };
+      pixels.SetPixel(
+          x, y, MakeArgb(255, over(picture.GetRed(x, y)), over(picture.GetGreen(x, y)), over(picture.GetBlue(x, y))));
+    }
+  SetItemPicture(row, pixels);
+}
 bool CListCtrlCl::HasItemPicture(int row) const {
   return row >= 0 && row < GetItemCount() && !m_rows[row].picture.IsEmpty();
 }
@@ -653,6 +682,7 @@ void CListCtrlCl::Relayout() {
 void CListCtrlCl::RefreshRows() { m_body->Refresh(false); }
 
 int CListCtrlCl::GetHeaderHeight() const {
+  if (!m_headerShown) return 0;
   return static_cast<int>(wxRendererNative::Get().GetHeaderButtonHeight(m_header) * m_headerFactor);
 }
 

@@ -13,6 +13,7 @@
 // click on a row, a cell changed in place, and, once the event that moved rows has ended, that
 // rows were moved.
 #include <wx/bitmap.h>
+#include <wx/image.h>
 #include <wx/panel.h>
 
 #include <memory>
@@ -50,7 +51,8 @@ class CListCtrlCl : public wxPanel {
   enum EBuild { kStepGrid, kPluginList };
 
   CListCtrlCl(wxWindow* parent, int id, IListCtrlClHost* host = nullptr, EBuild build = kStepGrid);
-  // A list in place of a dialog's control: its id, place, size and tab order; the control goes.
+  // A list in place of a dialog's control: its id, place, size and tab order, and no header when
+  // the control is a report list without one; the control goes.
   static CListCtrlCl* ReplaceDlgItem(wxWindow* control, IListCtrlClHost* host = nullptr, EBuild build = kStepGrid);
   ~CListCtrlCl() override;
 
@@ -98,6 +100,7 @@ class CListCtrlCl : public wxPanel {
   void* GetItemData(int row) const;
   // The row's picture (a copy); an empty one clears it.
   void SetItemPicture(int row, const CPixelBitmap& picture);
+  void SetItemPicture(int row, const wxImage& picture);
   bool HasItemPicture(int row) const;
 
   void SetItemSelected(int row, bool selected);
@@ -144,6 +147,7 @@ class CListCtrlCl : public wxPanel {
   IListCtrlClHost* m_host;
   EBuild m_build;
   bool m_dragEnabled = true;
+  bool m_headerShown = true;
   wxBitmap m_runningFrame;
   Header* m_header = nullptr;
   Body* m_body = nullptr;

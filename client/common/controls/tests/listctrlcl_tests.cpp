@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
+#include <wx/listctrl.h>
 #include <wx/odcombo.h>
 #include <wx/textctrl.h>
 
@@ -163,6 +164,40 @@ TEST_F(Grid, APointerHeldAtTheListsBottomEdgeScrollsItARowAMove) {
   EXPECT_EQ(0, red);
 }
 
+// After a move back onto the press point the pointer is no longer followed: held at the bottom
+// edge it scrolls nothing; the release still moves the row that was pressed.
+TEST_F(Grid, AMoveBackOntoThePressPointStopsFollowingThePointer) {
+  for (int r = 5; r < 40; ++r) m_grid->InsertItem(r, L"m" + std::to_wstring(r));
+  UiTestPump(50);
+  const int bottom = m_grid->GetBody()->ScreenToClient(m_grid->GetScreenRect().GetBottomLeft()).y;
+  std::vector<wxPoint> points = {{20, 25}, {20, 60}, {20, 25}};
+  for (int i = 0; i < 6; ++i) points.push_back({20 + i, bottom - 10});
+  Drag(m_grid, points);
+  EXPECT_EQ(0, m_grid->HitTestRow(wxPoint(5, 5)));  // not scrolled
+  EXPECT_EQ(L"m1", m_grid->GetItemText(0, 0));      // m0 went where it was released
+  EXPECT_EQ(1, m_host.moves);
+}
+
+// A dialog's report list without a column header is replaced by a list without one.
+TEST_F(Grid, AListReplacedKeepsItsPlaceIdAndHeaderlessness) {
+  for (long style : {long(wxLC_REPORT | wxLC_NO_HEADER), long(wxLC_REPORT)}) {
+    auto* control = new wxListCtrl(m_frame, 1005, wxPoint(10, 20), wxSize(300, 200), style);
+    CListCtrlCl* list = CListCtrlCl::ReplaceDlgItem(control, nullptr, CListCtrlCl::kPluginList);
+    ASSERT_NE(nullptr, list);
+    UiTestPump(50);
+    EXPECT_EQ(1005, list->GetId());
+    EXPECT_EQ(wxRect(10, 20, 300, 200), list->GetRect());
+    EXPECT_EQ(list, m_frame->FindWindow(1005));
+    if (style & wxLC_NO_HEADER) {
+      EXPECT_EQ(0, list->GetHeaderHeight());
+      EXPECT_EQ(0, list->ScreenToClient(list->GetBody()->GetScreenPosition()).y);
+    } else {
+      EXPECT_GT(list->GetHeaderHeight(), 10);
+    }
+    list->Destroy();
+  }
+}
+
 TEST_F(Grid, WithTheFlagOffTheListNeitherDragsNorDeletesNorCallsTheRightClick) {
   m_grid->SetFlag(0);
   Drag(m_grid, {{20, 75}, {20, 120}, {20, 180}, {20, 240}});
@@ -190,7 +225,8 @@ TEST_F(Grid, ThePluginListShowsItsHeaderStatusesAndFrame) {
   list->Raise();
   list->SetRowHeight(40);
   for (int c = 0; c < 4; ++c) list->InsertColumn(c, L"t" + std::to_wstring(c), wxALIGN_LEFT, c == 3 ? 60 : 100);
-  for (const wchar_t* status : {L"0", L"2", L"3", L""}) list->SetItemText(list->InsertItem(99, L"step"), 3, status);
+  for (const wchar_t* status : {L"0", L"2", L"3", L"", L"7", L"x"})
+    list->SetItemText(list->InsertItem(99, L"step"), 3, status);
   list->SetColumnTextColor(0, wxColour(200, 0, 200));
   wxImage frame(12, 12);
   frame.SetRGB(wxRect(0, 0, 12, 12), 0, 0, 255);
@@ -217,7 +253,9 @@ TEST_F(Grid, ThePluginListShowsItsHeaderStatusesAndFrame) {
   EXPECT_GT(count(1, green), 10);
   EXPECT_GT(count(2, red), 10);
   EXPECT_EQ(0, count(3, green) + count(3, red) + count(3, blue));
-  int magenta = 0;  // column 0's own text colour
+  EXPECT_EQ(0, count(4, green) + count(4, red) + count(4, blue));  // a status it does not know
+  EXPECT_EQ(144, count(5, blue));                                  // no number: running
+  int magenta = 0;                                                 // column 0's own text colour
   for (int y = body.y; y < body.y + 40; ++y)
     for (int x = body.x; x < body.x + 100; ++x)
       if (picture.GetPixel(x, y) == MakeArgb(255, 200, 0, 200)) ++magenta;

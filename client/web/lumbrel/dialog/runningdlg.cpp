@@ -1,10 +1,9 @@
 #include "client/web/lumbrel/dialog/runningdlg.h"
 
 #include <wx/display.h>
-#include <wx/imaglist.h>
-#include <wx/listctrl.h>
 
 #include "client/common/config/config.h"
+#include "client/common/controls/listctrlcl.h"
 #include "client/common/log/log.h"
 #include "client/common/stepaction/stepactiontable.h"
 #include "client/common/text/textutil.h"
@@ -40,22 +39,10 @@ void UnregisterRunHotKeys(HWND dialog) {
   for (const SHotKey& key : kHotKeys) UnregisterHotKey(dialog, int(key.message));
 }
 
-// The side of the list's pictures: a row is about this high.
-constexpr int kPictureSide = 48;
-const wxColour kPassed(0, 128, 0);
-const wxColour kFailed(200, 0, 0);
+// The running animation's frames fit into a square of this side (a row is 50 pixels high).
+constexpr int kFrameSide = 48;
 
 }  // namespace
-
-std::wstring StepStatusText(LPARAM status) {
-  switch (status) {
-    case 0: return L"";  // running: the animation's frame
-    case 1:
-    case 2: return L"\u2714";  // passed
-    case 3: return L"\u2718";  // failed
-    default: return std::to_wstring(status);
-  }
-}
 
 CRunningDlg::CRunningDlg() : CDialog(AfxGetResourceHandle(), IDD_RUNNING_DLG) {}
 
@@ -70,14 +57,15 @@ CRunningDlg::~CRunningDlg() {
 BOOL CRunningDlg::OnInitDialog() {
   SetWindowStyleFlag(GetWindowStyleFlag() | wxSTAY_ON_TOP);
   MoveToCorner();
-  m_list = GetDlgItem<wxListCtrl>(IDC_STEP_LIST);
+  m_list = CListCtrlCl::ReplaceDlgItem(GetDlgItem(IDC_STEP_LIST), nullptr, CListCtrlCl::kPluginList);
   if (m_list) {
-    m_list->SetBackgroundColour(*wxWHITE);
+    m_list->SetStepGridLook();
+    m_list->SetHeaderHeight(1.5f);  // the template shows no header
     const struct {
       const wchar_t* title;
       int width;
     } columns[] = {{L"操作", 100}, {L"值", 100}, {L"对象", 220}, {L"结果", 50}};
-    for (int i = 0; i < 4; ++i) m_list->InsertColumn(i, columns[i].title, wxLIST_FORMAT_CENTRE, columns[i].width);
+    for (int i = 0; i < 4; ++i) m_list->InsertColumn(i, columns[i].title, wxALIGN_CENTER, columns[i].width);
   }
   OnCommand(ID_RUN_SUSPEND, [this] { OnRunSuspend(false); });
   OnCommand(ID_RUN_STOP, [this] { OnRunStop(); });
@@ -134,36 +122,26 @@ BOOL CRunningDlg::OnInitDialog() {
     return 0;
   });
 
-  LoadStatusImages();
+  LoadRunningAnimation();
   SetDlgItemText(IDC_STATUS_TEXT, L"正在进行环境准备...");
   CallAfter([this] { OnEnvPrepareOK(); });
   return TRUE;
 }
 
-void CRunningDlg::LoadStatusImages() {
+void CRunningDlg::LoadRunningAnimation() {
   if (!m_list) return;
-  const std::string folder = ThisModuleFolder() + "/image/";
-  const std::string gif = folder + "find.gif";
+  const std::string gif = ThisModuleFolder() + "/image/find.gif";
   // Without the animation the run goes on; running steps then show no picture.
   if (!wxFileExists(wxString::FromUTF8(gif)) || !m_images.Load(gif, [this](int frame) { ShowRunningFrame(frame); })) {
     VL_LOG_ERROR("GIF file not exist.");
+    return;
   }
-  const int side = m_images.Frames().empty() ? 20 : m_images.Frames()[0].GetHeight();
-  m_statusImages = std::make_unique<wxImageList>(kPictureSide, kPictureSide, false);
-  for (const wxImage& frame : m_images.Frames()) m_statusImages->Add(wxBitmap(FitIntoSquare(frame, kPictureSide)));
-  for (auto [name, index] : {std::pair<const char*, int*>{"true.png", &m_passedImage}, {"false.png", &m_failedImage}}) {
-    wxImage image;
-    if (image.LoadFile(wxString::FromUTF8(folder + name), wxBITMAP_TYPE_PNG))
-      *index =
-          m_statusImages->Add(wxBitmap(FitIntoSquare(image.Rescale(side, side, wxIMAGE_QUALITY_HIGH), kPictureSide)));
-  }
-  m_firstThumbnail = m_statusImages->GetImageCount();
-  m_list->SetImageList(m_statusImages.get(), wxIMAGE_LIST_SMALL);
+  for (const wxImage& frame : m_images.Frames()) m_frames.emplace_back(FitIntoSquare(frame, kFrameSide));
+  ShowRunningFrame(m_images.CurrentFrame());
 }
 
 void CRunningDlg::ShowRunningFrame(int frame) {
-  for (long row = 0; row < long(m_status.size()) && row < m_list->GetItemCount(); ++row)
-    if (m_status[row] == 0) m_list->SetItemColumnImage(row, COL_RESULT, frame);
+  if (m_list && frame >= 0 && frame < int(m_frames.size())) m_list->SetRunningFrame(m_frames[frame]);
 }
 
 void CRunningDlg::MoveToCorner() {
@@ -266,51 +244,42 @@ void CRunningDlg::OnModuleSteps(const wchar_t* moduleId) {
   if (!requester.GetSteps(moduleId ? moduleId : L"", steps)) VL_LOG_ERROR(requester.LastFailure());
   Clear();
   if (!m_list) return;
-  m_list->Freeze();
   for (const StepData& step : steps) {
-    long row = m_list->InsertItem(m_list->GetItemCount(), step.displayName, -1);
-    m_list->SetItem(row, COL_VALUE, step.params);
+    const int row = m_list->InsertItem(m_list->GetItemCount(), step.displayName);
+    m_list->SetItemText(row, COL_VALUE, step.params);
     ShowThumbnail(row, step);
   }
-  m_list->Thaw();
   m_steps = std::move(steps);
-  m_status.assign(m_steps.size(), -1);
+  for (size_t row = 0; row < m_steps.size(); ++row) m_list->SetItemData(int(row), &m_steps[row]);
   if (!m_steps.empty()) {
-    m_list->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_list->SetItemSelected(0, true);
+    m_list->SetFocusedItem(0);
     m_list->EnsureVisible(0);
   }
   Refresh();
   Update();
 }
 
-void CRunningDlg::ShowThumbnail(long row, const StepData& step) {
+void CRunningDlg::ShowThumbnail(int row, const StepData& step) {
   wxImage picture;
-  if (!m_statusImages || step.image.empty() || !LoadThumbnail(step.image, ThisModuleFolder() + "/cache", picture))
-    return;
-  m_list->SetItemColumnImage(row, COL_OBJECT, m_statusImages->Add(wxBitmap(FitIntoSquare(picture, kPictureSide))));
+  if (step.image.empty() || !LoadThumbnail(step.image, ThisModuleFolder() + "/cache", picture)) return;
+  m_list->SetItemPicture(row, picture);  // drawn fitted into the object column
 }
 
 void CRunningDlg::OnSetRunningStatus(WPARAM stepId, LPARAM status) {
   VL_LOG_INFO("OnSetRunningStatus stepid:" + std::to_string(stepId) + "  status:" + std::to_string(status));
   if (!m_list) return;
   bool found = false;
-  for (long row = 0; row < long(m_steps.size()) && row < m_list->GetItemCount(); ++row) {
+  for (int row = 0; row < int(m_steps.size()) && row < m_list->GetItemCount(); ++row) {
     if (m_steps[row].stepId != std::to_wstring(stepId)) {
-      m_list->SetItemState(row, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+      m_list->SetItemSelected(row, false);
       continue;
     }
     found = true;
-    m_status[row] = status;
-    int image = status == 0 && !m_images.Frames().empty() ? m_images.CurrentFrame()
-                : status == 1 || status == 2              ? m_passedImage
-                : status == 3                             ? m_failedImage
-                                                          : -1;
-    // The picture when there is one, else the text.
-    m_list->SetItem(row, COL_RESULT, image >= 0 ? std::wstring() : StepStatusText(status), image);
-    if (status == 1 || status == 2) m_list->SetItemTextColour(row, kPassed);
-    if (status == 3) m_list->SetItemTextColour(row, kFailed);
-    m_list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    // The list draws the number: 0 the animation's frame, 1 and 2 the tick, 3 the cross.
+    m_list->SetItemText(row, COL_RESULT, std::to_wstring(status));
+    m_list->SetItemSelected(row, true);
+    m_list->SetFocusedItem(row);
     m_list->EnsureVisible(row);
   }
   if (!found) VL_LOG_WARN("no row of the step list holds step " + std::to_string(stepId));
@@ -364,8 +333,5 @@ void CRunningDlg::OnRunMini(bool fromHotKey) {
 
 void CRunningDlg::Clear() {
   if (m_list) m_list->DeleteAllItems();
-  if (m_statusImages)
-    for (int last = m_statusImages->GetImageCount() - 1; last >= m_firstThumbnail; --last) m_statusImages->Remove(last);
   m_steps.clear();
-  m_status.clear();
 }

@@ -12,8 +12,7 @@
 #include "client/web/lumbrel/run/runthread.h"
 #include "platform/ui/dialogwx.h"
 
-class wxListCtrl;
-class wxImageList;
+class CListCtrlCl;
 
 #define IDD_RUNNING_DLG 1018
 #define IDC_STEP_LIST 1005
@@ -55,11 +54,10 @@ class CRunningDlg : public CDialog {
   void OnStartRunHook();
   void OnStopRunHook();
   void Clear();
-  // The list's pictures, all squares of one size: the animation's frames (status 0), passed
-  // and failed, then the thumbnails of the rows shown.
-  void LoadStatusImages();
+  // The animation of a running step (status 0); the list draws passed and failed itself.
+  void LoadRunningAnimation();
   // The row's thumbnail in the object column, when the step has a picture.
-  void ShowThumbnail(long row, const StepData& step);
+  void ShowThumbnail(int row, const StepData& step);
   void ShowRunningFrame(int frame);
   // The run thread is there and has not finished its run.
   bool ThreadRunning() const { return m_thread && !m_thread->HasEnded() && !m_closed; }
@@ -70,16 +68,9 @@ class CRunningDlg : public CDialog {
   bool m_closed = false;  // the run is over and the dialog ends
   bool m_suspended = false;
   bool m_listHidden = false;
-  bool m_runHook = false;  // this dialog started the run hook
-  wxListCtrl* m_list = nullptr;
+  bool m_runHook = false;         // this dialog started the run hook
+  CListCtrlCl* m_list = nullptr;  // the plug-in's plain list, on the template's list
   std::vector<StepData> m_steps;  // one per row
-  std::vector<LPARAM> m_status;   // the status of each row, -1 until one arrives
   ImageManager m_images;
-  std::unique_ptr<wxImageList> m_statusImages;
-  int m_passedImage = -1, m_failedImage = -1;
-  int m_firstThumbnail = 0;  // the thumbnails' pictures follow the status pictures
+  std::vector<wxBitmap> m_frames;  // the animation's frames as the list shows them
 };
-
-// The text the status column shows for a step status: none for running (its picture is the
-// animation), a tick for passed, a cross for failed; other numbers as they are.
-std::wstring StepStatusText(LPARAM status);

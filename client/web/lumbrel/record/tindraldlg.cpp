@@ -1,16 +1,13 @@
 #include "client/web/lumbrel/record/tindraldlg.h"
 
 #include <wx/display.h>
-#include <wx/imaglist.h>
-#include <wx/listctrl.h>
 
 #include "client/common/config/config.h"
-#include "client/common/imagestatic/wxpicture.h"
+#include "client/common/controls/listctrlcl.h"
 #include "client/common/log/log.h"
 #include "client/common/stepaction/stepdatacodec.h"
 #include "client/web/lumbrel/addstep/addstep.h"
 #include "client/web/lumbrel/app/lumbrelapp.h"
-#include "client/web/lumbrel/listctrl/thumbnail.h"
 #include "client/web/lumbrel/record/recordmanager.h"
 #include "client/web/lumbrel/record/recordstep.h"
 #include "client/web/lumbrel/run/runmessages.h"
@@ -21,12 +18,11 @@
 
 namespace {
 
-enum Column { COL_METHOD, COL_VALUE, COL_OBJECT };
+enum Column { COL_METHOD, COL_VALUE, COL_OBJECT };  // the object column shows the step's picture
 
 // The dialog's own: the hand-over, posted behind the recorder's end.
 constexpr UINT WM_RECORD_HAND_OVER = WM_USER + 310;
 constexpr UINT WM_SHOW_MAIN_WINDOW = 1260;
-constexpr int kThumbnailSide = 48;
 
 struct SStatusText {
   const wchar_t* status;
@@ -56,16 +52,15 @@ BOOL CTindralDlg::OnInitDialog() {
   const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
   Move(area.GetRight() + 1 - GetSize().x, area.GetBottom() + 1 - GetSize().y);
 
-  m_list = GetDlgItem<wxListCtrl>(IDC_RECORD_STEP_LIST);
+  m_list = CListCtrlCl::ReplaceDlgItem(GetDlgItem(IDC_RECORD_STEP_LIST), nullptr, CListCtrlCl::kPluginList);
   if (m_list) {
-    m_list->SetBackgroundColour(*wxWHITE);
+    m_list->SetStepGridLook();
+    m_list->SetHeaderHeight(1.5f);  // the template shows no header
     const struct {
       const wchar_t* title;
       int width;
     } columns[] = {{L"操作", 100}, {L"值", 100}, {L"对象", 220}};
-    for (int i = 0; i < 3; ++i) m_list->InsertColumn(i, columns[i].title, wxLIST_FORMAT_CENTRE, columns[i].width);
-    m_thumbnails = std::make_unique<wxImageList>(kThumbnailSide, kThumbnailSide, false);
-    m_list->SetImageList(m_thumbnails.get(), wxIMAGE_LIST_SMALL);
+    for (int i = 0; i < 3; ++i) m_list->InsertColumn(i, columns[i].title, wxALIGN_CENTER, columns[i].width);
     // The list takes the rest of the client area below the buttons.
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
       event.Skip();
@@ -173,21 +168,17 @@ LRESULT CTindralDlg::OnRecordStep(const wchar_t* objectXml, const wchar_t* stepT
   if (read == RecordedStep::kNotXml) return -1;
   if (!m_list) return 0;
   if (read == RecordedStep::kRead) {
-    m_list->Freeze();
-    const long row = m_list->InsertItem(m_list->GetItemCount(), step->displayName, -1);
-    m_list->SetItem(row, COL_VALUE, step->params);
-    if (!step->thumbnail.IsEmpty())
-      m_list->SetItemColumnImage(
-          row, COL_OBJECT,
-          m_thumbnails->Add(wxBitmap(FitIntoSquare(PixelBitmapToWxImage(step->thumbnail), kThumbnailSide))));
-    m_list->Thaw();
+    const int row = m_list->InsertItem(m_list->GetItemCount(), step->displayName);
+    m_list->SetItemText(row, COL_VALUE, step->params);
+    m_list->SetItemPicture(row, step->thumbnail);  // drawn fitted into the object column
+    m_list->SetItemData(row, step.get());
     m_steps.push_back(std::move(step));
   }
-  const long last = m_list->GetItemCount() - 1;
-  for (long row = 0; row <= last; ++row) m_list->SetItemState(row, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+  const int last = m_list->GetItemCount() - 1;
+  m_list->ClearSelection();
   if (last >= 0) {
-    m_list->SetItemState(last, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_list->SetItemSelected(last, true);
+    m_list->SetFocusedItem(last);
     m_list->EnsureVisible(last);
   }
   return 0;
@@ -195,8 +186,8 @@ LRESULT CTindralDlg::OnRecordStep(const wchar_t* objectXml, const wchar_t* stepT
 
 void CTindralDlg::OnDeleteStep() {
   if (!m_list || m_stage == Stage::kStopping || m_stage == Stage::kHandingOver) return;
-  const long row = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-  if (row < 0 || row >= long(m_steps.size())) return;
+  const int row = m_list->GetFirstSelectedItem();
+  if (row < 0 || row >= int(m_steps.size())) return;
   m_list->DeleteItem(row);
   m_steps.erase(m_steps.begin() + row);
 }
@@ -256,6 +247,5 @@ void CTindralDlg::HandOver() {
 
 void CTindralDlg::Clear() {
   if (m_list) m_list->DeleteAllItems();
-  if (m_thumbnails) m_thumbnails->RemoveAll();
   m_steps.clear();
 }

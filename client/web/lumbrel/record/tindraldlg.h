@@ -15,8 +15,7 @@
 #include "platform/base/hresult.h"
 #include "platform/ui/dialogwx.h"
 
-class wxListCtrl;
-class wxImageList;
+class CListCtrlCl;
 
 #define IDD_TINDRAL_DLG 1000
 #define IDC_RECORD_STEP_LIST 1005
@@ -71,8 +70,7 @@ class CTindralDlg : public CDialog {
   enum class Stage { kPreparing, kRecording, kStopping, kHandingOver, kHandOverFailed };
   Stage m_stage = Stage::kPreparing;
   HWND m_receiver = nullptr;
-  wxListCtrl* m_list = nullptr;
-  std::unique_ptr<wxImageList> m_thumbnails;
+  CListCtrlCl* m_list = nullptr;  // the plug-in's plain list, on the template's list
   std::vector<std::unique_ptr<StepData>> m_steps;
   CMaskWindow m_mask;
 };

@@ -2,7 +2,6 @@
 // with a run module that stands in for the test objects: the step rows of each module, the
 // statuses the interpreter posts, the stop question and the run's failure.
 #include <gtest/gtest.h>
-#include <wx/listctrl.h>
 
 #include <unistd.h>
 
@@ -12,9 +11,9 @@
 #include <sstream>
 
 #include <json/reader.h>
-#include <wx/imaglist.h>
 
 #include "client/common/config/runconfig.h"
+#include "client/common/controls/listctrlcl.h"
 #include "client/common/file/cachedpicture.h"
 #include "client/common/file/fileutil.h"
 #include "client/common/interfmanager/intercommon.h"
@@ -62,21 +61,20 @@ const char* kRunModule =
     "    sys.exit(1)\n"
     "if _do == 'fail': no_such_name\n" VL_STANDIN_TEST_OBJECTS;
 
-int StatusImage(wxListCtrl* list, long row) {
-  wxListItem item;
-  item.SetId(row);
-  item.SetColumn(3);
-  item.SetMask(wxLIST_MASK_IMAGE);
-  return list->GetItem(item) ? item.GetImage() : -2;
+// The cell as the screen shows it; empty when it is not shown.
+CPixelBitmap CellPixels(CListCtrlCl* list, int row, int column) {
+  const wxRect cell = list->GetCellRect(row, column);
+  CPixelBitmap shot;
+  if (cell.IsEmpty()) return shot;
+  const wxPoint origin = list->GetBody()->ClientToScreen(cell.GetTopLeft());
+  CaptureScreenRect(RECT{origin.x, origin.y, origin.x + cell.width, origin.y + cell.height}, &shot);
+  return shot;
 }
 
 // How many pixels of the cell, as the screen shows it, are of the colour `match` accepts.
-int CountPixels(wxListCtrl* list, long row, int column, const std::function<bool(int r, int g, int b)>& match) {
-  wxRect cell;
-  if (!list->GetSubItemRect(row, column, cell)) return -1;
-  const wxPoint origin = list->ClientToScreen(cell.GetTopLeft());
-  CPixelBitmap shot;
-  if (!CaptureScreenRect(RECT{origin.x, origin.y, origin.x + cell.width, origin.y + cell.height}, &shot)) return -1;
+int CountPixels(CListCtrlCl* list, int row, int column, const std::function<bool(int r, int g, int b)>& match) {
+  const CPixelBitmap shot = CellPixels(list, row, column);
+  if (shot.IsEmpty()) return -1;
   int count = 0;
   for (int y = 0; y < shot.Height(); ++y)
     for (int x = 0; x < shot.Width(); ++x) {
@@ -86,9 +84,17 @@ int CountPixels(wxListCtrl* list, long row, int column, const std::function<bool
   return count;
 }
 
+bool SamePixels(const CPixelBitmap& a, const CPixelBitmap& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y)
+    if (!std::equal(a.Row(y), a.Row(y) + a.Width(), b.Row(y))) return false;
+  return true;
+}
+
 bool Red(int r, int g, int b) { return r > 150 && r > g + 80 && r > b + 80; }
 bool Green(int r, int g, int b) { return g > 100 && r < g - 40 && b < g - 40; }
 bool NotWhite(int r, int g, int b) { return r < 200 || g < 200 || b < 200; }
+bool NotBackground(int r, int g, int b) { return NotWhite(r, g, b) && !(r == 135 && g == 206 && b == 255); }
 
 class RunningDialog : public ::testing::Test {
  protected:
@@ -142,11 +148,12 @@ class RunningDialog : public ::testing::Test {
   }
 
   // Runs `body` on the GUI thread once the dialog's first module shows its rows.
-  void WhenRowsShown(std::function<void(CRunningDlg*, wxListCtrl*)> body) {
+  void WhenRowsShown(std::function<void(CRunningDlg*, CListCtrlCl*)> body) {
     UiTestWhenShown("", [body](wxTopLevelWindow* top) {
       auto* dlg = dynamic_cast<CRunningDlg*>(top);
       ASSERT_NE(nullptr, dlg);
-      auto* list = dynamic_cast<wxListCtrl*>(dlg->GetDlgItem(IDC_STEP_LIST));
+      auto* list = dynamic_cast<CListCtrlCl*>(dlg->GetDlgItem(IDC_STEP_LIST));
+      ASSERT_NE(nullptr, list);
       for (int i = 0; i < 400 && list->GetItemCount() == 0; ++i) UiTestPump(25);
       body(dlg, list);
     });
@@ -170,8 +177,8 @@ TEST_F(RunningDialog, ShowsTheModuleStepsAndTheStatusesThenEndsWithTheRun) {
   std::vector<bool> listShown;
   std::vector<wxPoint> docked;
   std::wstring status, title;
-  WhenRowsShown([&](CRunningDlg* dlg, wxListCtrl* list) {
-    for (long row = 0; row < list->GetItemCount(); ++row) methods.push_back(list->GetItemText(row).ToStdWstring());
+  WhenRowsShown([&](CRunningDlg* dlg, CListCtrlCl* list) {
+    for (int row = 0; row < list->GetItemCount(); ++row) methods.push_back(list->GetItemText(row, 0));
     // The module's name follows its steps (1206, then 1205): give it the moment it may need.
     for (int i = 0; i < 100 && UiTestText(dlg, IDC_STATUS_TEXT) != L"当前运行：Log in"; ++i) UiTestPump(20);
     status = UiTestText(dlg, IDC_STATUS_TEXT);
@@ -185,23 +192,29 @@ TEST_F(RunningDialog, ShowsTheModuleStepsAndTheStatusesThenEndsWithTheRun) {
       PostMessage(dlg->GetSafeHwnd(), WM_SET_RUNNING_STATUS, std::stoul(m_firstSteps[p.step].stepId), p.status);
     PostMessage(dlg->GetSafeHwnd(), WM_SET_RUNNING_STATUS, 999999, 1);  // no such step: ignored
     UiTestPump(300);
-    for (long row = 0; row < 4; ++row) results.push_back(list->GetItemText(row, 3).ToStdWstring());
-    // A running step shows the animation: its frame moves on while the run plays.
-    int frame = StatusImage(list, 3);
-    EXPECT_GE(frame, 0);
-    UiTestPump(250);
-    EXPECT_NE(frame, StatusImage(list, 3));
-    EXPECT_NE(StatusImage(list, 0), StatusImage(list, 1));           // passed and failed pictures
-    EXPECT_EQ(-1, StatusImage(list, 2));                             // an unknown status has none
-    EXPECT_TRUE(list->GetItemState(3, wxLIST_STATE_SELECTED) == 0);  // the unknown step left no selection
+    for (int row = 0; row < 4; ++row) results.push_back(list->GetItemText(row, 3));
+    EXPECT_TRUE(list->GetSelectedItems().empty());  // the unknown step left no selection
     UiTestScreenshot(dlg, UiTestScreenshotPath("lumbrel-running-dialog"));
-    // As drawn: the tick is green, the cross red, the animation something, status 7 only its digit.
+    // The plain list of the plug-in: no header, 50-pixel rows.
+    EXPECT_EQ(0, list->GetHeaderHeight());
+    EXPECT_EQ(0, list->ScreenToClient(list->GetBody()->GetScreenPosition()).y);
+    EXPECT_EQ(50, list->GetCellRect(0, 0).height);
+    // As drawn: the tick is green, the cross red, the animation something that moves on while
+    // the run plays, status 7 nothing.
     list->EnsureVisible(0);
     UiTestPump(100);
     EXPECT_GT(CountPixels(list, 0, 3, Green), 10);
     EXPECT_GT(CountPixels(list, 1, 3, Red), 10);
     EXPECT_EQ(0, CountPixels(list, 0, 3, Red));
-    EXPECT_GT(CountPixels(list, 3, 3, NotWhite), 10);
+    EXPECT_EQ(0, CountPixels(list, 2, 3, NotBackground));
+    EXPECT_GT(CountPixels(list, 3, 3, NotBackground), 10);
+    const CPixelBitmap frame = CellPixels(list, 3, 3);
+    bool moved = false;
+    for (int i = 0; i < 20 && !moved; ++i) {
+      UiTestPump(50);
+      moved = !SamePixels(frame, CellPixels(list, 3, 3));
+    }
+    EXPECT_TRUE(moved);
     // The hot keys, pressed anywhere on the display.
     auto altKey = [](BYTE vk) {
       keybd_event(VK_MENU, 0, 0, 0);
@@ -247,7 +260,7 @@ TEST_F(RunningDialog, ShowsTheModuleStepsAndTheStatusesThenEndsWithTheRun) {
   EXPECT_EQ(expected, methods);
   EXPECT_EQ(L"当前运行：Log in", status);
   EXPECT_EQ(L"chrome.exe回放", title);
-  EXPECT_EQ((std::vector<std::wstring>{L"", L"", L"7", L""}), results);  // pictures but for 7
+  EXPECT_EQ((std::vector<std::wstring>{L"1", L"3", L"7", L"0"}), results);  // drawn as pictures
   EXPECT_EQ((std::vector<std::wstring>{L"恢复(Alt+F9)", L"暂停(Alt+F9)"}), suspendCaptions);
   EXPECT_EQ((std::vector<bool>{false, true}), listShown);
   ASSERT_EQ(2u, docked.size());
@@ -260,7 +273,7 @@ TEST_F(RunningDialog, ShowsTheModuleStepsAndTheStatusesThenEndsWithTheRun) {
 TEST_F(RunningDialog, StopAnsweredYesEndsTheRunAndTheDialog) {
   Behave({{0, "wait"}});
   SetMessageBoxAnswerer([](const MessageBoxRequest&) { return IDYES; });
-  WhenRowsShown([](CRunningDlg* dlg, wxListCtrl*) { UiTestPress(dlg, ID_RUN_STOP); });
+  WhenRowsShown([](CRunningDlg* dlg, CListCtrlCl*) { UiTestPress(dlg, ID_RUN_STOP); });
   CRunningDlg dlg;
   dlg.SetRunJson(Request());
   EXPECT_EQ(IDCANCEL, dlg.DoModal());  // without "go": only the stop ends the waiting node
@@ -404,15 +417,11 @@ TEST_F(RunningDialog, EachStepRowShowsItsObjectsPicture) {
 
   Behave({{0, "wait"}});
   int redInRow0 = -1, redInRow1 = -1, pictureOfRow1 = 0;
-  WhenRowsShown([&](CRunningDlg* dlg, wxListCtrl* list) {
+  WhenRowsShown([&](CRunningDlg* dlg, CListCtrlCl* list) {
     UiTestPump(200);
     redInRow0 = CountPixels(list, 0, 2, Red);
     redInRow1 = CountPixels(list, 1, 2, Red);
-    wxListItem item;
-    item.SetId(1);
-    item.SetColumn(2);
-    item.SetMask(wxLIST_MASK_IMAGE);
-    if (list->GetItem(item)) pictureOfRow1 = item.GetImage();
+    pictureOfRow1 = list->HasItemPicture(1);
     UiTestScreenshot(dlg, UiTestScreenshotPath("lumbrel-running-dialog-thumbnails"));
     WriteWholeFile(m_folder + "/go", "");
   });
@@ -422,7 +431,7 @@ TEST_F(RunningDialog, EachStepRowShowsItsObjectsPicture) {
   EXPECT_EQ("", dlg.RunFailure());
   EXPECT_EQ(30 * 20, redInRow0);  // the whole picture, at its own size
   EXPECT_EQ(0, redInRow1);
-  EXPECT_EQ(-1, pictureOfRow1);
+  EXPECT_EQ(0, pictureOfRow1);
   EXPECT_TRUE(CFileUtil::IsFileExist(Utf8ToWide(cached)));  // kept for the next run
 }
 
@@ -431,7 +440,7 @@ TEST_F(RunningDialog, TheRunHookTakesOverTheHotKeysUntilItIsStopped) {
   CRecordingWindow ide(L"XTPMainFrame", L"Vantrel");  // the hook host watches the IDE's window
   Behave({{0, "wait"}});
   bool hooking = false, hiddenOnce = false, shownAgain = false, stopped = false;
-  WhenRowsShown([&](CRunningDlg* dlg, wxListCtrl* list) {
+  WhenRowsShown([&](CRunningDlg* dlg, CListCtrlCl* list) {
     SendMessage(dlg->GetSafeHwnd(), WM_START_RUN_HOOK, 0, 0);
     hooking = CHookManager::GetInstance()->IsHooking() && FindHookHost();
     // Alt+F10 through the hook alone: the list is hidden once, not hidden and shown again.

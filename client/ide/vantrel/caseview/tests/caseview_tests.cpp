@@ -6,6 +6,7 @@
 #include <json/value.h>
 
 #include <wx/frame.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <map>
@@ -28,6 +29,8 @@
 #include "client/ide/vantrel/frame/mainframe.h"
 #include "client/ide/vantrel/stepdialogs/paramnamedlg.h"
 #include "platform/base/wide.h"
+#include "platform/imaging/bitmap.h"
+#include "platform/imaging/codec.h"
 #include "platform/input/testing/private_display.h"
 #include "platform/ui/app.h"
 #include "platform/ui/controlclass.h"
@@ -671,7 +674,16 @@ TEST_F(CaseViewTest, ScreenshotsInEveryLanguage) {
     CCaseView* view = Open(caseId);
     Pane(view, 0)->SetChecked(true);
     UiTestPump(200);
-    EXPECT_TRUE(UiTestScreenshot(m_frame, UiTestScreenshotPath(std::string("case-view-") + language)));
+    const std::string viewShot = UiTestScreenshotPath(std::string("case-view-") + language);
+    ASSERT_TRUE(UiTestScreenshot(m_frame, viewShot));
+    // The flow's three nodes are filled blue (0xEE8000); the empty flow shows none.
+    CPixelBitmap shown;
+    ASSERT_TRUE(LoadImageFile(viewShot, &shown));
+    int nodeFill = 0;
+    for (int y = 0; y < shown.Height(); ++y)
+      for (int x = 0; x < shown.Width(); ++x) nodeFill += shown.GetPixel(x, y) == MakeArgb(255, 0, 128, 238) ? 1 : 0;
+    EXPECT_GT(nodeFill, 3 * 60 * 30) << language;
+    EXPECT_LT(nodeFill, 4 * 100 * 50) << language;
     const std::string shot = UiTestScreenshotPath(std::string("param-name-dlg-") + language);
     UiTestWhenShown(dialogTitles.at(language), [shot](wxTopLevelWindow* dialog) {
       EXPECT_TRUE(UiTestScreenshot(dialog, shot));
@@ -683,6 +695,53 @@ TEST_F(CaseViewTest, ScreenshotsInEveryLanguage) {
     view->Destroy();
   }
   UseLanguage("en");
+}
+
+// The flow's check box with the real pointer and keyboard: a click and Space toggle it; a right
+// click opens its pane's flow menu at the pointer.
+TEST_F(CaseViewTest, TheFlowsCheckBoxTogglesAndItsRightClickOpensTheFlowMenuAtThePointer) {
+  const std::string caseId = NewCase("checks");
+  NewFlow(caseId, "flow", "0");
+  CCaseView* view = Open(caseId);
+  CCaseFlow* pane = Pane(view, 0);
+  CCheckBtn* check = pane->GetCheckButton();
+  ASSERT_FALSE(check->IsChecked());
+  wxUIActionSimulator input;
+  const wxPoint middle = check->ClientToScreen(wxPoint(8, check->GetClientSize().y / 2));
+  input.MouseMove(middle);
+  UiTestPump(50);
+  input.MouseClick();
+  UiTestPump(200);
+  EXPECT_TRUE(check->IsChecked());
+  check->SetFocus();
+  UiTestPump(50);
+  input.Char(WXK_SPACE);
+  UiTestPump(200);
+  EXPECT_FALSE(check->IsChecked());
+  // The menu, once open, is closed with Escape; where the pane was told the click was is kept.
+  wxPoint told(-1, -1);
+  bool opened = false;
+  pane->Bind(wxEVT_RIGHT_UP, [&](wxMouseEvent& event) {
+    told = event.GetPosition();
+    event.Skip();
+  });
+  pane->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+    opened = true;
+    event.Skip();
+  });
+  wxTimer closer;
+  closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (opened) input.Char(WXK_ESCAPE);
+  });
+  closer.Start(150);
+  input.MouseClick(wxMOUSE_BTN_RIGHT);
+  for (int i = 0; i < 30 && !opened; ++i) UiTestPump(50);
+  UiTestPump(300);
+  closer.Stop();
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(pane->ScreenToClient(middle), told);
+  EXPECT_FALSE(check->IsChecked());  // the right button toggles nothing
+  view->Destroy();
 }
 
 // The request code of a recorded request (its body carries the JSON form-encoded or as it is).

@@ -25,6 +25,8 @@
 #include "client/ide/vantrel/explorer/modulesteps.h"
 #include "client/ide/vantrel/explorer/projectpane.h"
 #include "platform/base/wide.h"
+#include "platform/imaging/bitmap.h"
+#include "platform/imaging/codec.h"
 #include "platform/input/testing/private_display.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogwx.h"
@@ -173,7 +175,35 @@ TEST_F(Explorer, BothTreesLoadAsTheServiceHoldsThemInPositionOrder) {
   Select(m_cases, c);
   m_modules->GetTree()->SetFocus();  // the case tree's selection, unfocused
   UiTestPump(300);
-  UiTestScreenshot(m_frame, UiTestScreenshotPath("explorer_loaded"));
+  const std::string shot = UiTestScreenshotPath("explorer_loaded");
+  ASSERT_TRUE(UiTestScreenshot(m_frame, shot));
+}
+
+// A name wider than its pane: the tree scrolls sideways to it.
+TEST_F(Explorer, ANameWiderThanThePaneCanBeScrolledTo) {
+  const std::string name = "A case whose name is much wider than the explorer pane it is listed in";
+  const std::string id = Add(true, "0", 1, name, "20");
+  Show();
+  CXTreeCtrl* tree = m_cases->GetTree();
+  tree->ExpandAllChildren(tree->GetRootItem());
+  UiTestPump(300);
+  wxRect item;
+  ASSERT_TRUE(tree->GetBoundingRect(Find(m_cases, id), item, true));
+  ASSERT_GT(item.GetRight(), tree->GetClientSize().x);
+  EXPECT_GE(tree->GetVirtualSize().x, item.GetRight());
+  EXPECT_TRUE(tree->HasScrollbar(wxHORIZONTAL));
+  // The bar is drawn, not only while the pointer is over it: the tree's lowest lines are not
+  // all white.
+  const std::string shot = UiTestScreenshotPath("explorer_wide_name");
+  ASSERT_TRUE(UiTestScreenshot(m_frame, shot));
+  CPixelBitmap shown;
+  ASSERT_TRUE(LoadImageFile(shot, &shown));
+  const wxRect pane = m_cases->GetRect();
+  int drawn = 0;
+  for (int y = pane.GetBottom() - 6; y <= pane.GetBottom(); ++y)
+    for (int x = pane.x; x < pane.GetRight() - 20; ++x)
+      drawn += shown.GetPixel(x, y) != MakeArgb(255, 255, 255, 255) ? 1 : 0;
+  EXPECT_GT(drawn, pane.width);
 }
 
 TEST_F(Explorer, NewItemsTakeOneMoreThanTheLargestSiblingPosition) {

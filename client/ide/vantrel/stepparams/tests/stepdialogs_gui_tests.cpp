@@ -2,8 +2,12 @@
 // rules and the method choice; and every step window in each language (screenshots).
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/frame.h>
 #include <wx/textctrl.h>
 
 #include "client/common/controls/vlcombobox.h"
@@ -12,9 +16,12 @@
 #include "client/ide/vantrel/stepdialogs/identconfigdlg.h"
 #include "client/ide/vantrel/stepdialogs/randomdlg.h"
 #include "client/ide/vantrel/stepdialogs/stepdlg.h"
+#include "client/ide/vantrel/stepparams/existparamsdlg.h"
 #include "client/ide/vantrel/stepparams/parampage.h"
 #include "client/ide/vantrel/stepparams/stepparamsdlg.h"
 #include "client/ide/vantrel/stepparams/tests/stepfixture.h"
+#include "platform/imaging/bitmap.h"
+#include "platform/imaging/codec.h"
 #include "platform/ui/app.h"
 #include "platform/ui/tests/uitest.h"
 
@@ -115,6 +122,42 @@ TEST(IdentConfigDialog, TiesTheTextToAColumnAndUnties) {
   EXPECT_EQ((std::vector<std::wstring>{L"配置保存成功！", L"配置保存成功！"}), boxes.texts);
 }
 
+// The existence check's page opens its settings for the step it was given last.
+TEST(ExistParamsPage, ItsSettingsOpenForTheLastStepGiven) {
+  ASSERT_TRUE(UiEnsureApp());
+  CLanguage language("en");
+  const SDemoNode& node = CStepFixture::Get().Node();
+  StepData first = node.steps[3], second = node.steps[5];
+  first.text = L"first step's text";
+  second.text = L"second step's text";
+  auto* host = new wxFrame(nullptr, wxID_ANY, "page");  // owns the page
+  auto* page = new CExistParamsDlg;
+  ASSERT_TRUE(page->Create(host));
+  page->OnInitDialog();
+  page->SetStep(node.nodeId, &first);
+  page->SetStep(node.nodeId, &second);
+  std::wstring identText;
+  bool identOpened = false, jumpOpened = false;
+  UiTestWhenShown("", [&](wxTopLevelWindow* top) {
+    identOpened = dynamic_cast<CIdentConfigDlg*>(top) != nullptr;
+    UiTestPump(200);  // the step's text is shown once the dialog is up
+    identText = UiTestText(top, CIdentConfigDlg::kText);
+    dynamic_cast<CDialog*>(top)->EndDialog(IDCANCEL);
+  });
+  page->ExecuteCommand(CParamPage::kIdentSettings);
+  UiTestWhenShown("", [&](wxTopLevelWindow* top) {
+    auto* jump = dynamic_cast<CCheckJumpDlg*>(top);
+    jumpOpened = jump != nullptr;
+    dynamic_cast<CDialog*>(top)->EndDialog(IDCANCEL);
+  });
+  page->ExecuteCommand(CParamPage::kJumpSettings);
+  host->Destroy();
+  UiTestPump(50);
+  EXPECT_TRUE(identOpened);
+  EXPECT_EQ(second.text, identText);
+  EXPECT_TRUE(jumpOpened);
+}
+
 TEST(RandomRuleDialog, PrefixAndSuffixMustLeaveRoom) {
   ASSERT_TRUE(UiEnsureApp());
   CLanguage language("en");
@@ -178,6 +221,7 @@ TEST(StepWindows, ScreenshotsInEachLanguage) {
   ASSERT_TRUE(UiEnsureApp());
   const SDemoNode& node = CStepFixture::Get().Node();
   CBoxRecorder boxes;
+  std::set<std::wstring> labelsPerLanguage;
   for (const char* lang : {"en", "jp", "ch"}) {
     CLanguage language(lang);
     auto shot = [&](wxWindow* w, const std::string& name) {
@@ -199,6 +243,23 @@ TEST(StepWindows, ScreenshotsInEachLanguage) {
       list.OnStepSelected(p.row);
       shot(&list, p.name);
     }
+    // As shown: the chosen step's 50-pixel row in the selection colour, the labels in the language.
+    list.OnStepSelected(0);
+    UiTestPump(100);
+    CPixelBitmap shown;
+    ASSERT_TRUE(LoadImageFile(UiTestScreenshotPath(std::string("stepdlg-383-381-") + lang), &shown));
+    int selected = 0;
+    for (int y = 0; y < shown.Height(); ++y)
+      for (int x = 0; x < shown.Width(); ++x) selected += shown.GetPixel(x, y) == MakeArgb(255, 135, 206, 255) ? 1 : 0;
+    EXPECT_GT(selected, 300 * 40) << lang;
+    EXPECT_LT(selected, 600 * 52) << lang;
+    std::wstring labels;
+    std::function<void(wxWindow*)> collect = [&](wxWindow* w) {
+      if (w->IsShown()) labels += w->GetLabel().ToStdWstring() + L"|";
+      for (wxWindow* child : w->GetChildren()) collect(child);
+    };
+    collect(&list);
+    labelsPerLanguage.insert(labels);
     StepData step = node.steps[5];
     for (CStepParamsDlg::EPage page : {CStepParamsDlg::kClosePage, CStepParamsDlg::kWaitPage}) {
       for (int i = 0; i < CStepParamsDlg::kPageCount; ++i) list.GetPage(CStepParamsDlg::EPage(i))->Show(i == page);
@@ -233,6 +294,7 @@ TEST(StepWindows, ScreenshotsInEachLanguage) {
     preview.Create();
     shot(&preview, "340");
   }
+  EXPECT_EQ(3u, labelsPerLanguage.size());  // each language labels the page its own way
 }
 
 }  // namespace

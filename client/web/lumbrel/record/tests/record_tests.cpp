@@ -4,7 +4,6 @@
 // every step to a receiver window. The program's folder is the installation.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <wx/listctrl.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 
 #include "client/common/config/config.h"
 #include "client/common/config/recordrunoptions.h"
+#include "client/common/controls/listctrlcl.h"
 #include "client/common/controls/markuplistctrl.h"
 #include "client/web/calvor/testkit/headedchrome.h"
 #include "client/web/calvor/testkit/testkit.h"
@@ -31,6 +31,7 @@
 #include "platform/base/module.h"
 #include "platform/base/wide.h"
 #include "platform/imaging/codec.h"
+#include "platform/input/capture.h"
 #include "platform/input/input.h"
 #include "platform/input/testing/private_display.h"
 #include "platform/input/vkcodes.h"
@@ -268,11 +269,23 @@ TEST_F(RecordTest, PressesAndTypingBecomeRowsAndStopHandsThemOver) {
     keysIgnored = top->IsShown();
 
     // The last row (the check box) is deleted; the rest go to the receiver.
-    auto* list = dynamic_cast<wxListCtrl*>(top->FindWindow(IDC_RECORD_STEP_LIST));
+    auto* list = dynamic_cast<CListCtrlCl*>(top->FindWindow(IDC_RECORD_STEP_LIST));
     ASSERT_NE(list, nullptr);
     rowsShown = size_t(list->GetItemCount());
     EXPECT_EQ(list->GetItemText(1, 0), L"模拟点击");
-    list->SetItemState(long(rowsShown) - 1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    // The button's picture, fitted into the object column of its 50-pixel row.
+    EXPECT_TRUE(list->HasItemPicture(1));
+    const wxRect cell = list->GetCellRect(1, 2);
+    EXPECT_EQ(cell.height, 50);
+    const wxPoint at = list->GetBody()->ClientToScreen(cell.GetTopLeft());
+    CPixelBitmap shown;
+    ASSERT_TRUE(CaptureScreenRect(RECT{at.x, at.y, at.x + cell.width, at.y + cell.height}, &shown));
+    int drawn = 0;
+    for (int y = 0; y < shown.Height(); ++y)
+      for (int x = 0; x < shown.Width(); ++x) drawn += ArgbR(shown.GetPixel(x, y)) < 120 ? 1 : 0;
+    EXPECT_GT(drawn, 20);
+    list->ClearSelection();
+    list->SetItemSelected(int(rowsShown) - 1, true);
     UiTestPress(top, ID_RECORD_DELETE);
     EXPECT_EQ(size_t(list->GetItemCount()), rowsShown - 1);
     UiTestPress(top, ID_RECORD_STOP);
@@ -470,6 +483,16 @@ TEST_F(RecordTest, InChineseWithoutARuntimeBrowserTheMaskSaysWhyAndStepsStillRea
     EXPECT_EQ(SendMessage(dialog->GetSafeHwnd(), 1182, WPARAM(xml), LPARAM(L"Set(a|b)")), 0);
     EXPECT_EQ(SendMessage(dialog->GetSafeHwnd(), 1182, WPARAM(L"<Object"), LPARAM(L"Set(x)")), -1);
     EXPECT_EQ(SendMessage(dialog->GetSafeHwnd(), 1182, WPARAM(L"<Object class=\"Link\"/>"), LPARAM(L"SimuClick()")), 0);
+    // The plug-in's plain list: no header, 50-pixel rows, the picture of the step that has one,
+    // the last row chosen.
+    auto* list = dynamic_cast<CListCtrlCl*>(top->FindWindow(IDC_RECORD_STEP_LIST));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetHeaderHeight(), 0);
+    EXPECT_EQ(list->GetRowHeight(), 50);
+    EXPECT_EQ(list->GetItemCount(), 2);
+    EXPECT_TRUE(list->HasItemPicture(0));
+    EXPECT_FALSE(list->HasItemPicture(1));
+    EXPECT_EQ(list->GetSelectedItems(), std::vector<int>{1});
     UiTestScreenshot(top, UiTestScreenshotPath("lumbrel_record_no_browser_ch"));
     top->Close();  // the close box stops
   });
