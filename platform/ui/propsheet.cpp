@@ -5,6 +5,7 @@
 #include <wx/listbook.h>
 #include <wx/listctrl.h>
 #include <wx/propdlg.h>
+#include <algorithm>
 
 #include "platform/ui/app.h"
 #include "platform/ui/msgwindow.h"
@@ -64,8 +65,19 @@ void CPropertyPage::DestroyPage() {
   m_built = FALSE;
 }
 
+CPropertyPage::~CPropertyPage() {
+  if (m_owner) m_owner->ForgetPage(this);
+}
+
+void CPropertySheet::ForgetPage(CPropertyPage* page) {
+  m_pages.erase(std::remove(m_pages.begin(), m_pages.end(), page), m_pages.end());
+}
+
 CPropertySheet::~CPropertySheet() {
-  for (CPropertyPage* page : m_pages) page->DestroyPage();
+  for (CPropertyPage* page : m_pages) {
+    page->DestroyPage();
+    page->m_owner = nullptr;
+  }
   delete m_wizard;
   delete m_dialog;
 }

@@ -61,7 +61,8 @@ class CPropertyPage : public CTemplateCommands {
  public:
   CPropertyPage(HINSTANCE resources, UINT templateId) : m_resources(resources), m_templateId(templateId) {}
 
-  virtual ~CPropertyPage() = default;
+  // A page that goes before its sheet (a member of a sheet's subclass) leaves the sheet's list.
+  virtual ~CPropertyPage();
   virtual BOOL OnInitDialog() { return TRUE; }
   // Each time the page is shown.
   virtual BOOL OnSetActive() { return TRUE; }
@@ -109,7 +110,8 @@ class CPropertyPage : public CTemplateCommands {
   HINSTANCE m_resources;
   UINT m_templateId;
   DialogTemplate m_template;
-  CPropertySheet* m_sheet = nullptr;
+  CPropertySheet* m_owner = nullptr;  // the sheet the page was added to
+  CPropertySheet* m_sheet = nullptr;  // the sheet running the page
   wxPanel* m_window = nullptr;
   BOOL m_built = FALSE;
   std::map<UINT, std::function<LRESULT(WPARAM, LPARAM)>> m_messageHandlers;
@@ -120,7 +122,10 @@ class CPropertySheet {
   explicit CPropertySheet(const std::wstring& caption) : m_caption(caption) {}
   virtual ~CPropertySheet();
 
-  void AddPage(CPropertyPage* page) { m_pages.push_back(page); }
+  void AddPage(CPropertyPage* page) {
+    m_pages.push_back(page);
+    page->m_owner = this;
+  }
   void SetWizardMode() { m_flags |= PSH_WIZARD; }
   // Sheet mode: the page area in dialog units of the first page's template font.
   void SetPageSize(int cx, int cy) { m_pageSize = wxSize(cx, cy); }
@@ -142,6 +147,8 @@ class CPropertySheet {
   CPropertyPage* GetActivePage() const;
 
  private:
+  friend class CPropertyPage;
+  void ForgetPage(CPropertyPage* page);
   int DoModalWizard();
   int DoModalSheet();
   void OnSheetOk();
