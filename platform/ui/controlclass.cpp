@@ -37,7 +37,7 @@ typedef DWORD (*StyleOf)(wxWindow* window);
 DWORD NoBits(wxWindow*) { return 0; }
 DWORD ButtonBits(wxWindow* w) {
   auto* b = static_cast<wxButton*>(w);
-  auto* top = wxDynamicCast(wxGetTopLevelParent(w), wxTopLevelWindow);
+  auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(w));
   return top && top->GetDefaultItem() == b ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
 }
 DWORD CheckBits(wxWindow* w) { return static_cast<wxCheckBox*>(w)->Is3State() ? BS_AUTO3STATE : BS_AUTOCHECKBOX; }
@@ -96,7 +96,7 @@ DWORD FrameBits(wxWindow* w) {
   if (w->HasFlag(wxRESIZE_BORDER)) s |= WS_THICKFRAME;
   if (w->HasFlag(wxMINIMIZE_BOX)) s |= WS_MINIMIZEBOX;
   if (w->HasFlag(wxMAXIMIZE_BOX)) s |= WS_MAXIMIZEBOX;
-  if (auto* top = wxDynamicCast(w, wxTopLevelWindow)) {
+  if (auto* top = dynamic_cast<wxTopLevelWindow*>(w)) {
     if (top->IsMaximized()) s |= WS_MAXIMIZE;
     if (top->IsIconized()) s |= WS_MINIMIZE;
   }
@@ -152,7 +152,7 @@ UiControlClass UiClassifyWindow(wxWindow* window) {
 
 std::wstring UiWindowText(wxWindow* w) {
   if (!w) return std::wstring();
-  if (auto* top = wxDynamicCast(w, wxTopLevelWindow)) return top->GetTitle().ToStdWstring();
+  if (auto* top = dynamic_cast<wxTopLevelWindow*>(w)) return top->GetTitle().ToStdWstring();
   if (auto* edit = dynamic_cast<wxTextCtrl*>(w))
     return edit->HasFlag(wxTE_PASSWORD) ? std::wstring() : edit->GetValue().ToStdWstring();
   if (auto* combo = dynamic_cast<wxComboBox*>(w)) return combo->GetValue().ToStdWstring();

@@ -121,7 +121,7 @@ BOOL AnswerCommon(wxWindow* w, UINT message, WPARAM wParam, LPARAM lParam, LRESU
     case WM_SETTEXT: {
       if (!lParam) return FALSE;
       std::wstring text = reinterpret_cast<LPCWSTR>(lParam);
-      if (auto* top = wxDynamicCast(w, wxTopLevelWindow))
+      if (auto* top = dynamic_cast<wxTopLevelWindow*>(w))
         top->SetTitle(text);
       else
         SetControlText(w, text);

@@ -141,7 +141,7 @@ class CControlFilter : public wxEventFilter {
       if (UiIsGuiThread()) UiOnMenuEvent(static_cast<wxMenuEvent&>(e));
       return Event_Skip;
     }
-    auto* w = wxDynamicCast(e.GetEventObject(), wxWindow);
+    auto* w = dynamic_cast<wxWindow*>(e.GetEventObject());
     if (!w || !UiIsGuiThread()) return Event_Skip;
     if (type == wxEVT_DESTROY) {
       Forget(w, true);

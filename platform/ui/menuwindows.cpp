@@ -127,7 +127,7 @@ void UiOnMenuEvent(wxMenuEvent& e) {
   wxEventType type = e.GetEventType();
   if (type == wxEVT_MENU_OPEN && e.GetMenu()) {
     wxWindow* owner = e.GetMenu()->GetWindow();
-    Opened(e.GetMenu(), owner ? owner : wxDynamicCast(e.GetEventObject(), wxWindow));
+    Opened(e.GetMenu(), owner ? owner : dynamic_cast<wxWindow*>(e.GetEventObject()));
   } else if (type == wxEVT_MENU_CLOSE) {
     Closed(e.GetMenu());
   } else if (type == wxEVT_MENU_HIGHLIGHT) {
