@@ -15,8 +15,10 @@ struct ConnectionState {
   bool lost = false;
 };
 
-std::mutex g_registry_lock;
-std::map<Display*, ConnectionState> g_connections;
+// Never destroyed: a watcher thread may still ask about its connection while the process
+// exits and its statics go.
+std::mutex& g_registry_lock = *new std::mutex;
+std::map<Display*, ConnectionState>& g_connections = *new std::map<Display*, ConnectionState>;
 XErrorHandler g_previous_error_handler = nullptr;
 XIOErrorHandler g_previous_io_handler = nullptr;
 
