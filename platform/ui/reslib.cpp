@@ -3,7 +3,9 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <mutex>
 #include <regex>
+#include <set>
 
 #include "platform/base/hresult.h"
 #include "platform/base/wide.h"
@@ -20,6 +22,17 @@ struct ResourceLibrary {
 };
 
 thread_local std::string t_loadError;
+
+// The libraries loaded and not yet freed: like the modules they come from, they belong to the
+// process until freed (most are kept for its life). Never destroyed, for the same reason.
+struct LoadedLibraries {
+  std::mutex lock;
+  std::set<ResourceLibrary*> held;
+};
+LoadedLibraries& Loaded() {
+  static LoadedLibraries* const loaded = new LoadedLibraries;
+  return *loaded;
+}
 
 ResourceLibrary* Of(HINSTANCE h) { return static_cast<ResourceLibrary*>(h); }
 
@@ -76,11 +89,17 @@ HINSTANCE LoadResourceLibrary(const std::string& path) {
     SetLastError(ERROR_INVALID_DATA);
     return nullptr;
   }
+  std::lock_guard<std::mutex> hold(Loaded().lock);
+  Loaded().held.insert(library);
   return library;
 }
 
 void FreeResourceLibrary(HINSTANCE h) {
   if (!h) return;
+  {
+    std::lock_guard<std::mutex> hold(Loaded().lock);
+    Loaded().held.erase(Of(h));
+  }
   dlclose(Of(h)->module);
   delete Of(h);
 }
