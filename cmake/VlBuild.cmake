@@ -96,7 +96,8 @@ function(vl_test)
   if(T_SERIAL)
     list(APPEND props RUN_SERIAL TRUE)
   endif()
-  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
+  # Listing the tests of a sanitizer build on a busy machine may take longer than the default 5 s.
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
 
 # Data files that belong in a folder of the install folder (Config, script, ...).

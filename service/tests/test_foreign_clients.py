@@ -82,8 +82,10 @@ class OtherUser(unittest.TestCase):
         self.addCleanup(self.service.stop)
 
     def as_nobody(self, *argv):
+        # The other user's tools are not ours: they run without a sanitizer preloaded.
+        env = {k: v for k, v in os.environ.items() if k != "LD_PRELOAD"}
         return subprocess.run(["runuser", "-u", "nobody", "--"] + list(argv), capture_output=True, text=True,
-                              timeout=30)
+                              timeout=30, env=env)
 
     def status_as_nobody(self, url, data=None, extra=()):
         argv = ["curl", "-s", "-o", "/dev/null", "-w", "%{http_code}"] + list(extra)
