@@ -144,6 +144,7 @@ BOOL CRedirector::StartChild(const std::vector<std::string>& argv, const std::ve
     m_child = pid;
   }
   m_end.started = true;
+  OnChildStarted();
   ReadUntilEnd(fds[0], pidFd);
   close(fds[0]);
   close(pidFd);

@@ -44,6 +44,8 @@ class CRedirector {
  protected:
   virtual void OnStdOutput(const std::wstring& text) {}
   virtual void OnStdError(const std::wstring& text) {}
+  // The child runs and can be signalled.
+  virtual void OnChildStarted() {}
   virtual void OnChildEnded() {}
   // Sends the signals in order to the child's process group; false when no child runs.
   bool SignalChildGroup(std::initializer_list<int> signals);

@@ -34,6 +34,7 @@ BOOL CRunThread::InitRunJson(const std::wstring& request) {
 
 BOOL CRunThread::Start() {
   if (m_list.Entries().empty()) return Fail(m_failure.empty() ? "the run request names no node" : m_failure);
+  CRunningManager::GetInstance()->BeginRun();
   std::promise<void> ready;
   std::future<void> started = ready.get_future();
   m_thread = std::thread([this, &ready] {

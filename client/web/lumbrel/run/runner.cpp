@@ -8,6 +8,10 @@
 BOOL CRunner::Start(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
   VL_LOG_ENTER();
   m_stopped = false;
+  if (m_runEnded) {
+    m_stopped = true;
+    return FALSE;
+  }
   m_state = State::Running;
   if (StartChild(argv, environment)) return TRUE;
   m_state = State::Ended;
@@ -21,6 +25,15 @@ void CRunner::Stop() {
     VL_LOG_INFO(L"KILL python");
     m_stopped = true;
   }
+}
+
+void CRunner::EndRun() {
+  m_runEnded = true;
+  Stop();
+}
+
+void CRunner::OnChildStarted() {
+  if (m_runEnded && SignalChildGroup({SIGCONT, SIGKILL})) m_stopped = true;
 }
 
 void CRunner::Suspend() {

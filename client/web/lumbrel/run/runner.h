@@ -14,7 +14,12 @@ class CRunner : public CRedirector {
   void SetOwner(CRunningManager* owner) { m_owner = owner; }
   // Runs the interpreter to its end; FALSE when it could not start.
   BOOL Start(const std::vector<std::string>& argv, const std::vector<std::string>& environment);
+  // Ends the running interpreter, if any.
   void Stop();
+  // Ends the running interpreter and any started after it, until the next run begins: a stop
+  // that comes while a node is being prepared still ends that node.
+  void EndRun();
+  void BeginRun() { m_runEnded = false; }
   void Suspend();
   void Resume();
   State GetState() const { return m_state; }
@@ -24,10 +29,12 @@ class CRunner : public CRedirector {
  protected:
   void OnStdOutput(const std::wstring& text) override;
   void OnStdError(const std::wstring& text) override;
+  void OnChildStarted() override;
   void OnChildEnded() override { m_state = State::Ended; }
 
  private:
   CRunningManager* m_owner = nullptr;
   std::atomic<State> m_state{State::Ended};
   std::atomic<bool> m_stopped{false};
+  std::atomic<bool> m_runEnded{false};
 };

@@ -31,7 +31,9 @@ class CRunningManager {
   void OnOutput(const std::wstring& text);
   void Suspend() { m_runner.Suspend(); }
   void Resume() { m_runner.Resume(); }
-  void Stop() { m_runner.Stop(); }
+  // Ends the run's interpreters, the running one and any a node about to start would make.
+  void Stop() { m_runner.EndRun(); }
+  void BeginRun() { m_runner.BeginRun(); }
   CRunner& GetRunner() { return m_runner; }
 
   // The folder holding run.py (default: "script" beside this module) and the project and user

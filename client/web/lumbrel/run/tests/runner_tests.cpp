@@ -143,11 +143,28 @@ TEST_F(RunnerTest, SuspendResumeAndStopReachTheWholeGroup) {
 TEST_F(RunnerTest, StopRacingTheEndIsHarmless) {
   std::wstring script = Script("pass\n");
   for (int i = 0; i < 200; ++i) {
+    m_manager->BeginRun();
     std::thread run([&] { m_manager->Run(nullptr, script, L"1"); });
     m_manager->Stop();
     run.join();
     EXPECT_EQ(CRunner::State::Ended, m_manager->GetRunner().GetState());
   }
+}
+
+// A stop while a node is still being prepared ends the interpreter the node then starts; the
+// next run starts its interpreters again.
+TEST_F(RunnerTest, AStopBeforeTheInterpreterStartsEndsItAsWell) {
+  std::wstring forever = Script("import time\nwhile True: time.sleep(1)\n");
+  for (int i = 0; i < 50; ++i) {
+    m_manager->BeginRun();
+    std::thread run([&] { m_manager->Run(nullptr, forever, L"1"); });
+    m_manager->Stop();
+    run.join();  // would wait for ever if the stop came before the interpreter and was lost
+    EXPECT_TRUE(m_manager->WasStopped()) << i;
+  }
+  m_manager->BeginRun();
+  EXPECT_TRUE(m_manager->Run(nullptr, Script("print('again')\n"), L"1"));
+  EXPECT_FALSE(m_manager->WasStopped());
 }
 
 }  // namespace
