@@ -25,6 +25,7 @@
 #include "platform/ui/controlclass.h"
 #include "platform/ui/controlwindows.h"
 #include "platform/ui/dialogwx.h"
+#include "platform/ui/itemlist.h"
 #include "platform/ui/windowmap.h"
 #include "platform/user/commctrl.h"
 #include "platform/user/winuser.h"
@@ -497,11 +498,19 @@ bool Is(wxWindow* w) {
 }
 bool IsButtonLike(wxWindow* w) { return Is<wxButton>(w) || Is<wxCheckBox>(w) || Is<wxRadioButton>(w); }
 
+BOOL AnswerItemList(wxWindow* w, UINT message, WPARAM, LPARAM, LRESULT* result) {
+  if (message != LVM_GETITEMCOUNT) return FALSE;
+  *result = dynamic_cast<IUiItemList*>(w)->UiItemCount();
+  return TRUE;
+}
+bool IsItemList(wxWindow* w) { return dynamic_cast<IUiItemList*>(w) != nullptr; }
+
 const KindAnswer kAnswers[] = {
     {IsButtonLike, AnswerButton},     {Is<wxControlWithItems>, AnswerItems},
     {Is<wxListCtrl>, AnswerListView}, {Is<wxTreeCtrl>, AnswerTreeView},
     {Is<wxNotebook>, AnswerTabs},     {Is<wxToolBar>, AnswerToolbar},
     {Is<wxSpinButton>, AnswerUpDown}, {Is<wxDatePickerCtrl>, AnswerDatePicker},
+    {IsItemList, AnswerItemList},
 };
 
 }  // namespace

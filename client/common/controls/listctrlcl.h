@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/itemlist.h"
+
 class CPixelBitmap;
 class wxVScrolledWindow;
 
@@ -38,7 +40,7 @@ class IListCtrlClHost {
   virtual void OnListCellChoices(int /*row*/, std::vector<std::wstring>* /*choices*/) {}
 };
 
-class CListCtrlCl : public wxPanel {
+class CListCtrlCl : public wxPanel, public IUiItemList {
  public:
   // A drag whose release is fewer pixels above or below its press moves nothing.
   static constexpr int kMinDragDistance = 30;
@@ -90,6 +92,7 @@ class CListCtrlCl : public wxPanel {
   int GetColumnWidth(int column) const;
 
   int GetItemCount() const;
+  int UiItemCount() const override { return GetItemCount(); }
   // Inserts a row with column 0's text; the index it got (clamped to 0 … count).
   int InsertItem(int index, const std::wstring& text);
   bool DeleteItem(int row);
