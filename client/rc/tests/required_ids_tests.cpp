@@ -2,6 +2,7 @@
 // stand pass; one id taken out of all three languages fails, naming every library; one id
 // taken out of one of the IDE's libraries fails naming that library, kind and id.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -16,7 +17,8 @@
 namespace {
 
 const std::string kSource = VL_SOURCE_DIR "/client/rc/";
-const std::string kWork = VL_BINARY_DIR "/tests/rc-required/";
+// One folder per test process: the tests of this program run side by side.
+const std::string kWork = VL_BINARY_DIR "/tests/rc-required-" + std::to_string(getpid()) + "/";
 
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

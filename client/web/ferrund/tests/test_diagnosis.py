@@ -81,9 +81,16 @@ class Tester(threading.Thread):
             drive("command", WIZARD, 255)
             time.sleep(4)  # the spy hook starts
             point = self.point()
-            for dx in range(0, 30, 10):
-                drive("move", point[0] + dx, point[1])
-                time.sleep(0.3)
+            # The pick is ready once the element under the pointer is marked (on a busy machine
+            # the hook may take longer); after 20 s the click is tried anyway.
+            area = (point[0] - 150, point[1] - 150, point[0] + 150, point[1] + 150)
+            deadline = time.monotonic() + 20
+            while True:
+                for dx in range(0, 30, 10):
+                    drive("move", point[0] + dx, point[1])
+                    time.sleep(0.3)
+                if time.monotonic() > deadline or marked_pixels("pick-waiting", area) > 0:
+                    break
             drive("click", *point)
             time.sleep(5)  # the pick reads the element and captures it
             drive("command", WIZARD, 12324)

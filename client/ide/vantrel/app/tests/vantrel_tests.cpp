@@ -743,7 +743,9 @@ TEST_F(Vantrel, TheLockFieldsFollowCapsAndNumLock) {
   Start(&ide, {});
   HWND frame = AwaitFrame(ide.pid);
   ASSERT_TRUE(frame) << ide.Err();
-  HWND status = FindWindowEx(frame, nullptr, L"msctls_statusbar32", nullptr);
+  // The frame's bars may get their handles a moment after the frame.
+  HWND status = nullptr;
+  for (int i = 0; i < 100 && !(status = FindWindowEx(frame, nullptr, L"msctls_statusbar32", nullptr)); ++i) Pause(100);
   ASSERT_TRUE(status);
   Pause(1500);
   // Dark text pixels in fields 1 to 3 (the last three 60-pixel fields).
