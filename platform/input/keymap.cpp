@@ -198,6 +198,18 @@ std::vector<KeyCode> CKeyboardMap::UnusedKeycodes() const {
     for (int level = 0; level < per_ && empty; ++level) empty = KeysymAt(KeyCode(code), level) == NoSymbol;
     if (empty) out.push_back(KeyCode(code));
   }
+  if (!out.empty()) return out;
+  // None empty: a typist that ended before giving its lent keys back (a killed process) leaves
+  // them holding Unicode keysyms only; those are taken again rather than typing nothing.
+  for (int code = max_; code > std::max(min_, 8); --code) {
+    bool lent = false, other = false;
+    for (int level = 0; level < per_; ++level) {
+      const KeySym sym = KeysymAt(KeyCode(code), level);
+      if (sym == NoSymbol) continue;
+      (sym >= 0x01000100 && sym <= 0x0110FFFF ? lent : other) = true;
+    }
+    if (lent && !other) out.push_back(KeyCode(code));
+  }
   return out;
 }
 
