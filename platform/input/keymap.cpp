@@ -223,6 +223,7 @@ namespace {
 // Many keys, so that a key is seldom lent again while a text is typed: a client reads the
 // mapping only when it handles the key event, which a busy machine can delay.
 constexpr size_t kMaxSpareKeys = 32;
+constexpr std::chrono::milliseconds kMappingSettleTime{50};
 // A key lent to one character is not lent to another sooner than this, so that
 // clients have read the first mapping before it changes.
 constexpr auto kMinLendTime = std::chrono::milliseconds(500);
@@ -262,6 +263,8 @@ BOOL CSpareKeys::KeyFor(Display* display, const CKeyboardMap& map, DWORD codepoi
   KeySym pair[2] = {lower, upper};
   XChangeKeyboardMapping(display, slot->code, 2, pair, 1);
   XSync(display, False);
+  // A client fetches the changed mapping when told of it; the key must not come before.
+  std::this_thread::sleep_for(kMappingSettleTime);
   slot->codepoint = codepoint;
   slot->used = std::chrono::steady_clock::now();
   *out = KeyPosition{slot->code, level};
