@@ -193,7 +193,7 @@ bool CBrokerLink::Request(const std::string& frame, uint16_t expect, std::string
 
 void CBrokerLink::Notify(const std::string& frame) {
   std::lock_guard<std::mutex> lock(mu_);
-  dirty_ = true;
+  ++notified_;
   if (fd_ >= 0 && SendAll(fd_, frame)) return;
   CloseLocked();
   // A new broker gets the whole state on connection, this change included; with
@@ -202,10 +202,16 @@ void CBrokerLink::Notify(const std::string& frame) {
 }
 
 void CBrokerLink::Flush() {
-  if (!dirty_.exchange(false)) return;
+  // Each caller waits for its own updates: another thread's sync in flight may have been sent
+  // before them. The broker answers a sync after everything sent before it on the connection.
+  uint64_t target = notified_.load();
+  if (synced_.load() >= target) return;
   Writer w(kSync);
   std::string reply;
-  Request(w.Finish(), kOk, &reply);
+  if (!Request(w.Finish(), kOk, &reply)) return;
+  uint64_t known = synced_.load();
+  while (known < target && !synced_.compare_exchange_weak(known, target)) {
+  }
 }
 
 uint32_t CBrokerLink::AllocHandle() {

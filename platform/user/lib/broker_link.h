@@ -41,7 +41,8 @@ class CBrokerLink {
   std::mutex mu_;
   int fd_ = -1;
   uint32_t brokerPid_ = 0;
-  std::atomic<bool> dirty_{false};
+  std::atomic<uint64_t> notified_{0};  // updates sent
+  std::atomic<uint64_t> synced_{0};    // of them, known to be taken in by the broker
   std::string dir_;
   bool dirChecked_ = false;
   bool watcherStarted_ = false;
