@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "service/http/request_arrival.h"
 #include "service/log.h"
 
 namespace {
@@ -238,24 +237,57 @@ void CConnectionHub::OnReadable(int fd) {
 }
 
 void CConnectionHub::Examine(int fd, SWaiting& waiting) {
-  if (waiting.wait != EWait::Body) {
-    SArrival arrival = ExamineArrival(waiting.arrived, &waiting.scanned);
-    if (!arrival.head_complete || arrival.head_bytes > limits_.head_bytes) {
-      // A head past its limit ends the connection, unanswered.
-      if (waiting.arrived.size() > limits_.head_bytes) Drop(fd, true);
-      return;
-    }
-    waiting.wanted = arrival.wanted;
-    waiting.wait = EWait::Body;
-    waiting.deadline = Clock::now() + limits_.body_time;
+  if (waiting.wait != EWait::Body && !BodyFollows(fd, waiting)) return;
+  if (waiting.wait == EWait::Body && (!Count(waiting) || BodyArrived(waiting))) HandOff(fd);
+}
+
+bool CConnectionHub::BodyFollows(int fd, SWaiting& waiting) {
+  SArrival arrival = ExamineArrival(waiting.arrived, &waiting.scanned, limits_.body_bytes);
+  if (!arrival.head_complete || arrival.head_bytes > limits_.head_bytes) {
+    // A head past its limit ends the connection, unanswered.
+    if (waiting.arrived.size() > limits_.head_bytes) Drop(fd, true);
+    return false;
   }
-  if (waiting.arrived.size() >= waiting.wanted) HandOff(fd);
+  if (arrival.expects_continue && arrival.framing != EBodyFraming::None) {
+    static const char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+    if (send(fd, kContinue, sizeof kContinue - 1, MSG_DONTWAIT | MSG_NOSIGNAL) != sizeof kContinue - 1) {
+      Drop(fd, false);
+      return false;
+    }
+    TakeContinueExpectation(&waiting.arrived, &arrival);
+  }
+  waiting.wanted = arrival.wanted;
+  if (arrival.framing == EBodyFraming::Chunked)
+    waiting.chunks.emplace(arrival.head_bytes, limits_.framing_line_bytes, limits_.body_bytes);
+  waiting.wait = EWait::Body;
+  waiting.deadline = Clock::now() + limits_.body_time;
+  return true;
+}
+
+bool CConnectionHub::BodyArrived(SWaiting& waiting) {
+  if (!waiting.chunks) return waiting.arrived.size() >= waiting.wanted;
+  // Framing that is broken or too long is the serving thread's to refuse.
+  return waiting.chunks->Scan(waiting.arrived) != CChunkedBodyScan::EState::More ||
+         waiting.arrived.size() - waiting.wanted > limits_.body_bytes;
+}
+
+bool CConnectionHub::Count(SWaiting& waiting) {
+  buffered_ += waiting.arrived.size() - waiting.counted;
+  waiting.counted = waiting.arrived.size();
+  return buffered_ <= caps_.most_buffered;
+}
+
+CConnectionHub::SWaiting CConnectionHub::Take(int fd) {
+  epoll_ctl(epoll_fd_, EPOLL_CTL_DEL, fd, nullptr);
+  SWaiting waiting = std::move(waiting_[fd]);
+  waiting_.erase(fd);
+  buffered_ -= waiting.counted;
+  waiting.counted = 0;
+  return waiting;
 }
 
 void CConnectionHub::HandOff(int fd) {
-  epoll_ctl(epoll_fd_, EPOLL_CTL_DEL, fd, nullptr);
-  auto waiting = std::make_shared<SWaiting>(std::move(waiting_[fd]));
-  waiting_.erase(fd);
+  auto waiting = std::make_shared<SWaiting>(Take(fd));
   pool_->enqueue([this, fd, waiting] {
     bool last = waiting->requests_left <= 1;
     SServed served = serve_(fd, std::move(waiting->arrived), last);
@@ -264,9 +296,7 @@ void CConnectionHub::HandOff(int fd) {
 }
 
 void CConnectionHub::Drop(int fd, bool gently) {
-  epoll_ctl(epoll_fd_, EPOLL_CTL_DEL, fd, nullptr);
-  SWaiting waiting = std::move(waiting_[fd]);
-  waiting_.erase(fd);
+  SWaiting waiting = Take(fd);
   if (waiting.wait == EWait::Drain) {
     close(fd);
     std::lock_guard<std::mutex> lock(mutex_);

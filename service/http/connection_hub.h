@@ -1,11 +1,13 @@
 #pragma once
 // Where the server's accepted connections wait for their requests. One thread watches
 // every open connection and reads what arrives without blocking; only a request whose
-// head (and small body, see request_arrival.h) has arrived goes to a thread of the
-// pool, and a kept-alive connection comes back here between requests. A slow or
-// idle client therefore holds a socket and a buffer, never a thread, and is dropped
-// at its deadline. Connections are limited per peer (see peer_identity.h) and in
-// all; one past a limit is answered 503 at once.
+// head and body have arrived (see request_arrival.h) goes to a thread of the pool,
+// and a kept-alive connection comes back here between requests. A slow or idle client
+// therefore holds a socket and a buffer, never a thread, and is dropped at its
+// deadline. The buffers of all waiting requests together are bounded: past the bound
+// a request goes to its thread with what has arrived, and the thread reads the rest.
+// Connections are limited per peer (see peer_identity.h) and in all; one past a limit
+// is answered 503 at once.
 //
 // It is the server's task queue: the accept loop hands each accepted socket on at
 // once (enqueue runs the task, which calls Admit).
@@ -19,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -28,6 +31,7 @@
 #include "service/http/connection_pool.h"
 #include "service/http/connection_stream.h"
 #include "service/http/peer_identity.h"
+#include "service/http/request_arrival.h"
 
 struct SConnectionCaps {
   size_t connections = 4096;  // open at once, all peers together
@@ -37,6 +41,8 @@ struct SConnectionCaps {
   // How long a kept-alive connection may wait for its next request.
   std::chrono::milliseconds idle_time{5000};
   size_t requests_per_connection = 1000;
+  // Bytes of requests held while they arrive, all connections together.
+  size_t most_buffered = 256u << 20;
 };
 
 class CConnectionHub : public httplib::TaskQueue {
@@ -76,6 +82,8 @@ class CConnectionHub : public httplib::TaskQueue {
     std::string arrived;
     size_t scanned = 0;
     size_t wanted = 0;
+    std::optional<CChunkedBodyScan> chunks;  // a chunked body followed as it arrives
+    size_t counted = 0;                      // of `arrived`, counted in buffered_
     size_t requests_left = 0;
   };
 
@@ -92,9 +100,16 @@ class CConnectionHub : public httplib::TaskQueue {
   // On the watching thread.
   void TakePosted();
   void OnReadable(int fd);
-  // Hands the connection on once its request has arrived; false when it was
-  // dropped.
+  // Hands the connection on once its request has arrived, or drops it.
   void Examine(int fd, SWaiting& waiting);
+  // The request's head is whole: how its body is awaited; false when it was dropped.
+  bool BodyFollows(int fd, SWaiting& waiting);
+  // Whether the whole body has arrived, or cannot be awaited here.
+  bool BodyArrived(SWaiting& waiting);
+  // Counts what arrived in the bytes held; false past their bound.
+  bool Count(SWaiting& waiting);
+  // Takes the connection's bytes out of those held.
+  SWaiting Take(int fd);
   void HandOff(int fd);
   void Drop(int fd, bool gently);
   void Expire();
@@ -108,6 +123,7 @@ class CConnectionHub : public httplib::TaskQueue {
   int wake_fd_ = -1;
   std::atomic<bool> stopping_{false};
   std::unordered_map<int, SWaiting> waiting_;  // the watching thread's own
+  size_t buffered_ = 0;                        // the watching thread's own
 
   std::mutex mutex_;
   std::vector<std::pair<int, SWaiting>> posted_;

@@ -192,6 +192,7 @@ class ManySlowClientsTest : public CServiceFixture {
  protected:
   void Configure(SServerConfig& config) override {
     config.head_seconds = 60;
+    config.body_seconds = 60;
     config.max_connections_per_peer = 2000;
   }
 };
@@ -213,6 +214,54 @@ TEST_F(ManySlowClientsTest, FifteenHundredSlowHeadsLeaveTheServiceAnswering) {
   int answered = 0;
   for (auto& connection : slow) answered += connection->Reply(milliseconds(5000)) == 200;
   EXPECT_EQ(answered, 1500);
+}
+
+// Bodies larger than a socket buffer, trickling in each framing from more clients than
+// the service has threads, wait without a thread as heads do; a client expecting
+// "100 Continue" hears it before it sends.
+TEST_F(ManySlowClientsTest, NineHundredSlowLargeBodiesLeaveTheServiceAnswering) {
+  const int port = Client().Port();
+  const size_t kClients = 900, kPiece = 1024, kRounds = 3;
+  const std::string body = "{\"text\":\"" + std::string(100 << 10, 'a') + "\"}";
+  enum EFraming { kByLength, kByChunks, kAfterContinue };
+  auto framing_of = [](size_t i) { return static_cast<EFraming>(i % 3); };
+  // The part of the body from `from` of `size` bytes, framed as the client sends it.
+  auto part = [&](size_t i, size_t from, size_t size) {
+    std::string data = body.substr(from, size);
+    return framing_of(i) == kByChunks ? Chunk(data) : data;
+  };
+  std::vector<std::unique_ptr<CRawConnection>> slow;
+  for (size_t i = 0; i < kClients; ++i) {
+    std::string fields =
+        framing_of(i) == kByChunks ? kChunked : "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    if (framing_of(i) == kAfterContinue) fields += "Expect: 100-continue\r\n";
+    std::string head = "POST /interf HTTP/1.1\r\nHost: x\r\n" +
+                       SignatureLines(ClientKey(), "POST", "/interf", Sha256Hex(body)) + fields + "\r\n";
+    slow.push_back(std::make_unique<CRawConnection>(port));
+    ASSERT_TRUE(slow.back()->Send(framing_of(i) == kAfterContinue ? head : head + part(i, 0, body.size() / 2))) << i;
+  }
+  for (size_t round = 0; round < kRounds; ++round) {
+    for (size_t i = 0; i < kClients; ++i)
+      if (framing_of(i) != kAfterContinue)
+        ASSERT_TRUE(slow[i]->Send(part(i, body.size() / 2 + round * kPiece, kPiece))) << i;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Version(port, milliseconds(5000)), 200) << round;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(1000)) << round;
+  }
+  for (size_t i = 0; i < kClients; ++i) {
+    std::string rest;
+    if (framing_of(i) == kAfterContinue) {
+      ASSERT_EQ(slow[i]->Reply(milliseconds(5000)), 100) << i;
+      rest = body;
+    } else {
+      size_t from = body.size() / 2 + kRounds * kPiece;
+      rest = part(i, from, body.size() - from) + (framing_of(i) == kByChunks ? "0\r\n\r\n" : "");
+    }
+    ASSERT_TRUE(slow[i]->Send(rest)) << i;
+  }
+  size_t answered = 0;
+  for (auto& connection : slow) answered += connection->Reply(milliseconds(10000)) >= 200;
+  EXPECT_EQ(answered, kClients);
 }
 
 // Connections past the limit of their peer, or of all peers, are answered 503 at once;

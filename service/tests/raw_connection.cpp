@@ -67,6 +67,7 @@ int CRawConnection::Reply(std::chrono::milliseconds wait, std::string* text) {
   for (;;) {
     size_t head_end = received_.find("\r\n\r\n");
     if (head_end != std::string::npos) {
+      if (received_.compare(0, 10, "HTTP/1.1 1") == 0) break;  // an interim reply: its head only
       size_t length_at = received_.find("Content-Length: ");
       if (length_at != std::string::npos && length_at < head_end &&
           received_.size() >= head_end + 4 + std::strtoul(received_.c_str() + length_at + 16, nullptr, 10))
@@ -83,7 +84,10 @@ int CRawConnection::Reply(std::chrono::milliseconds wait, std::string* text) {
   }
   if (text) *text = received_;
   if (received_.compare(0, 9, "HTTP/1.1 ") != 0) return 0;
-  return std::atoi(received_.c_str() + 9);
+  int status = std::atoi(received_.c_str() + 9);
+  size_t head_end = received_.find("\r\n\r\n");
+  if (status < 200 && head_end != std::string::npos) received_.erase(0, head_end + 4);
+  return status;
 }
 
 bool CRawConnection::ClosedWithin(std::chrono::milliseconds wait) {

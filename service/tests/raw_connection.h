@@ -24,7 +24,8 @@ class CRawConnection {
   // given number of bytes; returns the bytes sent. The answer is then read by Reply.
   size_t Flood(const std::string& text, size_t most);
   // What the service answers up to the end of its reply (or of the connection), at
-  // most the given time; its status code, 0 when none came.
+  // most the given time; its status code, 0 when none came. An interim reply (1xx) is
+  // taken off once read: the next call reads the one after it.
   int Reply(std::chrono::milliseconds wait, std::string* text = nullptr);
   // True when the service closes the connection within the time.
   bool ClosedWithin(std::chrono::milliseconds wait);
