@@ -114,8 +114,10 @@ class CFixtureDialog : public wxDialog {
     Bind(wxEVT_COMBOBOX, [](wxCommandEvent& e) { Say(wxString::Format("combobox %d %d", e.GetId(), e.GetInt())); });
     Bind(wxEVT_CHOICE, [](wxCommandEvent& e) { Say(wxString::Format("choice %d %d", e.GetId(), e.GetInt())); });
     Bind(wxEVT_TEXT, [](wxCommandEvent& e) { Say(wxString::Format("text %d", e.GetId())); });
-    Bind(wxEVT_SPIN, [](wxSpinEvent& e) { Say(wxString::Format("spin %d %d", e.GetId(), e.GetPosition())); });
-    auto scrolled = [](wxScrollEvent& e) { Say(wxString::Format("scroll %d %d", e.GetId(), e.GetPosition())); };
+    // The spin event is the scroll bars' thumb-track event too, and a spin button sends the
+    // scroll events below as spin events: only their common base is read.
+    Bind(wxEVT_SPIN, [](wxCommandEvent& e) { Say(wxString::Format("spin %d %d", e.GetId(), e.GetInt())); });
+    auto scrolled = [](wxCommandEvent& e) { Say(wxString::Format("scroll %d %d", e.GetId(), e.GetInt())); };
     Bind(wxEVT_SCROLL_LINEUP, scrolled);
     Bind(wxEVT_SCROLL_LINEDOWN, scrolled);
     Bind(wxEVT_SCROLL_PAGEUP, scrolled);
