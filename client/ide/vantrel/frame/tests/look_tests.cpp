@@ -63,13 +63,18 @@ std::wstring LongUrl() {
 TEST(FrameLook, EverySizeClassShowsTheFrameWithItsTextsInside) {
   for (const SScreen& screen : kScreens) {
     SCOPED_TRACE(screen.size);
+    // The child's screenshots show that it ran its test (a filter matching none passes too).
+    std::vector<std::string> shots;
+    for (const char* language : {"en", "jp", "ch"}) {
+      shots.push_back(UiTestScreenshotPath(std::string("ide-frame-") + screen.sizeClass + "-" + language));
+      unlink(shots.back().c_str());
+    }
     std::string self(4096, '\0');
     const ssize_t length = readlink("/proc/self/exe", &self[0], self.size() - 1);
     ASSERT_GT(length, 0);
     self.resize(static_cast<size_t>(length));
-    std::string filter = "--gtest_filter=FrameLook.DISABLED_OneScreen";
-    std::string disabled = "--gtest_also_run_disabled_tests";
-    char* argv[] = {&self[0], &filter[0], &disabled[0], nullptr};
+    std::string filter = "--gtest_filter=FrameLook.OneScreen";
+    char* argv[] = {&self[0], &filter[0], nullptr};
     std::vector<std::string> variables{std::string(kScreenVariable) + "=" + screen.size};
     for (char** entry = environ; *entry; ++entry)
       if (std::string(*entry).rfind(std::string(kScreenVariable) + "=", 0) != 0) variables.emplace_back(*entry);
@@ -81,6 +86,7 @@ TEST(FrameLook, EverySizeClassShowsTheFrameWithItsTextsInside) {
     int status = 0;
     ASSERT_EQ(child, waitpid(child, &status, 0));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    for (const std::string& shot : shots) EXPECT_EQ(0, access(shot.c_str(), R_OK)) << shot;
   }
 }
 
@@ -126,8 +132,8 @@ bool Inside(const wxRect& outer, wxWindow* window, wxWindow* frame) {
   return outer.Contains(place);
 }
 
-// One screen size, run by the test above in a process of its own.
-TEST(FrameLook, DISABLED_OneScreen) {
+// One screen size, in the process the test above starts for it.
+void ShowOneScreen() {
   const char* size = std::getenv(kScreenVariable);
   ASSERT_NE(nullptr, size);
   int width = 0, height = 0;
@@ -235,5 +241,15 @@ TEST(FrameLook, DISABLED_OneScreen) {
   }
   SetMessageBoxAnswerer(nullptr);
 }
+
+// Known as a test only in the processes the size-class test starts (VL_LOOK_SCREEN set).
+class OneScreen : public ::testing::Test {
+ public:
+  void TestBody() override { ShowOneScreen(); }
+};
+const bool kOneScreenRegistered =
+    std::getenv(kScreenVariable) &&
+    ::testing::RegisterTest("FrameLook", "OneScreen", nullptr, nullptr, __FILE__, __LINE__,
+                            []() -> ::testing::Test* { return new OneScreen; }) != nullptr;
 
 }  // namespace
