@@ -44,3 +44,7 @@ set_tests_properties(tree_include_floors PROPERTIES LABELS tree)
 # Entry log lines take their name from the compiler, not from a typed "Entering" text.
 add_test(NAME tree_entry_literals COMMAND ${CMAKE_SOURCE_DIR}/scripts/check/entry_literals)
 set_tests_properties(tree_entry_literals PROPERTIES LABELS tree)
+
+# The IDE asks for its resources by the names of client/ide/vantrel/resourceids.h, never by number.
+add_test(NAME tree_resource_names COMMAND ${CMAKE_SOURCE_DIR}/scripts/check/resource_names)
+set_tests_properties(tree_resource_names PROPERTIES LABELS tree)

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <vector>
 
+#include "client/common/controls/fittedtext.h"
 #include "client/common/controls/inplaceeditors.h"
 #include "client/common/imagestatic/imagestatic.h"
 #include "client/common/imagestatic/wxpicture.h"
@@ -38,8 +40,9 @@ struct CListCtrlCl::Row {
   std::vector<std::wstring> texts;
   void* data = nullptr;
   CPixelBitmap picture;
-  wxBitmap fitted;  // the picture at the size it was last drawn
+  wxBitmap fitted;  // the picture at the size and on the background it was last drawn
   wxSize fittedFor;
+  wxColour fittedOn;
   bool selected = false;
   std::map<int, wxColour> back, textColours;  // per column
 };
@@ -133,7 +136,7 @@ class CListCtrlCl::Body : public wxVScrolledWindow {
       const std::wstring text = c < static_cast<int>(row.texts.size()) ? row.texts[c] : std::wstring();
       // The step grid draws its columns 0, 1 and 4 in black, centred, whatever colours are set.
       const bool plainText = m_owner->m_build == kStepGrid && (c == 0 || c == 1 || c == 4);
-      wxColour back;
+      wxColour back = row.selected ? kSelectedBack : m_owner->m_gridBack;
       if (!row.selected && !plainText && m_owner->GetCellBkColor(c, index, &back)) {
         dc.SetBrush(wxBrush(back));
         dc.SetPen(*wxTRANSPARENT_PEN);
@@ -146,19 +149,70 @@ class CListCtrlCl::Body : public wxVScrolledWindow {
         wxColour colour = plainText ? *wxBLACK : m_owner->m_text;
         if (!plainText) m_owner->GetCellTextColor(c, index, &colour);
         dc.SetTextForeground(colour);
-        wxString shown(text);
-        shown.Replace("\r", "");
-        shown.Replace("\n", " ");
+        const wxString shown = ShownText(text);
+        const wxRect area = wxRect(cell).Deflate(4, 0);
+        const std::vector<wxString> lines = CellLines(dc, c, shown, area);
         dc.SetClippingRegion(cell);
-        dc.DrawLabel(shown, wxRect(cell).Deflate(4, 0),
-                     (plainText ? wxALIGN_CENTER_HORIZONTAL : column.alignment) | wxALIGN_CENTER_VERTICAL);
+        if (lines.size() == 1 && lines.front() == shown) {
+          dc.DrawLabel(shown, area,
+                       (plainText ? wxALIGN_CENTER_HORIZONTAL : column.alignment) | wxALIGN_CENTER_VERTICAL);
+        } else {
+          // Cut or wrapped: from the cell's left edge, so the text's start shows.
+          const int lineHeight = dc.GetCharHeight();
+          int top = area.y + (area.height - lineHeight * static_cast<int>(lines.size())) / 2;
+          for (const wxString& line : lines) {
+            dc.DrawText(line, area.x, top);
+            top += lineHeight;
+          }
+        }
         dc.DestroyClippingRegion();
       }
-      if (c == 2 && !row.picture.IsEmpty()) PaintPicture(dc, row, wxRect(cell).Deflate(2));
+      if (c == 2 && !row.picture.IsEmpty()) PaintPicture(dc, row, wxRect(cell).Deflate(2), back);
       x += column.width;
       dc.DrawLine(x - 1, y, x - 1, y + h);
     }
     dc.DrawLine(0, y + h - 1, width, y + h - 1);
+  }
+
+  // A cell's text on one line: line breaks become spaces.
+  static wxString ShownText(const std::wstring& text) {
+    wxString shown(text);
+    shown.Replace("\r", "");
+    shown.Replace("\n", " ");
+    shown.Trim();
+    return shown;
+  }
+
+  // The lines a cell shows: the whole text when it fits; else the first column (the step's
+  // description) wraps over the lines the row has room for, any other cuts its one line, and
+  // the last line shown ends with "…" when text is left over.
+  static std::vector<wxString> CellLines(wxDC& dc, int column, const wxString& shown, const wxRect& area) {
+    if (dc.GetTextExtent(shown).x <= area.width) return {shown};
+    const int room = column == 0 ? std::max(1, area.height / std::max(1, dc.GetCharHeight())) : 1;
+    return FitTextLines(dc, shown, area.width, room);
+  }
+
+  // The whole text of the cell under the pointer as its tooltip, when the cell shows less.
+  void UpdateToolTip(const wxPoint& at) {
+    wxString tip;
+    const int row = m_owner->HitTestRow(at);
+    int column = -1;
+    for (int c = 0, x = 0; row >= 0 && c < m_owner->GetColumnCount(); x += m_owner->m_columns[c++].width)
+      if (at.x >= x && at.x < x + m_owner->m_columns[c].width) column = c;
+    const Row* cells = row >= 0 ? &m_owner->m_rows[row] : nullptr;
+    if (cells && column >= 0 && column != 3 && column < static_cast<int>(cells->texts.size())) {
+      wxClientDC dc(this);
+      dc.SetFont(m_owner->m_font);
+      const wxString shown = ShownText(cells->texts[column]);
+      const std::vector<wxString> lines = CellLines(dc, column, shown, m_owner->GetCellRect(row, column).Deflate(4, 0));
+      if (lines.empty() || !shown.EndsWith(lines.back())) tip = shown;
+    }
+    if (tip == m_tip) return;
+    m_tip = tip;
+    if (tip.empty())
+      UnsetToolTip();
+    else
+      SetToolTip(tip);
   }
 
   // Step grid: "1" the magnifier, "2" the check mark, "3" the cross. Plug-in list: a number, 0
@@ -181,14 +235,19 @@ class CListCtrlCl::Body : public wxVScrolledWindow {
                   true);
   }
 
-  void PaintPicture(wxDC& dc, Row& row, const wxRect& cell) {
+  // The picture fitted into the cell; its transparent parts show the cell's background, never
+  // black (laid over it before scaling, so no dark seam runs along them).
+  void PaintPicture(wxDC& dc, Row& row, const wxRect& cell, const wxColour& back) {
     RECT place = ImageStatic::PlacePicture(row.picture.Width(), row.picture.Height(), cell.width, cell.height);
     wxSize target(place.right - place.left, place.bottom - place.top);
     if (target.x <= 0 || target.y <= 0) return;
-    if (!row.fitted.IsOk() || row.fittedFor != target) {
-      bool natural = target == wxSize(row.picture.Width(), row.picture.Height());
-      row.fitted = PixelBitmapToWx(natural ? row.picture : row.picture.Scaled(target.x, target.y));
+    if (!row.fitted.IsOk() || row.fittedFor != target || row.fittedOn != back) {
+      CPixelBitmap laid = row.picture;
+      laid.FlattenOnto(MakeArgb(255, back.Red(), back.Green(), back.Blue()));
+      bool natural = target == wxSize(laid.Width(), laid.Height());
+      row.fitted = PixelBitmapToWx(natural ? laid : laid.Scaled(target.x, target.y));
       row.fittedFor = target;
+      row.fittedOn = back;
     }
     dc.DrawBitmap(row.fitted, cell.x + place.left, cell.y + place.top);
   }
@@ -219,6 +278,7 @@ class CListCtrlCl::Body : public wxVScrolledWindow {
   }
 
   void OnMotion(wxMouseEvent& event) {
+    if (!event.LeftIsDown()) UpdateToolTip(event.GetPosition());
     if (m_pressRow < 0 || !m_tracking || !event.LeftIsDown()) return;
     // A move that repeats the press point ends the tracking: no line, no scrolling; the
     // release still moves the rows when an earlier move was tracked.
@@ -307,6 +367,7 @@ class CListCtrlCl::Body : public wxVScrolledWindow {
 
   CListCtrlCl* m_owner;
   wxPoint m_pressAt;
+  wxString m_tip;  // the tooltip shown, empty for none
   int m_pressRow = -1;
   bool m_tracking = false;  // moves of the pressed drag are followed
   bool m_dragging = false;  // a move was followed
@@ -518,22 +579,19 @@ void* CListCtrlCl::GetItemData(int row) const { return row >= 0 && row < GetItem
 
 void CListCtrlCl::SetItemPicture(int row, const CPixelBitmap& picture) {
   if (row < 0 || row >= GetItemCount()) return;
-  m_rows[row].picture = picture;
+  m_rows[row].picture = picture;  // transparent parts kept: drawn over the cell's background
   m_rows[row].fitted = wxBitmap();
   RefreshRows();
 }
 void CListCtrlCl::SetItemPicture(int row, const wxImage& picture) {
   if (!picture.IsOk()) return SetItemPicture(row, CPixelBitmap());
-  // Transparent pixels are drawn over the white of the cell.
   CPixelBitmap pixels(picture.GetWidth(), picture.GetHeight());
   const bool alpha = picture.HasAlpha();
   for (int y = 0; y < picture.GetHeight(); ++y)
-    for (int x = 0; x < picture.GetWidth(); ++x) {
-      const int a = alpha ? picture.GetAlpha(x, y) : 255;
-      auto over = [a](int c) { return (c * a + 255 * (255 - a)) / 255; };
-      pixels.SetPixel(
-          x, y, MakeArgb(255, over(picture.GetRed(x, y)), over(picture.GetGreen(x, y)), over(picture.GetBlue(x, y))));
-    }
+    for (int x = 0; x < picture.GetWidth(); ++x)
+      pixels.SetPixel(x, y,
+                      MakeArgb(alpha ? picture.GetAlpha(x, y) : 255, picture.GetRed(x, y), picture.GetGreen(x, y),
+                               picture.GetBlue(x, y)));
   SetItemPicture(row, pixels);
 }
 bool CListCtrlCl::HasItemPicture(int row) const {

@@ -1,6 +1,8 @@
 #pragma once
 // CListCtrlCl: the owner-drawn report list of the step grid. A fixed header over rows of one
-// height; texts per cell, a picture per row (drawn fitted into the last column), a pointer of
+// height; texts per cell (one too long for its cell cut with "…", the first column's wrapped
+// first, the whole text as the cell's tooltip), a picture per row (drawn fitted into the object
+// column over the cell's background), a pointer of
 // the host's per row, multiple selection, and rows reordered by dragging them with the left
 // button (a red line shows where they land).
 //

@@ -6,9 +6,15 @@
 #include <wx/listctrl.h>
 #include <wx/odcombo.h>
 #include <wx/textctrl.h>
+#include <wx/tooltip.h>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 #include "client/common/controls/inplaceeditors.h"
 #include "client/common/controls/listctrlcl.h"
+#include "client/common/controls/testing/cellpixels.h"
 #include "platform/imaging/bitmap.h"
 #include "platform/imaging/codec.h"
 #include "platform/input/testing/private_display.h"
@@ -354,6 +360,108 @@ TEST_F(Grid, TheHeaderDarkensLineByLineAndStatusAndColoursFollowTheirRows) {
   };
   EXPECT_GT(greenIn(1), 10);  // row 0 moved to row 1 with its "2"
   EXPECT_EQ(0, greenIn(0));
+}
+
+// A text too long for its cell starts at the cell's left edge and ends in "…" before the
+// cell's right edge (no glyph cut by the grid line), and the pointer over it shows the whole
+// text; a long description wraps over two lines. A text that fits stays centred, no tooltip.
+TEST_F(Grid, LongTextsEndInAnEllipsisInsideTheirCellWithTheWholeTextAsTooltip) {
+  std::wstring url = L"http://127.0.0.1:18893/demo/login?";
+  while (url.size() < 200) url += L"field=value&";
+  url.resize(200);
+  m_grid->SetItemText(0, 1, url);
+  m_grid->SetItemText(1, 0, L"Click the button that sends the whole form to the server");
+  m_grid->SetItemPicture(0, CPixelBitmap());
+  m_grid->SetItemPicture(1, CPixelBitmap());
+  UiTestPump(100);
+  const std::string shot = UiTestScreenshotPath("grid_long_texts");
+  ASSERT_TRUE(UiTestScreenshot(m_grid, shot));
+  CPixelBitmap picture;
+  ASSERT_TRUE(LoadImageFile(shot, &picture));
+  const wxPoint body = m_grid->ScreenToClient(m_grid->GetBody()->GetScreenPosition());
+
+  const wxRect urlCell = m_grid->GetCellRect(0, 1).Deflate(0, 1);
+  std::vector<int> dark = DarkColumns(picture, Shifted(wxRect(urlCell), body));
+  auto first = std::find_if(dark.begin(), dark.end(), [](int n) { return n > 0; });
+  auto last = std::find_if(dark.rbegin(), dark.rend(), [](int n) { return n > 0; });
+  ASSERT_NE(dark.end(), first);
+  EXPECT_LE(first - dark.begin(), 6);  // left-aligned: from the cell's padding
+  EXPECT_GE(last - dark.rbegin(), 4);  // the "…" ends inside the padding before the line
+  // The ellipsis: its three dots are the last dark columns, each a short run.
+  EXPECT_LE(*last, 3);
+
+  const wxRect shortCell = Shifted(wxRect(m_grid->GetCellRect(1, 1)).Deflate(0, 1), body);
+  dark = DarkColumns(picture, shortCell);
+  EXPECT_EQ(0, std::accumulate(dark.begin(), dark.begin() + 40, 0));  // "p1" stays centred
+  EXPECT_GT(std::accumulate(dark.begin() + 40, dark.end(), 0), 0);
+
+  // The wrapped description: two bands of text lines in its cell.
+  const wxRect description = Shifted(wxRect(m_grid->GetCellRect(1, 0)).Deflate(0, 1), body);
+  int bands = 0;
+  bool inText = false;
+  for (int y = description.y; y < description.GetBottom(); ++y) {
+    bool any = false;
+    for (int x = description.x; x < description.GetRight() && !any; ++x) {
+      const ARGB c = picture.GetPixel(x, y);
+      any = ArgbR(c) < 100 && ArgbG(c) < 100 && ArgbB(c) < 100;
+    }
+    if (any && !inText) ++bands;
+    inText = any;
+  }
+  EXPECT_EQ(2, bands);
+
+  auto tipAt = [&](const wxRect& cell) {
+    const wxPoint at = m_grid->GetBody()->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
+    for (int step : {0, 1}) {  // the pointer's entry into the window may come without a move
+      SetCursorPos(at.x + step, at.y);
+      UiTestPump(100);
+    }
+    wxToolTip* tip = m_grid->GetBody()->GetToolTip();
+    return tip ? tip->GetTip().ToStdWstring() : std::wstring();
+  };
+  EXPECT_EQ(url, tipAt(m_grid->GetCellRect(0, 1)));
+  EXPECT_EQ(L"", tipAt(m_grid->GetCellRect(2, 1)));
+  EXPECT_EQ(L"Click the button that sends the whole form to the server", tipAt(m_grid->GetCellRect(1, 0)));
+}
+
+// Pictures smaller than their cell, with transparent parts (a picture's own, and one read
+// through the toolkit with an alpha channel): no black shows in the cell, the opaque part does,
+// and around it the cell's own background (the selection's colour on a selected row).
+TEST_F(Grid, TransparentPartsOfAPictureShowTheCellsBackgroundNeverBlack) {
+  CPixelBitmap own(40, 20, MakeArgb(0, 0, 0, 0));
+  for (int y = 5; y < 15; ++y)
+    for (int x = 10; x < 30; ++x) own.SetPixel(x, y, MakeArgb(255, 220, 0, 0));
+  m_grid->SetItemPicture(0, own);
+  wxImage read(40, 20);
+  read.InitAlpha();
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const bool inside = x >= 10 && x < 30 && y >= 5 && y < 15;
+      read.SetRGB(x, y, inside ? 220 : 0, 0, 0);
+      read.SetAlpha(x, y, inside ? 255 : 0);
+    }
+  m_grid->SetItemPicture(1, read);
+  m_grid->SetItemSelected(1, true);
+  UiTestPump(100);
+  const std::string shot = UiTestScreenshotPath("grid_transparent_pictures");
+  ASSERT_TRUE(UiTestScreenshot(m_grid, shot));
+  CPixelBitmap picture;
+  ASSERT_TRUE(LoadImageFile(shot, &picture));
+  const wxPoint body = m_grid->ScreenToClient(m_grid->GetBody()->GetScreenPosition());
+  for (int row : {0, 1}) {
+    const wxRect cell = Shifted(wxRect(m_grid->GetCellRect(row, 2)).Deflate(1), body);
+    int black = 0, red = 0, white = 0;
+    for (int y = cell.y; y < cell.GetBottom(); ++y)
+      for (int x = cell.x; x < cell.GetRight(); ++x) {
+        const ARGB c = picture.GetPixel(x, y);
+        if (ArgbR(c) < 60 && ArgbG(c) < 60 && ArgbB(c) < 60) ++black;
+        if (ArgbR(c) > 200 && ArgbG(c) < 40 && ArgbB(c) < 40) ++red;
+        if ((c & 0xFFFFFF) == 0xFFFFFF) ++white;
+      }
+    EXPECT_EQ(0, black) << row;
+    if (row == 1) EXPECT_EQ(0, white);  // selected: blue all round the picture
+    EXPECT_EQ(200, red) << row;         // the opaque 20 x 10 at its natural size
+  }
 }
 
 }  // namespace

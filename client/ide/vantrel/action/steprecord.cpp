@@ -41,10 +41,7 @@ BOOL MakeStepThumbnail(const std::string& path, CPixelBitmap* thumbnail) {
   *thumbnail = CPixelBitmap();
   CPixelBitmap picture;
   if (path.empty() || !LoadImageFile(path, &picture) || picture.IsEmpty()) return FALSE;
-  CPixelBitmap canvas(picture.Width(), picture.Height(), 0x00FFFFFF);
-  canvas.DrawBitmap(picture, 0, 0);
-  canvas.FlattenOnto(0xFF000000);
-  *thumbnail = std::move(canvas);
+  *thumbnail = std::move(picture);
   return TRUE;
 }
 

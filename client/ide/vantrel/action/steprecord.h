@@ -20,8 +20,9 @@ std::string FetchStepPicture(const std::string& programFolder, const std::wstrin
 // True when `path` is a file directly inside the cache folder.
 bool IsInStepCache(const std::string& programFolder, const std::wstring& path);
 
-// The thumbnail of an object picture: the picture drawn over transparent white, then made
-// opaque on black. FALSE (and an empty thumbnail) when the file cannot be read.
+// The thumbnail of an object picture: the picture as it stands, transparent parts kept (the
+// step grid lays them over its own background). FALSE (and an empty thumbnail) when the file
+// cannot be read.
 BOOL MakeStepThumbnail(const std::string& path, CPixelBitmap* thumbnail);
 
 // The fields an object XML gives a step: those of its innermost "Object" element and the path

@@ -21,6 +21,7 @@
 #include "client/ide/vantrel/frame/mainframe.h"
 #include "client/ide/vantrel/htmlwnd/newprojectdlg.h"
 #include "client/ide/vantrel/htmlwnd/registerdlg.h"
+#include "client/ide/vantrel/resourceids.h"
 #include "platform/base/module.h"
 #include "platform/base/wide.h"
 #include "platform/com/cocreate.h"
@@ -91,7 +92,7 @@ BOOL CVantrelApp::InitInstance() {
   std::string reason;
   switch (AcquireSingleInstance("Vantrel", &reason)) {
     case ESingleInstance::kAcquired: break;
-    case ESingleInstance::kAlreadyRunning: AfxMessageBox(454, MB_OK); return FALSE;
+    case ESingleInstance::kAlreadyRunning: AfxMessageBox(IDS_ALREADY_RUNNING, MB_OK); return FALSE;
     case ESingleInstance::kFailed:
       return StartFailed(L"The single-instance lock cannot be taken: " + Utf8ToWide(reason));
   }

@@ -11,6 +11,7 @@
 #include "client/ide/vantrel/caseview/caseviewhost.h"
 #include "client/ide/vantrel/caseview/checkbtn.h"
 #include "client/ide/vantrel/caseview/flowrequests.h"
+#include "client/ide/vantrel/resourceids.h"
 #include "client/ide/vantrel/theme/flowgraphtheme.h"
 #include "platform/ui/gridctrl.h"
 #include "platform/ui/module.h"
@@ -18,7 +19,7 @@
 #include "platform/ui/resourcewx.h"
 
 namespace {
-const int kFlowMenu = 384;
+const int kFlowMenu = IDR_FLOW_MENU;
 const int kMissingModuleColor = 0x2D2D2D;
 const wchar_t kMissingModule[] = L"模块不存在";
 const int kCheckLeft = 20, kCheckWidth = 180, kCheckHeight = 60, kGraphLeft = 200;

@@ -12,6 +12,7 @@
 
 #include "client/ide/vantrel/caseview/flowrecords.h"
 #include "client/ide/vantrel/dialogs/newitemdlgs.h"
+#include "client/ide/vantrel/resourceids.h"
 #include "platform/ui/mdi.h"
 
 class CCaseView;
@@ -20,7 +21,6 @@ struct SFlowContents;
 
 class CCaseDoc : public CDocument {
  public:
-  enum : unsigned { kTemplateId = 379 };
   const std::wstring& GetCaseId() const { return m_caseId; }
   void SetCaseId(const std::wstring& caseId) { m_caseId = caseId; }
   CCaseView* GetCaseView() const;
@@ -31,7 +31,13 @@ class CCaseDoc : public CDocument {
 
 class CCaseView : public wxScrolledWindow, public IFlowNameOwner {
  public:
-  enum : int { kNewTestFlow = 33110, kPasteFlow = 33133, kSelectAll = 33135, kMenuId = 333, kNameTakenText = 434 };
+  enum : int {
+    kNewTestFlow = 33110,
+    kPasteFlow = 33133,
+    kSelectAll = 33135,
+    kMenuId = IDR_CASE_MENU,
+    kNameTakenText = IDS_NAME_TAKEN
+  };
   CCaseView(wxWindow* parent, CCaseDoc* document);
   ~CCaseView() override;
   CCaseDoc* GetDocument() const { return m_document; }

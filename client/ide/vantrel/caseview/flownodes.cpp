@@ -13,13 +13,14 @@
 #include "client/ide/vantrel/caseview/caseview.h"
 #include "client/ide/vantrel/caseview/caseviewhost.h"
 #include "client/ide/vantrel/caseview/flowrequests.h"
+#include "client/ide/vantrel/resourceids.h"
 #include "platform/ui/controlclass.h"
 #include "platform/ui/module.h"
 #include "platform/ui/reslib.h"
 #include "platform/ui/resourcewx.h"
 
 namespace {
-const int kNodeMenu = 385;
+const int kNodeMenu = IDR_NODE_MENU;
 const int kDeleteQuestion = 432;
 const int kRowStart = 10, kNodeGap = 20;
 }  // namespace
@@ -215,6 +216,6 @@ void CCaseFlow::OnNodeDoubleClick(const wxPoint& clientPoint) {
     CaseViewHost().openStepParams(entry->id, entry->module_id, m_flow->id, this);
   } else {
     VL_LOG_INFO("step parameters: not available yet");
-    AfxMessageBox(AfxLoadString(460), MB_OK | MB_ICONINFORMATION);
+    AfxMessageBox(AfxLoadString(IDS_NODE_MODULE_MISSING), MB_OK | MB_ICONINFORMATION);
   }
 }

@@ -9,6 +9,7 @@
 #include "client/ide/vantrel/caseview/caseview.h"
 #include "client/ide/vantrel/caseview/caseviewhost.h"
 #include "client/ide/vantrel/caseview/flowrequests.h"
+#include "client/ide/vantrel/resourceids.h"
 #include "client/ide/vantrel/run/runrequest.h"
 #include "platform/base/wide.h"
 #include "platform/ui/module.h"
@@ -91,7 +92,7 @@ std::wstring CCaseView::BuildRunJson(const std::wstring& projectId, const std::w
   std::vector<TestFlowInfo*> checked;
   GetCheckedFlows(&checked);
   if (checked.empty()) {
-    AfxMessageBox(AfxLoadString(441), MB_OK | MB_ICONWARNING);
+    AfxMessageBox(AfxLoadString(IDS_TICK_FLOW), MB_OK | MB_ICONWARNING);
     return std::wstring();
   }
   SCaseRun run{m_document->GetCaseId(), {}};
@@ -104,7 +105,7 @@ std::wstring CCaseView::BuildRunJson(const std::wstring& projectId, const std::w
     if (!played.nodeIds.empty()) run.flows.push_back(played);
   }
   if (run.flows.empty()) {
-    AfxMessageBox(AfxLoadString(442), MB_OK | MB_ICONWARNING);
+    AfxMessageBox(AfxLoadString(IDS_NO_WORKABLE_MODULE), MB_OK | MB_ICONWARNING);
     return std::wstring();
   }
   std::wstring request = BuildIdeRunRequest(projectId, userId, run);

@@ -9,7 +9,13 @@
 
 namespace {
 
-enum : int { kNameEdit = 33700, kNameLabel = 247, kCaseButton = 1002, kFlowButton = 1003, kChoiceImages = 390 };
+enum : int {
+  kNameEdit = 33700,
+  kNameLabel = 247,
+  kCaseButton = 1002,
+  kFlowButton = 1003,
+  kChoiceImages = IDB_NEW_TEST_CHOICE
+};
 enum : UINT { kNameExists = 434, kTooLong = 59142, kInvalidName = 59143, kAppName = 119 };
 
 void FocusName(CDialog* dialog) {

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "client/ide/vantrel/resourceids.h"
+
 class CDocument;
 class CMdiClient;
 class CModulePane;
@@ -20,7 +22,7 @@ struct SExplorerHost {
   std::function<CModulePane*()> modulePane;
 };
 
-// Document templates of cases and actions.
-enum : unsigned { kCaseTemplateId = 379, kActionTemplateId = 380 };
+// Document templates of cases and actions, named by their tabs' icons.
+enum : unsigned { kCaseTemplateId = IDI_CASE_DOC, kActionTemplateId = IDI_ACTION_DOC };
 // Closes the open document of `id`, offering to save it; false when it stays open.
 bool CloseTreeDocument(CMdiClient* documents, unsigned templateId, const std::wstring& id);

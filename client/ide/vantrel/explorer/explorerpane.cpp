@@ -10,14 +10,14 @@
 #include "client/common/usageevent/usageevent.h"
 #include "client/ide/vantrel/dialogs/namecheck.h"
 #include "client/ide/vantrel/dialogs/newitemdlgs.h"
+#include "client/ide/vantrel/resourceids.h"
 #include "platform/ui/module.h"
 #include "platform/ui/reslib.h"
 #include "platform/ui/resourcewx.h"
 
 namespace {
 
-enum : int { kTreeId = 4101, kTreeImages = 221 };
-enum : UINT { kCasesLoading = 116, kModulesLoading = 117 };
+enum : int { kTreeId = 4101 };
 const float kLargestPosition = std::numeric_limits<float>::max();
 
 }  // namespace
@@ -25,7 +25,7 @@ const float kLargestPosition = std::numeric_limits<float>::max();
 CExplorerPane::CExplorerPane(wxWindow* parent, ETreeKind kind, const SExplorerHost& host, long treeStyle)
     : wxPanel(parent, wxID_ANY), m_host(host), m_requests(kind), m_images(16, 16, true, 0), m_timer(this) {
   SetBackgroundColour(*wxWHITE);
-  wxImage strip = LoadResourceImage(AfxGetResourceHandle(), kTreeImages);
+  wxImage strip = LoadResourceImage(AfxGetResourceHandle(), IDB_TREE);
   if (strip.IsOk()) {
     if (!strip.HasAlpha()) strip.SetMaskColour(32, 32, 32);
     for (int x = 0; x + 16 <= strip.GetWidth(); x += 16)
@@ -40,7 +40,7 @@ CExplorerPane::CExplorerPane(wxWindow* parent, ETreeKind kind, const SExplorerHo
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(m_tree, 1, wxEXPAND);
   SetSizer(sizer);
-  m_tree->AddRoot(AfxLoadString(kind == ETreeKind::kCase ? kCasesLoading : kModulesLoading));
+  m_tree->AddRoot(AfxLoadString(kind == ETreeKind::kCase ? IDS_CASES_LOADING : IDS_MODULES_LOADING));
   Bind(wxEVT_TIMER, &CExplorerPane::OnTimer, this);
   Bind(wxEVT_MENU, [this](wxCommandEvent& event) { ExecuteCommand(event.GetId()); });
   Bind(wxEVT_CHAR_HOOK, &CExplorerPane::OnCharHook, this);

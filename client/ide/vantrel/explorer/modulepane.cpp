@@ -8,27 +8,10 @@
 #include "client/ide/vantrel/dialogs/newitemdlgs.h"
 #include "client/ide/vantrel/explorer/moduleclipboard.h"
 #include "client/ide/vantrel/explorer/modulesteps.h"
+#include "client/ide/vantrel/resourceids.h"
 #include "platform/base/wide.h"
 #include "platform/ui/module.h"
 #include "platform/ui/msgwindow.h"
-
-namespace {
-
-enum : UINT {
-  kAppName = 119,
-  kNameExists = 434,
-  kModuleExists = 443,
-  kEmptyName = 444,
-  kDeleteModule = 445,
-  kDeleteFolder = 446,
-  kInvalidOperation = 449,
-  kFolderExists = 450,
-  kNewModuleFolder = 455,
-  kNewModuleTitle = 18216,
-  kStepsNotCopied = 27001,
-};
-
-}  // namespace
 
 ModuleClipboard& ModuleClipboard::Instance() {
   static ModuleClipboard clipboard;
@@ -58,11 +41,11 @@ wxTreeItemId CModulePane::CreateNewModule(const wxTreeItemId& start) {
   VL_LOG_ENTER();
   STarget target;
   if (!TargetOf(start, &target)) return wxTreeItemId();
-  CNewActionDlg dialog(AfxLoadString(kNewModuleTitle));
+  CNewActionDlg dialog(AfxLoadString(IDS_NEW_MODULE));
   if (dialog.DoModal() != IDOK) return wxTreeItemId();
   const std::wstring name = dialog.GetNewName();
   if (ChildNameExists(target.folder, name, kModuleType)) {
-    MessageBox(nullptr, AfxLoadString(kModuleExists), AfxLoadString(kAppName), MB_OK | MB_ICONWARNING);
+    MessageBox(nullptr, AfxLoadString(IDS_MODULE_EXISTS), AfxLoadString(IDS_PRODUCT_NAME), MB_OK | MB_ICONWARNING);
     return wxTreeItemId();
   }
   const float largest = GetMaxChildPosition(target.folder);
@@ -89,11 +72,11 @@ CDocument* CModulePane::OpenModule(const wxTreeItemId& item) {
   return m_host.openModule(data->Record().id, data->Record().name);
 }
 
-void CModulePane::OnNewFolder() { NewFolder(kNewModuleFolder, kFolderExists); }
+void CModulePane::OnNewFolder() { NewFolder(IDS_NEW_MODULE_FOLDER, IDS_FOLDER_EXISTS); }
 
 void CModulePane::OnTreeRButtonDown(const wxPoint&, const wxTreeItemId&) {
   wxTreeItemId item = m_tree->GetSelection();
-  if (item.IsOk()) ShowMenu(382, item);
+  if (item.IsOk()) ShowMenu(IDR_MODULE_TREE_MENU, item);
 }
 
 void CModulePane::OnTreeDoubleClick(const wxPoint&, const wxTreeItemId&) { OnOpenModule(); }
@@ -102,10 +85,10 @@ void CModulePane::OnTreeEndLabelEdit(const wxTreeItemId& item, const std::wstrin
   CXTreeItemData* data = m_tree->Data(item);
   if (!data || data->IsRoot()) return;  // the project is renamed in the case tree
   if (!cancelled && TrimName(text).empty()) {
-    MessageBox(nullptr, AfxLoadString(kEmptyName), AfxLoadString(kAppName), MB_OK | MB_ICONERROR);
+    MessageBox(nullptr, AfxLoadString(IDS_INPUT_NEW_NAME), AfxLoadString(IDS_PRODUCT_NAME), MB_OK | MB_ICONERROR);
     return;
   }
-  const std::wstring name = AcceptRename(item, text, cancelled, kNameExists);
+  const std::wstring name = AcceptRename(item, text, cancelled, IDS_NAME_TAKEN);
   if (name.empty()) return;
   RenameItem(item, name, "update module name failed.");
 }
@@ -119,8 +102,8 @@ void CModulePane::OnDeleteModule() {
     return;
   }
   const std::wstring question =
-      AfxLoadString(data->IsFolder() ? kDeleteFolder : kDeleteModule) + L"\r\n" + data->Record().name;
-  if (MessageBox(nullptr, question, AfxLoadString(kAppName), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+      AfxLoadString(data->IsFolder() ? IDS_DELETE_FOLDER : IDS_DELETE_MODULE) + L"\r\n" + data->Record().name;
+  if (MessageBox(nullptr, question, AfxLoadString(IDS_PRODUCT_NAME), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   // Every open module below closes first; one kept open (save cancelled) stops the delete.
   CMdiClient* documents = m_host.documents ? m_host.documents() : nullptr;
   bool closed = true;
@@ -157,7 +140,7 @@ void CModulePane::OnCopyModule() {
   const CXTreeItemData* data = m_tree->Data(item);
   if (!data) return;
   if (data->IsRoot()) {
-    AfxMessageBox(kInvalidOperation, MB_OK);
+    AfxMessageBox(IDS_INVALID_OPERATION, MB_OK);
     return;
   }
   std::vector<STreeRecord> items;
@@ -190,7 +173,7 @@ void CModulePane::OnPasteModule() {
     notCopied += CopyModuleSteps(entry.id, m_tree->Data(item)->Record().id);
   }
   if (notCopied > 0) {
-    std::wstring text = AfxLoadString(kStepsNotCopied);
+    std::wstring text = AfxLoadString(IDS_STEPS_NOT_COPIED);
     size_t at = text.find(L"%d");
     if (at != std::wstring::npos) text.replace(at, 2, std::to_wstring(notCopied));
     AfxMessageBox(text, MB_OK | MB_ICONWARNING);

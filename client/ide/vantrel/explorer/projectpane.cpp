@@ -8,23 +8,12 @@
 #include "client/ide/vantrel/account/signedrequest.h"
 #include "client/ide/vantrel/dialogs/newitemdlgs.h"
 #include "client/ide/vantrel/explorer/modulepane.h"
+#include "client/ide/vantrel/resourceids.h"
 #include "client/ide/vantrel/run/runrequest.h"
 #include "platform/base/wide.h"
 #include "platform/ui/module.h"
 
 namespace {
-
-enum : UINT {
-  kAppName = 119,
-  kNoWorkableModule = 442,
-  kFolderExists = 450,
-  kCaseExists = 452,
-  kTickCases = 453,
-  kNewCaseFolder = 456,
-  kDeleteCase = 18241,
-  kDeleteFolder = 446,
-  kFlowsUnreadable = 27002,
-};
 
 wxBitmap CheckBoxPicture(wxWindow* window, bool checked) {
   wxBitmap bitmap(16, 16);
@@ -79,7 +68,7 @@ void CProjectPane::NewCase(const std::wstring& name) {
   STarget target;
   if (!TargetOf(m_tree->GetSelection(), &target)) return;
   if (ChildNameExists(target.folder, name, kCaseType)) {
-    AfxMessageBox(kCaseExists, MB_OK);
+    AfxMessageBox(IDS_CASE_EXISTS, MB_OK);
     return;
   }
   const float largest = GetMaxChildPosition(target.folder);
@@ -87,7 +76,7 @@ void CProjectPane::NewCase(const std::wstring& name) {
   if (AddNewItem(target, kCaseType, name, largest + 1.0f, true).IsOk()) OnOpenCase();
 }
 
-void CProjectPane::OnNewFolder() { NewFolder(kNewCaseFolder, kFolderExists); }
+void CProjectPane::OnNewFolder() { NewFolder(IDS_NEW_CASE_FOLDER, IDS_FOLDER_EXISTS); }
 
 void CProjectPane::OnOpenCase() {
   wxTreeItemId item = m_tree->GetSelection();
@@ -98,13 +87,13 @@ void CProjectPane::OnOpenCase() {
 
 void CProjectPane::OnTreeRButtonDown(const wxPoint&, const wxTreeItemId&) {
   wxTreeItemId item = m_tree->GetSelection();
-  if (item.IsOk()) ShowMenu(201, item);
+  if (item.IsOk()) ShowMenu(IDR_CASE_TREE_MENU, item);
 }
 
 void CProjectPane::OnTreeDoubleClick(const wxPoint&, const wxTreeItemId&) { OnOpenCase(); }
 
 void CProjectPane::OnTreeEndLabelEdit(const wxTreeItemId& item, const std::wstring& text, bool cancelled) {
-  const std::wstring name = AcceptRename(item, text, cancelled, kCaseExists);
+  const std::wstring name = AcceptRename(item, text, cancelled, IDS_CASE_EXISTS);
   CXTreeItemData* data = m_tree->Data(item);
   if (name.empty() || !data) return;
   if (data->IsRoot()) {
@@ -158,12 +147,13 @@ void CProjectPane::OnDelete() {
   const CXTreeItemData* data = m_tree->Data(item);
   if (!data) return;
   if (data->IsRoot()) {
-    MessageBox(nullptr, L"无法删除项目文件", AfxLoadString(kAppName), MB_OK | MB_ICONWARNING);
+    MessageBox(nullptr, L"无法删除项目文件", AfxLoadString(IDS_PRODUCT_NAME), MB_OK | MB_ICONWARNING);
     return;
   }
   const bool folder = data->IsFolder();
-  const std::wstring question = AfxLoadString(folder ? kDeleteFolder : kDeleteCase) + L"\r\n" + data->Record().name;
-  if (MessageBox(nullptr, question, AfxLoadString(kAppName), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  const std::wstring question =
+      AfxLoadString(folder ? IDS_DELETE_FOLDER : IDS_DELETE_CASE) + L"\r\n" + data->Record().name;
+  if (MessageBox(nullptr, question, AfxLoadString(IDS_PRODUCT_NAME), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   // Open cases close first; one kept open (its save question cancelled) stops the delete.
   std::vector<STreeRecord> cases;
   if (folder)
@@ -198,7 +188,7 @@ void CProjectPane::OnRunSelection() {
   else if (m_tree->GetRootItem().IsOk())
     CollectCases(m_tree->GetRootItem(), &cases, true);
   if (cases.empty()) {
-    AfxMessageBox(kTickCases, MB_OK);
+    AfxMessageBox(IDS_TICK_CASE, MB_OK);
     return;
   }
   std::vector<SCaseRun> runs;
@@ -206,7 +196,7 @@ void CProjectPane::OnRunSelection() {
   for (const STreeRecord& record : cases) {
     SCaseRun run;
     if (!CollectCaseRun(record.id, &run)) {
-      AfxMessageBox(ReplaceFirst(AfxLoadString(kFlowsUnreadable), record.name), MB_OK | MB_ICONERROR);
+      AfxMessageBox(ReplaceFirst(AfxLoadString(IDS_FLOWS_UNREADABLE), record.name), MB_OK | MB_ICONERROR);
       return;
     }
     SCaseRun playable{run.caseId, {}};
@@ -218,7 +208,7 @@ void CProjectPane::OnRunSelection() {
     if (!run.flows.empty()) runs.push_back(std::move(playable));
   }
   if (nodes == 0) {
-    MessageBox(nullptr, AfxLoadString(kNoWorkableModule), AfxLoadString(kAppName), MB_OK | MB_ICONWARNING);
+    MessageBox(nullptr, AfxLoadString(IDS_NO_WORKABLE_MODULE), AfxLoadString(IDS_PRODUCT_NAME), MB_OK | MB_ICONWARNING);
     return;
   }
   std::wstring browser, path;

@@ -1,4 +1,4 @@
-// The action documents of the main frame: template 380, opening a module's action, the
+// The action documents of the main frame: their template (icon 380), opening a module's action, the
 // active-screen pane that an active action tab shows, and running the open action alone.
 #include <wx/aui/auibook.h>
 
@@ -6,16 +6,14 @@
 #include "client/ide/vantrel/action/actiondoc.h"
 #include "client/ide/vantrel/action/actionview.h"
 #include "client/ide/vantrel/app/vantrelapp.h"
+#include "client/ide/vantrel/explorer/explorerhost.h"
 #include "client/ide/vantrel/frame/mainframe.h"
 #include "client/ide/vantrel/panes/panes.h"
+#include "client/ide/vantrel/resourceids.h"
 #include "client/ide/vantrel/run/modulerun.h"
 #include "client/ide/vantrel/run/runrequest.h"
 #include "platform/ui/mdi.h"
 #include "platform/ui/module.h"
-
-namespace {
-constexpr UINT kActionTemplateId = 380;
-}
 
 void CMainFrame::RegisterActionTemplate() {
   m_actionTemplate = std::make_unique<CDocTemplate>(
@@ -55,11 +53,11 @@ CActionView* CMainFrame::ActiveActionView() const {
 void CMainFrame::RunOpenAction(CActionDoc* document) {
   CActionView* view = document->GetActionView();
   if (!view) {
-    AfxMessageBox(AfxLoadString(439), MB_OK | MB_ICONWARNING);
+    AfxMessageBox(AfxLoadString(IDS_NOT_CASE_VIEW), MB_OK | MB_ICONWARNING);
     return;
   }
   if (view->GetStepCount() < 1) {
-    AfxMessageBox(AfxLoadString(440), MB_OK | MB_ICONWARNING);
+    AfxMessageBox(AfxLoadString(IDS_NO_RECORDED_STEPS), MB_OK | MB_ICONWARNING);
     return;
   }
   SModuleRunIds ids;

@@ -5,6 +5,7 @@
 #include "client/ide/vantrel/caseview/caseview.h"
 #include "client/ide/vantrel/caseview/caseviewhost.h"
 #include "client/ide/vantrel/controls/xtreectrl.h"
+#include "client/ide/vantrel/explorer/explorerhost.h"
 #include "client/ide/vantrel/explorer/modulepane.h"
 #include "client/ide/vantrel/frame/mainframe.h"
 #include "client/ide/vantrel/stepparams/nodestepparams.h"
@@ -13,7 +14,7 @@
 
 void CMainFrame::RegisterCaseTemplate() {
   m_caseTemplate = new CDocTemplate(
-      CCaseDoc::kTemplateId, [] { return new CCaseDoc; },
+      kCaseTemplateId, [] { return new CCaseDoc; },
       [](CDocument* document, wxWindow* parent) -> wxWindow* {
         auto* caseDoc = static_cast<CCaseDoc*>(document);
         caseDoc->SetCaseId(document->GetPathName());

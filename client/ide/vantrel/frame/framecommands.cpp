@@ -19,6 +19,7 @@
 #include "client/ide/vantrel/htmlwnd/helpdlg.h"
 #include "client/ide/vantrel/pluginmanager/pluginmanager.h"
 #include "client/ide/vantrel/prompt/promptmanager.h"
+#include "client/ide/vantrel/resourceids.h"
 #include "client/ide/vantrel/run/runrequest.h"
 #include "client/ide/vantrel/settings/settingssheet.h"
 #include "platform/base/wide.h"
@@ -102,7 +103,7 @@ void CMainFrame::OnBeginRecord() {
   if (!BrowserReady(L"您要录制的浏览器未找到，请在设置中进行浏览器设置！")) return;
   CPluginManager* plugins = CPluginManager::Instance();
   if (!plugins->IsLoaded()) {
-    AfxMessageBox(AfxLoadString(120), MB_OK | MB_ICONWARNING);  // the plug-in is missing
+    AfxMessageBox(AfxLoadString(IDS_PROGRAM_MISSING), MB_OK | MB_ICONWARNING);  // the plug-in is missing
     return;
   }
   CPromptManager::Instance()->ShowRecordPrompt();
@@ -118,7 +119,7 @@ void CMainFrame::OnRecordTimer(wxTimerEvent&) {
 void CMainFrame::OnRun() {
   VL_LOG_ENTER();
   if (!m_mdi->GetActiveDocument()) {
-    AfxMessageBox(AfxLoadString(438), MB_OK | MB_ICONWARNING);
+    AfxMessageBox(AfxLoadString(IDS_OPEN_CASE_FIRST), MB_OK | MB_ICONWARNING);
     return;
   }
   if (auto* action = dynamic_cast<CActionDoc*>(m_mdi->GetActiveDocument())) {
@@ -133,7 +134,7 @@ bool CMainFrame::RunJson(const std::wstring& request, int runFlag, std::wstring*
   if (!BrowserReady(L"您要回放的浏览器未找到，请在设置中进行浏览器设置！")) return false;
   CPluginManager* plugins = CPluginManager::Instance();
   if (!plugins->IsLoaded()) {
-    AfxMessageBox(AfxLoadString(120), MB_OK | MB_ICONWARNING);
+    AfxMessageBox(AfxLoadString(IDS_PROGRAM_MISSING), MB_OK | MB_ICONWARNING);
     return false;
   }
   CPromptManager::Instance()->ShowRunPrompt();
@@ -145,10 +146,10 @@ bool CMainFrame::RunJson(const std::wstring& request, int runFlag, std::wstring*
   ShowFrame();
   if (runFlag != 0 || !CRunConfig::GetInstance()->GetViewResult()) return true;
   std::wstring address;
-  BOOL ended = RunWithWaitDlg(this, AfxLoadString(436),
+  BOOL ended = RunWithWaitDlg(this, AfxLoadString(IDS_REPORT_GENERATING),
                               [&] { return CReportCommon::ReportEnd(request, &address) && !address.empty(); });
   if (!ended) {
-    AfxMessageBox(AfxLoadString(437), MB_OK | MB_ICONERROR);
+    AfxMessageBox(AfxLoadString(IDS_REPORT_FAILED), MB_OK | MB_ICONERROR);
     return false;
   }
   if (reportAddress) {

@@ -31,7 +31,6 @@ namespace {
 
 const wxColour kAccent(0, 123, 237);
 const int kStatusBarId = 59393;
-const int kStandardToolbarPicturesPane = 376;
 
 // The n-th square picture of a strip; an invalid bitmap when the strip is too short.
 wxBitmap StripPicture(const wxImage& strip, int index) {
@@ -72,12 +71,13 @@ CMainFrame::~CMainFrame() {
   }
 }
 
-// Fields 1 to 3 of the status bar: "CAP", "NUM" and "SCRL" (strings 59137 to 59139).
+// Fields 1 to 3 of the status bar: "CAP", "NUM" and "SCRL".
 void CMainFrame::OnLockTimer(wxTimerEvent&) {
+  static const UINT kTexts[CLockIndicators::kLockCount] = {IDS_INDICATOR_CAP, IDS_INDICATOR_NUM, IDS_INDICATOR_SCRL};
   wxStatusBar* status = GetStatusBar();
   if (!status || !m_locks) return;
   for (int lock = 0; lock < CLockIndicators::kLockCount; ++lock) {
-    const wxString text = m_locks->IsOn(static_cast<CLockIndicators::ELock>(lock)) ? AfxLoadString(59137 + lock) : L"";
+    const wxString text = m_locks->IsOn(static_cast<CLockIndicators::ELock>(lock)) ? AfxLoadString(kTexts[lock]) : L"";
     if (status->GetStatusText(lock + 1) != text) status->SetStatusText(text, lock + 1);
   }
 }
@@ -88,7 +88,7 @@ bool CMainFrame::LoadFrame() {
   VL_LOG_ENTER_AS("CMainFrame::OnCreate");
   // No caption, menu or sizing border: the toolbar stands in the caption's place. The title
   // stays "Vantrel" (the hook host looks for it); documents show in their tabs.
-  if (!Create(nullptr, wxID_ANY, AfxLoadString(115), wxPoint(0, 0), WorkArea().GetSize(),
+  if (!Create(nullptr, wxID_ANY, AfxLoadString(IDS_APP_TITLE), wxPoint(0, 0), WorkArea().GetSize(),
               wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLIP_CHILDREN | wxBORDER_NONE))
     return false;
   SetTitle(L"Vantrel");
@@ -187,7 +187,7 @@ bool CMainFrame::CreateToolBar() {
 }
 
 void CMainFrame::CreatePanes() {
-  wxImage icons = LoadResourceImage(AfxGetResourceHandle(), kStandardToolbarPicturesPane);
+  wxImage icons = LoadResourceImage(AfxGetResourceHandle(), IDB_PANES);
   for (const SPaneSpec& spec : kPaneSpecs) {
     wxWindow* window = nullptr;
     int icon = -1;
@@ -233,7 +233,7 @@ void CMainFrame::CreatePanes() {
   m_tabs->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, [this](wxAuiNotebookEvent& event) {
     MenuTemplate menu;
     if (event.GetSelection() >= 0) m_tabs->SetSelection(event.GetSelection());
-    if (!LoadMenuTemplate(AfxGetResourceHandle(), 240, &menu)) return;
+    if (!LoadMenuTemplate(AfxGetResourceHandle(), IDR_TAB_MENU, &menu)) return;
     std::unique_ptr<wxMenu> popup(BuildPopupMenu(menu, 0));
     if (popup) PopupMenu(popup.get());
   });

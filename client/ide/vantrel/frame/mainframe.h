@@ -11,6 +11,7 @@
 #include <string>
 
 #include "client/ide/vantrel/frame/sizeclass.h"
+#include "client/ide/vantrel/resourceids.h"
 #include "platform/base/types.h"
 
 class wxAuiManager;
@@ -34,7 +35,12 @@ enum : UINT {
   WM_VL_COPIEDTEXT = 1248,  // the frame itself: lParam a heap std::wstring the handler frees
 };
 // Pane ids (also the string ids of their captions).
-enum : int { kCasePaneId = 18232, kModulePaneId = 18233, kActiveScreenPaneId = 18234, kSimulatorPaneId = 18235 };
+enum : int {
+  kCasePaneId = IDS_PANE_CASE,
+  kModulePaneId = IDS_PANE_MODULE,
+  kActiveScreenPaneId = IDS_PANE_BACKGROUND,
+  kSimulatorPaneId = IDS_PANE_SIMULATOR
+};
 
 class CVantrelAppServer;
 class CLockIndicators;

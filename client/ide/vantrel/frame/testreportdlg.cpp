@@ -7,6 +7,7 @@
 #include "client/common/interfmanager/serverjson.h"
 #include "client/common/report/reportcommon.h"
 #include "client/common/text/xmltext.h"
+#include "client/ide/vantrel/resourceids.h"
 #include "platform/ui/module.h"
 
 namespace {
@@ -72,7 +73,7 @@ void GetTestReports(const std::wstring& projectId, const std::wstring& userId, i
 }
 
 CTestReportDlg::CTestReportDlg(wxWindow* parent, std::vector<ReportEntry> reports)
-    : CDialog(AfxGetResourceHandle(), 405, parent), m_reports(std::move(reports)) {}
+    : CDialog(AfxGetResourceHandle(), IDD_TEST_REPORT, parent), m_reports(std::move(reports)) {}
 
 BOOL CTestReportDlg::OnInitDialog() {
   // A click on an item opens its report (the list opens web addresses only).

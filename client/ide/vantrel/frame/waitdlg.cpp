@@ -6,9 +6,10 @@
 #include <atomic>
 #include <thread>
 
+#include "client/ide/vantrel/resourceids.h"
 #include "platform/ui/module.h"
 
-CWaitDlg::CWaitDlg(wxWindow* owner) : CDialog(AfxGetResourceHandle(), 291, owner) {}
+CWaitDlg::CWaitDlg(wxWindow* owner) : CDialog(AfxGetResourceHandle(), IDD_WAIT, owner) {}
 
 CWaitDlg* StartWaitDlg(wxWindow* owner, const std::wstring& text) {
   auto* dialog = new CWaitDlg(owner);

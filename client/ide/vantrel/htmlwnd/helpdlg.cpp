@@ -5,6 +5,7 @@
 #include "client/common/log/log.h"
 #include "client/common/report/reportcommon.h"
 #include "client/ide/vantrel/htmlwnd/pagepath.h"
+#include "client/ide/vantrel/resourceids.h"
 #include "platform/user/winuser.h"
 
 namespace {
@@ -35,7 +36,7 @@ bool CHelpLayoutWnd::OnBehaviorEvent(const SPageEvent& event) {
 }
 
 CHelpDlg::CHelpDlg(const std::wstring& productVersion, wxWindow* parent)
-    : CHtmlDlg(422, m_page, parent), m_version(productVersion) {}
+    : CHtmlDlg(IDD_HELP, m_page, parent), m_version(productVersion) {}
 
 CHelpDlg::~CHelpDlg() { VL_LOG_ENTER(); }
 

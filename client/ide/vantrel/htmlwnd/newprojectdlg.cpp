@@ -54,7 +54,7 @@ bool CNewProjectLayoutWnd::OnBehaviorEvent(const SPageEvent& event) {
   return HandleFrameButton(event.name);
 }
 
-CNewProjectDlg::CNewProjectDlg(wxWindow* parent) : CHtmlDlg(420, m_page, parent) {}
+CNewProjectDlg::CNewProjectDlg(wxWindow* parent) : CHtmlDlg(IDD_NEW_PROJECT, m_page, parent) {}
 
 void CNewProjectDlg::SetAccount(const std::wstring& account) {
   m_account = account;

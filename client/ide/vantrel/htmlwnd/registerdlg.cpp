@@ -3,6 +3,7 @@
 #include "client/common/log/log.h"
 #include "client/ide/vantrel/account/signedrequest.h"
 #include "client/ide/vantrel/htmlwnd/pagepath.h"
+#include "client/ide/vantrel/resourceids.h"
 #include "platform/ui/module.h"
 
 namespace {
@@ -143,7 +144,7 @@ void CRegisterLayoutWnd::StopCountDown() {
   SetElementText("name", L"verifyBtn", m_buttonText);
 }
 
-CRegisterDlg::CRegisterDlg(wxWindow* parent) : CHtmlDlg(418, m_page, parent) {}
+CRegisterDlg::CRegisterDlg(wxWindow* parent) : CHtmlDlg(IDD_REGISTER, m_page, parent) {}
 
 BOOL CRegisterDlg::OnInitDialog() {
   VL_LOG_ENTER_AS("CRegisterDlg::OnCreate");

@@ -1,6 +1,7 @@
 #include "client/ide/vantrel/prompt/promptdlg.h"
 
 #include "client/common/log/log.h"
+#include "client/ide/vantrel/resourceids.h"
 #include "platform/ui/module.h"
 #include "platform/user/winuser.h"
 
@@ -23,7 +24,7 @@ bool CPromptLayoutWnd::OnBehaviorEvent(const SPageEvent& event) {
   return HandleFrameButton(event.name);
 }
 
-CPromptDlg::CPromptDlg(wxWindow* parent) : CHtmlDlg(1006, m_page, parent) {
+CPromptDlg::CPromptDlg(wxWindow* parent) : CHtmlDlg(IDD_PROMPT, m_page, parent) {
   OnMessage(WM_PROMPT_NOSHOW, [this](WPARAM, LPARAM lParam) -> LRESULT {
     const std::wstring value = lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"";
     if (value == L"true")

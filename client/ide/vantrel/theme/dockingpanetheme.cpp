@@ -1,6 +1,6 @@
 #include "client/ide/vantrel/theme/dockingpanetheme.h"
 
-#include "client/ide/vantrel/theme/fittedtext.h"
+#include "client/common/controls/fittedtext.h"
 
 #include <wx/aui/framemanager.h>
 #include <wx/dc.h>

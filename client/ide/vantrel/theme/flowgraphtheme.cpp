@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "client/ide/vantrel/theme/fittedtext.h"
+#include "client/common/controls/fittedtext.h"
 
 namespace {
 const int kCaptionHeight = 20;

@@ -5,7 +5,7 @@
 #include "client/web/lumbrel/addstep/elementpages.h"
 #include "client/web/lumbrel/addstep/timekeypages.h"
 
-CAddOperationFrame::CAddOperationFrame() : CStepFrame(IDD_ADD_OPERATION, 1007, L"选择操作类型") {
+CAddOperationFrame::CAddOperationFrame(wxWindow* owner) : CStepFrame(IDD_ADD_OPERATION, 1007, L"选择操作类型", owner) {
   AddPage(1009, L"对象点击", L"正在添加步骤：\"对象点击\"", new COperationClickPage(StepPageKind::kClick));
   AddPage(1010, L"编辑框输入", L"正在添加步骤：\"编辑框输入\"", new COperationSetPage);
   AddPage(1011, L"文本输出", L"正在添加步骤：\"文本输出\"", new COperationOutputPage);
@@ -21,7 +21,7 @@ BOOL CAddOperationFrame::OnInitDialog() {
   return CStepFrame::OnInitDialog();
 }
 
-CAddCheckFrameDlg::CAddCheckFrameDlg() : CStepFrame(IDD_ADD_CHECKPOINT, 1015, L"选择检查点类型") {
+CAddCheckFrameDlg::CAddCheckFrameDlg(wxWindow* owner) : CStepFrame(IDD_ADD_CHECKPOINT, 1015, L"选择检查点类型", owner) {
   AddPage(1016, L"检查对象是否存在", L"正在添加检查点：\"检查对象是否存在\"", new CAddCheckExistDlg);
   AddPage(1017, L"检查对象文本是否等于期望值", L"正在添加检查点：\"检查对象文本是否等于期望值\"",
           new CAddCheckValueDlg);

@@ -8,11 +8,11 @@
 
 class CAddOperationFrame : public CStepFrame {
  public:
-  CAddOperationFrame();
+  explicit CAddOperationFrame(wxWindow* owner = nullptr);
   BOOL OnInitDialog() override;
 };
 
 class CAddCheckFrameDlg : public CStepFrame {
  public:
-  CAddCheckFrameDlg();
+  explicit CAddCheckFrameDlg(wxWindow* owner = nullptr);
 };

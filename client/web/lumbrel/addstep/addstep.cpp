@@ -16,14 +16,14 @@ HRESULT RunFrame(CStepFrame& frame, std::wstring* objectXml, std::wstring* stepT
 
 }  // namespace
 
-HRESULT RunAddOperationDialog(std::wstring* objectXml, std::wstring* stepText) {
+HRESULT RunAddOperationDialog(std::wstring* objectXml, std::wstring* stepText, wxWindow* owner) {
   if (!objectXml || !stepText) return E_POINTER;
-  CAddOperationFrame frame;
+  CAddOperationFrame frame(owner);
   return RunFrame(frame, objectXml, stepText);
 }
 
-HRESULT RunAddCheckPointDialog(std::wstring* objectXml, std::wstring* stepText) {
+HRESULT RunAddCheckPointDialog(std::wstring* objectXml, std::wstring* stepText, wxWindow* owner) {
   if (!objectXml || !stepText) return E_POINTER;
-  CAddCheckFrameDlg frame;
+  CAddCheckFrameDlg frame(owner);
   return RunFrame(frame, objectXml, stepText);
 }

@@ -1,7 +1,5 @@
 #include "client/web/lumbrel/addstep/stepframe.h"
 
-#include <wx/display.h>
-
 #include "client/common/controls/markuplistctrl.h"
 #include "client/common/log/log.h"
 #include "client/hook/hookmessages.h"
@@ -35,8 +33,8 @@ wxBitmap ChooserPicture() {
 
 }  // namespace
 
-CStepFrame::CStepFrame(UINT templateId, UINT chooserId, const wchar_t* chooserTitle)
-    : CDialog(AfxGetResourceHandle(), templateId), m_chooserId(chooserId) {
+CStepFrame::CStepFrame(UINT templateId, UINT chooserId, const wchar_t* chooserTitle, wxWindow* owner)
+    : CDialog(AfxGetResourceHandle(), templateId, owner), m_chooserId(chooserId) {
   m_pages.push_back({chooserId, nullptr, chooserTitle, new CChildDialog(AfxGetResourceHandle(), chooserId), false});
 }
 
@@ -66,15 +64,8 @@ CSpyPage* CStepFrame::SpyingPage() const {
   return spy && spy->IsSpying() ? spy : nullptr;
 }
 
-void CStepFrame::PlaceAtCorner() {
-  const wxRect area = wxDisplay(0u).GetClientArea();
-  const wxSize size = GetSize();
-  Move(area.GetRight() + 1 - size.x, area.GetBottom() + 1 - size.y);
-}
-
 BOOL CStepFrame::OnInitDialog() {
-  SetWindowStyleFlag(GetWindowStyleFlag() | wxSTAY_ON_TOP);
-  PlaceAtCorner();
+  SetWindowStyleFlag(GetWindowStyleFlag() | wxSTAY_ON_TOP);  // the dialog took its place over its owner
   const wxSize client = GetClientSize();
   for (Entry& entry : m_pages) {
     if (!entry.page->Create(this)) {

@@ -2,7 +2,7 @@
 // CStepFrame: what the add-operation and add-checkpoint dialogs share. A frame shows one
 // page at a time: a chooser that lists the kinds of step, and one page per kind. A page
 // ends the dialog by handing the frame its object XML and step text (Finish); the caption's
-// close box cancels. The frame opens top-most at the bottom right of the work area. Enter
+// close box cancels. The frame opens top-most, centred over its owner (or the screen). Enter
 // and Escape do nothing, but on pages that keep the default keys. The hook host's Ctrl
 // messages (1213, 1214) go to the shown page while it spies.
 #include <string>
@@ -20,7 +20,7 @@ class CSpyPage;
 
 class CStepFrame : public CDialog {
  public:
-  CStepFrame(UINT templateId, UINT chooserId, const wchar_t* chooserTitle);
+  CStepFrame(UINT templateId, UINT chooserId, const wchar_t* chooserTitle, wxWindow* owner = nullptr);
 
   std::wstring GetObjectXml() const { return m_objectXml; }
   std::wstring GetStepText() const { return m_stepText; }
@@ -57,7 +57,6 @@ class CStepFrame : public CDialog {
     bool defaultKeys;
   };
   void OpenSelected();
-  void PlaceAtCorner();
   const Entry* Find(UINT id) const;
 
   UINT m_chooserId;

@@ -3,6 +3,8 @@
 // started, so the next request (after the configuration was mended and the library loaded
 // again, which need not unmap it) tries afresh. The plug-in's Uninitialize and unloading the
 // library shut it down.
+#include <wx/window.h>
+
 #include <cstdlib>
 #include <mutex>
 
@@ -19,6 +21,7 @@
 #include "platform/com/object.h"
 #include "platform/com/server.h"
 #include "platform/ui/app.h"
+#include "platform/ui/windowmap.h"
 
 namespace {
 
@@ -41,10 +44,10 @@ class CNoTypeLibDispatch : public I {
 std::wstring Text(BSTR text) { return text ? std::wstring(BstrView(text)) : std::wstring(); }
 
 // Runs an add dialog; on OK both texts go back as new BSTRs (the caller frees them).
-HRESULT AddStep(HRESULT (*run)(std::wstring*, std::wstring*), BSTR* objectXml, BSTR* stepText) {
+HRESULT AddStep(AddStepDialog run, wxWindow* owner, BSTR* objectXml, BSTR* stepText) {
   if (!objectXml || !stepText) return E_POINTER;
   std::wstring xml, step;
-  const HRESULT hr = run(&xml, &step);
+  const HRESULT hr = run(&xml, &step, owner);
   if (hr != S_OK) return hr;
   BSTR xmlOut = SysAllocStringLen(xml.data(), UINT(xml.size()));
   BSTR stepOut = SysAllocStringLen(step.data(), UINT(step.size()));
@@ -124,13 +127,19 @@ class CVlPlugin : public CComObjectRoot, public CNoTypeLibDispatch<IVlPlugin> {
   }
   STDMETHODIMP Reserved() override { return S_OK; }
   STDMETHODIMP AddOperation(BSTR* objectXml, BSTR* stepText) override {
-    return AddStep(RunAddOperationDialog, objectXml, stepText);
+    return AddStep(RunAddOperationDialog, ShownMainWindow(), objectXml, stepText);
   }
   STDMETHODIMP AddCheckPoint(BSTR* objectXml, BSTR* stepText) override {
-    return AddStep(RunAddCheckPointDialog, objectXml, stepText);
+    return AddStep(RunAddCheckPointDialog, ShownMainWindow(), objectXml, stepText);
   }
 
  private:
+  // The add dialogs open over the IDE's window; while it stepped aside, over the screen.
+  wxWindow* ShownMainWindow() const {
+    wxWindow* main = UiWindowFromHandle(m_mainWindow);
+    return main && main->IsShown() ? main : nullptr;
+  }
+
   HWND m_mainWindow = nullptr;
 };
 

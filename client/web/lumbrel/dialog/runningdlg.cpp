@@ -67,6 +67,8 @@ BOOL CRunningDlg::OnInitDialog() {
     } columns[] = {{L"操作", 100}, {L"值", 100}, {L"对象", 220}, {L"结果", 50}};
     for (int i = 0; i < 4; ++i) m_list->InsertColumn(i, columns[i].title, wxALIGN_CENTER, columns[i].width);
   }
+  // Pressed anywhere but on a button or the list, the status text included, the window moves.
+  m_drag.Attach(this, [this](wxWindow* control) { return control != m_list; });
   OnCommand(ID_RUN_SUSPEND, [this] { OnRunSuspend(false); });
   OnCommand(ID_RUN_STOP, [this] { OnRunStop(); });
   OnCommand(ID_RUN_MINI, [this] { OnRunMini(false); });

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/common/stepaction/stepdata.h"
+#include "client/web/lumbrel/dialog/windowdrag.h"
 #include "client/web/lumbrel/listctrl/imagemanager.h"
 #include "client/web/lumbrel/run/runthread.h"
 #include "platform/ui/dialogwx.h"
@@ -73,4 +74,5 @@ class CRunningDlg : public CDialog {
   std::vector<StepData> m_steps;  // one per row
   ImageManager m_images;
   std::vector<wxBitmap> m_frames;  // the animation's frames as the list shows them
+  CWindowDrag m_drag;              // the window moves with the pointer pressed on it
 };

@@ -148,12 +148,12 @@ LRESULT CTindralDlg::OnChromeFailed() {
 // A step made in an add dialog joins the list as a recorded one does. The recorder pauses
 // while the dialog is open (its spy takes the hook host and the pointer) and resumes once
 // however the dialog ends.
-void CTindralDlg::AddStepFrom(HRESULT (*runDialog)(std::wstring*, std::wstring*)) {
+void CTindralDlg::AddStepFrom(AddStepDialog runDialog) {
   if (m_stage != Stage::kRecording) return;
   CRecordManager* recorder = CRecordManager::GetInstance();
   recorder->PauseRecord();
   std::wstring objectXml, stepText;
-  if (runDialog(&objectXml, &stepText) == S_OK) OnRecordStep(objectXml.c_str(), stepText.c_str());
+  if (runDialog(&objectXml, &stepText, this) == S_OK) OnRecordStep(objectXml.c_str(), stepText.c_str());
   recorder->ResumeRecord();
 }
 

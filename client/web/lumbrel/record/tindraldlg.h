@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/common/stepaction/stepdata.h"
+#include "client/web/lumbrel/addstep/addstep.h"
 #include "client/web/lumbrel/record/maskwindow.h"
 #include "platform/base/hresult.h"
 #include "platform/ui/dialogwx.h"
@@ -60,7 +61,7 @@ class CTindralDlg : public CDialog {
   LRESULT OnRecordReady();
   LRESULT OnChromeFailed();
   LRESULT OnRecordStep(const wchar_t* objectXml, const wchar_t* stepText);
-  void AddStepFrom(HRESULT (*runDialog)(std::wstring*, std::wstring*));
+  void AddStepFrom(AddStepDialog runDialog);
   void OnDeleteStep();
   void OnRecordStop();
   void HandOver();

@@ -435,6 +435,42 @@ TEST_F(RunningDialog, EachStepRowShowsItsObjectsPicture) {
   EXPECT_TRUE(CFileUtil::IsFileExist(Utf8ToWide(cached)));  // kept for the next run
 }
 
+// A real press on the status line, dragged by (100, 50): the window goes along by as much.
+// Dragged on the list, it stays where it is.
+TEST_F(RunningDialog, ThePointerPressedOnTheStatusLineMovesTheWindow) {
+  Behave({{0, "wait"}});
+  wxPoint before, afterStatus, afterList;
+  WhenRowsShown([&](CRunningDlg* dlg, CListCtrlCl* list) {
+    auto drag = [](const wxPoint& from, const wxPoint& by) {
+      SetCursorPos(from.x, from.y);
+      UiTestPump(100);
+      mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+      UiTestPump(60);
+      for (int step = 1; step <= 5; ++step) {
+        SetCursorPos(from.x + by.x * step / 5, from.y + by.y * step / 5);
+        UiTestPump(40);
+      }
+      mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+      UiTestPump(150);
+    };
+    UiTestPump(200);
+    before = dlg->GetPosition();
+    wxWindow* status = dlg->GetDlgItem(IDC_STATUS_TEXT);
+    ASSERT_NE(nullptr, status);
+    drag(status->GetScreenRect().GetLeftTop() + wxPoint(20, status->GetSize().y / 2), wxPoint(-100, -50));
+    afterStatus = dlg->GetPosition();
+    UiTestScreenshot(dlg, UiTestScreenshotPath("lumbrel-running-dialog-moved"));
+    drag(list->GetBody()->GetScreenRect().GetLeftTop() + wxPoint(30, 20), wxPoint(-100, -50));
+    afterList = dlg->GetPosition();
+    WriteWholeFile(m_folder + "/go", "");
+  });
+  CRunningDlg dlg;
+  dlg.SetRunJson(Request());
+  EXPECT_EQ(IDCANCEL, dlg.DoModal());
+  EXPECT_EQ(before + wxPoint(-100, -50), afterStatus);
+  EXPECT_EQ(afterStatus, afterList);
+}
+
 TEST_F(RunningDialog, TheRunHookTakesOverTheHotKeysUntilItIsStopped) {
   CHookManager::SetHostFolder(VL_STAGE_DIR);
   CRecordingWindow ide(L"XTPMainFrame", L"Vantrel");  // the hook host watches the IDE's window

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "client/common/controls/fittedtext.h"
 #include "client/ide/vantrel/theme/dockingpanetheme.h"
-#include "client/ide/vantrel/theme/fittedtext.h"
 #include "client/ide/vantrel/theme/flowgraphtheme.h"
 #include "client/ide/vantrel/theme/toolbartheme.h"
 #include "platform/ui/app.h"

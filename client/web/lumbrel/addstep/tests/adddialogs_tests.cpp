@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
 #include <wx/display.h>
+#include <wx/frame.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
@@ -73,8 +74,11 @@ TEST_F(AddDialogs, TheOperationChooserOpensEachPageAndBackKeepsTheChoice) {
   UiTestWhenShown("Select Operation Type", [this](wxTopLevelWindow* top) {
     auto* frame = dynamic_cast<CAddOperationFrame*>(top);
     ASSERT_NE(nullptr, frame);
+    // Without an owner: in the middle of the work area.
     const wxRect work = wxDisplay(0u).GetClientArea();
-    EXPECT_EQ(work.GetBottomRight(), frame->GetScreenRect().GetBottomRight());
+    const wxPoint middle = frame->GetScreenRect().GetPosition() + frame->GetSize() / 2;
+    EXPECT_NEAR(work.x + work.width / 2, middle.x, 1);
+    EXPECT_NEAR(work.y + work.height / 2, middle.y, 1);
     EXPECT_TRUE(frame->HasFlag(wxSTAY_ON_TOP));
     CMarkupListCtrl* list = frame->ChooserList();
     ASSERT_EQ(7u, list->GetCount());
@@ -111,6 +115,37 @@ TEST_F(AddDialogs, TheOperationChooserOpensEachPageAndBackKeepsTheChoice) {
   EXPECT_EQ(E_FAIL, RunAddOperationDialog(&xml, &step));
   EXPECT_EQ(L"", xml);
   EXPECT_EQ(E_POINTER, RunAddOperationDialog(nullptr, &step));
+}
+
+// Both add dialogs open centred over the window that asked for them, as every dialog does.
+TEST_F(AddDialogs, EachAddDialogOpensCentredOverItsOwner) {
+  auto* owner = new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(40, 30), wxSize(760, 620));
+  owner->Show();
+  UiTestPump(100);
+  const wxRect place = owner->GetScreenRect();
+  struct Case {
+    const char* title;
+    const char* shot;
+    AddStepDialog run;
+  };
+  for (const Case& c : {Case{"Select Operation Type", "operation", RunAddOperationDialog},
+                        Case{"Select Checkpoint Type", "checkpoint", RunAddCheckPointDialog}}) {
+    const char* title = c.title;
+    AddStepDialog run = c.run;
+    wxRect shown;
+    UiTestWhenShown(title, [&](wxTopLevelWindow* top) {
+      shown = top->GetScreenRect();
+      UiTestScreenshot(top, UiTestScreenshotPath(std::string("lumbrel-add-over-owner-") + c.shot));
+      top->Close();
+    });
+    std::wstring xml, step;
+    EXPECT_EQ(E_FAIL, run(&xml, &step, owner)) << title;
+    ASSERT_FALSE(shown.IsEmpty()) << title;
+    EXPECT_NEAR(place.x + place.width / 2, shown.x + shown.width / 2, 1) << title;
+    EXPECT_NEAR(place.y + place.height / 2, shown.y + shown.height / 2, 1) << title;
+  }
+  owner->Destroy();
+  UiTestPump(20);
 }
 
 TEST_F(AddDialogs, TheWaitPageTakesOneTo300SecondsAndNamesItsMarker) {

@@ -258,7 +258,7 @@ TEST_F(SpyInChrome, OutputAndPropertyCheckFromACapturedEditBox) {
     UINT chooser;
     int choice;
     bool partial;
-    HRESULT (*run)(std::wstring*, std::wstring*);
+    AddStepDialog run;
     const wchar_t* step;
   } cases[] = {
       {"Select Operation Type", 1007, 2, false, RunAddOperationDialog, L"Output(value)"},
@@ -290,7 +290,7 @@ TEST_F(SpyInChrome, OutputAndPropertyCheckFromACapturedEditBox) {
       UiTestScreenshot(frame, UiTestScreenshotPath(std::string("lumbrel-spy-") + (c.partial ? "check" : "output")));
       UiTestPress(page, IDC_PAGE_OK);
     });
-    ASSERT_EQ(S_OK, c.run(&xml, &step)) << c.title;
+    ASSERT_EQ(S_OK, c.run(&xml, &step, nullptr)) << c.title;
     EXPECT_EQ(L"Tom's & co", shownValue) << c.title;
     EXPECT_EQ(c.step, step);
     EXPECT_EQ(L"WebEdit", LastObjectAttribute(xml, L"class"));

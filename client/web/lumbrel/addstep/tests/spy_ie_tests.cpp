@@ -249,7 +249,7 @@ TEST_F(SpyInIE, OutputAndPropertyCheckFromACapturedEditBox) {
     UINT chooser;
     int choice;
     bool partial;
-    HRESULT (*run)(std::wstring*, std::wstring*);
+    AddStepDialog run;
     const wchar_t* step;
   } cases[] = {
       {"Select Operation Type", 1007, 2, false, RunAddOperationDialog, L"Output(value)"},
@@ -282,7 +282,7 @@ TEST_F(SpyInIE, OutputAndPropertyCheckFromACapturedEditBox) {
       if (c.partial) dynamic_cast<wxCheckBox*>(page->FindWindow(1027))->SetValue(true);
       UiTestPress(page, IDC_PAGE_OK);
     });
-    ASSERT_EQ(S_OK, c.run(&xml, &step)) << c.title;
+    ASSERT_EQ(S_OK, c.run(&xml, &step, nullptr)) << c.title;
     EXPECT_EQ(L"Tom", shownValue) << c.title;
     EXPECT_EQ(c.step, step);
     EXPECT_EQ(L"WebEdit", ObjectClasses(xml).back());

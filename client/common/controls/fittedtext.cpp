@@ -1,4 +1,4 @@
-#include "client/ide/vantrel/theme/fittedtext.h"
+#include "client/common/controls/fittedtext.h"
 
 #include <algorithm>
 
