@@ -666,9 +666,17 @@ TEST_F(CaseViewTest, InTheFrameGoToModuleSelectsTheModuleAndADraggedModuleBecome
   EXPECT_NE(modulesOfNodes.end(), std::find(modulesOfNodes.begin(), modulesOfNodes.end(), dragged));
   ASSERT_EQ(2u, graph->GetNodes().size());
   EXPECT_EQ((std::vector<std::string>{"Located A", "Dragged B"}), Captions(pane));
+  // The module tree's selected row, without the focus, is drawn in the explorer's own blue.
+  graph->SetFocus();
+  UiTestPump(200);
+  ASSERT_EQ(draggedItem, tree->GetSelection());
+  ASSERT_FALSE(tree->HasFocus());
+  ASSERT_TRUE(tree->GetBoundingRect(draggedItem, row, true));
+  const wxPoint rowEnd = tree->ClientToScreen(wxPoint(tree->GetClientSize().x - 4, row.y + row.height / 2));
   CPixelBitmap screen;
-  EXPECT_TRUE(CaptureScreen(&screen) &&
-              SaveImageFile(screen, UiTestScreenshotPath("frame-module-dragged-onto-flow"), "image/png"));
+  ASSERT_TRUE(CaptureScreen(&screen));
+  EXPECT_EQ(MakeArgb(255, 0, 128, 238), screen.GetPixel(rowEnd.x, rowEnd.y) | 0xFF000000);
+  EXPECT_TRUE(SaveImageFile(screen, UiTestScreenshotPath("frame-module-dragged-onto-flow"), "image/png"));
   main->Close(true);
   UiTestPump(100);
 }
