@@ -200,6 +200,11 @@ BOOL CPropertySheet::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam,
     SetWizardButtons(static_cast<DWORD>(lParam));
     return TRUE;
   }
+  if (message == PSM_SETCURSEL) {
+    *result = m_dialog && wParam < m_pages.size();
+    SetActivePage(static_cast<int>(wParam));
+    return TRUE;
+  }
   if (message == WM_COMMAND) {
     // The wizard's buttons, or a command of the active page (its button clicked).
     const int id = LOWORD(wParam);

@@ -21,9 +21,10 @@
 //   if (sheet.DoModal() == IDOK) ...
 //
 // The sheet has a message-system handle; PSM_SETWIZBUTTONS sent or posted to it sets the
-// buttons, WM_COMMAND presses a wizard button (ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH,
-// IDCANCEL), a sheet's IDOK or IDCANCEL, or runs the active page's command, and every other message goes to the
-// handlers the active page bound with OnMessage. The sheet stays on top; Esc and Enter neither end nor advance it.
+// buttons, PSM_SETCURSEL shows a sheet's page by its index (wParam), WM_COMMAND presses a wizard button (ID_WIZBACK,
+// ID_WIZNEXT, ID_WIZFINISH, IDCANCEL), a sheet's IDOK or IDCANCEL, or runs the active page's command, and every other
+// message goes to the handlers the active page bound with OnMessage. The sheet stays on top; Esc and Enter neither end
+// nor advance it.
 #include <wx/wizard.h>
 
 #include <functional>
@@ -36,6 +37,7 @@
 class wxPropertySheetDialog;
 
 #define PSM_SETWIZBUTTONS 1136  // lParam: PSWIZB_* flags
+#define PSM_SETCURSEL 1125      // wParam: the page's index; TRUE when a sheet has it
 #define PSWIZB_BACK 0x1
 #define PSWIZB_NEXT 0x2
 #define PSWIZB_FINISH 0x4

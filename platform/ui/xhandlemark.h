@@ -1,8 +1,14 @@
 #pragma once
-// Marks a top-level wx window's X window with its handle (_VL_WINDOW_HANDLE), so that
-// the X window tracker, which publishes other programs' windows, leaves it out.
+// A top-level wx window's X window and the handles of the window table: its mark
+// (_VL_WINDOW_HANDLE), so that the X window tracker, which publishes other programs'
+// windows, leaves it out; and an owner in another process, found by that mark.
 #include "platform/base/types.h"
 
 class wxWindow;
 
 void UiMarkXWindow(wxWindow* topLevel, HWND handle);
+
+// Makes `topLevel` owned by the top-level window of `owner`, which may belong to another
+// process: transient for its X window (a window manager keeps it above that window) and
+// its owner in the window table. FALSE, with nothing changed, when either has no X window.
+BOOL UiSetForeignOwner(wxWindow* topLevel, HWND owner);

@@ -5,7 +5,8 @@
 #include <wx/renderer.h>
 #include <wx/settings.h>
 
-#include "client/common/report/reportcommon.h"
+#include "client/common/report/openpage.h"
+#include "platform/ui/windowmap.h"
 
 const wxColour CMarkupListCtrl::kSelectedColour(166, 175, 201);
 
@@ -89,7 +90,7 @@ void CMarkupListCtrl::OnLeftDown(wxMouseEvent& event) {
   if (n == wxNOT_FOUND || static_cast<size_t>(n) >= m_items.size()) return;
   // Only http and https addresses are opened, never a file or a program.
   const std::wstring& link = m_items[n]->link;
-  if (!link.empty()) CReportCommon::OpenReport(link, SW_SHOWNORMAL);
+  if (!link.empty()) OpenPageOrTell(UiHandleOfWindow(wxGetTopLevelParent(this)), link);
 }
 
 void CMarkupListCtrl::OnMotion(wxMouseEvent& event) {

@@ -1,6 +1,10 @@
 #include "client/common/report/reportcommon.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "client/common/config/config.h"
 #include "client/common/config/runconfig.h"
@@ -9,7 +13,9 @@
 #include "client/common/interfmanager/interfmanager.h"
 #include "client/common/interfmanager/serverjson.h"
 #include "client/common/log/log.h"
+#include "client/common/text/hashmap.h"
 #include "platform/base/wide.h"
+#include "platform/mshtml/common/chromium_switches.h"
 
 namespace {
 
@@ -18,6 +24,26 @@ const int kNotStarted = 2;      // no program could be started
 const int kRefusedAddress = 5;  // not an http or https address
 const int kStepDone = 1;        // step results in a report: 0 running, 1 done, 2 check passed, 3 failed
 const int kStepCheckPassed = 2;
+const int kOpenerWatchMs = 3000;                // an opener that fails does so within this time
+const wchar_t kChromiumName[] = L"chrome.exe";  // its entry among Config.xml's browsers
+
+// The last few lines a program wrote, for a person to read.
+std::string LastLines(const std::string& output) {
+  std::vector<std::string> lines;
+  size_t from = 0;
+  while (from < output.size()) {
+    size_t end = output.find('\n', from);
+    if (end == std::string::npos) end = output.size();
+    std::string line = output.substr(from, end - from);
+    if (line.find_first_not_of(" \t\r") != std::string::npos) lines.push_back(line.substr(0, 300));
+    from = end + 1;
+  }
+  if (lines.empty()) return "it ended with a failure";
+  std::string text;
+  for (size_t i = lines.size() > 3 ? lines.size() - 3 : 0; i < lines.size(); ++i)
+    text += (text.empty() ? "" : "\n") + lines[i];
+  return text;
+}
 
 // Posts a report request and reads the top-level code of its reply. TRUE with the parsed
 // reply for code 0; a refusal logs `refusal`.
@@ -100,18 +126,47 @@ BOOL CReportCommon::CountReportSteps(const std::wstring& address, SReportSteps* 
   return TRUE;
 }
 
-int CReportCommon::OpenReport(const std::wstring& fileOrUrl, int showCommand) {
+int CReportCommon::OpenReport(const std::wstring& fileOrUrl, int /*showCommand*/, std::wstring* failure) {
+  return OpenReportAs(geteuid() == 0, fileOrUrl, failure);
+}
+
+int CReportCommon::OpenReportAs(bool asRoot, const std::wstring& fileOrUrl, std::wstring* failure) {
   VL_LOG_ENTER();
+  std::wstring said;
+  if (!failure) failure = &said;
+  failure->clear();
   const std::string url = WideToUtf8(fileOrUrl);
   if (!IsWebAddress(url)) {
     VL_LOG_ERROR(L"only http and https addresses are opened: " + fileOrUrl);
+    *failure = L"only http and https addresses are opened";
     return kRefusedAddress;
   }
-  if (StartProgramDetached({"xdg-open", url}, TRUE)) return kStarted;
-  std::wstring name, path;
-  if (CConfig::GetInstance()->GetRuntimeBrowser(name, path) && !path.empty() &&
-      StartProgramDetached({WideToUtf8(path), url}, FALSE))
-    return kStarted;
-  VL_LOG_ERROR(L"no browser could be started for " + fileOrUrl);
+  std::vector<std::vector<std::string>> openers;
+  std::wstring runtime, runtimePath;
+  CHashMap browsers;
+  const BOOL configured = CConfig::GetInstance()->GetBrowsers(runtime, browsers);
+  const std::string chromium = configured ? WideToUtf8(browsers.GetValue(kChromiumName)) : std::string();
+  if (asRoot && !chromium.empty()) {
+    std::vector<std::string> argv = {chromium};
+    for (std::string& s : ChromiumLinuxSwitches()) argv.push_back(std::move(s));
+    if (std::find(argv.begin(), argv.end(), "--no-sandbox") == argv.end()) argv.push_back("--no-sandbox");
+    argv.insert(argv.end(), {"--new-window", "--", url});
+    openers.push_back(std::move(argv));
+  } else {
+    openers.push_back({"xdg-open", url});
+    runtimePath = configured ? browsers.GetValue(runtime) : std::wstring();
+    if (!runtimePath.empty()) openers.push_back({WideToUtf8(runtimePath), url});
+  }
+  for (size_t i = 0; i < openers.size(); ++i) {
+    const std::string& program = openers[i][0];
+    const SWatchedStart start = StartProgramWatched(openers[i], program == "xdg-open", kOpenerWatchMs);
+    if (start.outcome == SWatchedStart::kRunning || start.outcome == SWatchedStart::kEndedWell) {
+      failure->clear();
+      return kStarted;
+    }
+    *failure = start.outcome == SWatchedStart::kNotStarted ? Utf8ToWide(program + ": cannot be started")
+                                                           : Utf8ToWide(program + ": " + LastLines(start.output));
+    VL_LOG_ERROR(L"the page " + fileOrUrl + L" was not opened: " + *failure);
+  }
   return kNotStarted;
 }

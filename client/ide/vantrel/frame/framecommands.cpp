@@ -7,6 +7,7 @@
 #include "client/common/config/config.h"
 #include "client/common/config/runconfig.h"
 #include "client/common/log/log.h"
+#include "client/common/report/openpage.h"
 #include "client/common/report/reportcommon.h"
 #include "client/ide/vantrel/action/actiondoc.h"
 #include "client/ide/vantrel/action/actionview.h"
@@ -158,7 +159,7 @@ bool CMainFrame::RunJson(const std::wstring& request, int runFlag, std::wstring*
     std::printf("report: %s\n", WideToUtf8(address).c_str());
     std::fflush(stdout);
   } else {
-    CReportCommon::OpenReport(address, SW_SHOWNORMAL);
+    OpenPageOrTell(GetSafeHwnd(), address);
   }
   return true;
 }

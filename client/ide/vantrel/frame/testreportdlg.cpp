@@ -5,7 +5,7 @@
 #include "client/common/controls/markuplistctrl.h"
 #include "client/common/interfmanager/interfmanager.h"
 #include "client/common/interfmanager/serverjson.h"
-#include "client/common/report/reportcommon.h"
+#include "client/common/report/openpage.h"
 #include "client/common/text/xmltext.h"
 #include "client/ide/vantrel/resourceids.h"
 #include "platform/ui/module.h"
@@ -86,5 +86,5 @@ BOOL CTestReportDlg::OnInitDialog() {
 
 void CTestReportDlg::OpenReport(int row) {
   if (row < 0 || row >= static_cast<int>(m_reports.size())) return;
-  CReportCommon::OpenReport(m_reports[row].reportUrl, SW_SHOWNORMAL);
+  OpenPageOrTell(GetSafeHwnd(), m_reports[row].reportUrl);
 }

@@ -3,7 +3,7 @@
 #include "client/common/config/config.h"
 #include "client/common/cxml/xml.h"
 #include "client/common/log/log.h"
-#include "client/common/report/reportcommon.h"
+#include "client/common/report/openpage.h"
 #include "client/ide/vantrel/htmlwnd/pagepath.h"
 #include "client/ide/vantrel/resourceids.h"
 #include "platform/user/winuser.h"
@@ -28,7 +28,7 @@ void CHelpLayoutWnd::SetVersion(const std::wstring& text) {
 bool CHelpLayoutWnd::OnBehaviorEvent(const SPageEvent& event) {
   if (event.type == kHyperlinkClick) {
     const std::wstring address = HelpAddress(event.name);
-    if (!address.empty()) CReportCommon::OpenReport(address, SW_SHOWNORMAL);  // a failure shows nothing
+    if (!address.empty()) OpenPageOrTell(nullptr, address);
     return false;
   }
   if (event.type == kButtonClick) return HandleFrameButton(event.name);

@@ -10,10 +10,12 @@
 #include "client/common/config/config.h"
 #include "client/common/imagedlg/imagedlg.h"
 #include "client/common/log/log.h"
+#include "client/web/ferrund/app/ferrundapp.h"
 #include "client/web/ferrund/diagnosis/recordedpicture.h"
 #include "platform/base/wide.h"
 #include "platform/ui/module.h"
 #include "platform/ui/resourcewx.h"
+#include "platform/ui/xhandlemark.h"
 
 namespace {
 
@@ -82,6 +84,11 @@ void CObjectReplaceDlg::ShowReasons() {
   tip.ShowFor(button);
 }
 
+void CObjectReplaceDlg::StayAboveRunner() {
+  HWND runner = FerrundApp().GetCallBackWnd();
+  if (runner && !UiSetForeignOwner(this, runner)) VL_LOG_WARN(L"the box cannot be owned by the running window.");
+}
+
 BOOL CObjectReplaceDlg::OnInitDialog() {
   VL_LOG_ENTER();
   if (wxWindow* reasons = GetDlgItem(IDC_REASONS)) {
@@ -98,7 +105,14 @@ BOOL CObjectReplaceDlg::OnInitDialog() {
   }
   OnCommand(IDC_REASONS, [this] { ShowReasons(); });
   OnCommand(IDC_CAUSE_DIAGNOSIS, [this] { EndDialog(IDOK); });
-  Raise();
+  // The runner's window (another process's, kept on top) would hide the box and its
+  // buttons: the box is owned by it, and comes to the front with the focus once shown.
+  StayAboveRunner();
+  CallAfter([this] {
+    StayAboveRunner();
+    Raise();
+    if (wxWindow* diagnose = GetDlgItem(IDC_CAUSE_DIAGNOSIS)) diagnose->SetFocus();
+  });
   m_object.SetShowMode(1);
   m_object.SubclassWindow(GetDlgItem(IDC_OBJECT_PICTURE));
   if (wxWindow* picture = GetDlgItem(IDC_OBJECT_PICTURE))

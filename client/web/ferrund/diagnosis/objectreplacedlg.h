@@ -35,6 +35,8 @@ class CObjectReplaceDlg : public CDialog {
 
  private:
   class FailedPicture;
+  // Owned by the window the steps' statuses go to, when there is one.
+  void StayAboveRunner();
   std::wstring m_stepId;
   CObjectData* m_data = nullptr;
   std::unique_ptr<FailedPicture> m_failed;

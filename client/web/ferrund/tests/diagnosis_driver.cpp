@@ -21,6 +21,7 @@
 #include "platform/imaging/codec.h"
 #include "platform/input/capture.h"
 #include "platform/input/input.h"
+#include "platform/user/testing/descendant.h"
 #include "platform/user/winuser.h"
 
 namespace {
@@ -34,24 +35,6 @@ bool WaitFor(const char* title, DWORD ms, bool present) {
     Sleep(100);
   } while (GetTickCount() - start < ms);
   return false;
-}
-
-// A control of the dialog or of one of its pages, by id.
-HWND Descendant(HWND dialog, int id) {
-  struct Search {
-    int id;
-    HWND found;
-  } search{id, nullptr};
-  EnumChildWindows(
-      dialog,
-      [](HWND child, LPARAM data) -> BOOL {
-        auto* wanted = reinterpret_cast<Search*>(data);
-        if (GetDlgCtrlID(child) != wanted->id) return TRUE;
-        wanted->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
 }
 
 // The first visible window of the class, top-level or child.
@@ -114,7 +97,7 @@ int main(int argc, char** argv) {
   }
   if (mode == "text" && argc == 4) {
     HWND dialog = Dialog(argv[2]);
-    HWND control = dialog ? Descendant(dialog, std::atoi(argv[3])) : nullptr;
+    HWND control = dialog ? FindDescendantById(dialog, std::atoi(argv[3])) : nullptr;
     if (!control) return 1;
     wchar_t text[512] = {};
     GetWindowText(control, text, 512);

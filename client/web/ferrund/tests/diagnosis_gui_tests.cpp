@@ -21,10 +21,17 @@
 #include "client/web/ferrund/diagnosis/objectreplacedlg.h"
 #include "client/web/ferrund/diagnosis/strategypage.h"
 #include "platform/base/wide.h"
+#include "platform/imaging/codec.h"
+#include "platform/input/capture.h"
+#include "platform/input/testing/private_display.h"
 #include "platform/ui/app.h"
 #include "platform/ui/module.h"
 #include "platform/ui/reslib.h"
+#include "platform/ui/testing/desktop_fixture_process.h"
 #include "platform/ui/tests/uitest.h"
+#include "platform/ui/windowmap.h"
+// Xlib after the test kit's headers: its macros use some of the same names.
+#include "platform/mshtml/testing/chromium_window.h"
 
 namespace {
 
@@ -35,6 +42,11 @@ const wchar_t kObjectXml[] =
 
 class DiagnosisDialogs : public ::testing::TestWithParam<const char*> {
  protected:
+  static void SetUpTestSuite() {
+    // A display of its own: which window has the focus is part of what is checked.
+    static CPrivateDisplay display;  // ends its Xvfb when the program ends
+    ASSERT_TRUE(display.ok());
+  }
   void SetUp() override {
     ASSERT_TRUE(UiEnsureApp());
     const std::string stage = VL_STAGE_DIR;
@@ -97,6 +109,49 @@ TEST_P(DiagnosisDialogs, RunningErrorOffersDiagnosisOrStop) {
     EXPECT_EQ(c.result, dialog.DoModal());
     if (c.press == 1011) EXPECT_TRUE(shot);
   }
+}
+
+// The running dialog of another process stays on top: the box is owned by it (transient for
+// its X window, and its owner in the window table), comes above it and takes the focus.
+TEST_P(DiagnosisDialogs, RunningErrorIsOwnedByTheRunnersWindowAndComesAboveIt) {
+  CFixture runner(VL_DESKTOP_FIXTURE);  // another process's dialog in the running dialog's place
+  HWND runnerWindow = nullptr;
+  std::map<int, HWND> controls;
+  ASSERT_TRUE(runner.WaitForDialog(&runnerWindow, &controls));
+  FerrundApp().SetCallBackWnd(controls.at(1001));  // a control of it: its top-level owns the box
+  CObjectReplaceDlg dialog;
+  dialog.SetStepID(L"no-such-step");
+  UiTestWhenShown("", [&](wxTopLevelWindow* window) {
+    UiTestPump(300);
+    const HWND box = UiHandleOfWindow(window);
+    EXPECT_EQ(runnerWindow, GetWindow(box, GW_OWNER));
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(nullptr, d);
+    const Window ownerX = ChromiumWindowOfFrame(d, runnerWindow), boxX = ChromiumWindowOfFrame(d, box);
+    ASSERT_NE(0u, ownerX);
+    ASSERT_NE(0u, boxX);
+    Window transientFor = 0;
+    EXPECT_TRUE(XGetTransientForHint(d, boxX, &transientFor));
+    EXPECT_EQ(ownerX, transientFor);
+    // Stacking: the root's children, bottom first.
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count);
+    const std::vector<Window> stack(children, children + count);
+    if (children) XFree(children);
+    const auto place = [&stack](Window w) { return std::find(stack.begin(), stack.end(), w) - stack.begin(); };
+    EXPECT_GT(place(boxX), place(ownerX));
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    EXPECT_EQ(boxX, focus);
+    XCloseDisplay(d);
+    CPixelBitmap screen;
+    EXPECT_TRUE(CaptureScreen(&screen) && SaveImageFile(screen, Shot("diagnosis-1003-above-runner"), "image/png"));
+    UiTestPress(window, IDCANCEL);
+  });
+  EXPECT_EQ(IDCANCEL, dialog.DoModal());
+  FerrundApp().SetCallBackWnd(nullptr);
 }
 
 TEST_P(DiagnosisDialogs, WizardNeedsAPickAndAVerifiedChoice) {

@@ -20,17 +20,20 @@
 #include "client/common/interfmanager/testing/localservice.h"
 #include "client/common/interfmanager/testing/rawhttpserver.h"
 #include "client/common/interfmanager/testing/testenv.h"
+#include "client/ide/vantrel/app/vantrelapp.h"
 #include "client/ide/vantrel/caseview/caseflow.h"
 #include "client/ide/vantrel/caseview/caseflowgraph.h"
 #include "client/ide/vantrel/caseview/caseview.h"
 #include "client/ide/vantrel/caseview/caseviewhost.h"
 #include "client/ide/vantrel/caseview/checkbtn.h"
 #include "client/ide/vantrel/caseview/flowrequests.h"
+#include "client/ide/vantrel/explorer/modulepane.h"
 #include "client/ide/vantrel/frame/mainframe.h"
 #include "client/ide/vantrel/stepdialogs/paramnamedlg.h"
 #include "platform/base/wide.h"
 #include "platform/imaging/bitmap.h"
 #include "platform/imaging/codec.h"
+#include "platform/input/capture.h"
 #include "platform/input/testing/private_display.h"
 #include "platform/ui/app.h"
 #include "platform/ui/controlclass.h"
@@ -593,6 +596,87 @@ TEST_F(CaseViewTest, SaveAndSaveAllClearTheModifiedMarkOfAnOpenCase) {
     EXPECT_FALSE(document->IsModified()) << command;
   }
   EXPECT_TRUE(m_boxes.empty());
+  main->Close(true);
+  UiTestPump(100);
+}
+
+// The frame's own wiring, with the pointer: Go to Module (33129) on a clicked node selects its
+// module in the module tree, and a module dragged from that tree onto a flow's graph is stored
+// on the service (ADD_FLOW_MODULE) and drawn where it was dropped.
+TEST_F(CaseViewTest, InTheFrameGoToModuleSelectsTheModuleAndADraggedModuleBecomesANode) {
+  const std::string caseId = NewCase("located");
+  const std::string flowId = NewFlow(caseId, "flow", "1");
+  const std::string located = NewModule("Located A"), dragged = NewModule("Dragged B");
+  NewNode(flowId, located, 10);
+  CVantrelApp::SetSession(L"1", L"demo", L"1");  // the demo project's trees
+  auto* main = new CMainFrame;
+  ASSERT_TRUE(main->LoadFrame());
+  main->Show();
+  CModulePane* modules = main->GetModulePane();
+  ASSERT_NE(nullptr, modules);
+  modules->StartLoader();
+  for (int i = 0; i < 400 && !modules->IsLoaded(); ++i) UiTestPump(25);
+  ASSERT_TRUE(modules->IsLoaded());
+  CCaseView* view = main->OpenCaseDocument(Utf8ToWide(caseId), L"located");
+  ASSERT_NE(nullptr, view);
+  UiTestPump(300);
+  CCaseFlow* pane = Pane(view, 0);
+  CCaseFlowGraphControl* graph = pane->GetGraph();
+  ASSERT_EQ(1u, graph->GetNodes().size());
+  CXTreeCtrl* tree = modules->GetTree();
+  const wxTreeItemId locatedItem = modules->FindItemById(Utf8ToWide(located));
+  ASSERT_TRUE(locatedItem.IsOk());
+  EXPECT_NE(locatedItem, tree->GetSelection());
+
+  wxUIActionSimulator input;
+  CXTPFlowGraphNode* node = graph->GetNodes()[0].get();
+  input.MouseMove(graph->ClientToScreen(graph->CalcScrolledPosition(node->location) + wxPoint(30, 20)));
+  UiTestPump(50);
+  input.MouseClick();
+  UiTestPump(100);
+  ASSERT_FALSE(graph->GetSelection().empty());
+  wxCommandEvent goTo(wxEVT_MENU, CCaseFlow::kGoToModule);
+  pane->GetEventHandler()->ProcessEvent(goTo);
+  UiTestPump(100);
+  EXPECT_EQ(locatedItem, tree->GetSelection());
+
+  // Dragged from its row onto the graph, to the right of the first node.
+  const wxTreeItemId draggedItem = modules->FindItemById(Utf8ToWide(dragged));
+  ASSERT_TRUE(draggedItem.IsOk());
+  tree->EnsureVisible(draggedItem);
+  UiTestPump(50);
+  wxRect row;
+  ASSERT_TRUE(tree->GetBoundingRect(draggedItem, row, true));
+  const wxPoint from = tree->ClientToScreen(row.GetLeftTop() + wxPoint(row.width / 2, row.height / 2));
+  const wxPoint to = graph->ClientToScreen(wxPoint(300, 40));
+  input.MouseMove(from);
+  UiTestPump(50);
+  input.MouseDown();
+  UiTestPump(50);
+  for (int step = 1; step <= 20; ++step) {
+    input.MouseMove(from + (to - from) * step / 20);
+    UiTestPump(20);
+  }
+  input.MouseUp();
+  UiTestPump(500);
+  Json::Value nodes = Ask("GET_FLOW_NODES", Body("flow_id", flowId));
+  ASSERT_EQ(2u, nodes.size());
+  std::vector<std::string> modulesOfNodes;
+  for (const Json::Value& n : nodes) modulesOfNodes.push_back(n["module_id"].asString());
+  EXPECT_NE(modulesOfNodes.end(), std::find(modulesOfNodes.begin(), modulesOfNodes.end(), dragged));
+  ASSERT_EQ(2u, graph->GetNodes().size());
+  EXPECT_EQ((std::vector<std::string>{"Located A", "Dragged B"}), Captions(pane));
+  // The module tree's selected row, without the focus, is drawn in the explorer's own blue.
+  graph->SetFocus();
+  UiTestPump(200);
+  ASSERT_EQ(draggedItem, tree->GetSelection());
+  ASSERT_FALSE(tree->HasFocus());
+  ASSERT_TRUE(tree->GetBoundingRect(draggedItem, row, true));
+  const wxPoint rowEnd = tree->ClientToScreen(wxPoint(tree->GetClientSize().x - 4, row.y + row.height / 2));
+  CPixelBitmap screen;
+  ASSERT_TRUE(CaptureScreen(&screen));
+  EXPECT_EQ(MakeArgb(255, 0, 128, 238), screen.GetPixel(rowEnd.x, rowEnd.y) | 0xFF000000);
+  EXPECT_TRUE(SaveImageFile(screen, UiTestScreenshotPath("frame-module-dragged-onto-flow"), "image/png"));
   main->Close(true);
   UiTestPump(100);
 }

@@ -34,6 +34,7 @@
 #include "platform/input/xwindows.h"
 #include "platform/ui/msgbox.h"
 #include "platform/user/commctrl.h"
+#include "platform/user/testing/descendant.h"
 #include "platform/user/winuser.h"
 
 extern char** environ;
@@ -43,9 +44,12 @@ namespace fs = std::filesystem;
 namespace {
 
 const int kRecordCommand = 18203, kRunCommand = 18204;
-const int kNameEdit = 33700;                        // the new module's name
-const int kSettingsUrl = 387, kSettingsOk = 1007;   // the recording settings
-const int kRecordList = 1005, kRecordStop = 32772;  // the recording window
+const int kNameEdit = 33700;                                               // the new module's name
+const int kSettingsUrl = 387, kSettingsOk = 1007;                          // the recording settings
+const int kRecordList = 1005, kRecordStop = 32772;                         // the recording window
+const int kRecordBrowserNote = 247;                                        // the recording settings' browser note
+const int kSettingsCommand = 18212, kBrowserPage = 1, kBrowserList = 359;  // Settings, its browser page and list
+const unsigned kSetPage = 1125;                                            // PSM_SETCURSEL
 
 std::string Folder() { return TestProgramFolder(); }
 
@@ -128,6 +132,7 @@ int RunProgram(std::vector<std::string> args, const std::map<std::string, std::s
 struct SIde {
   pid_t pid = -1;
   std::string outFile = MakeTempFolder() + "/vantrel.out";
+  std::string Out() const { return ReadWholeFile(outFile); }
   ~SIde() {
     if (pid > 0) {
       kill(pid, SIGKILL);
@@ -274,6 +279,70 @@ std::string AskService(const std::string& service, const std::string& program) {
   return out;
 }
 
+// The run's test objects registered for this installation only, and recording set to start at
+// `url`. The registry file the IDE is to use; empty when the objects could not be registered.
+std::string PrepareRecordingOf(const std::string& url) {
+  const std::string registry = Folder() + "/registry.json";
+  fs::remove(registry);
+  if (RunProgram({Folder() + "/regsvr", "-s", Folder() + "/Ferrund.so"}, {{"VL_REGISTRY_FILE", registry}}) != 0)
+    return std::string();
+  WriteWholeFile(Folder() + "/Config/Record.xml",
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><web record_on_any=\"0\"><webedit "
+                 "click_record=\"0\"/><current_url url=\"" +
+                     url + "\"/><history/></web></root>");
+  return registry;
+}
+
+// Record on the frame without an open module: the new module is named `name`. The recording
+// settings that follow, or null.
+HWND RecordIntoANewModule(HWND frame, pid_t pid, const wchar_t* name) {
+  if (!PostMessage(frame, WM_COMMAND, kRecordCommand, 0)) return nullptr;
+  HWND naming = AwaitWindowWith(pid, kNameEdit, 20);
+  if (!naming || !SetWindowText(GetDlgItem(naming, kNameEdit), name) || !PostMessage(naming, WM_COMMAND, IDOK, 0))
+    return nullptr;
+  return AwaitWindowWith(pid, kSettingsUrl, 20);
+}
+
+// Run on the frame with a module open: once the run's report is ended (the unattended IDE
+// prints its address), each step's last status as the running dialog took it (the report of a
+// module run loses its steps with the run's temporary node). Empty when no report came.
+std::map<std::string, std::string> PlayTheOpenModule(HWND frame, const SIde& ide) {
+  std::map<std::string, std::string> statuses;
+  auto reports = [&ide] {
+    const std::string out = ide.Out();
+    size_t count = 0;
+    for (size_t at = out.find("report: "); at != std::string::npos; at = out.find("report: ", at + 1)) ++count;
+    return count;
+  };
+  const size_t before = reports();
+  EXPECT_TRUE(PostMessage(frame, WM_COMMAND, kRunCommand, 0));
+  const bool reported = WaitFor([&] { return reports() > before; }, 240);
+  EXPECT_TRUE(reported) << ide.Out();
+  if (!reported) return statuses;
+  std::string log;
+  for (const fs::directory_entry& file : fs::directory_iterator(Folder() + "/log")) log += ReadWholeFile(file.path());
+  const std::regex status("OnSetRunningStatus stepid:(\\d+) +status:(\\d+)");
+  for (std::sregex_iterator it(log.begin(), log.end(), status), end; it != end; ++it) statuses[(*it)[1]] = (*it)[2];
+  return statuses;
+}
+
+// Opens Settings on the frame, chooses `browser` on its browser page and ends the sheet with
+// `button`; true once the sheet is gone.
+bool EndSettingsSheet(HWND frame, WPARAM button, const wchar_t* browser = nullptr) {
+  if (!PostMessage(frame, WM_COMMAND, kSettingsCommand, 0)) return false;
+  HWND sheet = nullptr;
+  if (!WaitFor([&] { return (sheet = FindWindow(L"#32770", L"设置")) != nullptr; }, 10)) return false;
+  if (browser) {
+    if (!SendMessage(sheet, kSetPage, kBrowserPage, 0)) return false;
+    HWND list = nullptr;
+    WaitFor([&] { return (list = FindDescendantById(sheet, kBrowserList)) != nullptr; }, 10);
+    if (!list || SendMessage(list, CB_SELECTSTRING, WPARAM(-1), reinterpret_cast<LPARAM>(browser)) == CB_ERR)
+      return false;
+  }
+  if (!PostMessage(sheet, WM_COMMAND, button, 0)) return false;
+  return WaitFor([&] { return !IsWindow(sheet); }, 10);
+}
+
 class IdeRecord : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -295,15 +364,8 @@ TEST_F(IdeRecord, TheInstalledIdeRecordsTheLoginHandsItsStepsToTheModuleAndPlays
   const std::string login = m_service.BaseUrl() + "/demo/login.html";
   SLoginLayout layout;
   ASSERT_EQ("", MeasureLoginLayout(login, &layout));
-  // The run's test objects, registered for this installation only.
-  const std::string registry = Folder() + "/registry.json";
-  fs::remove(registry);
-  ASSERT_EQ(0, RunProgram({Folder() + "/regsvr", "-s", Folder() + "/Ferrund.so"}, {{"VL_REGISTRY_FILE", registry}}));
-  WriteWholeFile(
-      Folder() + "/Config/Record.xml",
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><web record_on_any=\"0\"><webedit click_record=\"0\"/>"
-      "<current_url url=\"" +
-          login + "\"/><history/></web></root>");
+  const std::string registry = PrepareRecordingOf(login);
+  ASSERT_NE("", registry);
 
   SIde ide;
   StartIde(&ide, {{"VL_UNATTENDED", "1"},  // boxes and prompts are logged and answered
@@ -314,12 +376,7 @@ TEST_F(IdeRecord, TheInstalledIdeRecordsTheLoginHandsItsStepsToTheModuleAndPlays
   Pump(3000);  // the trees loaded
 
   // Record without an open module: a new one is named first.
-  ASSERT_TRUE(PostMessage(frame, WM_COMMAND, kRecordCommand, 0));
-  HWND naming = AwaitWindowWith(ide.pid, kNameEdit, 20);
-  ASSERT_TRUE(naming);
-  ASSERT_TRUE(SetWindowText(GetDlgItem(naming, kNameEdit), L"recorded login"));
-  ASSERT_TRUE(PostMessage(naming, WM_COMMAND, IDOK, 0));
-  HWND settings = AwaitWindowWith(ide.pid, kSettingsUrl, 20);
+  HWND settings = RecordIntoANewModule(frame, ide.pid, L"recorded login");
   ASSERT_TRUE(settings);
   ClickMiddleOf(GetDlgItem(settings, kSettingsOk));
 
@@ -370,26 +427,61 @@ TEST_F(IdeRecord, TheInstalledIdeRecordsTheLoginHandsItsStepsToTheModuleAndPlays
   Screenshot("lumbrel_ide_recorded_grid");
 
   // Run plays the open module until its report is ended.
-  ASSERT_TRUE(PostMessage(frame, WM_COMMAND, kRunCommand, 0));
-  std::string address;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        std::smatch found;
-        const std::string out = ReadWholeFile(ide.outFile);
-        if (std::regex_search(out, found, std::regex("report: (\\S+)\n"))) address = found[1];
-        return !address.empty();
-      },
-      240));
-  // Each step's last status as the running dialog took it (the report of a module run loses
-  // its steps with the run's temporary node).
-  std::map<std::string, std::string> statuses;
-  std::string log;
-  for (const fs::directory_entry& file : fs::directory_iterator(Folder() + "/log")) log += ReadWholeFile(file.path());
-  const std::regex status("OnSetRunningStatus stepid:(\\d+) +status:(\\d+)");
-  for (std::sregex_iterator it(log.begin(), log.end(), status), end; it != end; ++it) statuses[(*it)[1]] = (*it)[2];
+  const std::map<std::string, std::string> statuses = PlayTheOpenModule(frame, ide);
   EXPECT_EQ(4u, statuses.size());
   for (const auto& [step, last] : statuses) EXPECT_EQ("1", last) << "step " << step;
   Screenshot("lumbrel_ide_played");
+
+  ASSERT_TRUE(PostMessage(frame, WM_CLOSE, 0, 0));
+  EXPECT_EQ(0, ide.Wait(30));
+}
+
+// The plug-in takes each Settings OK's settings: an IDE started with Internet Explorer chosen,
+// switched to Chromium in Settings, names Chromium in the recording settings (string 340, not
+// Internet Explorer's 341). After twenty more Settings OK, each loading the plug-in afresh, the
+// module recorded in between still plays.
+TEST_F(IdeRecord, ChromiumChosenInSettingsReachesThePluginAndARunPlaysAfterReloads) {
+  const std::string login = m_service.BaseUrl() + "/demo/login.html";
+  const std::string registry = PrepareRecordingOf(login);
+  ASSERT_NE("", registry);
+  const std::string configFile = Folder() + "/Config/Config.xml";
+  std::string config = ReadWholeFile(configFile);
+  const std::string chrome = "<BROWSER runtime=\"chrome.exe\">";
+  ASSERT_NE(std::string::npos, config.find(chrome));
+  config.replace(config.find(chrome), chrome.size(), "<BROWSER runtime=\"iexplore.exe\">");
+  WriteWholeFile(configFile, config);
+
+  SIde ide;
+  StartIde(&ide, {{"VL_UNATTENDED", "1"}, {"VL_REGISTRY_FILE", registry}, {"VL_CHROME_USER_DATA_DIR", m_profile}});
+  HWND frame = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (frame = FindWindow(L"XTPMainFrame", L"Vantrel")) && IsWindowVisible(frame); }, 30));
+  Pump(3000);  // the trees loaded
+  ASSERT_TRUE(EndSettingsSheet(frame, IDOK, L"chrome.exe"));
+  EXPECT_NE(std::string::npos, ReadWholeFile(configFile).find(chrome));
+
+  HWND settings = RecordIntoANewModule(frame, ide.pid, L"after reloads");
+  ASSERT_TRUE(settings);
+  wchar_t note[256] = {};
+  GetWindowText(GetDlgItem(settings, kRecordBrowserNote), note, 256);
+  EXPECT_EQ(std::wstring(L"您当前的测试浏览器是chrome，可在设置中切换浏览器"), note);  // LumbrelCh 340
+  Screenshot("lumbrel_ide_record_settings_after_switch");
+
+  // The start page recorded, then Stop.
+  ClickMiddleOf(GetDlgItem(settings, kSettingsOk));
+  HWND recording = AwaitWindowWith(ide.pid, kRecordList, 20);
+  ASSERT_TRUE(recording);
+  HWND list = GetDlgItem(recording, kRecordList);
+  ASSERT_TRUE(WaitFor([&] { return SendMessage(list, LVM_GETITEMCOUNT, 0, 0) >= 1; }, 60));
+  Pump(1000);
+  ClickMiddleOf(GetDlgItem(recording, kRecordStop));
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(recording); }, 20));
+  Pump(3000);
+
+  for (int cycle = 0; cycle < 20; ++cycle) ASSERT_TRUE(EndSettingsSheet(frame, IDOK)) << cycle;
+  Pump(1000);
+  const std::map<std::string, std::string> statuses = PlayTheOpenModule(frame, ide);
+  EXPECT_EQ(1u, statuses.size());  // the start page's Open
+  for (const auto& [step, last] : statuses) EXPECT_EQ("1", last) << "step " << step;
 
   ASSERT_TRUE(PostMessage(frame, WM_CLOSE, 0, 0));
   EXPECT_EQ(0, ide.Wait(30));
