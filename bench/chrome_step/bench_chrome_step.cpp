@@ -143,7 +143,8 @@ int main() {
   // The bare step's ready parts: a picture of the tab like the step's, and the status request.
   std::wstring picture;
   bool pictured = false;
-  for (int attempt = 0; attempt < 3 && !pictured; ++attempt) pictured = SaveChromePicture(RECT{}, &picture) != FALSE;
+  for (int attempt = 0; attempt < 3 && !pictured; ++attempt)
+    pictured = SaveChromePicture(CCalvorManager::GetInstance(), RECT{}, &picture) != FALSE;
   if (!pictured) {
     std::fprintf(stderr, "bench_chrome_step: no picture of the tab\n");
     return 1;

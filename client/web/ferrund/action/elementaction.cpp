@@ -14,10 +14,14 @@
 #include "client/web/ferrund/action/resultcommon.h"
 #include "client/web/ferrund/app/edition.h"
 #include "client/web/ferrund/find/findcommon.h"
+#include "client/web/webcommon/chrome/calvormanager.h"
 
 namespace {
 
 #define E_BROWSER_NOT_SUPPORTED VlHr(0x80009012u)
+
+// The Chrome actions over the package's bridge.
+CChromeElementAction Chrome() { return CChromeElementAction(CCalvorManager::GetInstance()); }
 
 // Runs `chrome` or `ie` by the package's browser; otherwise the refusal of the browser type.
 template <typename Chrome, typename IE>
@@ -52,38 +56,35 @@ HRESULT ObjectNotFound(CObjectData* data, HRESULT findResult, const wchar_t* sou
 
 HRESULT CElementAction::Click(CObjectData* data, LONG, LONG) {
   return Dispatch(
-      L"Click", data, [&] { return CChromeElementAction::JsClick(data); },
-      [&] { return CIEElementAction::JsClick(data); });
+      L"Click", data, [&] { return Chrome().JsClick(data); }, [&] { return CIEElementAction::JsClick(data); });
 }
 HRESULT CElementAction::RightClick(CObjectData* data, LONG, LONG) {
   return Dispatch(
-      L"RightClick", data, [&] { return CChromeElementAction::RightClick(data); },
+      L"RightClick", data, [&] { return Chrome().RightClick(data); },
       [&] { return CIEElementAction::RightClick(data); });
 }
 HRESULT CElementAction::DoubleClick(CObjectData* data, LONG, LONG) {
   return Dispatch(
-      L"DoubleClick", data, [&] { return CChromeElementAction::DoubleClick(data); },
+      L"DoubleClick", data, [&] { return Chrome().DoubleClick(data); },
       [&] { return CIEElementAction::DoubleClick(data); });
 }
 HRESULT CElementAction::SimuClick(CObjectData* data, LONG, LONG) {
   return Dispatch(
-      L"SimuClick", data, [&] { return CChromeElementAction::SimuClick(data); },
-      [&] { return CIEElementAction::SimuClick(data); });
+      L"SimuClick", data, [&] { return Chrome().SimuClick(data); }, [&] { return CIEElementAction::SimuClick(data); });
 }
 HRESULT CElementAction::SimuRightClick(CObjectData* data, LONG, LONG) {
   return Dispatch(
-      L"SimuRightClick", data, [&] { return CChromeElementAction::SimuRightClick(data); },
+      L"SimuRightClick", data, [&] { return Chrome().SimuRightClick(data); },
       [&] { return CIEElementAction::SimuRightClick(data); });
 }
 HRESULT CElementAction::SimuDoubleClick(CObjectData* data, LONG, LONG) {
   return Dispatch(
-      L"SimuDoubleClick", data, [&] { return CChromeElementAction::SimuDoubleClick(data); },
+      L"SimuDoubleClick", data, [&] { return Chrome().SimuDoubleClick(data); },
       [&] { return CIEElementAction::SimuDoubleClick(data); });
 }
 HRESULT CElementAction::MoveMouse(CObjectData* data, LONG, LONG) {
   return Dispatch(
-      L"MoveMouse", data, [&] { return CChromeElementAction::MoveMouse(data); },
-      [&] { return CIEElementAction::MoveMouse(data); });
+      L"MoveMouse", data, [&] { return Chrome().MoveMouse(data); }, [&] { return CIEElementAction::MoveMouse(data); });
 }
 HRESULT CElementAction::CheckExist(CObjectData* data, LONG timeOut, LONG* result) {
   const LONG kUnanswered = 1;
@@ -91,7 +92,7 @@ HRESULT CElementAction::CheckExist(CObjectData* data, LONG timeOut, LONG* result
   std::optional<CSearchTimeOut> own;
   if (timeOut >= 0) own.emplace(static_cast<DWORD>(std::min<LONG>(timeOut, CSearchTimeOut::kMaxSeconds)) * 1000);
   HRESULT hr = Dispatch(
-      L"CheckExist", data, [&] { return CChromeElementAction::CheckExist(data, &found); },
+      L"CheckExist", data, [&] { return Chrome().CheckExist(data, &found); },
       [&] { return CIEElementAction::CheckExist(data, &found); });
   if (found == kUnanswered) return hr;
   *result = found;
@@ -100,7 +101,7 @@ HRESULT CElementAction::CheckExist(CObjectData* data, LONG timeOut, LONG* result
 }
 HRESULT CElementAction::Output(CObjectData* data, const std::wstring& property, LONG outputType, LONG outputTo) {
   return Dispatch(
-      L"Output", data, [&] { return CChromeElementAction::Output(data, property, outputType, outputTo); },
+      L"Output", data, [&] { return Chrome().Output(data, property, outputType, outputTo); },
       [&] { return CIEElementAction::Output(data, property, outputType, outputTo); });
 }
 HRESULT CElementAction::CheckProperty(CObjectData* data, const std::wstring& property, LONG checkType,
@@ -113,35 +114,34 @@ HRESULT CElementAction::CheckProperty(CObjectData* data, const std::wstring& pro
   }
   return Dispatch(
       L"CheckProperty", data,
-      [&] { return CChromeElementAction::CheckProperty(data, property, checkType, constant, checkTo, matchType); },
+      [&] { return Chrome().CheckProperty(data, property, checkType, constant, checkTo, matchType); },
       [&] { return CIEElementAction::CheckProperty(data, property, checkType, constant, checkTo, matchType); });
 }
 HRESULT CElementAction::Set(CObjectData* data, LONG checked) {
   return Dispatch(
-      L"Set", data, [&] { return CChromeElementAction::Set(data, checked ? TRUE : FALSE); },
+      L"Set", data, [&] { return Chrome().Set(data, checked ? TRUE : FALSE); },
       [&] { return CIEElementAction::Set(data, checked ? TRUE : FALSE); });
 }
 HRESULT CElementAction::Set(CObjectData* data, const std::wstring& input1, const std::wstring& input2) {
   return Dispatch(
-      L"Set", data, [&] { return CChromeElementAction::Set(data, input1, input2); },
+      L"Set", data, [&] { return Chrome().Set(data, input1, input2); },
       [&] { return CIEElementAction::Set(data, input1, input2); });
 }
 HRESULT CElementAction::KeyInput(CObjectData* data, const std::wstring& input1, const std::wstring& input2) {
   return Dispatch(
-      L"KeyInput", data, [&] { return CChromeElementAction::KeyInput(data, input1, input2); },
+      L"KeyInput", data, [&] { return Chrome().KeyInput(data, input1, input2); },
       [&] { return CIEElementAction::KeyInput(data, input1, input2); });
 }
 HRESULT CElementAction::Select(CObjectData* data, const std::wstring& input1, const std::wstring& input2) {
   return Dispatch(
-      L"Select", data, [&] { return CChromeElementAction::Select(data, input1, input2); },
+      L"Select", data, [&] { return Chrome().Select(data, input1, input2); },
       [&] { return CIEElementAction::Select(data, input1, input2); });
 }
 HRESULT CElementAction::Select(CObjectData* data) {
   return Dispatch(
-      L"Select", data, [&] { return CChromeElementAction::Select(data); },
-      [&] { return CIEElementAction::Select(data); });
+      L"Select", data, [&] { return Chrome().Select(data); }, [&] { return CIEElementAction::Select(data); });
 }
 HRESULT CElementAction::HandleDialog(CObjectData* data) {
   return Dispatch(
-      L"HandleDialog", data, [&] { return CChromeElementAction::HandleDialog(data); }, [] { return S_OK; });
+      L"HandleDialog", data, [&] { return Chrome().HandleDialog(data); }, [] { return S_OK; });
 }
