@@ -16,6 +16,7 @@
 #include "client/web/ferrund/app/edition.h"
 #include "client/web/ferrund/data/objectdata.h"
 #include "client/web/ferrund/data/objectlib.h"
+#include "client/web/ferrund/data/testing/loginlibrary.h"
 #include "client/web/ferrund/find/findcommon.h"
 #include "client/web/webcommon/chrome/testing/fakebridgechannel.h"
 #include "platform/com/errorinfo.h"
@@ -24,14 +25,6 @@ namespace {
 
 typedef std::vector<std::string> Calls;
 
-const char kLibrary[] =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Root version=\"6.0\">"
-    "<Object type=\"Web\" class=\"Browser\" name=\"Demo\"><Properties/>"
-    "<Object type=\"Web\" class=\"Page\" name=\"Login\"><Properties/>"
-    "<Object type=\"Web\" class=\"WebEdit\" name=\"username\" identtype=\"0\" ObjImage=\"\" BgImage=\"\"><Properties>"
-    "<item name=\"html tag\" value=\"INPUT\" match=\"1\" pattern=\"0\"/>"
-    "<item name=\"xpath\" value=\"&quot;//input[@id='username']&quot;\" match=\"0\" pattern=\"0\"/>"
-    "</Properties></Object></Object></Object></Root>";
 const wchar_t kLayers[] = L"\"//input[@id='username']\"";
 
 Json::Value Resp(const char* name, const Json::Value& value) {
@@ -60,7 +53,7 @@ class ChromeActionTest : public ::testing::Test {
     char path[] = "/tmp/vl-chromeaction-library-XXXXXX";
     const int file = mkstemp(path);
     ASSERT_GE(file, 0);
-    ASSERT_EQ(write(file, kLibrary, sizeof kLibrary - 1), static_cast<ssize_t>(sizeof kLibrary - 1));
+    ASSERT_EQ(write(file, kLoginLibrary, sizeof kLoginLibrary - 1), static_cast<ssize_t>(sizeof kLoginLibrary - 1));
     close(file);
     ASSERT_EQ(CObjectLibManager::GetInstance()->LoadXmlFile(path), S_OK);
     unlink(path);
@@ -135,12 +128,23 @@ TEST_F(ChromeActionTest, SetSendsItsCommandsInOrderWhateverTheBridgeAnswersToThe
 // Each try clears, focuses, types and reads back; the third reading that differs ends it,
 // and any failed command or typing ends it at once.
 TEST_F(ChromeActionTest, TypeAndReadBackTriesThreeTimes) {
-  const Calls kTry = {"SetText", "Focus", "GetElementInfoByLayer"};
-  auto tries = [&](int count, Calls tail = {}) {
+  // `count` whole tries: clear, focus, read back.
+  auto tries = [](int count) {
     Calls all;
-    for (int i = 0; i < count; ++i) all.insert(all.end(), kTry.begin(), kTry.end());
-    all.insert(all.end(), tail.begin(), tail.end());
+    for (int i = 0; i < count; ++i) all.insert(all.end(), {"SetText", "Focus", "GetElementInfoByLayer"});
     return all;
+  };
+  // The values the read-backs give, in turn.
+  auto reads = [](std::vector<std::string> values) {
+    return [values](CFakeBridgeChannel& c) {
+      for (const std::string& value : values) c.Answer(BridgeCommand::GetElementInfoByLayer, Resp("value", value));
+    };
+  };
+  auto refuseFocus = [](CFakeBridgeChannel& c) { c.Refuse(BridgeCommand::Focus, "hidden"); };
+  auto silenceClearing = [](CFakeBridgeChannel& c) { c.Silence(BridgeCommand::SetText); };
+  auto secondReadNotJson = [](CFakeBridgeChannel& c) {
+    c.Answer(BridgeCommand::GetElementInfoByLayer, Resp("value", "a"));
+    c.ReplyText(BridgeCommand::GetElementInfoByLayer, "");
   };
   struct Case {
     const char* name;
@@ -150,52 +154,15 @@ TEST_F(ChromeActionTest, TypeAndReadBackTriesThreeTimes) {
     std::vector<int> attempts;
     Calls calls;
   } cases[] = {
-      {"first try",
-       [](CFakeBridgeChannel& c) { c.Answer(BridgeCommand::GetElementInfoByLayer, Resp("value", "abc")); },
-       false,
-       TRUE,
-       {1},
-       tries(1)},
-      {"third try",
-       [](CFakeBridgeChannel& c) {
-         for (const char* read : {"a", "ab", "abc"})
-           c.Answer(BridgeCommand::GetElementInfoByLayer, Resp("value", read));
-       },
-       false,
-       TRUE,
-       {1, 2, 3},
-       tries(3)},
-      {"never equal",
-       [](CFakeBridgeChannel& c) {
-         for (const char* read : {"a", "ab", "abd", "abc"})
-           c.Answer(BridgeCommand::GetElementInfoByLayer, Resp("value", read));
-       },
-       false,
-       FALSE,
-       {1, 2, 3},
-       tries(3)},
-      {"focus refused",
-       [](CFakeBridgeChannel& c) { c.Refuse(BridgeCommand::Focus, "hidden"); },
-       false,
-       FALSE,
-       {},
-       {"SetText", "Focus"}},
-      {"clearing unanswered",
-       [](CFakeBridgeChannel& c) { c.Silence(BridgeCommand::SetText); },
-       false,
-       FALSE,
-       {},
-       {"SetText"}},
-      {"reading not JSON",
-       [](CFakeBridgeChannel& c) {
-         c.Answer(BridgeCommand::GetElementInfoByLayer, Resp("value", "a"));
-         c.ReplyText(BridgeCommand::GetElementInfoByLayer, "");
-       },
-       false,
-       FALSE,
-       {1, 2},
-       tries(2)},
-      {"typing fails", [](CFakeBridgeChannel&) {}, true, FALSE, {1}, {"SetText", "Focus"}},
+      // clang-format off
+      {"first try",           reads({"abc"}),                   false, TRUE,  {1},       tries(1)},
+      {"third try",           reads({"a", "ab", "abc"}),        false, TRUE,  {1, 2, 3}, tries(3)},
+      {"never equal",         reads({"a", "ab", "abd", "abc"}), false, FALSE, {1, 2, 3}, tries(3)},
+      {"focus refused",       refuseFocus,                      false, FALSE, {},        {"SetText", "Focus"}},
+      {"clearing unanswered", silenceClearing,                  false, FALSE, {},        {"SetText"}},
+      {"reading not JSON",    secondReadNotJson,                false, FALSE, {1, 2},    tries(2)},
+      {"typing fails",        reads({"abc"}),                   true,  FALSE, {1},       {"SetText", "Focus"}},
+      // clang-format on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
