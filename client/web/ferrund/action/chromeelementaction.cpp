@@ -32,14 +32,6 @@ const ULONG_PTR kOwnClickMark = 911;
 const DWORD kPointerSettleMs = 100;
 const DWORD kPointerPollMs = 10;
 
-bool NeedsPointer(ChromeActionCode code) {
-  return code == ACTION_REAL_CLICK || code == ACTION_MOVE || code == ACTION_KEY_INPUT;
-}
-
-bool IsClick(ChromeActionCode code) {
-  return code == ACTION_REAL_CLICK || code == ACTION_RIGHT_CLICK || code == ACTION_DOUBLE_CLICK || code == ACTION_CLICK;
-}
-
 // The element's rectangle in device pixels of the viewport.
 RECT DeviceRect(const RECT& css, const ChromeViewportInfo& viewport) {
   const double ratio = viewport.devicePixelRatio > 0 ? viewport.devicePixelRatio : 1;
@@ -97,28 +89,7 @@ HRESULT ChromeObjectNotFound(CObjectData* data, HRESULT findResult) {
   return ObjectNotFound(data, findResult, kSource);
 }
 
-BOOL CChromeElementAction::PlayWebEle(HWND render, const std::wstring& layers, ChromeActionCode code,
-                                      const std::wstring& value) {
-  VL_LOG_ENTER();
-  switch (code) {
-    case ACTION_REAL_CLICK: return RealClick();
-    case ACTION_RIGHT_CLICK: return CChromeCommon::RightClick(m_channel, layers);
-    case ACTION_DOUBLE_CLICK: return CChromeCommon::DoubleClick(m_channel, layers);
-    case ACTION_MOVE: return TRUE;
-    case ACTION_CLICK: return CChromeCommon::Click(m_channel, layers);
-    case ACTION_SET_TEXT: return CChromeCommon::SetText(m_channel, layers, value);
-    case ACTION_KEY_INPUT:
-      TurnOffCapsLock();
-      return TypeAndReadBack(m_channel, layers, value,
-                             [&](int attempt) { return CSendInput::SendText(render, value, attempt); });
-    case ACTION_SELECT: return CChromeCommon::Select(m_channel, layers, value);
-    case ACTION_SET_CHECKED: return CChromeCommon::SetChecked(m_channel, layers, value == L"-1");
-  }
-  return TRUE;
-}
-
-HRESULT CChromeElementAction::DoAction(CObjectData* data, const std::wstring& layers, ChromeActionCode code,
-                                       const std::wstring& value) {
+HRESULT CChromeElementAction::DoAction(CObjectData* data, const std::wstring& layers, const Act& act) {
   VL_LOG_ENTER();
   const std::wstring stepId = data ? data->GetStepID() : std::wstring();
   CChromeCommon::RestoreZoom(m_channel);
@@ -132,9 +103,7 @@ HRESULT CChromeElementAction::DoAction(CObjectData* data, const std::wstring& la
   const BOOL haveViewport = CChromeCommon::GetViewportInfo(m_channel, &viewport);
   HWND render = FindChromeRenderWindow(haveViewport ? &viewport : nullptr);
   bool ok = true;
-  if (NeedsPointer(code)) {
-    // These act where the pointer and the keyboard focus are: without a window or a
-    // position there is nothing to act on.
+  if (act.atPointer) {
     if (!render || !haveRect || !haveViewport) {
       CResultCommon::SetStepResult(stepId, STEP_FAILED);
       return E_FAIL;
@@ -145,88 +114,105 @@ HRESULT CChromeElementAction::DoAction(CObjectData* data, const std::wstring& la
   }
   const RECT frame = haveRect ? DeviceRect(css, viewport) : RECT{};
   std::wstring picture;
-  if (IsClick(code)) {
-    // The click's picture shows the page as the click found it.
+  if (act.click) {
     SaveChromePicture(m_channel, frame, &picture);
     Sleep(1000);
   }
-  if (ok) ok = PlayWebEle(render, layers, code, value) != FALSE;
-  if (!IsClick(code)) SaveChromePicture(m_channel, frame, &picture);
+  if (ok) ok = act.run(render, layers) != FALSE;
+  if (!act.click) SaveChromePicture(m_channel, frame, &picture);
   CResultCommon::SetStepResult(stepId, ok ? STEP_DONE : STEP_FAILED, picture);
   DeleteStepPicture(picture);
   return S_OK;
 }
 
-HRESULT CChromeElementAction::FindAndAct(CObjectData* data, ChromeActionCode code, const std::wstring& value) {
+HRESULT CChromeElementAction::FindAndAct(CObjectData* data, const Act& act) {
   CChromeFindCommon::EnvPrepare(m_channel);
   std::wstring layers;
   HRESULT hr = CChromeFindCommon::FindObject(m_channel, data, layers, 1);
   if (layers.empty()) return ChromeObjectNotFound(data, hr);
-  return DoAction(data, layers, code, value);
+  return DoAction(data, layers, act);
+}
+
+CChromeElementAction::Act CChromeElementAction::CommandClick(BOOL (*command)(IBridgeChannel*,
+                                                                             const std::wstring&)) const {
+  IBridgeChannel* channel = m_channel;
+  return Act{false, true, [channel, command](HWND, const std::wstring& layers) { return command(channel, layers); }};
 }
 
 HRESULT CChromeElementAction::JsClick(CObjectData* data) {
   VL_LOG_ENTER();
-  return FindAndAct(data, ACTION_CLICK, L"");
+  return FindAndAct(data, CommandClick(&CChromeCommon::Click));
 }
 
 HRESULT CChromeElementAction::RightClick(CObjectData* data) {
   VL_LOG_ENTER();
-  return FindAndAct(data, ACTION_RIGHT_CLICK, L"");
+  return FindAndAct(data, CommandClick(&CChromeCommon::RightClick));
 }
 
 HRESULT CChromeElementAction::DoubleClick(CObjectData* data) {
   VL_LOG_ENTER();
-  return FindAndAct(data, ACTION_DOUBLE_CLICK, L"");
+  return FindAndAct(data, CommandClick(&CChromeCommon::DoubleClick));
 }
 
 HRESULT CChromeElementAction::SimuClick(CObjectData* data) {
   VL_LOG_ENTER();
-  return FindAndAct(data, ACTION_REAL_CLICK, L"");
+  return FindAndAct(data, Act{true, true, [](HWND, const std::wstring&) { return RealClick(); }});
 }
 
 HRESULT CChromeElementAction::SimuRightClick(CObjectData* data) {
   VL_LOG_ENTER();
-  return FindAndAct(data, ACTION_RIGHT_CLICK, L"");
+  return FindAndAct(data, CommandClick(&CChromeCommon::RightClick));
 }
 
 HRESULT CChromeElementAction::SimuDoubleClick(CObjectData* data) {
   VL_LOG_ENTER();
-  return FindAndAct(data, ACTION_DOUBLE_CLICK, L"");
+  return FindAndAct(data, CommandClick(&CChromeCommon::DoubleClick));
 }
 
 HRESULT CChromeElementAction::MoveMouse(CObjectData* data) {
   VL_LOG_ENTER();
-  return FindAndAct(data, ACTION_MOVE, L"");
+  // Putting the pointer on the element is the whole action.
+  return FindAndAct(data, Act{true, false, [](HWND, const std::wstring&) { return TRUE; }});
 }
 
 HRESULT CChromeElementAction::Select(CObjectData* data) {
   VL_LOG_ENTER();
-  return FindAndAct(data, ACTION_CLICK, L"");
+  return FindAndAct(data, CommandClick(&CChromeCommon::Click));
 }
 
 HRESULT CChromeElementAction::Set(CObjectData* data, BOOL checked) {
-  return FindAndAct(data, ACTION_SET_CHECKED, checked ? L"-1" : L"0");
+  return FindAndAct(data, Act{false, false, [&](HWND, const std::wstring& layers) {
+                                return CChromeCommon::SetChecked(m_channel, layers, checked);
+                              }});
 }
 
 HRESULT CChromeElementAction::Set(CObjectData* data, const std::wstring& input1, const std::wstring& input2) {
   VL_LOG_ENTER();
   std::wstring value;
   if (!ResolveInputValue(data, input1, input2, true, &value)) return ValueNotResolved(data);
-  return FindAndAct(data, ACTION_SET_TEXT, value);
+  return FindAndAct(data, Act{false, false, [&](HWND, const std::wstring& layers) {
+                                return CChromeCommon::SetText(m_channel, layers, value);
+                              }});
 }
 
 HRESULT CChromeElementAction::KeyInput(CObjectData* data, const std::wstring& input1, const std::wstring& input2) {
   VL_LOG_ENTER();
   std::wstring value;
   if (!ResolveInputValue(data, input1, input2, true, &value)) return ValueNotResolved(data);
-  return FindAndAct(data, ACTION_KEY_INPUT, value);
+  return FindAndAct(data, Act{true, false, [&](HWND render, const std::wstring& layers) {
+                                TurnOffCapsLock();
+                                return TypeAndReadBack(m_channel, layers, value, [&](int attempt) {
+                                  return CSendInput::SendText(render, value, attempt);
+                                });
+                              }});
 }
 
 HRESULT CChromeElementAction::Select(CObjectData* data, const std::wstring& input1, const std::wstring& input2) {
   std::wstring value;
   if (!ResolveInputValue(data, input1, input2, false, &value)) return ValueNotResolved(data);
-  return FindAndAct(data, ACTION_SELECT, value);
+  return FindAndAct(data, Act{false, false, [&](HWND, const std::wstring& layers) {
+                                return CChromeCommon::Select(m_channel, layers, value);
+                              }});
 }
 
 HRESULT CChromeElementAction::HandleDialog(CObjectData* data) {
