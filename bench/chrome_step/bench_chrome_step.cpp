@@ -33,6 +33,7 @@
 #include "client/web/ferrund/app/ferrundapp.h"
 #include "client/web/ferrund/data/objectdata.h"
 #include "client/web/ferrund/data/objectlib.h"
+#include "client/web/ferrund/data/testing/loginlibrary.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
 #include "client/web/webcommon/chrome/chromejson.h"
@@ -47,16 +48,6 @@ constexpr int kWarmUp = 3;
 constexpr int kRounds = 15;
 // The Chrome bridge listens on a fixed port: one user of it at a time on this machine.
 const char kBridgeLock[] = "/tmp/vl-bridge-30755.lock";
-
-// The demo's log-in page as the object library of a run holds it.
-const char kLibrary[] =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Root version=\"6.0\">"
-    "<Object type=\"Web\" class=\"Browser\" name=\"Demo\"><Properties/>"
-    "<Object type=\"Web\" class=\"Page\" name=\"Login\"><Properties/>"
-    "<Object type=\"Web\" class=\"WebEdit\" name=\"username\" identtype=\"0\" ObjImage=\"\" BgImage=\"\"><Properties>"
-    "<item name=\"html tag\" value=\"INPUT\" match=\"1\" pattern=\"0\"/>"
-    "<item name=\"xpath\" value=\"&quot;//input[@id='username']&quot;\" match=\"0\" pattern=\"0\"/>"
-    "</Properties></Object></Object></Object></Root>";
 
 // The "call" of a bridge request text.
 std::string CallOf(const std::string& request) {
@@ -127,7 +118,7 @@ int main() {
   char libraryPath[] = "/tmp/vl-bench-library-XXXXXX";
   int libraryFile = ::mkstemp(libraryPath);
   if (libraryFile < 0 ||
-      ::write(libraryFile, kLibrary, sizeof kLibrary - 1) != static_cast<ssize_t>(sizeof kLibrary - 1)) {
+      ::write(libraryFile, kLoginLibrary, sizeof kLoginLibrary - 1) != static_cast<ssize_t>(sizeof kLoginLibrary - 1)) {
     std::fprintf(stderr, "bench_chrome_step: cannot write the object library\n");
     return 1;
   }
@@ -143,7 +134,8 @@ int main() {
   // The bare step's ready parts: a picture of the tab like the step's, and the status request.
   std::wstring picture;
   bool pictured = false;
-  for (int attempt = 0; attempt < 3 && !pictured; ++attempt) pictured = SaveChromePicture(RECT{}, &picture) != FALSE;
+  for (int attempt = 0; attempt < 3 && !pictured; ++attempt)
+    pictured = SaveChromePicture(CCalvorManager::GetInstance(), RECT{}, &picture) != FALSE;
   if (!pictured) {
     std::fprintf(stderr, "bench_chrome_step: no picture of the tab\n");
     return 1;

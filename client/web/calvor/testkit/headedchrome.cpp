@@ -37,7 +37,7 @@ void PressAt(int x, int y, const Pump& pump) {
   mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
 }
 
-bool WaitForTabTitle(CCalvorManager* bridge, const std::wstring& title, const Pump& pump) {
+bool WaitForTabTitle(IBridgeChannel* bridge, const std::wstring& title, const Pump& pump) {
   return PumpUntil(
       [&] {
         std::wstring now, url, status;
@@ -46,7 +46,7 @@ bool WaitForTabTitle(CCalvorManager* bridge, const std::wstring& title, const Pu
       30000, pump);
 }
 
-bool MeasureViewportOrigin(CCalvorManager* bridge, POINT* origin, const Pump& pump) {
+bool MeasureViewportOrigin(IBridgeChannel* bridge, POINT* origin, const Pump& pump) {
   HWND top = nullptr;
   if (!PumpUntil([&] { return (top = FindWindow(L"Chrome_WidgetWin_1", nullptr)) != nullptr; }, 10000, pump))
     return false;

@@ -8,7 +8,7 @@
 
 #include "platform/base/types.h"
 
-class CCalvorManager;
+class IBridgeChannel;
 
 namespace calvor_testkit {
 
@@ -18,10 +18,10 @@ using Pump = std::function<void(int ms)>;
 void MovePointerTo(int x, int y);
 void PressAt(int x, int y, const Pump& pump);
 // Until the active tab shows `title` and has loaded (30 s at most).
-bool WaitForTabTitle(CCalvorManager* bridge, const std::wstring& title, const Pump& pump);
+bool WaitForTabTitle(IBridgeChannel* bridge, const std::wstring& title, const Pump& pump);
 // The screen position of the viewport's top left corner, measured from real pointer moves
 // over the browser window (15 s at most).
-bool MeasureViewportOrigin(CCalvorManager* bridge, POINT* origin, const Pump& pump);
+bool MeasureViewportOrigin(IBridgeChannel* bridge, POINT* origin, const Pump& pump);
 // Kills the Chromium that runs with this profile folder, with its process group.
 void KillChromiumOfProfile(const std::string& profile);
 

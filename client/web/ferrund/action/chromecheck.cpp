@@ -11,16 +11,15 @@
 #include "client/web/ferrund/action/elementaction.h"
 #include "client/web/ferrund/data/objectdata.h"
 #include "client/web/ferrund/find/chromefind.h"
-#include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
 
 namespace {
 
 // The property as the page holds it now, trimmed; FALSE when it cannot be read.
-BOOL ReadProperty(const std::wstring& layers, const std::wstring& property, std::wstring* value) {
+BOOL ReadProperty(IBridgeChannel* channel, const std::wstring& layers, const std::wstring& property,
+                  std::wstring* value) {
   std::wstring read;
-  if (!CChromeCommon::QueryElementAttr(CCalvorManager::GetInstance(), layers, property, &read, CheckedReading::Now))
-    return FALSE;
+  if (!CChromeCommon::QueryElementAttr(channel, layers, property, &read, CheckedReading::Now)) return FALSE;
   *value = CTextUtil::Trim(read);
   return TRUE;
 }
@@ -30,7 +29,7 @@ BOOL ReadProperty(const std::wstring& layers, const std::wstring& property, std:
 HRESULT CChromeElementAction::CheckExist(CObjectData* data, LONG* result) {
   VL_LOG_ENTER();
   std::wstring layers;
-  const bool found = CChromeFindCommon::FindForChecker(data, layers) == 0;
+  const bool found = CChromeFindCommon::FindForChecker(m_channel, data, layers) == 0;
   VL_LOG_INFO(found ? L"succeed to find object for checkexist." : L"faild to find object for checkexist.");
   if (result) *result = found ? -1 : 0;
   return ReportCheckResult(data, found);
@@ -47,22 +46,22 @@ HRESULT CChromeElementAction::CheckProperty(CObjectData* data, const std::wstrin
   VL_LOG_INFO(L"ExpectValue:" + expected);
   const std::wstring userId = CRunConfig::GetInstance()->GetUserId();
   std::wstring layers;
-  if (CChromeFindCommon::FindForChecker(data, layers) != 0) {
+  if (CChromeFindCommon::FindForChecker(m_channel, data, layers) != 0) {
     VL_LOG_INFO(L"faild to find object for checkexist.");
     CActionCommon::SetCheckActureValue(data->GetNodeID(), data->GetStepID(), userId, kCheckNotFoundValue);
     return ReportCheckResult(data, false, property);
   }
   return CheckReadProperty(data, property, expected, matchType,
-                           [&](std::wstring* value) { return ReadProperty(layers, property, value); });
+                           [&](std::wstring* value) { return ReadProperty(m_channel, layers, property, value); });
 }
 
 HRESULT CChromeElementAction::Output(CObjectData* data, const std::wstring& property, LONG outputType, LONG outputTo) {
   VL_LOG_ENTER();
   std::wstring layers;
-  HRESULT hr = CChromeFindCommon::FindObject(data, layers, 1);
+  HRESULT hr = CChromeFindCommon::FindObject(m_channel, data, layers, 1);
   if (layers.empty()) return ChromeObjectNotFound(data, hr);
   std::wstring type;
-  const bool secret = ReadProperty(layers, L"type", &type) && EqualsIgnoringCase(type, L"password");
+  const bool secret = ReadProperty(m_channel, layers, L"type", &type) && EqualsIgnoringCase(type, L"password");
   return OutputReadProperty(data, property, outputType, outputTo, secret,
-                            [&](std::wstring* value) { return ReadProperty(layers, property, value); });
+                            [&](std::wstring* value) { return ReadProperty(m_channel, layers, property, value); });
 }

@@ -12,12 +12,12 @@
 #include "client/web/ferrund/action/resultcommon.h"
 #include "client/web/ferrund/action/sendinput.h"
 #include "client/web/ferrund/action/steppicture.h"
+#include "client/web/ferrund/action/typeandreadback.h"
 #include "client/web/ferrund/action/valueinput.h"
 #include "client/web/ferrund/app/edition.h"
 #include "client/web/ferrund/data/objectdata.h"
 #include "client/web/ferrund/find/analysexml.h"
 #include "client/web/ferrund/find/chromefind.h"
-#include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
 #include "client/web/webcommon/selenium/hookwindow.h"
 #include "platform/base/systime.h"
@@ -31,14 +31,6 @@ const ULONG_PTR kOwnClickMark = 911;
 // is asked again every kPointerPollMs until the page saw the move, for kPointerSettleMs at most.
 const DWORD kPointerSettleMs = 100;
 const DWORD kPointerPollMs = 10;
-
-bool NeedsPointer(ChromeActionCode code) {
-  return code == ACTION_REAL_CLICK || code == ACTION_MOVE || code == ACTION_KEY_INPUT;
-}
-
-bool IsClick(ChromeActionCode code) {
-  return code == ACTION_REAL_CLICK || code == ACTION_RIGHT_CLICK || code == ACTION_DOUBLE_CLICK || code == ACTION_CLICK;
-}
 
 // The element's rectangle in device pixels of the viewport.
 RECT DeviceRect(const RECT& css, const ChromeViewportInfo& viewport) {
@@ -54,7 +46,7 @@ RECT DeviceRect(const RECT& css, const ChromeViewportInfo& viewport) {
 // Puts the pointer on the element's centre. When the viewport's origin was only estimated,
 // the move itself lets the page see where it lies: ask again until the page saw it
 // (kPointerSettleMs at most) and correct.
-BOOL MovePointerToCentre(CCalvorManager* loader, const RECT& css, ChromeViewportInfo* viewport) {
+BOOL MovePointerToCentre(IBridgeChannel* channel, const RECT& css, ChromeViewportInfo* viewport) {
   const double x = css.left + (css.right - css.left) / 2.0;
   const double y = css.top + (css.bottom - css.top) / 2.0;
   POINT point = ViewportToScreen(*viewport, x, y);
@@ -64,7 +56,7 @@ BOOL MovePointerToCentre(CCalvorManager* loader, const RECT& css, ChromeViewport
   ChromeViewportInfo measured;
   do {
     Sleep(kPointerPollMs);
-    if (!CChromeCommon::GetViewportInfo(loader, &measured)) return TRUE;
+    if (!CChromeCommon::GetViewportInfo(channel, &measured)) return TRUE;
   } while (!measured.fromPointer && GetTickCount() - moved < kPointerSettleMs);
   if (!measured.fromPointer) return TRUE;
   *viewport = measured;
@@ -91,164 +83,141 @@ BOOL RealClick() {
   return TRUE;
 }
 
-BOOL TypeAndReadBack(CCalvorManager* loader, HWND render, const std::wstring& layers, const std::wstring& text) {
-  TurnOffCapsLock();
-  for (int attempt = 1; attempt <= 3; ++attempt) {
-    // Cleared before each attempt, so that a half-typed earlier one never stays in front.
-    if (!CChromeCommon::SetText(loader, layers, L"") || !CChromeCommon::Focus(loader, layers)) return FALSE;
-    if (!CSendInput::SendText(render, text, attempt)) return FALSE;
-    std::wstring typed;
-    if (!CChromeCommon::QueryElementAttr(loader, layers, L"value", &typed)) return FALSE;
-    const bool equal = typed == text;
-    VL_LOG_INFO(L"check if inputkeys value equal input param: " + std::wstring(equal ? L"yes" : L"no") + L" (" +
-                std::to_wstring(typed.size()) + L" and " + std::to_wstring(text.size()) + L" characters)");
-    if (equal) return TRUE;
-    if (attempt < 3) Sleep(1000);
-  }
-  VL_LOG_INFO(L"input times exceed three.");
-  return FALSE;
-}
-
 }  // namespace
 
 HRESULT ChromeObjectNotFound(CObjectData* data, HRESULT findResult) {
   return ObjectNotFound(data, findResult, kSource);
 }
 
-BOOL CChromeElementAction::PlayWebEle(HWND render, const std::wstring& layers, ChromeActionCode code,
-                                      const std::wstring& value) {
-  VL_LOG_ENTER();
-  CCalvorManager* loader = CCalvorManager::GetInstance();
-  switch (code) {
-    case ACTION_REAL_CLICK: return RealClick();
-    case ACTION_RIGHT_CLICK: return CChromeCommon::RightClick(loader, layers);
-    case ACTION_DOUBLE_CLICK: return CChromeCommon::DoubleClick(loader, layers);
-    case ACTION_MOVE: return TRUE;
-    case ACTION_CLICK: return CChromeCommon::Click(loader, layers);
-    case ACTION_SET_TEXT: return CChromeCommon::SetText(loader, layers, value);
-    case ACTION_KEY_INPUT: return TypeAndReadBack(loader, render, layers, value);
-    case ACTION_SELECT: return CChromeCommon::Select(loader, layers, value);
-    case ACTION_SET_CHECKED: return CChromeCommon::SetChecked(loader, layers, value == L"-1");
-  }
-  return TRUE;
-}
-
-HRESULT CChromeElementAction::DoAction(CObjectData* data, const std::wstring& layers, ChromeActionCode code,
-                                       const std::wstring& value) {
+HRESULT CChromeElementAction::DoAction(CObjectData* data, const std::wstring& layers, const Act& act) {
   VL_LOG_ENTER();
   const std::wstring stepId = data ? data->GetStepID() : std::wstring();
-  CCalvorManager* loader = CCalvorManager::GetInstance();
-  CChromeCommon::RestoreZoom(loader);
-  CChromeCommon::MaxWindow(loader);
-  CChromeCommon::Focus(loader, layers);
+  CChromeCommon::RestoreZoom(m_channel);
+  CChromeCommon::MaxWindow(m_channel);
+  CChromeCommon::Focus(m_channel, layers);
   RECT css{};
-  const BOOL haveRect = CChromeCommon::GetElementRect(loader, layers, &css);
+  const BOOL haveRect = CChromeCommon::GetElementRect(m_channel, layers, &css);
   VL_LOG_INFO(L"object rect : (" + std::to_wstring(css.left) + L"," + std::to_wstring(css.top) + L"," +
               std::to_wstring(css.right - css.left) + L"," + std::to_wstring(css.bottom - css.top) + L")");
   ChromeViewportInfo viewport;
-  const BOOL haveViewport = CChromeCommon::GetViewportInfo(loader, &viewport);
+  const BOOL haveViewport = CChromeCommon::GetViewportInfo(m_channel, &viewport);
   HWND render = FindChromeRenderWindow(haveViewport ? &viewport : nullptr);
   bool ok = true;
-  if (NeedsPointer(code)) {
-    // These act where the pointer and the keyboard focus are: without a window or a
-    // position there is nothing to act on.
+  if (act.atPointer) {
     if (!render || !haveRect || !haveViewport) {
       CResultCommon::SetStepResult(stepId, STEP_FAILED);
       return E_FAIL;
     }
-    ok = MovePointerToCentre(loader, css, &viewport) != FALSE;
+    ok = MovePointerToCentre(m_channel, css, &viewport) != FALSE;
   } else if (render && haveRect && haveViewport) {
-    MovePointerToCentre(loader, css, &viewport);
+    MovePointerToCentre(m_channel, css, &viewport);
   }
   const RECT frame = haveRect ? DeviceRect(css, viewport) : RECT{};
   std::wstring picture;
-  if (IsClick(code)) {
-    // The click's picture shows the page as the click found it.
-    SaveChromePicture(frame, &picture);
+  if (act.click) {
+    SaveChromePicture(m_channel, frame, &picture);
     Sleep(1000);
   }
-  if (ok) ok = PlayWebEle(render, layers, code, value) != FALSE;
-  if (!IsClick(code)) SaveChromePicture(frame, &picture);
+  if (ok) ok = act.run(render, layers) != FALSE;
+  if (!act.click) SaveChromePicture(m_channel, frame, &picture);
   CResultCommon::SetStepResult(stepId, ok ? STEP_DONE : STEP_FAILED, picture);
   DeleteStepPicture(picture);
   return S_OK;
 }
 
-HRESULT CChromeElementAction::FindAndAct(CObjectData* data, ChromeActionCode code, const std::wstring& value) {
-  CChromeFindCommon::EnvPrepare();
+HRESULT CChromeElementAction::FindAndAct(CObjectData* data, const Act& act) {
+  CChromeFindCommon::EnvPrepare(m_channel);
   std::wstring layers;
-  HRESULT hr = CChromeFindCommon::FindObject(data, layers, 1);
+  HRESULT hr = CChromeFindCommon::FindObject(m_channel, data, layers, 1);
   if (layers.empty()) return ChromeObjectNotFound(data, hr);
-  return DoAction(data, layers, code, value);
+  return DoAction(data, layers, act);
+}
+
+CChromeElementAction::Act CChromeElementAction::CommandClick(BOOL (*command)(IBridgeChannel*,
+                                                                             const std::wstring&)) const {
+  IBridgeChannel* channel = m_channel;
+  return Act{false, true, [channel, command](HWND, const std::wstring& layers) { return command(channel, layers); }};
 }
 
 HRESULT CChromeElementAction::JsClick(CObjectData* data) {
   VL_LOG_ENTER();
-  return FindAndAct(data, ACTION_CLICK, L"");
+  return FindAndAct(data, CommandClick(&CChromeCommon::Click));
 }
 
 HRESULT CChromeElementAction::RightClick(CObjectData* data) {
   VL_LOG_ENTER();
-  return FindAndAct(data, ACTION_RIGHT_CLICK, L"");
+  return FindAndAct(data, CommandClick(&CChromeCommon::RightClick));
 }
 
 HRESULT CChromeElementAction::DoubleClick(CObjectData* data) {
   VL_LOG_ENTER();
-  return FindAndAct(data, ACTION_DOUBLE_CLICK, L"");
+  return FindAndAct(data, CommandClick(&CChromeCommon::DoubleClick));
 }
 
 HRESULT CChromeElementAction::SimuClick(CObjectData* data) {
   VL_LOG_ENTER();
-  return FindAndAct(data, ACTION_REAL_CLICK, L"");
+  return FindAndAct(data, Act{true, true, [](HWND, const std::wstring&) { return RealClick(); }});
 }
 
 HRESULT CChromeElementAction::SimuRightClick(CObjectData* data) {
   VL_LOG_ENTER();
-  return FindAndAct(data, ACTION_RIGHT_CLICK, L"");
+  return FindAndAct(data, CommandClick(&CChromeCommon::RightClick));
 }
 
 HRESULT CChromeElementAction::SimuDoubleClick(CObjectData* data) {
   VL_LOG_ENTER();
-  return FindAndAct(data, ACTION_DOUBLE_CLICK, L"");
+  return FindAndAct(data, CommandClick(&CChromeCommon::DoubleClick));
 }
 
 HRESULT CChromeElementAction::MoveMouse(CObjectData* data) {
   VL_LOG_ENTER();
-  return FindAndAct(data, ACTION_MOVE, L"");
+  // Putting the pointer on the element is the whole action.
+  return FindAndAct(data, Act{true, false, [](HWND, const std::wstring&) { return TRUE; }});
 }
 
 HRESULT CChromeElementAction::Select(CObjectData* data) {
   VL_LOG_ENTER();
-  return FindAndAct(data, ACTION_CLICK, L"");
+  return FindAndAct(data, CommandClick(&CChromeCommon::Click));
 }
 
 HRESULT CChromeElementAction::Set(CObjectData* data, BOOL checked) {
-  return FindAndAct(data, ACTION_SET_CHECKED, checked ? L"-1" : L"0");
+  return FindAndAct(data, Act{false, false, [&](HWND, const std::wstring& layers) {
+                                return CChromeCommon::SetChecked(m_channel, layers, checked);
+                              }});
 }
 
 HRESULT CChromeElementAction::Set(CObjectData* data, const std::wstring& input1, const std::wstring& input2) {
   VL_LOG_ENTER();
   std::wstring value;
   if (!ResolveInputValue(data, input1, input2, true, &value)) return ValueNotResolved(data);
-  return FindAndAct(data, ACTION_SET_TEXT, value);
+  return FindAndAct(data, Act{false, false, [&](HWND, const std::wstring& layers) {
+                                return CChromeCommon::SetText(m_channel, layers, value);
+                              }});
 }
 
 HRESULT CChromeElementAction::KeyInput(CObjectData* data, const std::wstring& input1, const std::wstring& input2) {
   VL_LOG_ENTER();
   std::wstring value;
   if (!ResolveInputValue(data, input1, input2, true, &value)) return ValueNotResolved(data);
-  return FindAndAct(data, ACTION_KEY_INPUT, value);
+  return FindAndAct(data, Act{true, false, [&](HWND render, const std::wstring& layers) {
+                                TurnOffCapsLock();
+                                return TypeAndReadBack(m_channel, layers, value, [&](int attempt) {
+                                  return CSendInput::SendText(render, value, attempt);
+                                });
+                              }});
 }
 
 HRESULT CChromeElementAction::Select(CObjectData* data, const std::wstring& input1, const std::wstring& input2) {
   std::wstring value;
   if (!ResolveInputValue(data, input1, input2, false, &value)) return ValueNotResolved(data);
-  return FindAndAct(data, ACTION_SELECT, value);
+  return FindAndAct(data, Act{false, false, [&](HWND, const std::wstring& layers) {
+                                return CChromeCommon::Select(m_channel, layers, value);
+                              }});
 }
 
 HRESULT CChromeElementAction::HandleDialog(CObjectData* data) {
   VL_LOG_ENTER();
-  CChromeFindCommon::EnvPrepare();
+  CChromeFindCommon::EnvPrepare(m_channel);
   const std::wstring stepId = data ? data->GetStepID() : std::wstring();
   std::wstring xml;
   CHashMap items;
@@ -260,12 +229,12 @@ HRESULT CChromeElementAction::HandleDialog(CObjectData* data) {
   const std::wstring accept = items.GetValue(L"accept");
   // The picture shows the dialog; without one the dialog is still answered.
   std::wstring picture;
-  SaveChromePicture(RECT{}, &picture);
+  SaveChromePicture(m_channel, RECT{}, &picture);
   bool ok = false;
   if (accept != L"true" && accept != L"false")
     VL_LOG_ERROR(L"the dialog's \"accept\" item is neither \"true\" nor \"false\".");
   else
-    ok = CChromeCommon::HandleJavaScriptDialog(CCalvorManager::GetInstance(), promptText, accept) != FALSE;
+    ok = CChromeCommon::HandleJavaScriptDialog(m_channel, promptText, accept) != FALSE;
   CResultCommon::SetStepResult(stepId, ok ? STEP_DONE : STEP_FAILED, picture);
   DeleteStepPicture(picture);
   return S_OK;

@@ -10,37 +10,60 @@
 #include "client/common/config/config.h"
 #include "client/common/log/log.h"
 #include "client/web/ferrund/action/chromeelementaction.h"
+#include "client/web/ferrund/action/elementactions.h"
 #include "client/web/ferrund/action/ieelementaction.h"
 #include "client/web/ferrund/action/resultcommon.h"
 #include "client/web/ferrund/app/edition.h"
 #include "client/web/ferrund/find/findcommon.h"
+#include "client/web/webcommon/chrome/calvormanager.h"
 
 namespace {
 
 #define E_BROWSER_NOT_SUPPORTED VlHr(0x80009012u)
 
-// Runs `chrome` or `ie` by the package's browser; otherwise the refusal of the browser type.
-template <typename Chrome, typename IE>
-HRESULT Dispatch(const wchar_t* operation, CObjectData* data, Chrome chrome, IE ie) {
-  VL_LOG_ENTER_AS(std::wstring(L"CElementAction::") + operation);
-  switch (CurrentBrowserType()) {
-    case BROWSER_CHROME: {
-      std::wstring why;
-      if (!ChromeUnavailable(&why)) return chrome();
-      CResultCommon::SetObjectResult(data, STEP_FAILED);
-      return SetComError(E_FAIL, L"ElementAction", why);
-    }
-    case BROWSER_IE: return ie();
-    default: {
-      const std::wstring why = L"the browser type of the package is not supported.";
-      VL_LOG_ERROR(why);
-      CResultCommon::SetObjectResult(data, STEP_FAILED);
-      return SetComError(E_BROWSER_NOT_SUPPORTED, L"ElementAction", why);
-    }
+// The actions of the package's browser, or the refusal of the call (the step reported
+// failed) when that browser cannot be driven.
+IElementActions* ActionsOrRefusal(CObjectData* data, HRESULT* refusal) {
+  const BrowserType type = CurrentBrowserType();
+  std::wstring why;
+  if (type == BROWSER_CHROME && ChromeUnavailable(&why)) {
+    CResultCommon::SetObjectResult(data, STEP_FAILED);
+    *refusal = SetComError(E_FAIL, L"ElementAction", why);
+    return nullptr;
   }
+  if (IElementActions* actions = ElementActionsFor(type)) return actions;
+  why = L"the browser type of the package is not supported.";
+  VL_LOG_ERROR(why);
+  CResultCommon::SetObjectResult(data, STEP_FAILED);
+  *refusal = SetComError(E_BROWSER_NOT_SUPPORTED, L"ElementAction", why);
+  return nullptr;
+}
+
+// Runs `act` on the package browser's actions; otherwise the refusal.
+template <typename Act>
+HRESULT Run(const wchar_t* operation, CObjectData* data, Act act) {
+  VL_LOG_ENTER_AS(std::wstring(L"CElementAction::") + operation);
+  HRESULT refusal = S_OK;
+  IElementActions* actions = ActionsOrRefusal(data, &refusal);
+  return actions ? act(*actions) : refusal;
 }
 
 }  // namespace
+
+IElementActions* ElementActionsFor(BrowserType type) {
+  // Each made on its first use: the bridge is loaded only where Chrome is driven.
+  switch (type) {
+    case BROWSER_CHROME: {
+      static CChromeElementAction chrome(CCalvorManager::GetInstance());
+      return &chrome;
+    }
+    case BROWSER_IE: {
+      static CIEElementAction ie;
+      return &ie;
+    }
+    default: return nullptr;
+  }
+}
 
 HRESULT ObjectNotFound(CObjectData* data, HRESULT findResult, const wchar_t* source) {
   // The step shows failed in the report under every setting. Going on past it (setting 1)
@@ -51,57 +74,40 @@ HRESULT ObjectNotFound(CObjectData* data, HRESULT findResult, const wchar_t* sou
 }
 
 HRESULT CElementAction::Click(CObjectData* data, LONG, LONG) {
-  return Dispatch(
-      L"Click", data, [&] { return CChromeElementAction::JsClick(data); },
-      [&] { return CIEElementAction::JsClick(data); });
+  return Run(L"Click", data, [&](IElementActions& actions) { return actions.JsClick(data); });
 }
 HRESULT CElementAction::RightClick(CObjectData* data, LONG, LONG) {
-  return Dispatch(
-      L"RightClick", data, [&] { return CChromeElementAction::RightClick(data); },
-      [&] { return CIEElementAction::RightClick(data); });
+  return Run(L"RightClick", data, [&](IElementActions& actions) { return actions.RightClick(data); });
 }
 HRESULT CElementAction::DoubleClick(CObjectData* data, LONG, LONG) {
-  return Dispatch(
-      L"DoubleClick", data, [&] { return CChromeElementAction::DoubleClick(data); },
-      [&] { return CIEElementAction::DoubleClick(data); });
+  return Run(L"DoubleClick", data, [&](IElementActions& actions) { return actions.DoubleClick(data); });
 }
 HRESULT CElementAction::SimuClick(CObjectData* data, LONG, LONG) {
-  return Dispatch(
-      L"SimuClick", data, [&] { return CChromeElementAction::SimuClick(data); },
-      [&] { return CIEElementAction::SimuClick(data); });
+  return Run(L"SimuClick", data, [&](IElementActions& actions) { return actions.SimuClick(data); });
 }
 HRESULT CElementAction::SimuRightClick(CObjectData* data, LONG, LONG) {
-  return Dispatch(
-      L"SimuRightClick", data, [&] { return CChromeElementAction::SimuRightClick(data); },
-      [&] { return CIEElementAction::SimuRightClick(data); });
+  return Run(L"SimuRightClick", data, [&](IElementActions& actions) { return actions.SimuRightClick(data); });
 }
 HRESULT CElementAction::SimuDoubleClick(CObjectData* data, LONG, LONG) {
-  return Dispatch(
-      L"SimuDoubleClick", data, [&] { return CChromeElementAction::SimuDoubleClick(data); },
-      [&] { return CIEElementAction::SimuDoubleClick(data); });
+  return Run(L"SimuDoubleClick", data, [&](IElementActions& actions) { return actions.SimuDoubleClick(data); });
 }
 HRESULT CElementAction::MoveMouse(CObjectData* data, LONG, LONG) {
-  return Dispatch(
-      L"MoveMouse", data, [&] { return CChromeElementAction::MoveMouse(data); },
-      [&] { return CIEElementAction::MoveMouse(data); });
+  return Run(L"MoveMouse", data, [&](IElementActions& actions) { return actions.MoveMouse(data); });
 }
 HRESULT CElementAction::CheckExist(CObjectData* data, LONG timeOut, LONG* result) {
   const LONG kUnanswered = 1;
   LONG found = kUnanswered;
   std::optional<CSearchTimeOut> own;
   if (timeOut >= 0) own.emplace(static_cast<DWORD>(std::min<LONG>(timeOut, CSearchTimeOut::kMaxSeconds)) * 1000);
-  HRESULT hr = Dispatch(
-      L"CheckExist", data, [&] { return CChromeElementAction::CheckExist(data, &found); },
-      [&] { return CIEElementAction::CheckExist(data, &found); });
+  HRESULT hr = Run(L"CheckExist", data, [&](IElementActions& actions) { return actions.CheckExist(data, &found); });
   if (found == kUnanswered) return hr;
   *result = found;
   // Without a step report the result is the answer: a missing element is no failure.
   return CurrentEdition().reportSteps ? hr : S_OK;
 }
 HRESULT CElementAction::Output(CObjectData* data, const std::wstring& property, LONG outputType, LONG outputTo) {
-  return Dispatch(
-      L"Output", data, [&] { return CChromeElementAction::Output(data, property, outputType, outputTo); },
-      [&] { return CIEElementAction::Output(data, property, outputType, outputTo); });
+  return Run(L"Output", data,
+             [&](IElementActions& actions) { return actions.Output(data, property, outputType, outputTo); });
 }
 HRESULT CElementAction::CheckProperty(CObjectData* data, const std::wstring& property, LONG checkType,
                                       const std::wstring& constant, LONG checkTo, LONG matchType) {
@@ -111,37 +117,25 @@ HRESULT CElementAction::CheckProperty(CObjectData* data, const std::wstring& pro
     VL_LOG_ERROR(why);
     return SetComError(E_INVALIDARG, L"ElementAction", why);
   }
-  return Dispatch(
-      L"CheckProperty", data,
-      [&] { return CChromeElementAction::CheckProperty(data, property, checkType, constant, checkTo, matchType); },
-      [&] { return CIEElementAction::CheckProperty(data, property, checkType, constant, checkTo, matchType); });
+  return Run(L"CheckProperty", data, [&](IElementActions& actions) {
+    return actions.CheckProperty(data, property, checkType, constant, checkTo, matchType);
+  });
 }
 HRESULT CElementAction::Set(CObjectData* data, LONG checked) {
-  return Dispatch(
-      L"Set", data, [&] { return CChromeElementAction::Set(data, checked ? TRUE : FALSE); },
-      [&] { return CIEElementAction::Set(data, checked ? TRUE : FALSE); });
+  return Run(L"Set", data, [&](IElementActions& actions) { return actions.Set(data, checked ? TRUE : FALSE); });
 }
 HRESULT CElementAction::Set(CObjectData* data, const std::wstring& input1, const std::wstring& input2) {
-  return Dispatch(
-      L"Set", data, [&] { return CChromeElementAction::Set(data, input1, input2); },
-      [&] { return CIEElementAction::Set(data, input1, input2); });
+  return Run(L"Set", data, [&](IElementActions& actions) { return actions.Set(data, input1, input2); });
 }
 HRESULT CElementAction::KeyInput(CObjectData* data, const std::wstring& input1, const std::wstring& input2) {
-  return Dispatch(
-      L"KeyInput", data, [&] { return CChromeElementAction::KeyInput(data, input1, input2); },
-      [&] { return CIEElementAction::KeyInput(data, input1, input2); });
+  return Run(L"KeyInput", data, [&](IElementActions& actions) { return actions.KeyInput(data, input1, input2); });
 }
 HRESULT CElementAction::Select(CObjectData* data, const std::wstring& input1, const std::wstring& input2) {
-  return Dispatch(
-      L"Select", data, [&] { return CChromeElementAction::Select(data, input1, input2); },
-      [&] { return CIEElementAction::Select(data, input1, input2); });
+  return Run(L"Select", data, [&](IElementActions& actions) { return actions.Select(data, input1, input2); });
 }
 HRESULT CElementAction::Select(CObjectData* data) {
-  return Dispatch(
-      L"Select", data, [&] { return CChromeElementAction::Select(data); },
-      [&] { return CIEElementAction::Select(data); });
+  return Run(L"Select", data, [&](IElementActions& actions) { return actions.Select(data); });
 }
 HRESULT CElementAction::HandleDialog(CObjectData* data) {
-  return Dispatch(
-      L"HandleDialog", data, [&] { return CChromeElementAction::HandleDialog(data); }, [] { return S_OK; });
+  return Run(L"HandleDialog", data, [&](IElementActions& actions) { return actions.HandleDialog(data); });
 }

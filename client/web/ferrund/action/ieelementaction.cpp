@@ -93,3 +93,5 @@ HRESULT CIEElementAction::Select(CObjectData* data, const std::wstring& input1, 
   if (!ResolveInputValue(data, input1, input2, false, &value)) return ValueNotResolved(data);
   return FindAndAct(data, IE_ACTION_SELECT_TEXT, CComVariant(value.c_str()), false);
 }
+
+HRESULT CIEElementAction::HandleDialog(CObjectData*) { return S_OK; }

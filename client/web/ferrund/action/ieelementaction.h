@@ -5,31 +5,34 @@
 // script's call with "ObjectNotFound" (source "IEElementAction"); checks report it instead.
 #include <string>
 
+#include "client/web/ferrund/action/elementactions.h"
 #include "platform/base/hresult.h"
 #include "platform/base/types.h"
 
 class CObjectData;
 struct IDispatch;
 
-class CIEElementAction {
+class CIEElementAction : public IElementActions {
  public:
-  static HRESULT JsClick(CObjectData* data);
-  static HRESULT RightClick(CObjectData* data);
-  static HRESULT DoubleClick(CObjectData* data);
-  static HRESULT SimuClick(CObjectData* data);
-  static HRESULT SimuRightClick(CObjectData* data);
-  static HRESULT SimuDoubleClick(CObjectData* data);
-  static HRESULT MoveMouse(CObjectData* data);
-  static HRESULT Set(CObjectData* data, BOOL checked);
-  static HRESULT Set(CObjectData* data, const std::wstring& input1, const std::wstring& input2);
-  static HRESULT KeyInput(CObjectData* data, const std::wstring& input1, const std::wstring& input2);
-  static HRESULT Select(CObjectData* data, const std::wstring& input1, const std::wstring& input2);
-  static HRESULT Select(CObjectData* data);
-  static HRESULT Output(CObjectData* data, const std::wstring& property, LONG outputType, LONG outputTo);
-  static HRESULT CheckProperty(CObjectData* data, const std::wstring& property, LONG checkType,
-                               const std::wstring& constant, LONG checkTo, LONG matchType);
-  // `result`: -1 found, 0 missing.
-  static HRESULT CheckExist(CObjectData* data, LONG* result);
+  HRESULT JsClick(CObjectData* data) override;
+  HRESULT RightClick(CObjectData* data) override;
+  HRESULT DoubleClick(CObjectData* data) override;
+  HRESULT SimuClick(CObjectData* data) override;
+  HRESULT SimuRightClick(CObjectData* data) override;
+  HRESULT SimuDoubleClick(CObjectData* data) override;
+  HRESULT MoveMouse(CObjectData* data) override;
+  HRESULT Set(CObjectData* data, BOOL checked) override;
+  HRESULT Set(CObjectData* data, const std::wstring& input1, const std::wstring& input2) override;
+  HRESULT KeyInput(CObjectData* data, const std::wstring& input1, const std::wstring& input2) override;
+  HRESULT Select(CObjectData* data, const std::wstring& input1, const std::wstring& input2) override;
+  HRESULT Select(CObjectData* data) override;
+  // S_OK without acting: a JavaScript dialog step is served on Chrome only.
+  HRESULT HandleDialog(CObjectData* data) override;
+  HRESULT CheckExist(CObjectData* data, LONG* result) override;
+  HRESULT CheckProperty(CObjectData* data, const std::wstring& property, LONG checkType, const std::wstring& constant,
+                        LONG checkTo, LONG matchType) override;
+  HRESULT Output(CObjectData* data, const std::wstring& property, LONG outputType, LONG outputTo) override;
+
   // The proxies' value of a property; FALSE when none could be read.
   static BOOL GetWebElementAttr(IDispatch* element, const std::wstring& property, std::wstring* value);
 };

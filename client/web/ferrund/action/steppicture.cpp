@@ -12,7 +12,6 @@
 
 #include "client/common/log/log.h"
 #include "client/common/text/base64.h"
-#include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
 #include "platform/base/wide.h"
 #include "platform/imaging/codec.h"
@@ -70,11 +69,11 @@ BOOL SaveStepPicture(const CPixelBitmap& picture, std::wstring* path) {
   return TRUE;
 }
 
-BOOL SaveChromePicture(const RECT& deviceRect, std::wstring* path) {
+BOOL SaveChromePicture(IBridgeChannel* channel, const RECT& deviceRect, std::wstring* path) {
   std::string base64;
   std::string png;
   CPixelBitmap picture;
-  if (!CChromeCommon::GetChromeBg(CCalvorManager::GetInstance(), &base64) || !CBase64::TryDecode(base64, &png) ||
+  if (!CChromeCommon::GetChromeBg(channel, &base64) || !CBase64::TryDecode(base64, &png) ||
       !DecodeImage(png.data(), png.size(), &picture)) {
     VL_LOG_ERROR(L"get static image failed.");
     return FALSE;

@@ -6,12 +6,14 @@
 #include "platform/base/types.h"
 #include "platform/imaging/bitmap.h"
 
+class IBridgeChannel;
+
 // Saves the picture as JPEG under a new name (to the millisecond plus a random part);
 // FALSE, logged, when no file could be made.
 BOOL SaveStepPicture(const CPixelBitmap& picture, std::wstring* path);
-// The current tab's picture from the extension with `deviceRect` (device pixels of the
+// The current tab's picture, asked of the extension through `channel`, with `deviceRect` (device pixels of the
 // viewport) framed in red; an empty rectangle frames nothing. FALSE, logged, when the
 // picture cannot be had or saved.
-BOOL SaveChromePicture(const RECT& deviceRect, std::wstring* path);
+BOOL SaveChromePicture(IBridgeChannel* channel, const RECT& deviceRect, std::wstring* path);
 // Deletes a file that SaveStepPicture made; an empty path does nothing.
 void DeleteStepPicture(const std::wstring& path);

@@ -16,7 +16,7 @@
 #include "platform/imaging/codec.h"
 
 BOOL CChromePickSession::Viewport(ChromeViewportInfo* viewport) {
-  if (!m_haveViewport) m_haveViewport = CChromeCommon::GetViewportInfo(m_loader, &m_viewport) != FALSE;
+  if (!m_haveViewport) m_haveViewport = CChromeCommon::GetViewportInfo(m_channel, &m_viewport) != FALSE;
   *viewport = m_viewport;
   return m_haveViewport;
 }
@@ -31,7 +31,7 @@ void CChromePickSession::Highlight(POINT screen) {
   args["posX"] = static_cast<Json::Int>(css.x);
   args["posY"] = static_cast<Json::Int>(css.y);
   args["attrs"] = Json::Value(Json::arrayValue);
-  BridgeReply reply = SendBridgeCommand(m_loader, BridgeCommand::GetElementInfoByPos, args);
+  BridgeReply reply = SendBridgeCommand(m_channel, BridgeCommand::GetElementInfoByPos, args);
   LayerPath layers;
   const Json::Value found = reply && reply.resp.isObject() ? reply.resp.get("layers", Json::Value()) : Json::Value();
   if (found.isArray())
@@ -42,7 +42,7 @@ void CChromePickSession::Highlight(POINT screen) {
 
 void CChromePickSession::End() {
   if (m_highlighted.empty()) return;
-  CChromeCommon::RestoreElementStyle(m_loader, m_highlighted);
+  CChromeCommon::RestoreElementStyle(m_channel, m_highlighted);
   m_highlighted.clear();
 }
 
@@ -55,18 +55,18 @@ ChromePick CChromePickSession::Pick(POINT screen) {
   const POINT css = ScreenToViewport(viewport, screen);
   VL_LOG_INFO(L"pointClient 100% Zoom (" + std::to_wstring(css.x) + L"," + std::to_wstring(css.y) + L")");
   LayerPath layers;
-  if (!CChromeCommon::GetChromeElementLayers(m_loader, css.x, css.y, &layers) || layers.empty()) {
+  if (!CChromeCommon::GetChromeElementLayers(m_channel, css.x, css.y, &layers) || layers.empty()) {
     VL_LOG_ERROR(L"GetChromeElementLayers Failed.");
     pick.refusal = ChromePick::kRefusedSilently;
     return pick;
   }
   // The highlight must not be in the captures.
-  CChromeCommon::RestoreElementStyle(m_loader, layers);
+  CChromeCommon::RestoreElementStyle(m_channel, layers);
   m_highlighted.clear();
-  CChromeCommon::GetChromeElementLayers(m_loader, css.x, css.y, &layers);
+  CChromeCommon::GetChromeElementLayers(m_channel, css.x, css.y, &layers);
   std::wstring tag, type;
   LONG x = 0, y = 0, width = 0, height = 0;
-  if (!CChromeCommon::GetChromeElementInfo(m_loader, layers, &tag, &type, &x, &y, &width, &height)) return pick;
+  if (!CChromeCommon::GetChromeElementInfo(m_channel, layers, &tag, &type, &x, &y, &width, &height)) return pick;
   const double ratio = viewport.devicePixelRatio > 0 ? viewport.devicePixelRatio : 1;
   RECT device;
   device.left = static_cast<LONG>(x * ratio);
@@ -90,7 +90,7 @@ ChromePick CChromePickSession::Pick(POINT screen) {
     }
   }
   std::string screenshot;
-  if (!CChromeCommon::GetChromeBg(m_loader, &screenshot) ||
+  if (!CChromeCommon::GetChromeBg(m_channel, &screenshot) ||
       !SaveChromeCaptures(screenshot, device, &pick.objectImage, &pick.bgImage)) {
     VL_LOG_ERROR(L"get static image failed.");
     pick.refusal = ChromePick::kRefusedSilently;

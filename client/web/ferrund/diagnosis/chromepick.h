@@ -8,7 +8,7 @@
 #include "client/web/webcommon/chrome/chromecommon.h"
 #include "platform/base/types.h"
 
-class CCalvorManager;
+class IBridgeChannel;
 
 // String ids of the messages that refuse a pick.
 #define IDS_NOT_HTML_ELEMENT 1008
@@ -25,8 +25,8 @@ struct ChromePick {
 
 class CChromePickSession {
  public:
-  CChromePickSession(CCalvorManager* loader, const std::wstring& objectClass)
-      : m_loader(loader), m_objectClass(objectClass) {}
+  CChromePickSession(IBridgeChannel* channel, const std::wstring& objectClass)
+      : m_channel(channel), m_objectClass(objectClass) {}
   // Highlights the element under a screen point.
   void Highlight(POINT screen);
   ChromePick Pick(POINT screen);
@@ -35,7 +35,7 @@ class CChromePickSession {
 
  private:
   BOOL Viewport(ChromeViewportInfo* viewport);
-  CCalvorManager* m_loader;
+  IBridgeChannel* m_channel;
   std::wstring m_objectClass;
   bool m_haveViewport = false;
   ChromeViewportInfo m_viewport;

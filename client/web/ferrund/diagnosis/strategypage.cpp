@@ -14,6 +14,7 @@
 #include "client/web/ferrund/diagnosis/ieverify.h"
 #include "client/web/ferrund/find/analysexml.h"
 #include "client/web/ferrund/find/chromefind.h"
+#include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/ivarnokcom.h"
 #include "client/web/webcommon/varnokmanager.h"
 #include "platform/ui/module.h"
@@ -268,7 +269,8 @@ BOOL CPropertyPageStrategy::Verify() {
   }
   if (FerrundApp().GetBrowserType() != BROWSER_CHROME) return FALSE;
   std::wstring found;
-  if (FAILED(CChromeFindCommon::VerifyObject(xml, m_objectClass, found)) || found.empty()) {
+  if (FAILED(CChromeFindCommon::VerifyObject(CCalvorManager::GetInstance(), xml, m_objectClass, found)) ||
+      found.empty()) {
     AfxMessageBox(IDS_FAILED_VERIFICATION);
     VL_LOG_ERROR(L"VerifyObject Failed.");
     return FALSE;

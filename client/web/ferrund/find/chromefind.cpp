@@ -7,7 +7,6 @@
 #include "client/web/ferrund/find/analysexml.h"
 #include "client/web/ferrund/find/findcommon.h"
 #include "client/web/ferrund/find/pathitem.h"
-#include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
 #include "platform/base/systime.h"
 #include "platform/input/xwindows.h"
@@ -24,16 +23,17 @@ const DWORD kRetryMs = 200;
 bool Expired(DWORD start, DWORD timeoutMs) { return GetTickCount() - start >= timeoutMs; }
 
 // One try by path for a description; the log says how it went.
-void TryByPath(const std::wstring& xml, std::wstring& layers) {
+void TryByPath(IBridgeChannel* channel, const std::wstring& xml, std::wstring& layers) {
   int identType = -1;
   if (FAILED(AnalyseXml(xml, &identType, nullptr)) || identType != 0) return;
-  HRESULT hr = CChromeXPathFindCommon::Find(xml, kXPath, layers);
+  HRESULT hr = CChromeXPathFindCommon::Find(channel, xml, kXPath, layers);
   VL_LOG_INFO(FAILED(hr) || layers.empty() ? L"-- Failed Find Object." : L"-- Succeed Find Object.");
 }
 
 }  // namespace
 
-HRESULT CChromeXPathFindCommon::Find(const std::wstring& xml, const std::wstring& property, std::wstring& layers) {
+HRESULT CChromeXPathFindCommon::Find(IBridgeChannel* channel, const std::wstring& xml, const std::wstring& property,
+                                     std::wstring& layers) {
   VL_LOG_ENTER();
   CHashMap items;
   if (FAILED(AnalyseXml(xml, nullptr, &items))) return E_FAIL;
@@ -42,42 +42,44 @@ HRESULT CChromeXPathFindCommon::Find(const std::wstring& xml, const std::wstring
   BOOL exists = FALSE;
   // A question that got no reply finds nothing this try; a refused or invalid one fails
   // (the command layer logged the cause).
-  if (!CChromeCommon::IsElementExists(CCalvorManager::GetInstance(), value, &exists)) return E_FAIL;
+  if (!CChromeCommon::IsElementExists(channel, value, &exists)) return E_FAIL;
   if (exists) layers = value;
   return S_OK;
 }
 
-HRESULT CChromeXPathFindCommon::Find(CObjectData* data, const std::wstring& property, std::wstring& layers) {
+HRESULT CChromeXPathFindCommon::Find(IBridgeChannel* channel, CObjectData* data, const std::wstring& property,
+                                     std::wstring& layers) {
   std::wstring xml;
   if (!data || !data->GetXml(xml)) return E_FAIL;
-  return Find(xml, property, layers);
+  return Find(channel, xml, property, layers);
 }
 
-HRESULT CChromeFrameFinder::FindObject(CObjectData* frame, std::wstring& layers) {
+HRESULT CChromeFrameFinder::FindObject(IBridgeChannel* channel, CObjectData* frame, std::wstring& layers) {
   std::wstring xml;
-  if (frame && frame->GetXml(xml)) TryByPath(xml, layers);
+  if (frame && frame->GetXml(xml)) TryByPath(channel, xml, layers);
   return layers.empty() ? E_FAIL : S_OK;
 }
 
-HRESULT CChromeFrameFinder::Find(const std::wstring& xml, const std::wstring& property, std::wstring& layers) {
-  return CChromeXPathFindCommon::Find(xml, property, layers);
+HRESULT CChromeFrameFinder::Find(IBridgeChannel* channel, const std::wstring& xml, const std::wstring& property,
+                                 std::wstring& layers) {
+  return CChromeXPathFindCommon::Find(channel, xml, property, layers);
 }
 
-HRESULT CChromeFindCommon::EnvPrepare() {
+HRESULT CChromeFindCommon::EnvPrepare(IBridgeChannel* channel) {
   VL_LOG_ENTER();
   VlTrackXWindows();
   if (HWND chrome = FindWindow(L"Chrome_WidgetWin_1", nullptr)) SetForegroundWindow(chrome);
-  return CChromeCommon::WaitDocReady(CCalvorManager::GetInstance(), 30000) ? S_OK : E_FAIL;
+  return CChromeCommon::WaitDocReady(channel, 30000) ? S_OK : E_FAIL;
 }
 
-HRESULT CChromeFindCommon::FindElement(CObjectData* data, std::wstring& layers) {
+HRESULT CChromeFindCommon::FindElement(IBridgeChannel* channel, CObjectData* data, std::wstring& layers) {
   VL_LOG_ENTER();
   std::wstring xml;
   if (!data || !data->GetXml(xml) || xml.empty()) {
     VL_LOG_ERROR(L"get xml from objectdata faild.");
     return E_FAIL;
   }
-  TryByPath(xml, layers);
+  TryByPath(channel, xml, layers);
   if (layers.size() > 1) {
     VL_LOG_INFO(L"Object find successfully.");
     return S_OK;
@@ -86,22 +88,25 @@ HRESULT CChromeFindCommon::FindElement(CObjectData* data, std::wstring& layers) 
   return E_OBJECT_NOT_FOUND;
 }
 
-HRESULT CChromeFindCommon::FindFrame(CObjectData* frame, std::wstring& layers, DWORD start, DWORD timeoutMs) {
+HRESULT CChromeFindCommon::FindFrame(IBridgeChannel* channel, CObjectData* frame, std::wstring& layers, DWORD start,
+                                     DWORD timeoutMs) {
   VL_LOG_ENTER();
-  while (FAILED(CChromeFrameFinder::FindObject(frame, layers)) && !Expired(start, timeoutMs)) Sleep(kRetryMs);
+  while (FAILED(CChromeFrameFinder::FindObject(channel, frame, layers)) && !Expired(start, timeoutMs)) Sleep(kRetryMs);
   return layers.empty() ? E_OBJECT_NOT_FOUND : S_OK;
 }
 
-HRESULT CChromeFindCommon::FindElementUntil(CObjectData* data, std::wstring& layers, DWORD start, DWORD timeoutMs) {
-  FindElement(data, layers);
+HRESULT CChromeFindCommon::FindElementUntil(IBridgeChannel* channel, CObjectData* data, std::wstring& layers,
+                                            DWORD start, DWORD timeoutMs) {
+  FindElement(channel, data, layers);
   while (layers.empty() && !Expired(start, timeoutMs)) {
     Sleep(kRetryMs);
-    FindElement(data, layers);
+    FindElement(channel, data, layers);
   }
   return layers.empty() ? E_OBJECT_NOT_FOUND : S_OK;
 }
 
-HRESULT CChromeFindCommon::FindObject(CObjectData* data, std::wstring& layers, int allowFailedHandling) {
+HRESULT CChromeFindCommon::FindObject(IBridgeChannel* channel, CObjectData* data, std::wstring& layers,
+                                      int allowFailedHandling) {
   VL_LOG_ENTER();
   CObjectData* parent = data ? data->GetParent() : nullptr;
   if (!parent) {
@@ -114,22 +119,23 @@ HRESULT CChromeFindCommon::FindObject(CObjectData* data, std::wstring& layers, i
   if (EqualsIgnoringCase(parent->GetClassName(), L"Frame")) {
     // The element's own layers already hold the frame's path: the frame's are not kept.
     std::wstring frameLayers;
-    if (FAILED(FindFrame(parent, frameLayers, start, timeoutMs)) &&
+    if (FAILED(FindFrame(channel, parent, frameLayers, start, timeoutMs)) &&
         (!allowFailedHandling || ChromeFailedHandling(parent, frameLayers) != S_OK))
       return E_OBJECT_NOT_FOUND;
   }
-  if (SUCCEEDED(FindElementUntil(data, layers, start, timeoutMs))) return S_OK;
+  if (SUCCEEDED(FindElementUntil(channel, data, layers, start, timeoutMs))) return S_OK;
   if (allowFailedHandling && ChromeFailedHandling(data, layers) == S_OK) return S_OK;
   return E_OBJECT_NOT_FOUND;
 }
 
-int CChromeFindCommon::FindForChecker(CObjectData* data, std::wstring& layers) {
+int CChromeFindCommon::FindForChecker(IBridgeChannel* channel, CObjectData* data, std::wstring& layers) {
   VL_LOG_ENTER();
-  FindObject(data, layers, 0);
+  FindObject(channel, data, layers, 0);
   return layers.empty() ? 1 : 0;
 }
 
-HRESULT CChromeFindCommon::VerifyObject(const std::wstring& xml, const std::wstring&, std::wstring& layers) {
+HRESULT CChromeFindCommon::VerifyObject(IBridgeChannel* channel, const std::wstring& xml, const std::wstring&,
+                                        std::wstring& layers) {
   VL_LOG_ENTER();
   int identType = -1;
   HRESULT hr = AnalyseXml(xml, &identType, nullptr);
@@ -138,7 +144,7 @@ HRESULT CChromeFindCommon::VerifyObject(const std::wstring& xml, const std::wstr
     return hr;
   }
   if (identType != 0) return E_FAIL;
-  return SUCCEEDED(CChromeFrameFinder::Find(xml, kXPath, layers)) && !layers.empty() ? S_OK : E_FAIL;
+  return SUCCEEDED(CChromeFrameFinder::Find(channel, xml, kXPath, layers)) && !layers.empty() ? S_OK : E_FAIL;
 }
 
 namespace {

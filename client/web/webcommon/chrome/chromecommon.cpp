@@ -17,16 +17,16 @@ namespace {
 
 // A command on the element that a caller's layers text locates; `args` holds the
 // command's other arguments.
-BridgeReply ElementCommand(CCalvorManager* loader, BridgeCommand command, const std::wstring& layers,
+BridgeReply ElementCommand(IBridgeChannel* channel, BridgeCommand command, const std::wstring& layers,
                            Json::Value args = Json::Value(Json::objectValue)) {
   if (!LayersArgument(layers, &args["layers"])) return BridgeReply();
-  return SendBridgeCommand(loader, command, args);
+  return SendBridgeCommand(channel, command, args);
 }
 
-BridgeReply ElementCommand(CCalvorManager* loader, BridgeCommand command, const LayerPath& layers,
+BridgeReply ElementCommand(IBridgeChannel* channel, BridgeCommand command, const LayerPath& layers,
                            Json::Value args = Json::Value(Json::objectValue)) {
   args["layers"] = LayersArgument(layers);
-  return SendBridgeCommand(loader, command, args);
+  return SendBridgeCommand(channel, command, args);
 }
 
 // The arguments of GetElementInfoByLayer: the attributes asked for.
@@ -81,54 +81,54 @@ BOOL AttachLevel(const std::wstring& description, XmlNode* parent) {
 
 }  // namespace
 
-BOOL CChromeCommon::Click(CCalvorManager* loader, const std::wstring& layers) {
-  return ElementCommand(loader, BridgeCommand::Click, layers) ? TRUE : FALSE;
+BOOL CChromeCommon::Click(IBridgeChannel* channel, const std::wstring& layers) {
+  return ElementCommand(channel, BridgeCommand::Click, layers) ? TRUE : FALSE;
 }
 
-BOOL CChromeCommon::RightClick(CCalvorManager* loader, const std::wstring& layers) {
-  return ElementCommand(loader, BridgeCommand::RightClick, layers) ? TRUE : FALSE;
+BOOL CChromeCommon::RightClick(IBridgeChannel* channel, const std::wstring& layers) {
+  return ElementCommand(channel, BridgeCommand::RightClick, layers) ? TRUE : FALSE;
 }
 
-BOOL CChromeCommon::DoubleClick(CCalvorManager* loader, const std::wstring& layers) {
-  return ElementCommand(loader, BridgeCommand::DoubleClick, layers) ? TRUE : FALSE;
+BOOL CChromeCommon::DoubleClick(IBridgeChannel* channel, const std::wstring& layers) {
+  return ElementCommand(channel, BridgeCommand::DoubleClick, layers) ? TRUE : FALSE;
 }
 
-BOOL CChromeCommon::Focus(CCalvorManager* loader, const std::wstring& layers) {
-  return ElementCommand(loader, BridgeCommand::Focus, layers) ? TRUE : FALSE;
+BOOL CChromeCommon::Focus(IBridgeChannel* channel, const std::wstring& layers) {
+  return ElementCommand(channel, BridgeCommand::Focus, layers) ? TRUE : FALSE;
 }
 
-BOOL CChromeCommon::SetChecked(CCalvorManager* loader, const std::wstring& layers, BOOL checked) {
+BOOL CChromeCommon::SetChecked(IBridgeChannel* channel, const std::wstring& layers, BOOL checked) {
   Json::Value args;
   args["checked"] = checked ? true : false;
-  return ElementCommand(loader, BridgeCommand::Checked, layers, args) ? TRUE : FALSE;
+  return ElementCommand(channel, BridgeCommand::Checked, layers, args) ? TRUE : FALSE;
 }
 
-BOOL CChromeCommon::Select(CCalvorManager* loader, const std::wstring& layers, const std::wstring& text) {
+BOOL CChromeCommon::Select(IBridgeChannel* channel, const std::wstring& layers, const std::wstring& text) {
   Json::Value args;
   args["text"] = WideToUtf8(text);
-  return ElementCommand(loader, BridgeCommand::Select, layers, args) ? TRUE : FALSE;
+  return ElementCommand(channel, BridgeCommand::Select, layers, args) ? TRUE : FALSE;
 }
 
-BOOL CChromeCommon::SetText(CCalvorManager* loader, const std::wstring& layers, const std::wstring& text) {
+BOOL CChromeCommon::SetText(IBridgeChannel* channel, const std::wstring& layers, const std::wstring& text) {
   Json::Value args;
   args["text"] = WideToUtf8(text);
-  return ElementCommand(loader, BridgeCommand::SetText, layers, args) ? TRUE : FALSE;
+  return ElementCommand(channel, BridgeCommand::SetText, layers, args) ? TRUE : FALSE;
 }
 
-BOOL CChromeCommon::RestoreElementStyle(CCalvorManager* loader, const LayerPath& layers) {
-  return ElementCommand(loader, BridgeCommand::RestoreElementStyleByLayer, layers) ? TRUE : FALSE;
+BOOL CChromeCommon::RestoreElementStyle(IBridgeChannel* channel, const LayerPath& layers) {
+  return ElementCommand(channel, BridgeCommand::RestoreElementStyleByLayer, layers) ? TRUE : FALSE;
 }
 
-BOOL CChromeCommon::IsElementExists(CCalvorManager* loader, const std::wstring& layers, BOOL* exists) {
-  BridgeReply reply = ElementCommand(loader, BridgeCommand::IsElementExists, layers);
+BOOL CChromeCommon::IsElementExists(IBridgeChannel* channel, const std::wstring& layers, BOOL* exists) {
+  BridgeReply reply = ElementCommand(channel, BridgeCommand::IsElementExists, layers);
   if (!reply) return FALSE;
   const Json::Value& value = Member(reply.resp, "exists");
   *exists = value.isBool() && value.asBool() ? TRUE : FALSE;
   return TRUE;
 }
 
-BOOL CChromeCommon::GetElementRect(CCalvorManager* loader, const std::wstring& layers, RECT* rect) {
-  BridgeReply reply = ElementCommand(loader, BridgeCommand::GetElementInfoByLayer, layers,
+BOOL CChromeCommon::GetElementRect(IBridgeChannel* channel, const std::wstring& layers, RECT* rect) {
+  BridgeReply reply = ElementCommand(channel, BridgeCommand::GetElementInfoByLayer, layers,
                                      InfoAttrs({"abs_x", "abs_y", "width", "height"}));
   if (!reply) return FALSE;
   const Json::Value& resp = reply.resp;
@@ -146,10 +146,10 @@ BOOL CChromeCommon::GetElementRect(CCalvorManager* loader, const std::wstring& l
   return TRUE;
 }
 
-BOOL CChromeCommon::GetChromeElementInfo(CCalvorManager* loader, const LayerPath& layers, std::wstring* tag,
+BOOL CChromeCommon::GetChromeElementInfo(IBridgeChannel* channel, const LayerPath& layers, std::wstring* tag,
                                          std::wstring* type, LONG* x, LONG* y, LONG* width, LONG* height) {
   VL_LOG_ENTER();
-  BridgeReply reply = ElementCommand(loader, BridgeCommand::GetElementInfoByLayer, layers,
+  BridgeReply reply = ElementCommand(channel, BridgeCommand::GetElementInfoByLayer, layers,
                                      InfoAttrs({"html tag", "type", "abs_x", "abs_y", "width", "height"}));
   if (!reply) return FALSE;
   ReadText(reply.resp, "html tag", tag);
@@ -161,11 +161,11 @@ BOOL CChromeCommon::GetChromeElementInfo(CCalvorManager* loader, const LayerPath
   return TRUE;
 }
 
-BOOL CChromeCommon::QueryElementAttr(CCalvorManager* loader, const std::wstring& layers, const std::wstring& name,
+BOOL CChromeCommon::QueryElementAttr(IBridgeChannel* channel, const std::wstring& layers, const std::wstring& name,
                                      std::wstring* value, CheckedReading checked) {
   Json::Value args;
   args["attrs"].append(WideToUtf8(name));
-  BridgeReply reply = ElementCommand(loader, BridgeCommand::GetElementInfoByLayer, layers, args);
+  BridgeReply reply = ElementCommand(channel, BridgeCommand::GetElementInfoByLayer, layers, args);
   if (!reply) return FALSE;
   const Json::Value& answer = Member(reply.resp, WideToUtf8(name).c_str());
   if (name == L"checked") {
@@ -179,18 +179,18 @@ BOOL CChromeCommon::QueryElementAttr(CCalvorManager* loader, const std::wstring&
   return TRUE;
 }
 
-BOOL CChromeCommon::GetChromeElementAttr(CCalvorManager* loader, const LayerPath& layers, const std::wstring& name,
+BOOL CChromeCommon::GetChromeElementAttr(IBridgeChannel* channel, const LayerPath& layers, const std::wstring& name,
                                          std::wstring* value, CheckedReading checked) {
   VL_LOG_ENTER();
-  return QueryElementAttr(loader, Formatted(layers), name, value, checked);
+  return QueryElementAttr(channel, Formatted(layers), name, value, checked);
 }
 
-BOOL CChromeCommon::GetChromeElementLayers(CCalvorManager* loader, LONG x, LONG y, LayerPath* layers) {
+BOOL CChromeCommon::GetChromeElementLayers(IBridgeChannel* channel, LONG x, LONG y, LayerPath* layers) {
   VL_LOG_ENTER();
   Json::Value args;
   args["posX"] = static_cast<Json::Int>(x);
   args["posY"] = static_cast<Json::Int>(y);
-  BridgeReply reply = SendBridgeCommand(loader, BridgeCommand::GetElementLayerByPos, args);
+  BridgeReply reply = SendBridgeCommand(channel, BridgeCommand::GetElementLayerByPos, args);
   if (!reply) return FALSE;
   const Json::Value& found = Member(reply.resp, "layers");
   if (found.isArray()) {
@@ -200,11 +200,11 @@ BOOL CChromeCommon::GetChromeElementLayers(CCalvorManager* loader, LONG x, LONG 
   return TRUE;
 }
 
-BOOL CChromeCommon::GetChromeBg(CCalvorManager* loader, std::string* image) {
+BOOL CChromeCommon::GetChromeBg(IBridgeChannel* channel, std::string* image) {
   VL_LOG_ENTER();
   Json::Value args;
   args["layers"] = Json::Value(Json::arrayValue);
-  BridgeReply reply = SendBridgeCommand(loader, BridgeCommand::CreateScreenshot, args, ReplyLog::None);
+  BridgeReply reply = SendBridgeCommand(channel, BridgeCommand::CreateScreenshot, args, ReplyLog::None);
   if (!reply) return FALSE;
   const Json::Value& img = Member(reply.resp, "img");
   if (img.isString()) *image = img.asString();
@@ -213,7 +213,7 @@ BOOL CChromeCommon::GetChromeBg(CCalvorManager* loader, std::string* image) {
   return TRUE;
 }
 
-BOOL CChromeCommon::CloseTab(CCalvorManager* loader, const std::wstring& kind, const std::wstring& value, LONG match) {
+BOOL CChromeCommon::CloseTab(IBridgeChannel* channel, const std::wstring& kind, const std::wstring& value, LONG match) {
   VL_LOG_ENTER();
   if (kind != L"title" && kind != L"url") {
     VL_LOG_ERROR(L"no tab can be closed by " + kind);
@@ -224,27 +224,27 @@ BOOL CChromeCommon::CloseTab(CCalvorManager* loader, const std::wstring& kind, c
   args["title"] = kind == L"title" ? WideToUtf8(value) : std::string();
   args["url"] = kind == L"url" ? WideToUtf8(value) : std::string();
   args["match"] = static_cast<Json::Int>(match);
-  return SendBridgeCommand(loader, BridgeCommand::CloseTab, args) ? TRUE : FALSE;
+  return SendBridgeCommand(channel, BridgeCommand::CloseTab, args) ? TRUE : FALSE;
 }
 
-BOOL CChromeCommon::RestoreZoom(CCalvorManager* loader) {
+BOOL CChromeCommon::RestoreZoom(IBridgeChannel* channel) {
   VL_LOG_ENTER();
   Json::Value args;
   args["zoomFactor"] = 1.0;
-  return SendBridgeCommand(loader, BridgeCommand::SetZoom, args) ? TRUE : FALSE;
+  return SendBridgeCommand(channel, BridgeCommand::SetZoom, args) ? TRUE : FALSE;
 }
 
-BOOL CChromeCommon::MaxWindow(CCalvorManager* loader) {
+BOOL CChromeCommon::MaxWindow(IBridgeChannel* channel) {
   VL_LOG_ENTER();
   Json::Value args;
   args["windowState"] = "maximized";
-  return SendBridgeCommand(loader, BridgeCommand::SetWindowState, args) ? TRUE : FALSE;
+  return SendBridgeCommand(channel, BridgeCommand::SetWindowState, args) ? TRUE : FALSE;
 }
 
-BOOL CChromeCommon::GetCurrentTabInfo(CCalvorManager* loader, std::wstring* title, std::wstring* url,
+BOOL CChromeCommon::GetCurrentTabInfo(IBridgeChannel* channel, std::wstring* title, std::wstring* url,
                                       std::wstring* status) {
   VL_LOG_ENTER();
-  BridgeReply reply = SendBridgeCommand(loader, BridgeCommand::GetCurrentTabInfo);
+  BridgeReply reply = SendBridgeCommand(channel, BridgeCommand::GetCurrentTabInfo);
   if (!reply) return FALSE;
   ReadText(reply.resp, "title", title);
   ReadText(reply.resp, "url", url);
@@ -252,18 +252,18 @@ BOOL CChromeCommon::GetCurrentTabInfo(CCalvorManager* loader, std::wstring* titl
   return TRUE;
 }
 
-BOOL CChromeCommon::HandleJavaScriptDialog(CCalvorManager* loader, const std::wstring& prompt_text,
+BOOL CChromeCommon::HandleJavaScriptDialog(IBridgeChannel* channel, const std::wstring& prompt_text,
                                            const std::wstring& accept) {
   VL_LOG_ENTER();
   Json::Value args;
   args["accept"] = EqualsIgnoringCase(accept, L"true");
   args["promptText"] = WideToUtf8(prompt_text);
-  return SendBridgeCommand(loader, BridgeCommand::HandleJavaScriptDialog, args) ? TRUE : FALSE;
+  return SendBridgeCommand(channel, BridgeCommand::HandleJavaScriptDialog, args) ? TRUE : FALSE;
 }
 
-BOOL CChromeCommon::GetViewportInfo(CCalvorManager* loader, ChromeViewportInfo* info) {
+BOOL CChromeCommon::GetViewportInfo(IBridgeChannel* channel, ChromeViewportInfo* info) {
   VL_LOG_ENTER();
-  BridgeReply reply = SendBridgeCommand(loader, BridgeCommand::GetViewportInfo);
+  BridgeReply reply = SendBridgeCommand(channel, BridgeCommand::GetViewportInfo);
   if (!reply) return FALSE;
   const Json::Value& resp = reply.resp;
   ReadDouble(resp, "viewportX", &info->viewportX);
@@ -283,12 +283,12 @@ BOOL CChromeCommon::WaitConnected(CCalvorManager* loader) {
   return bridge && SUCCEEDED(bridge->IsConnected(&connected)) && connected == VARIANT_TRUE ? TRUE : FALSE;
 }
 
-BOOL CChromeCommon::WaitDocReady(CCalvorManager* loader, DWORD timeout_ms) {
+BOOL CChromeCommon::WaitDocReady(IBridgeChannel* channel, DWORD timeout_ms) {
   VL_LOG_ENTER();
   DWORD start = GetTickCount();
   for (;;) {
     std::wstring title, url, status;
-    if (!GetCurrentTabInfo(loader, &title, &url, &status)) return FALSE;  // logged by the sender
+    if (!GetCurrentTabInfo(channel, &title, &url, &status)) return FALSE;  // logged by the sender
     if (EqualsIgnoringCase(status, L"complete")) return TRUE;
     if (GetTickCount() - start >= timeout_ms) return FALSE;
     Sleep(500);
