@@ -153,7 +153,7 @@ HRESULT CChromeElementAction::DoAction(CObjectData* data, const std::wstring& la
     // These act where the pointer and the keyboard focus are: without a window or a
     // position there is nothing to act on.
     if (!render || !haveRect || !haveViewport) {
-      CResultCommon::SetStepResult(stepId, STEP_FAILED);
+      CResultCommon::SetStepResult(stepId, EStepStatus::Failed);
       return E_FAIL;
     }
     ok = MovePointerToCentre(loader, css, &viewport) != FALSE;
@@ -169,7 +169,7 @@ HRESULT CChromeElementAction::DoAction(CObjectData* data, const std::wstring& la
   }
   if (ok) ok = PlayWebEle(render, layers, code, value) != FALSE;
   if (!IsClick(code)) SaveChromePicture(frame, &picture);
-  CResultCommon::SetStepResult(stepId, ok ? STEP_DONE : STEP_FAILED, picture);
+  CResultCommon::SetStepResult(stepId, ok ? EStepStatus::Done : EStepStatus::Failed, picture);
   DeleteStepPicture(picture);
   return S_OK;
 }
@@ -266,7 +266,7 @@ HRESULT CChromeElementAction::HandleDialog(CObjectData* data) {
     VL_LOG_ERROR(L"the dialog's \"accept\" item is neither \"true\" nor \"false\".");
   else
     ok = CChromeCommon::HandleJavaScriptDialog(CCalvorManager::GetInstance(), promptText, accept) != FALSE;
-  CResultCommon::SetStepResult(stepId, ok ? STEP_DONE : STEP_FAILED, picture);
+  CResultCommon::SetStepResult(stepId, ok ? EStepStatus::Done : EStepStatus::Failed, picture);
   DeleteStepPicture(picture);
   return S_OK;
 }

@@ -27,14 +27,14 @@ HRESULT Dispatch(const wchar_t* operation, CObjectData* data, Chrome chrome, IE 
     case BROWSER_CHROME: {
       std::wstring why;
       if (!ChromeUnavailable(&why)) return chrome();
-      CResultCommon::SetObjectResult(data, STEP_FAILED);
+      CResultCommon::SetObjectResult(data, EStepStatus::Failed);
       return SetComError(E_FAIL, L"ElementAction", why);
     }
     case BROWSER_IE: return ie();
     default: {
       const std::wstring why = L"the browser type of the package is not supported.";
       VL_LOG_ERROR(why);
-      CResultCommon::SetObjectResult(data, STEP_FAILED);
+      CResultCommon::SetObjectResult(data, EStepStatus::Failed);
       return SetComError(E_BROWSER_NOT_SUPPORTED, L"ElementAction", why);
     }
   }
