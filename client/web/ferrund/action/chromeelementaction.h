@@ -4,9 +4,9 @@
 // command or by real pointer and keyboard input at the element, and reports the step
 // with the tab's picture framed at the element.
 //
-// A command, an injection or a read-back that fails reports the step failed (3). An
-// element that is not found reports 3 and answers S_OK when the run's error handling is 1,
-// else fails with "ObjectNotFound".
+// A command, an injection or a read-back that fails reports the step failed. An element
+// that is not found reports it failed and answers S_OK when the run's error handling is
+// EErrorHandling::SkipStep, else fails with "ObjectNotFound".
 #include <string>
 
 #include "platform/base/hresult.h"

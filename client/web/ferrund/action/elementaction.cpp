@@ -43,10 +43,11 @@ HRESULT Dispatch(const wchar_t* operation, CObjectData* data, Chrome chrome, IE 
 }  // namespace
 
 HRESULT ObjectNotFound(CObjectData* data, HRESULT findResult, const wchar_t* source) {
-  // The step shows failed in the report under every setting. Going on past it (setting 1)
+  // The step shows failed in the report under every setting. Going on past it (SkipStep)
   // needs that report; without one, and under the other settings, the error is raised.
   CResultCommon::SetObjectFailed(data);
-  if (CurrentEdition().reportSteps && CConfig::GetInstance()->GetErrorHandling() == 1) return S_OK;
+  if (CurrentEdition().reportSteps && CConfig::GetInstance()->GetErrorHandlingMode() == EErrorHandling::SkipStep)
+    return S_OK;
   return SetComError(SUCCEEDED(findResult) ? E_OBJECT_NOT_FOUND : findResult, source, L"ObjectNotFound");
 }
 
