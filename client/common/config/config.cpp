@@ -101,6 +101,15 @@ int CConfig::GetErrorHandling() const {
   return m_errorHandling;
 }
 
+EErrorHandling CConfig::GetErrorHandlingMode() const {
+  switch (GetErrorHandling()) {
+    case 0: return EErrorHandling::Debug;
+    case 1: return EErrorHandling::SkipStep;
+    case 2: return EErrorHandling::NextCase;
+    default: return EErrorHandling::Other;
+  }
+}
+
 void CConfig::GetWebElements(std::vector<std::wstring>& names) const {
   std::lock_guard<std::mutex> lock(m_lock);
   names.insert(names.end(), m_webElements.begin(), m_webElements.end());

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "client/common/config/errorhandling.h"
 #include "platform/base/types.h"
 
 class CHashMap;
@@ -58,7 +59,8 @@ class CConfig {
   std::wstring GetProjectName() const { return Get(m_projectName); }
   std::wstring GetUserId() const { return Get(m_userId); }
   std::wstring GetLoginMobile() const { return Get(m_mobile); }
-  int GetErrorHandling() const;
+  int GetErrorHandling() const;  // the number as stored (the run page's selection)
+  EErrorHandling GetErrorHandlingMode() const;
   // Appends every web element name, in document order.
   void GetWebElements(std::vector<std::wstring>& names) const;
 

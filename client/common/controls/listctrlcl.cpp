@@ -16,6 +16,7 @@
 #include "client/common/controls/inplaceeditors.h"
 #include "client/common/imagestatic/imagestatic.h"
 #include "client/common/imagestatic/wxpicture.h"
+#include "client/common/stepaction/runningstatus.h"
 #include "platform/imaging/bitmap.h"
 #include "platform/ui/module.h"
 #include "platform/ui/resourcewx.h"
@@ -27,6 +28,15 @@ constexpr UINT kStatusStrip = 377;
 const wxColour kGridLine(208, 208, 208);
 const wxColour kInsertionLine(255, 0, 0);
 constexpr int kRunningImage = 3;  // past the status strip's three pictures
+
+// The plug-in list's picture of a step's running status: the running frame, the check mark
+// (1), the cross (2), or none (-1) for a number that is no status.
+int RunningStatusImage(long number) {
+  EStepStatus status;
+  if (!ReadStepStatus(number, &status)) return -1;
+  if (status == EStepStatus::Started) return kRunningImage;
+  return StepStatusPassed(status) ? 1 : 2;
+}
 }  // namespace
 
 struct CListCtrlCl::Column {
@@ -215,8 +225,8 @@ class CListCtrlCl::Body : public wxVScrolledWindow {
       SetToolTip(tip);
   }
 
-  // Step grid: "1" the magnifier, "2" the check mark, "3" the cross. Plug-in list: a number, 0
-  // (or a text that is no number) the running frame, 1 and 2 the check mark, 3 the cross; any
+  // Step grid: "1" the magnifier, "2" the check mark, "3" the cross. Plug-in list: a step's
+  // running status (EStepStatus) as a number, a text that is no number the running frame; any
   // other number and an empty text nothing.
   void PaintStatus(wxDC& dc, const std::wstring& text, const wxRect& cell) {
     int image = -1;
@@ -226,7 +236,7 @@ class CListCtrlCl::Body : public wxVScrolledWindow {
       wchar_t* end = nullptr;
       const long status = std::wcstol(text.c_str(), &end, 10);
       const bool number = end != text.c_str();
-      image = !number || status == 0 ? kRunningImage : status == 1 || status == 2 ? 1 : status == 3 ? 2 : -1;
+      image = number ? RunningStatusImage(status) : kRunningImage;
     }
     if (image < 0) return;
     const wxBitmap& icon = image == kRunningImage ? m_owner->m_runningFrame : m_owner->StatusImage(image);

@@ -51,7 +51,7 @@ class CListCtrlCl : public wxPanel, public IUiItemList {
 
   // The step grid of the IDE, or the plain list of the web plug-in's recording and running
   // dialogs: a blue header with black titles, every text column drawn with its colours and
-  // alignment, the status column's "0" as the running frame (SetRunningFrame), and no dragging.
+  // alignment, the status column's started steps as the running frame (SetRunningFrame), and no dragging.
   enum EBuild { kStepGrid, kPluginList };
 
   CListCtrlCl(wxWindow* parent, int id, IListCtrlClHost* host = nullptr, EBuild build = kStepGrid);
@@ -69,7 +69,7 @@ class CListCtrlCl : public wxPanel, public IUiItemList {
   int GetHeaderHeight() const;
   // Dragging rows, the Delete command and the right-click routine: on (non-zero, the default) or off.
   void SetFlag(int enabled);
-  // The picture the plug-in list shows for status "0" (running); an invalid one shows nothing.
+  // The picture the plug-in list shows for a started step (EStepStatus::Started); an invalid one shows nothing.
   void SetRunningFrame(const wxBitmap& frame);
   void SetHeaderFontHW(int height, int width);
   void SetFontHW(int height, int width);

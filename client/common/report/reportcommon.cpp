@@ -13,6 +13,7 @@
 #include "client/common/interfmanager/interfmanager.h"
 #include "client/common/interfmanager/serverjson.h"
 #include "client/common/log/log.h"
+#include "client/common/stepaction/runningstatus.h"
 #include "client/common/text/hashmap.h"
 #include "platform/base/wide.h"
 #include "platform/mshtml/common/chromium_switches.h"
@@ -22,8 +23,6 @@ namespace {
 const int kStarted = 42;        // above 32: a program was started
 const int kNotStarted = 2;      // no program could be started
 const int kRefusedAddress = 5;  // not an http or https address
-const int kStepDone = 1;        // step results in a report: 0 running, 1 done, 2 check passed, 3 failed
-const int kStepCheckPassed = 2;
 const int kOpenerWatchMs = 3000;                // an opener that fails does so within this time
 const wchar_t kChromiumName[] = L"chrome.exe";  // its entry among Config.xml's browsers
 
@@ -120,7 +119,8 @@ BOOL CReportCommon::CountReportSteps(const std::wstring& address, SReportSteps* 
     for (const Json::Value& step : node["steps"]) {
       ++steps->total;
       const Json::Value& status = step.isObject() ? step["status"] : Json::Value();
-      if (status.isInt() && (status.asInt() == kStepDone || status.asInt() == kStepCheckPassed)) ++steps->passed;
+      EStepStatus read;
+      if (status.isInt() && ReadStepStatus(status.asInt(), &read) && StepStatusPassed(read)) ++steps->passed;
     }
   }
   return TRUE;

@@ -141,14 +141,19 @@ TEST_F(ConfigTest, OptionalSettings) {
     const char* from;
     const char* to;
     int errorHandling;
-  } rows[] = {{"error_handling=\"2\"", "error_handling=\"1\"", 1},
-              {"error_handling=\"2\"", "error_handling=\"abc\"", 0},
-              {"error_handling=\"2\"", "error_handling=\" 3x\"", 3},
-              {"error_handling=\"2\"", "", 0},
-              {"<RUN error_handling=\"2\"/>", "", 0}};
+    EErrorHandling mode;
+  } rows[] = {{"error_handling=\"2\"", "error_handling=\"1\"", 1, EErrorHandling::SkipStep},
+              {"error_handling=\"2\"", "error_handling=\"abc\"", 0, EErrorHandling::Debug},
+              {"error_handling=\"2\"", "error_handling=\" 3x\"", 3, EErrorHandling::Other},
+              {"error_handling=\"2\"", "error_handling=\"-1\"", -1, EErrorHandling::Other},
+              {"error_handling=\"2\"", "error_handling=\"2\"", 2, EErrorHandling::NextCase},
+              {"error_handling=\"2\"", "", 0, EErrorHandling::Debug},
+              {"<RUN error_handling=\"2\"/>", "", 0, EErrorHandling::Debug}};
   for (const Row& r : rows) {
     WriteFullWith(r.from, r.to);
-    EXPECT_EQ(CConfig(File()).GetErrorHandling(), r.errorHandling) << r.to;
+    const CConfig config(File());
+    EXPECT_EQ(config.GetErrorHandling(), r.errorHandling) << r.to;
+    EXPECT_EQ(config.GetErrorHandlingMode(), r.mode) << r.to;
   }
   // A VERSION without children: its intranet flag alone.
   WriteFullWith("<VERSION intranet=\"1\"><PROJECT id=\"p7\" name=\"项目\"/><USER id=\"u9\"/></VERSION>",

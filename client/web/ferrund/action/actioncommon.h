@@ -5,6 +5,7 @@
 // unreadable one, with the output left as it was.
 #include <string>
 
+#include "client/common/stepaction/runningstatus.h"
 #include "platform/base/hresult.h"
 #include "platform/base/types.h"
 
@@ -69,12 +70,12 @@ class CActionCommon {
   static BOOL UpdateObjectXml(const std::wstring& stepId, const std::wstring& xml, const std::wstring& object,
                               const std::wstring& imagePath, const std::wstring& bgImagePath);
 
-  // The step's status to the runner's window (message 1267, at once) and to the service
+  // The step's status to the runner's window (WM_SET_RUNNING_STATUS, at once) and to the service
   // (UPDATE_NODE_STEP_STATUS), with `imageFile` uploaded first when it names a file. A
   // refused or failed upload is logged and the status goes out without a picture.
   // The status goes with the value the step used when one was noted for it (the noted
   // value is dropped then), so that a report shows what was typed, not what was recorded.
-  static int ReportStepStatus(const std::wstring& stepId, int status, const std::wstring& imageFile);
+  static int ReportStepStatus(const std::wstring& stepId, EStepStatus status, const std::wstring& imageFile);
   static void NoteStepValue(const std::wstring& stepId, const std::wstring& value);
   // The whole desktop as JPEG in a new private file of the temporary folder; FALSE
   // (logged, no file) without a display. The caller deletes the file.

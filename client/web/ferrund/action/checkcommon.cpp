@@ -21,7 +21,7 @@ HRESULT ReportCheckResult(CObjectData* data, bool passed, const std::wstring& pr
     VL_LOG_ERROR(L"the check failed: " + property);
     return SetComError(E_FAIL, property.empty() ? std::wstring(L"Check") : property, L"CheckFailed");
   }
-  CResultCommon::SetCheckPointResult(data, passed ? STEP_CHECK_PASSED : STEP_FAILED);
+  CResultCommon::SetCheckPointResult(data, passed ? EStepStatus::Passed : EStepStatus::Failed);
   std::wstring jump;
   const BOOL known = passed ? CObjectData::GetCheckSuccessJumpInfo(data->GetNodeID(), data->GetStepID(), jump)
                             : CObjectData::GetCheckFailedJumpInfo(data->GetNodeID(), data->GetStepID(), jump);
@@ -82,14 +82,14 @@ HRESULT OutputReadProperty(CObjectData* data, const std::wstring& property, LONG
   }
   if (!readable) {
     VL_LOG_ERROR(L"the value of element property(" + property + L") cannot be read.");
-    CResultCommon::SetObjectResult(data, STEP_FAILED);
+    CResultCommon::SetObjectResult(data, EStepStatus::Failed);
     return S_OK;
   }
   VL_LOG_INFO(L"the value of element property(" + property + L") is " + (secret ? L"******" : value) + L".");
   if (outputTo > 0 && !CActionCommon::SetOutputValue(static_cast<int>(outputType), static_cast<int>(outputTo), value)) {
-    CResultCommon::SetObjectResult(data, STEP_FAILED);
+    CResultCommon::SetObjectResult(data, EStepStatus::Failed);
     return S_OK;
   }
-  CResultCommon::SetObjectResult(data, STEP_DONE);
+  CResultCommon::SetObjectResult(data, EStepStatus::Done);
   return S_OK;
 }

@@ -105,7 +105,7 @@ HRESULT CChromeElementAction::DoAction(CObjectData* data, const std::wstring& la
   bool ok = true;
   if (act.atPointer) {
     if (!render || !haveRect || !haveViewport) {
-      CResultCommon::SetStepResult(stepId, STEP_FAILED);
+      CResultCommon::SetStepResult(stepId, EStepStatus::Failed);
       return E_FAIL;
     }
     ok = MovePointerToCentre(m_channel, css, &viewport) != FALSE;
@@ -120,7 +120,7 @@ HRESULT CChromeElementAction::DoAction(CObjectData* data, const std::wstring& la
   }
   if (ok) ok = act.run(render, layers) != FALSE;
   if (!act.click) SaveChromePicture(m_channel, frame, &picture);
-  CResultCommon::SetStepResult(stepId, ok ? STEP_DONE : STEP_FAILED, picture);
+  CResultCommon::SetStepResult(stepId, ok ? EStepStatus::Done : EStepStatus::Failed, picture);
   DeleteStepPicture(picture);
   return S_OK;
 }
@@ -235,7 +235,7 @@ HRESULT CChromeElementAction::HandleDialog(CObjectData* data) {
     VL_LOG_ERROR(L"the dialog's \"accept\" item is neither \"true\" nor \"false\".");
   else
     ok = CChromeCommon::HandleJavaScriptDialog(m_channel, promptText, accept) != FALSE;
-  CResultCommon::SetStepResult(stepId, ok ? STEP_DONE : STEP_FAILED, picture);
+  CResultCommon::SetStepResult(stepId, ok ? EStepStatus::Done : EStepStatus::Failed, picture);
   DeleteStepPicture(picture);
   return S_OK;
 }

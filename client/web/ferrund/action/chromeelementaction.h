@@ -5,9 +5,9 @@
 // with the tab's picture framed at the element. Every command goes through the channel
 // the object was made with (the bridge loader's in the package).
 //
-// A command, an injection or a read-back that fails reports the step failed (3). An
-// element that is not found reports 3 and answers S_OK when the run's error handling is 1,
-// else fails with "ObjectNotFound".
+// A command, an injection or a read-back that fails reports the step failed. An element
+// that is not found reports it failed and answers S_OK when the run's error handling is
+// EErrorHandling::SkipStep, else fails with "ObjectNotFound".
 #include <functional>
 #include <string>
 

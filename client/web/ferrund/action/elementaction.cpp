@@ -27,14 +27,14 @@ IElementActions* ActionsOrRefusal(CObjectData* data, HRESULT* refusal) {
   const BrowserType type = CurrentBrowserType();
   std::wstring why;
   if (type == BROWSER_CHROME && ChromeUnavailable(&why)) {
-    CResultCommon::SetObjectResult(data, STEP_FAILED);
+    CResultCommon::SetObjectResult(data, EStepStatus::Failed);
     *refusal = SetComError(E_FAIL, L"ElementAction", why);
     return nullptr;
   }
   if (IElementActions* actions = ElementActionsFor(type)) return actions;
   why = L"the browser type of the package is not supported.";
   VL_LOG_ERROR(why);
-  CResultCommon::SetObjectResult(data, STEP_FAILED);
+  CResultCommon::SetObjectResult(data, EStepStatus::Failed);
   *refusal = SetComError(E_BROWSER_NOT_SUPPORTED, L"ElementAction", why);
   return nullptr;
 }
@@ -66,10 +66,11 @@ IElementActions* ElementActionsFor(BrowserType type) {
 }
 
 HRESULT ObjectNotFound(CObjectData* data, HRESULT findResult, const wchar_t* source) {
-  // The step shows failed in the report under every setting. Going on past it (setting 1)
+  // The step shows failed in the report under every setting. Going on past it (SkipStep)
   // needs that report; without one, and under the other settings, the error is raised.
   CResultCommon::SetObjectFailed(data);
-  if (CurrentEdition().reportSteps && CConfig::GetInstance()->GetErrorHandling() == 1) return S_OK;
+  if (CurrentEdition().reportSteps && CConfig::GetInstance()->GetErrorHandlingMode() == EErrorHandling::SkipStep)
+    return S_OK;
   return SetComError(SUCCEEDED(findResult) ? E_OBJECT_NOT_FOUND : findResult, source, L"ObjectNotFound");
 }
 

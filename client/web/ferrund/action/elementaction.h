@@ -43,6 +43,6 @@ class CElementAction {
 };
 
 // The end of an action whose element was not found (`findResult` is the finder's). With
-// error handling 1 the step is reported failed and the script goes on (S_OK); otherwise
+// error handling SkipStep the step is reported failed and the script goes on (S_OK); otherwise
 // 0x800090F8 "ObjectNotFound" from `source` ends it.
 HRESULT ObjectNotFound(CObjectData* data, HRESULT findResult, const wchar_t* source);

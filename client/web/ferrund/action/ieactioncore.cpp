@@ -57,7 +57,7 @@ std::wstring Picture(HWND window, const RECT& rect) {
 }
 
 // The step's status with its picture; the picture is not kept.
-void Report(CObjectData* data, int status, const std::wstring& picture) {
+void Report(CObjectData* data, EStepStatus status, const std::wstring& picture) {
   CResultCommon::SetStepResult(data ? data->GetStepID() : std::wstring(), status, picture);
   if (!picture.empty()) unlink(WideToUtf8(picture).c_str());
 }
@@ -65,7 +65,7 @@ void Report(CObjectData* data, int status, const std::wstring& picture) {
 // A failure before anything was done: reported, and returned.
 HRESULT StopEarly(CObjectData* data, HRESULT hr, const std::wstring& why) {
   VL_LOG_ERROR(why);
-  Report(data, STEP_FAILED, std::wstring());
+  Report(data, EStepStatus::Failed, std::wstring());
   return hr;
 }
 
@@ -256,6 +256,6 @@ HRESULT CActionCommon::DoAction(CObjectData* data, HWND window, IUnknown* elemen
   }
   hr = PlayWebEle(html, code, value);
   if (!IsClick(code)) picture = Picture(window, rect);
-  Report(data, SUCCEEDED(hr) ? STEP_DONE : STEP_FAILED, picture);
+  Report(data, SUCCEEDED(hr) ? EStepStatus::Done : EStepStatus::Failed, picture);
   return S_OK;
 }

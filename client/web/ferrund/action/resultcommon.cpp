@@ -21,10 +21,10 @@ void ForgetFailedAhead() {
   g_failedAhead = nullptr;
 }
 
-// Reports a status of 0 to 3 with the picture the caller's table gives it; others nothing.
-void Report(const std::wstring& stepId, int status, Picture picture) {
+// Reports a status with the picture the caller's table gives it.
+void Report(const std::wstring& stepId, EStepStatus status, Picture picture) {
   ForgetFailedAhead();
-  if (status < STEP_STARTED || status > STEP_FAILED || !CurrentEdition().reportSteps) return;
+  if (!CurrentEdition().reportSteps) return;
   std::wstring path;
   if (picture == Picture::Desktop) CActionCommon::CaptureEnvImage(path);
   CActionCommon::ReportStepStatus(stepId, status, path);
@@ -33,17 +33,18 @@ void Report(const std::wstring& stepId, int status, Picture picture) {
 
 }  // namespace
 
-void CResultCommon::SetObjectResult(CObjectData* data, int status) {
+void CResultCommon::SetObjectResult(CObjectData* data, EStepStatus status) {
   SetObjectResult(data ? data->GetStepID() : std::wstring(), status);
 }
 
-void CResultCommon::SetObjectResult(const std::wstring& stepId, int status) {
+void CResultCommon::SetObjectResult(const std::wstring& stepId, EStepStatus status) {
   VL_LOG_ENTER();
-  Report(stepId, status, status == STEP_DONE || status == STEP_FAILED ? Picture::Desktop : Picture::None);
+  Report(stepId, status,
+         status == EStepStatus::Done || status == EStepStatus::Failed ? Picture::Desktop : Picture::None);
 }
 
 void CResultCommon::SetObjectFailedAhead(CObjectData* data) {
-  SetObjectResult(data, STEP_FAILED);
+  SetObjectResult(data, EStepStatus::Failed);
   std::lock_guard<std::mutex> hold(g_aheadLock);
   g_failedAhead = data;
 }
@@ -55,16 +56,16 @@ void CResultCommon::SetObjectFailed(CObjectData* data) {
     g_failedAhead = nullptr;
     if (reported) return;
   }
-  SetObjectResult(data, STEP_FAILED);
+  SetObjectResult(data, EStepStatus::Failed);
 }
 
-void CResultCommon::SetCheckPointResult(CObjectData* data, int status) {
+void CResultCommon::SetCheckPointResult(CObjectData* data, EStepStatus status) {
   VL_LOG_ENTER();
   Report(data ? data->GetStepID() : std::wstring(), status,
-         status == STEP_CHECK_PASSED || status == STEP_FAILED ? Picture::Desktop : Picture::None);
+         status == EStepStatus::Passed || status == EStepStatus::Failed ? Picture::Desktop : Picture::None);
 }
 
-void CResultCommon::SetStepResult(const std::wstring& stepId, int status, const std::wstring& imageFile) {
+void CResultCommon::SetStepResult(const std::wstring& stepId, EStepStatus status, const std::wstring& imageFile) {
   if (!CurrentEdition().reportSteps) return;
   CActionCommon::ReportStepStatus(stepId, status, imageFile);
 }

@@ -1,32 +1,27 @@
 #pragma once
 // CResultCommon: the step reporter's entry points. A step's status goes to the runner's
-// window (message 1267, the step id and the status) and to the service
+// window (WM_SET_RUNNING_STATUS, the step id and the status) and to the service
 // (UPDATE_NODE_STEP_STATUS) with a picture where the status calls for one
 // (CActionCommon::ReportStepStatus).
 #include <string>
 
+#include "client/common/stepaction/runningstatus.h"
 #include "platform/base/types.h"
 
 class CObjectData;
 
-#define WM_SET_RUNNING_STATUS 1267
-#define WM_SCRIPT_RUNNING 1282
-
-// Step statuses: started, done, check passed, failed (check failed).
-enum StepStatus { STEP_STARTED = 0, STEP_DONE = 1, STEP_CHECK_PASSED = 2, STEP_FAILED = 3 };
-
 class CResultCommon {
  public:
   // The status of the data object's step; done and failed go with a desktop picture.
-  static void SetObjectResult(CObjectData* data, int status);
-  static void SetObjectResult(const std::wstring& stepId, int status);
+  static void SetObjectResult(CObjectData* data, EStepStatus status);
+  static void SetObjectResult(const std::wstring& stepId, EStepStatus status);
   // The data object's step failed, reported ahead of its action (a diagnosis that ends
   // without a repair): the action's own report for the same object, next, is left out.
   static void SetObjectFailedAhead(CObjectData* data);
   // An action that could not find its element: its step failed, unless reported ahead.
   static void SetObjectFailed(CObjectData* data);
   // A check's result; passed and failed go with a desktop picture.
-  static void SetCheckPointResult(CObjectData* data, int status);
+  static void SetCheckPointResult(CObjectData* data, EStepStatus status);
   // The status of a step known by its id with the caller's picture (none when empty).
-  static void SetStepResult(const std::wstring& stepId, int status, const std::wstring& imageFile = L"");
+  static void SetStepResult(const std::wstring& stepId, EStepStatus status, const std::wstring& imageFile = L"");
 };

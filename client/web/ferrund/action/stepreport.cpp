@@ -82,7 +82,7 @@ void CActionCommon::NoteStepValue(const std::wstring& stepId, const std::wstring
   g_stepValues[stepId] = value;
 }
 
-int CActionCommon::ReportStepStatus(const std::wstring& stepId, int status, const std::wstring& imageFile) {
+int CActionCommon::ReportStepStatus(const std::wstring& stepId, EStepStatus status, const std::wstring& imageFile) {
   if (HWND wnd = FerrundApp().GetCallBackWnd())
     PostMessage(wnd, WM_SET_RUNNING_STATUS, static_cast<WPARAM>(std::wcstol(stepId.c_str(), nullptr, 10)),
                 static_cast<LPARAM>(status));
@@ -91,10 +91,10 @@ int CActionCommon::ReportStepStatus(const std::wstring& stepId, int status, cons
   request.Add("node_id", FerrundApp().GetNodeID())
       .Add("step_id", stepId)
       .Add("user_id", CRunConfig::GetInstance()->GetUserId())
-      .AddNumberText("runtime_status", status)
+      .AddNumberText("runtime_status", static_cast<int>(status))
       .Add("runtime_shot", UrlEncodeText(Utf8ToWide(location)));
   std::wstring used;
-  if (status != STEP_STARTED && TakeStepValue(stepId, &used)) request.Add("runtime_value", UrlEncodeText(used));
+  if (status != EStepStatus::Started && TakeStepValue(stepId, &used)) request.Add("runtime_value", UrlEncodeText(used));
   AskService("UPDATE_NODE_STEP_STATUS", request, nullptr);
   return 0;
 }

@@ -61,6 +61,6 @@ std::wstring ReportedValue(const std::wstring& descriptionXml, const std::wstrin
 }
 
 HRESULT ValueNotResolved(CObjectData* data) {
-  CResultCommon::SetObjectResult(data, STEP_FAILED);
+  CResultCommon::SetObjectResult(data, EStepStatus::Failed);
   return SetComError(E_FAIL, L"ChromeElementAction", L"the step's value cannot be had.");
 }

@@ -69,7 +69,7 @@ void CObjectData::Init(const std::wstring& name) {
   BindStep(name);
   // A Browser heads the lines of its pages' steps too: its own step starts with its own
   // action (browser.cpp), or each later line would mark that step running again.
-  if (!IsContainer(m_className)) CResultCommon::SetObjectResult(this, STEP_STARTED);
+  if (!IsContainer(m_className)) CResultCommon::SetObjectResult(this, EStepStatus::Started);
   CObjectRef object;
   if (CObjectLibManager::GetInstance()->GetObjectNode(m_className, name, &object) != S_OK) {
     VL_LOG_ERROR(L"Browser Failed Get Xml Node.");

@@ -28,7 +28,7 @@ class RunHookPause {
 // the wizard's results in `sheet`.
 BOOL Diagnose(CObjectData* data, CDiagnosisPointSheet& sheet) {
   VL_LOG_ENTER_AS(L"CFindCommon::FailedHandling");
-  if (!data || CConfig::GetInstance()->GetErrorHandling() != 0) return FALSE;
+  if (!data || CConfig::GetInstance()->GetErrorHandlingMode() != EErrorHandling::Debug) return FALSE;
   VL_LOG_INFO(L"current run type is DEBUG ,so if error occurs ,we will solve problem");
   if (IsUnattended() || !UiHasDisplay() || !UiEnsureApp()) {
     VL_LOG_WARN(L"the object was not found and nobody can be asked: the run goes on without it.");

@@ -109,15 +109,15 @@ const wchar_t kFirefoxMissing[] = L"the configured browser cannot be driven.";
 
 }  // namespace
 
-void CBrowser::Start() { CResultCommon::SetObjectResult(m_data.get(), STEP_STARTED); }
+void CBrowser::Start() { CResultCommon::SetObjectResult(m_data.get(), EStepStatus::Started); }
 
 HRESULT CBrowser::Finish(HRESULT hr, const std::wstring& why) {
   if (SUCCEEDED(hr)) {
-    CResultCommon::SetObjectResult(m_data.get(), STEP_DONE);
+    CResultCommon::SetObjectResult(m_data.get(), EStepStatus::Done);
     return S_OK;
   }
   VL_LOG_ERROR(why);
-  CResultCommon::SetObjectResult(m_data.get(), STEP_FAILED);
+  CResultCommon::SetObjectResult(m_data.get(), EStepStatus::Failed);
   return SetComError(hr, kSource, why);
 }
 

@@ -9,7 +9,7 @@
 
 // The step of that name in the node's module: started without a picture, passed with one
 // of the desktop. A step the module does not hold is not reported (there is no row for it).
-void CScriptBlock::Report(BSTR name, int status) {
+void CScriptBlock::Report(BSTR name, EStepStatus status) {
   std::wstring moduleId, stepId;
   CObjectData::GetModuleID(FerrundApp().GetNodeID(), moduleId);
   CActionCommon::GetStepIDByName(moduleId, ArgText(name), stepId);
@@ -23,12 +23,12 @@ void CScriptBlock::Report(BSTR name, int status) {
 
 HRESULT CScriptBlock::BeginRun(BSTR name) {
   VL_LOG_ENTER();
-  Report(name, STEP_STARTED);
+  Report(name, EStepStatus::Started);
   return S_OK;
 }
 
 HRESULT CScriptBlock::EndRun(BSTR name) {
   VL_LOG_ENTER();
-  Report(name, STEP_DONE);
+  Report(name, EStepStatus::Done);
   return S_OK;
 }

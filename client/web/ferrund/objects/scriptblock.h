@@ -1,5 +1,6 @@
 #pragma once
 // The script block: brackets a step of free script text, reporting it started and done.
+#include "client/common/stepaction/runningstatus.h"
 #include "client/web/ferrund/app/ferrundids.h"
 #include "client/web/ferrund/objects/iferrund.h"
 #include "platform/com/object.h"
@@ -14,5 +15,5 @@ class CScriptBlock : public CComObjectRoot, public CDispatchImpl<IScriptBlock> {
   STDMETHODIMP EndRun(BSTR name) override;
 
  private:
-  static void Report(BSTR name, int status);
+  static void Report(BSTR name, EStepStatus status);
 };

@@ -123,11 +123,13 @@ HRESULT CElementAction::Select(CObjectData* d, const std::wstring& input1, const
 HRESULT CElementAction::Select(CObjectData* d) { return Answer("SelectRadio", d, Args()); }
 HRESULT CElementAction::HandleDialog(CObjectData* d) { return Answer("HandleDialog", d, Args()); }
 
-void CResultCommon::SetObjectResult(CObjectData* data, int status) { Record("SetObjectResult", data, Args(status)); }
-void CResultCommon::SetObjectResult(const std::wstring& stepId, int status) {
-  Record("SetStepObjectResult", nullptr, Args(stepId, status));
+void CResultCommon::SetObjectResult(CObjectData* data, EStepStatus status) {
+  Record("SetObjectResult", data, Args(static_cast<int>(status)));
+}
+void CResultCommon::SetObjectResult(const std::wstring& stepId, EStepStatus status) {
+  Record("SetStepObjectResult", nullptr, Args(stepId, static_cast<int>(status)));
 }
 
-void CResultCommon::SetStepResult(const std::wstring& stepId, int status, const std::wstring&) {
-  Record("SetStepResult", nullptr, Args(stepId, status));
+void CResultCommon::SetStepResult(const std::wstring& stepId, EStepStatus status, const std::wstring&) {
+  Record("SetStepResult", nullptr, Args(stepId, static_cast<int>(status)));
 }

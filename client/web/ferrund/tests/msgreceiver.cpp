@@ -1,17 +1,18 @@
 // The runner's window stand-in in a process of its own: prints "HWND <n>", then one line
-// "MSG <message> <wParam> <lParam>" for each message 1267 or 1282 posted to it, until
+// "MSG <message> <wParam> <lParam>" for each WM_SET_RUNNING_STATUS or WM_SCRIPT_RUNNING posted to it, until
 // stdin closes. With "--ide" it also shows the IDE's main window, which the hook host
 // watches while it runs.
 #include <stdio.h>
 
 #include <string>
 
+#include "client/common/stepaction/runningstatus.h"
 #include "client/web/ferrund/tests/testwindow.h"
 
 namespace {
 
 LRESULT ReceiverProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == 1267 || msg == 1282) {
+  if (msg == WM_SET_RUNNING_STATUS || msg == WM_SCRIPT_RUNNING) {
     printf("MSG %u %ld %ld\n", msg, static_cast<long>(wParam), static_cast<long>(lParam));
     fflush(stdout);
     return 0;

@@ -278,7 +278,7 @@ void CRunningDlg::OnSetRunningStatus(WPARAM stepId, LPARAM status) {
       continue;
     }
     found = true;
-    // The list draws the number: 0 the animation's frame, 1 and 2 the tick, 3 the cross.
+    // The list draws the status (EStepStatus), kept as its number: a number that is no status draws nothing.
     m_list->SetItemText(row, COL_RESULT, std::to_wstring(status));
     m_list->SetItemSelected(row, true);
     m_list->SetFocusedItem(row);

@@ -55,7 +55,7 @@ class CRunningDlg : public CDialog {
   void OnStartRunHook();
   void OnStopRunHook();
   void Clear();
-  // The animation of a running step (status 0); the list draws passed and failed itself.
+  // The animation of a started step (EStepStatus::Started); the list draws passed and failed itself.
   void LoadRunningAnimation();
   // The row's thumbnail in the object column, when the step has a picture.
   void ShowThumbnail(int row, const StepData& step);

@@ -25,12 +25,13 @@ bool ReadJumpTarget(const std::wstring& output, int* node) {
 
 }  // namespace
 
-NodeVerdict JudgeNodeOutput(const std::wstring& output, const ChildEnd& end, bool stopped, int errorHandling) {
+NodeVerdict JudgeNodeOutput(const std::wstring& output, const ChildEnd& end, bool stopped,
+                            EErrorHandling errorHandling) {
   NodeVerdict v;
   if (stopped) {
     v.outcome = ENodeOutcome::NotJudged;
   } else if (Contains(output, kObjectNotFound)) {
-    v.outcome = errorHandling == 2 ? ENodeOutcome::NextCase : ENodeOutcome::EndRun;
+    v.outcome = errorHandling == EErrorHandling::NextCase ? ENodeOutcome::NextCase : ENodeOutcome::EndRun;
     v.reason = "an object of the node was not found";
   } else if (Contains(output, kJumpRequested)) {
     v.outcome = ReadJumpTarget(output, &v.jumpNode) ? ENodeOutcome::Jump : ENodeOutcome::EndRun;

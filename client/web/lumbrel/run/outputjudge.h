@@ -2,6 +2,7 @@
 // What the run does after a node's interpreter ended, read from its output and its end.
 #include <string>
 
+#include "client/common/config/errorhandling.h"
 #include "client/web/lumbrel/run/redirector.h"
 
 enum class ENodeOutcome {
@@ -20,4 +21,5 @@ struct NodeVerdict {
 
 // The markers come first: object not found (-2147446536), a jump (-2147446507, "GotoNode:<id>:"),
 // any other COM error; without one, only an exit status of 0 is a normal end.
-NodeVerdict JudgeNodeOutput(const std::wstring& output, const ChildEnd& end, bool stopped, int errorHandling);
+NodeVerdict JudgeNodeOutput(const std::wstring& output, const ChildEnd& end, bool stopped,
+                            EErrorHandling errorHandling);

@@ -185,8 +185,8 @@ bool CRunThread::RunNode(const std::wstring& nodeId) {
   CRunningManager* manager = CRunningManager::GetInstance();
   manager->FindInterpreter();
   manager->Run(m_dialog, script, nodeId);
-  const int errorHandling = CConfig::GetInstance()->GetErrorHandling();
-  if (m_list.IsCaseLastNode() && errorHandling == 2 && m_closeAllBrowsers) m_closeAllBrowsers();
+  const EErrorHandling errorHandling = CConfig::GetInstance()->GetErrorHandlingMode();
+  if (m_list.IsCaseLastNode() && errorHandling == EErrorHandling::NextCase && m_closeAllBrowsers) m_closeAllBrowsers();
 
   NodeVerdict verdict = JudgeNodeOutput(manager->GetOutput(), manager->GetEnd(), manager->WasStopped(), errorHandling);
   switch (verdict.outcome) {

@@ -1,5 +1,6 @@
 #pragma once
 // Messages between the run thread and the running dialog.
+#include "client/common/stepaction/runningstatus.h"  // the interpreter's: a step's status, the script's start
 #include "platform/user/winuser.h"
 
 #ifndef IDCANCEL
@@ -23,9 +24,3 @@
 #define WM_DOCK_RUNNING_DLG 1277  // move the dialog between the top and bottom right corners
 #define WM_STOP_RUN_HOOK 1280     // end the run hook the dialog started
 #define WM_START_RUN_HOOK 1281    // start the run hook: the hook host relays the run's hot keys to the dialog
-#ifndef WM_SET_RUNNING_STATUS
-#define WM_SET_RUNNING_STATUS 1267  // from the interpreter: wParam the step id, lParam its status
-#endif
-#ifndef WM_SCRIPT_RUNNING
-#define WM_SCRIPT_RUNNING 1282  // from the interpreter: the script has started
-#endif

@@ -47,7 +47,7 @@ class CRunThread {
   DWORD GetThreadId() const { return m_threadId; }
   // TRUE once the thread has finished its run (set before its IDCANCEL is posted).
   bool HasEnded() const { return m_ended; }
-  // Closes every browser of the stand-in Internet Explorer (error handling 2, end of a case).
+  // Closes every browser of the stand-in Internet Explorer (error handling NextCase, end of a case).
   void SetCloseAllBrowsers(std::function<void()> close) { m_closeAllBrowsers = std::move(close); }
   const CRunList& GetRunList() const { return m_list; }
   // How long the thread waits for the dialog to pass a node's end back as the next navigation

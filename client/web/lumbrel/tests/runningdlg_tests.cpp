@@ -184,13 +184,19 @@ TEST_F(RunningDialog, ShowsTheModuleStepsAndTheStatusesThenEndsWithTheRun) {
     status = UiTestText(dlg, IDC_STATUS_TEXT);
     title = dlg->GetTitle().ToStdWstring();
     // The interpreter posts each step's status by its step id.
+    auto wire = [](EStepStatus s) { return static_cast<LPARAM>(s); };
     const struct {
       size_t step;
       LPARAM status;
-    } posts[] = {{0, 0}, {0, 1}, {1, 3}, {2, 7}, {3, 0}};
+    } posts[] = {{0, wire(EStepStatus::Started)},
+                 {0, wire(EStepStatus::Done)},
+                 {1, wire(EStepStatus::Failed)},
+                 {2, 7},  // no status
+                 {3, wire(EStepStatus::Started)}};
     for (const auto& p : posts)
       PostMessage(dlg->GetSafeHwnd(), WM_SET_RUNNING_STATUS, std::stoul(m_firstSteps[p.step].stepId), p.status);
-    PostMessage(dlg->GetSafeHwnd(), WM_SET_RUNNING_STATUS, 999999, 1);  // no such step: ignored
+    // No such step: ignored.
+    PostMessage(dlg->GetSafeHwnd(), WM_SET_RUNNING_STATUS, 999999, wire(EStepStatus::Done));
     UiTestPump(300);
     for (int row = 0; row < 4; ++row) results.push_back(list->GetItemText(row, 3));
     EXPECT_TRUE(list->GetSelectedItems().empty());  // the unknown step left no selection

@@ -88,12 +88,14 @@ BOOL ReadReportSteps(const std::string& reportJson, std::vector<ReportStep>* ste
   return TRUE;
 }
 
-const char* StepStatusName(int status) {
+const char* StepStatusName(int number) {
+  EStepStatus status;
+  if (!ReadStepStatus(number, &status)) return "not played";
   switch (status) {
-    case 0: return "running";
-    case 1: return "done";
-    case 2: return "check passed";
-    case 3: return "failed";
-    default: return "not played";
+    case EStepStatus::Started: return "running";
+    case EStepStatus::Done: return "done";
+    case EStepStatus::Passed: return "check passed";
+    case EStepStatus::Failed: return "failed";
   }
+  return "not played";
 }

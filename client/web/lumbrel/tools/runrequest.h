@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "client/common/stepaction/runningstatus.h"
 #include "platform/base/types.h"
 
 // The run request of case `caseId` with every flow of the case and every node of each flow,
@@ -14,11 +15,14 @@ BOOL BuildCaseRunRequest(const std::wstring& projectId, const std::wstring& runI
 struct ReportStep {
   std::string node;  // "<node id> <module name>"
   std::string step;  // the step's display text
-  int status = -1;   // 0 running, 1 done, 2 check passed, 3 failed, -1 not played
+  int status = -1;   // an EStepStatus as its number; -1 not played
 };
 
 // The steps of the report's JSON form in report order; FALSE when it does not parse.
 BOOL ReadReportSteps(const std::string& reportJson, std::vector<ReportStep>* steps);
-// A step counts as passed with status 1 or 2.
-inline bool StepPassed(const ReportStep& step) { return step.status == 1 || step.status == 2; }
+// A step counts as passed when done or its check passed.
+inline bool StepPassed(const ReportStep& step) {
+  EStepStatus status;
+  return ReadStepStatus(step.status, &status) && StepStatusPassed(status);
+}
 const char* StepStatusName(int status);

@@ -10,25 +10,25 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "client/common/interfmanager/serverjson.h"
 #include "client/common/interfmanager/testing/localservice.h"
 #include "client/common/interfmanager/testing/testenv.h"
+#include "client/common/stepaction/runningstatus.h"
 #include "client/ide/vantrel/action/steprequests.h"
 #include "client/web/lumbrel/record/recordstep.h"
 #include "client/web/lumbrel/run/runningmanager.h"
 #include "client/web/lumbrel/run/runthread.h"
 #include "client/web/lumbrel/run/tests/demo_case.h"
 #include "client/web/tindral/nativebutton.h"
+#include "client/web/tindral/tests/recorder_testkit.h"
 #include "client/win/wincommon/testing/nativewindows.h"
 #include "platform/base/wide.h"
 #include "platform/com/smartptr.h"
@@ -41,24 +41,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::pair<WPARAM, LPARAM>> g_statuses;  // 1267 messages the run's window took
+std::vector<std::pair<WPARAM, LPARAM>> g_statuses;  // WM_SET_RUNNING_STATUS messages the run's window took
 
 LRESULT RunWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == 1267) g_statuses.emplace_back(wParam, lParam);
+  if (message == WM_SET_RUNNING_STATUS) g_statuses.emplace_back(wParam, lParam);
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-void Pump(int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  do {
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessage(&msg);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  } while (std::chrono::steady_clock::now() < end);
-}
+using recorder_testkit::PumpFor;
 
 // The desktop fixture with its output in a file, its window handles by control id.
 struct SFixture {
@@ -76,7 +66,7 @@ struct SFixture {
     const bool started = posix_spawn(&pid, DESKTOP_FIXTURE, &actions, nullptr, argv, environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     unsetenv("VL_FIXTURE_HANDLES");
-    for (int i = 0; started && i < 300 && Out().find("ready\n") == std::string::npos; ++i) Pump(100);
+    for (int i = 0; started && i < 300 && Out().find("ready\n") == std::string::npos; ++i) PumpFor(100);
     std::istringstream lines(ReadWholeFile(handlesFile));
     int id = 0;
     long handle = 0;
@@ -183,10 +173,10 @@ TEST_F(NativeButtonRun, TheFixturesOkRecordedIsStoredAndPlaysItsClick) {
   const std::wstring id = stepId;
   auto passed = [&] {
     for (const auto& [wParam, lParam] : g_statuses)
-      if (std::to_wstring(wParam) == id && lParam == 1) return true;
+      if (std::to_wstring(wParam) == id && lParam == static_cast<LPARAM>(EStepStatus::Done)) return true;
     return false;
   };
-  for (int i = 0; i < 600 && !(passed() && fixture.Out().find("button 1003") != std::string::npos); ++i) Pump(100);
+  for (int i = 0; i < 600 && !(passed() && fixture.Out().find("button 1003") != std::string::npos); ++i) PumpFor(100);
   EXPECT_TRUE(passed()) << WideToUtf8(manager->GetOutput());
   EXPECT_NE(std::string::npos, fixture.Out().find("button 1003\n")) << fixture.Out();
   DestroyWindow(runWindow);

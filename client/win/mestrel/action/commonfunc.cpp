@@ -109,7 +109,8 @@ HRESULT ReadAttribute(IStandardWindows* server, HWND wnd, const std::wstring& na
 
 // Status 2 for the object and each of its containers, the object first.
 void ReportReadUpTheChain(const CTestObjectData* data) {
-  for (const CTestObjectData* step = data; step; step = step->GetParent().get()) step->SetStepStatus(STEP_READ);
+  for (const CTestObjectData* step = data; step; step = step->GetParent().get())
+    step->SetStepStatus(EStepStatus::Passed);
 }
 
 std::wstring Text(BSTR text) { return text ? std::wstring(text, SysStringLen(text)) : std::wstring(); }
@@ -223,7 +224,7 @@ HRESULT SimuClick(const CTestObjectData* data, LONG x, LONG y) {
   HWND wnd = nullptr;
   HRESULT hr = FindWindowOf(data, &wnd, true);
   if (FAILED(hr)) return hr;
-  data->SetStepStatus(STEP_DONE);
+  data->SetStepStatus(EStepStatus::Done);
   ActivateTopWindow(wnd);
   SendClickCommand(wnd, x, y, data->GetType() == L"WinButton");
   Pause(2000);  // what the click opens or closes settles
@@ -344,11 +345,11 @@ HRESULT SetEditText(const CTestObjectData* data, BSTR input1, BSTR input2) {
   HRESULT hr = CObjectFinder::GetOsprel(data, &found);
   if (FAILED(hr)) return hr == VLE_WINDOW_NOT_FOUND || hr == VLE_DIALOG_NOT_FOUND ? hr : data->Kind().notFound;
   if (!found) {
-    data->SetStepStatus(STEP_NOT_FOUND);
+    data->SetStepStatus(EStepStatus::Failed);
     return data->Kind().notFound;
   }
   wnd = found;
-  data->SetStepStatus(STEP_DONE);
+  data->SetStepStatus(EStepStatus::Done);
   ActivateTopWindow(wnd);
   std::wstring text;
   if (input1 && !input2) {

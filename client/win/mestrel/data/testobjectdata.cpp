@@ -69,7 +69,7 @@ HRESULT CTestObjectData::InitByName(const std::shared_ptr<CTestObjectData>& pare
   std::wstring moduleId;
   CResultCom::GetModuleID(m_nodeId, &moduleId);
   CResultCom::GetStepID(moduleId, name, &m_stepId);
-  if (m_kind.container) SetStepStatus(STEP_STARTED);
+  if (m_kind.container) SetStepStatus(EStepStatus::Started);
 
   XmlNode node;
   if (!parent) {
@@ -151,4 +151,6 @@ HRESULT CTestObjectData::SetProperty(const std::wstring& name, const std::wstrin
   return changed && m_document.IsNull() ? CObjectLibManagerEx::GetInstance()->Save() : S_OK;
 }
 
-void CTestObjectData::SetStepStatus(int status) const { CResultCom::GetInstance()->ReportStepStatus(m_stepId, status); }
+void CTestObjectData::SetStepStatus(EStepStatus status) const {
+  CResultCom::GetInstance()->ReportStepStatus(m_stepId, status);
+}

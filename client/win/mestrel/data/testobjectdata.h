@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "client/common/stepaction/runningstatus.h"
 #include "platform/base/hresult.h"
 #include "platform/xml/xml_dom.h"
 
@@ -16,7 +17,7 @@ class CHashMap;
 // The fixed parts of a kind.
 struct MestrelKind {
   const wchar_t* type;        // "WinButton": the type name and the `class` of its descriptions
-  bool container;             // Dialog and Window: bound without a parent too, report status 0
+  bool container;             // Dialog and Window: bound without a parent too, report EStepStatus::Started
   HRESULT notInLibrary;       // InitByName: no such object in the library
   HRESULT notFound;           // an action: the control is missing in its found window
   bool runTimeValues = true;  // GetROProperty reads the window (tab, toolbar, tree view: nothing)
@@ -50,7 +51,7 @@ class CTestObjectData {
   // in the object library is written back when a value changed (0x80009001 when that fails).
   HRESULT SetProperty(const std::wstring& name, const std::wstring& value) const;
   // Reports a status of this object's step (nothing without step id).
-  void SetStepStatus(int status) const;
+  void SetStepStatus(EStepStatus status) const;
 
  private:
   const MestrelKind& m_kind;

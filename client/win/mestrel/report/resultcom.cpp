@@ -75,13 +75,14 @@ BOOL CResultCom::GetStepID(const std::wstring& moduleId, const std::wstring& obj
   return TRUE;
 }
 
-void CResultCom::ReportStepStatus(const std::wstring& stepId, int status) {
+void CResultCom::ReportStepStatus(const std::wstring& stepId, EStepStatus status) {
   if (stepId.empty()) {
     VL_LOG_WARN(L"a step status without step id is not reported.");
     return;
   }
   const long step = std::wcstol(stepId.c_str(), nullptr, 10);
-  VL_LOG_WARN(L"WM_SET_RUNNING_STATUS stepid:" + std::to_wstring(step) + L"  status:" + std::to_wstring(status));
+  VL_LOG_WARN(L"WM_SET_RUNNING_STATUS stepid:" + std::to_wstring(step) + L"  status:" +
+              std::to_wstring(static_cast<int>(status)));
   if (m_callBackWnd)
     PostMessage(m_callBackWnd, WM_SET_RUNNING_STATUS, static_cast<WPARAM>(step), static_cast<LPARAM>(status));
   Ask("UPDATE_NODE_STEP_STATUS",
@@ -89,7 +90,7 @@ void CResultCom::ReportStepStatus(const std::wstring& stepId, int status) {
           .Add("node_id", m_nodeId)
           .Add("step_id", stepId)
           .Add("user_id", CRunConfig::GetInstance()->GetUserId())
-          .AddNumberText("runtime_status", status)
+          .AddNumberText("runtime_status", static_cast<int>(status))
           .Add("runtime_shot", ""),
       nullptr);
 }

@@ -1,17 +1,13 @@
 #pragma once
 // CResultCom: the run context a script gives the package (the runner's callback window, the
 // node, module and run type) and the step reports made with it. A step's status goes to the
-// runner's window (message 1267: step id, status) and to the service
+// runner's window (WM_SET_RUNNING_STATUS: step id, status) and to the service
 // (UPDATE_NODE_STEP_STATUS). ReportComError turns a failing code into what a script sees.
 #include <string>
 
+#include "client/common/stepaction/runningstatus.h"
 #include "platform/base/hresult.h"
 #include "platform/base/types.h"
-
-#define WM_SET_RUNNING_STATUS 1267
-
-// Step statuses: started, done, property read, not found.
-enum MestrelStepStatus { STEP_STARTED = 0, STEP_DONE = 1, STEP_READ = 2, STEP_NOT_FOUND = 3 };
 
 class CResultCom {
  public:
@@ -30,9 +26,9 @@ class CResultCom {
   // GET_STEP_ID for an object of a module: FALSE when the service refused or gave no
   // readable reply; *stepId is written only when the reply carries an id.
   static BOOL GetStepID(const std::wstring& moduleId, const std::wstring& objectName, std::wstring* stepId);
-  // Posts 1267 to the callback window (when there is one) and sends the status to the
+  // Posts WM_SET_RUNNING_STATUS to the callback window (when there is one) and sends the status to the
   // service. A step without id is neither posted nor sent.
-  void ReportStepStatus(const std::wstring& stepId, int status);
+  void ReportStepStatus(const std::wstring& stepId, EStepStatus status);
 
  private:
   HWND m_callBackWnd = nullptr;

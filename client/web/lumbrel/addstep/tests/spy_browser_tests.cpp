@@ -42,15 +42,6 @@ using std::chrono::seconds;
 
 namespace {
 
-std::wstring LastObjectAttribute(const std::wstring& xml, const wchar_t* name) {
-  CXml doc;
-  if (!doc.LoadXml(xml)) return L"<not xml>";
-  CXmlNodesPtr objects = doc.SelectNodes(L"//Object");
-  std::wstring value;
-  if (objects->GetCount()) objects->GetItem(objects->GetCount() - 1)->_GetAttribute(name, &value);
-  return value;
-}
-
 class SpyInChrome : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -253,48 +244,7 @@ TEST_F(SpyInChrome, CtrlHeldLetsAClickReachThePageAndItsReleaseResumesTheSpy) {
 // The output page and the property check, each from a real capture of the edit box: the
 // attribute list offers the captured value, and OK gives the step with it.
 TEST_F(SpyInChrome, OutputAndPropertyCheckFromACapturedEditBox) {
-  const struct {
-    const char* title;
-    UINT chooser;
-    int choice;
-    bool partial;
-    AddStepDialog run;
-    const wchar_t* step;
-  } cases[] = {
-      {"Select Operation Type", 1007, 2, false, RunAddOperationDialog, L"Output(value)"},
-      {"Select Checkpoint Type", 1015, 1, true, RunAddCheckPointDialog, L"CheckProperty(value|Tom's & co|1)"},
-  };
-  for (const auto& c : cases) {
-    std::wstring xml, step, shownValue;
-    UiTestWhenShown(c.title, [&](wxTopLevelWindow* top) {
-      auto* frame = dynamic_cast<CStepFrame*>(top);
-      frame->ChooserList()->SetSelection(c.choice);
-      UiTestPress(frame->Page(c.chooser), IDC_CHOOSER_CONTINUE);
-      auto* page = dynamic_cast<CSpyPage*>(frame->ShownPage());
-      ASSERT_NE(nullptr, page);
-      UiTestPress(page, IDC_SPY_BUTTON);
-      ClickAt(220, 140);
-      if (!PumpUntil([&] { return !page->GetObjectXml().empty(); }, seconds(20))) {
-        ADD_FAILURE() << "no capture";
-        frame->Close();
-        return;
-      }
-      auto* attributes = dynamic_cast<wxComboBox*>(page->FindWindow(1028));
-      ASSERT_NE(nullptr, attributes);
-      attributes->SetStringSelection(L"value");
-      wxCommandEvent chosen(wxEVT_COMBOBOX, 1028);
-      chosen.SetEventObject(attributes);
-      attributes->GetEventHandler()->ProcessEvent(chosen);
-      shownValue = GetControlText(page->FindWindow(1128));
-      if (c.partial) dynamic_cast<wxCheckBox*>(page->FindWindow(1027))->SetValue(true);
-      UiTestScreenshot(frame, UiTestScreenshotPath(std::string("lumbrel-spy-") + (c.partial ? "check" : "output")));
-      UiTestPress(page, IDC_PAGE_OK);
-    });
-    ASSERT_EQ(S_OK, c.run(&xml, &step, nullptr)) << c.title;
-    EXPECT_EQ(L"Tom's & co", shownValue) << c.title;
-    EXPECT_EQ(c.step, step);
-    EXPECT_EQ(L"WebEdit", LastObjectAttribute(xml, L"class"));
-  }
+  CheckOutputAndPropertyFromACapturedEditBox([&] { ClickAt(220, 140); }, L"Tom's & co", "lumbrel-spy-");
 }
 
 TEST_F(SpyInChrome, ThePageClosePageDescribesTheTab) {

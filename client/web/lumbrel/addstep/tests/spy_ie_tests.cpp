@@ -244,49 +244,13 @@ TEST_F(SpyInIE, TheMarkComesAndGoesAndTheReleaseCapturesTheEditBox) {
 TEST_F(SpyInIE, OutputAndPropertyCheckFromACapturedEditBox) {
   ShownPage form;
   ASSERT_NO_FATAL_FAILURE(Show(&form, "form.html", 0, 0));
-  const struct {
-    const char* title;
-    UINT chooser;
-    int choice;
-    bool partial;
-    AddStepDialog run;
-    const wchar_t* step;
-  } cases[] = {
-      {"Select Operation Type", 1007, 2, false, RunAddOperationDialog, L"Output(value)"},
-      {"Select Checkpoint Type", 1015, 1, true, RunAddCheckPointDialog, L"CheckProperty(value|Tom|1)"},
-  };
-  for (const auto& c : cases) {
-    std::wstring xml, step, shownValue;
-    UiTestWhenShown(c.title, [&](wxTopLevelWindow* top) {
-      auto* frame = dynamic_cast<CStepFrame*>(top);
-      frame->ChooserList()->SetSelection(c.choice);
-      UiTestPress(frame->Page(c.chooser), IDC_CHOOSER_CONTINUE);
-      auto* page = dynamic_cast<CSpyPage*>(frame->ShownPage());
-      ASSERT_NE(nullptr, page);
-      UiTestPress(page, IDC_SPY_BUTTON);
-      MoveOver(form, 140, 75);
-      UiTestPump(300);
-      Click();
-      if (!PumpUntil([&] { return !page->GetObjectXml().empty(); }, seconds(20))) {
-        ADD_FAILURE() << "no capture";
-        frame->Close();
-        return;
-      }
-      auto* attributes = dynamic_cast<wxComboBox*>(page->FindWindow(1028));
-      ASSERT_NE(nullptr, attributes);
-      attributes->SetStringSelection(L"value");
-      wxCommandEvent chosen(wxEVT_COMBOBOX, 1028);
-      chosen.SetEventObject(attributes);
-      attributes->GetEventHandler()->ProcessEvent(chosen);
-      shownValue = GetControlText(page->FindWindow(1128));
-      if (c.partial) dynamic_cast<wxCheckBox*>(page->FindWindow(1027))->SetValue(true);
-      UiTestPress(page, IDC_PAGE_OK);
-    });
-    ASSERT_EQ(S_OK, c.run(&xml, &step, nullptr)) << c.title;
-    EXPECT_EQ(L"Tom", shownValue) << c.title;
-    EXPECT_EQ(c.step, step);
-    EXPECT_EQ(L"WebEdit", ObjectClasses(xml).back());
-  }
+  CheckOutputAndPropertyFromACapturedEditBox(
+      [&] {
+        MoveOver(form, 140, 75);
+        UiTestPump(300);
+        Click();
+      },
+      L"Tom");
 }
 
 TEST_F(SpyInIE, AnElementInAFrameIsDescribedThroughItsFrame) {

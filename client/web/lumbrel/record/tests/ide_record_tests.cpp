@@ -10,7 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -18,13 +17,13 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "client/common/interfmanager/testing/localservice.h"
 #include "client/common/interfmanager/testing/testenv.h"
 #include "client/web/calvor/testkit/headedchrome.h"
 #include "client/web/calvor/testkit/testkit.h"
+#include "client/web/tindral/tests/recorder_testkit.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
 #include "client/web/webcommon/chrome/icalvorcom.h"
@@ -53,23 +52,13 @@ const unsigned kSetPage = 1125;                                            // PS
 
 std::string Folder() { return TestProgramFolder(); }
 
-// Dispatches this thread's messages (the bridge's among them) for `ms`.
-void Pump(int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  do {
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessage(&msg);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  } while (std::chrono::steady_clock::now() < end);
-}
+// Dispatches this thread's messages (the bridge's among them) while it waits.
+using recorder_testkit::PumpFor;
 
 bool WaitFor(const std::function<bool()>& done, int seconds) {
   for (int i = 0; i < seconds * 10; ++i) {
     if (done()) return true;
-    Pump(100);
+    PumpFor(100);
   }
   return done();
 }
@@ -146,7 +135,7 @@ struct SIde {
         pid = -1;
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
       }
-      Pump(100);
+      PumpFor(100);
     }
     return -1;
   }
@@ -207,7 +196,7 @@ HWND AwaitWindowWith(pid_t pid, int childId, int seconds, const wchar_t* title =
 void ClickMiddleOf(HWND window) {
   RECT rect{};
   GetWindowRect(window, &rect);
-  calvor_testkit::PressAt((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, Pump);
+  calvor_testkit::PressAt((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, PumpFor);
 }
 
 void TypeText(const std::string& text) {
@@ -215,7 +204,7 @@ void TypeText(const std::string& text) {
     const BYTE vk = static_cast<BYTE>(std::toupper(static_cast<unsigned char>(c)));
     keybd_event(vk, 0, 0, 0);
     keybd_event(vk, 0, KEYEVENTF_KEYUP, 0);
-    Pump(30);
+    PumpFor(30);
   }
 }
 
@@ -237,11 +226,11 @@ std::string MeasureLoginLayout(const std::string& url, SLoginLayout* layout) {
     ICalvorCom* server;
     ~SStop() { server->StopServer(); }
   } stop{bridge.GetBridgeObject()};
-  if (!calvor_testkit::WaitForTabTitle(&bridge, L"Demo login", Pump)) return "no tab titled Demo login";
+  if (!calvor_testkit::WaitForTabTitle(&bridge, L"Demo login", PumpFor)) return "no tab titled Demo login";
   POINT origin{};
   RECT window{};
   GetWindowRect(FindWindow(L"Chrome_WidgetWin_1", nullptr), &window);
-  if (!calvor_testkit::MeasureViewportOrigin(&bridge, &origin, Pump)) {
+  if (!calvor_testkit::MeasureViewportOrigin(&bridge, &origin, PumpFor)) {
     ChromeViewportInfo info;
     CChromeCommon::GetViewportInfo(&bridge, &info);
     return "no viewport origin; window " + std::to_string(window.left) + "," + std::to_string(window.top) + " " +
@@ -373,7 +362,7 @@ TEST_F(IdeRecord, TheInstalledIdeRecordsTheLoginHandsItsStepsToTheModuleAndPlays
                   {"VL_CHROME_USER_DATA_DIR", m_profile}});
   HWND frame = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (frame = FindWindow(L"XTPMainFrame", L"Vantrel")) && IsWindowVisible(frame); }, 30));
-  Pump(3000);  // the trees loaded
+  PumpFor(3000);  // the trees loaded
 
   // Record without an open module: a new one is named first.
   HWND settings = RecordIntoANewModule(frame, ide.pid, L"recorded login");
@@ -388,13 +377,13 @@ TEST_F(IdeRecord, TheInstalledIdeRecordsTheLoginHandsItsStepsToTheModuleAndPlays
   ASSERT_TRUE(WaitFor([&] { return rows() >= 1; }, 60));
   HWND browser = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (browser = FindWindow(L"Chrome_WidgetWin_1", nullptr)) != nullptr; }, 20));
-  Pump(2000);  // the page drawn
+  PumpFor(2000);  // the page drawn
   RECT window{};
   GetWindowRect(browser, &window);
   auto press = [&](const RECT& element) {
     calvor_testkit::PressAt(window.left + layout.viewportInWindow.x + (element.left + element.right) / 2,
-                            window.top + layout.viewportInWindow.y + (element.top + element.bottom) / 2, Pump);
-    Pump(800);
+                            window.top + layout.viewportInWindow.y + (element.top + element.bottom) / 2, PumpFor);
+    PumpFor(800);
   };
   // Nothing the user must press is covered: the browser keeps clear of the recording window.
   RECT recordRect{};
@@ -408,14 +397,14 @@ TEST_F(IdeRecord, TheInstalledIdeRecordsTheLoginHandsItsStepsToTheModuleAndPlays
   TypeText("secret");
   press(layout.login);
   ASSERT_TRUE(WaitFor([&] { return rows() >= 4; }, 15)) << rows();
-  Pump(1000);
+  PumpFor(1000);
   calvor_testkit::MovePointerTo(0, 0);
   Screenshot("lumbrel_ide_recording");
 
   // The real Stop: the window goes and the IDE takes the steps.
   ClickMiddleOf(GetDlgItem(recording, kRecordStop));
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(recording); }, 20));
-  Pump(3000);
+  PumpFor(3000);
   const std::string steps = AskService(m_service.BaseUrl(),
                                        "m = [x for x in ask('GET_MODULES', project_id='1', parent_id='0')\n"
                                        "     if x['name'] == 'recorded login'][0]\n"
@@ -455,7 +444,7 @@ TEST_F(IdeRecord, ChromiumChosenInSettingsReachesThePluginAndARunPlaysAfterReloa
   StartIde(&ide, {{"VL_UNATTENDED", "1"}, {"VL_REGISTRY_FILE", registry}, {"VL_CHROME_USER_DATA_DIR", m_profile}});
   HWND frame = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (frame = FindWindow(L"XTPMainFrame", L"Vantrel")) && IsWindowVisible(frame); }, 30));
-  Pump(3000);  // the trees loaded
+  PumpFor(3000);  // the trees loaded
   ASSERT_TRUE(EndSettingsSheet(frame, IDOK, L"chrome.exe"));
   EXPECT_NE(std::string::npos, ReadWholeFile(configFile).find(chrome));
 
@@ -472,13 +461,13 @@ TEST_F(IdeRecord, ChromiumChosenInSettingsReachesThePluginAndARunPlaysAfterReloa
   ASSERT_TRUE(recording);
   HWND list = GetDlgItem(recording, kRecordList);
   ASSERT_TRUE(WaitFor([&] { return SendMessage(list, LVM_GETITEMCOUNT, 0, 0) >= 1; }, 60));
-  Pump(1000);
+  PumpFor(1000);
   ClickMiddleOf(GetDlgItem(recording, kRecordStop));
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(recording); }, 20));
-  Pump(3000);
+  PumpFor(3000);
 
   for (int cycle = 0; cycle < 20; ++cycle) ASSERT_TRUE(EndSettingsSheet(frame, IDOK)) << cycle;
-  Pump(1000);
+  PumpFor(1000);
   const std::map<std::string, std::string> statuses = PlayTheOpenModule(frame, ide);
   EXPECT_EQ(1u, statuses.size());  // the start page's Open
   for (const auto& [step, last] : statuses) EXPECT_EQ("1", last) << "step " << step;
