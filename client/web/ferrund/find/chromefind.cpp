@@ -20,6 +20,9 @@ const wchar_t kXPath[] = L"xpath";
 // Between tries for an object not there yet. Mostly the page is still loading after the
 // step before navigated, and is ready well within a second: short tries find it sooner.
 const DWORD kRetryMs = 200;
+// Bound of the wait for the extension before a find: it reconnects within a tenth of a second
+// after a bridge closed, and a browser that is not there does not hold the find up for long.
+const DWORD kExtensionWaitMs = 1000;
 
 bool Expired(DWORD start, DWORD timeoutMs) { return GetTickCount() - start >= timeoutMs; }
 
@@ -67,7 +70,11 @@ HRESULT CChromeFindCommon::EnvPrepare() {
   VL_LOG_ENTER();
   VlTrackXWindows();
   if (HWND chrome = FindWindow(L"Chrome_WidgetWin_1", nullptr)) SetForegroundWindow(chrome);
-  return CChromeCommon::WaitDocReady(CCalvorManager::GetInstance(), 30000) ? S_OK : E_FAIL;
+  CCalvorManager* loader = CCalvorManager::GetInstance();
+  // The first step of a script comes right after its interpreter started: the extension is
+  // given a moment to find this interpreter's bridge before the page is asked about.
+  CChromeCommon::WaitExtension(loader, kExtensionWaitMs);
+  return CChromeCommon::WaitDocReady(loader, 30000) ? S_OK : E_FAIL;
 }
 
 HRESULT CChromeFindCommon::FindElement(CObjectData* data, std::wstring& layers) {
