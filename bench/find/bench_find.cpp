@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kRounds = 15;
+constexpr int kRounds = 51;
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());

@@ -28,6 +28,8 @@
 
 class wxWebView;
 class wxWebViewEvent;
+typedef struct _WebKitUserContentManager WebKitUserContentManager;
+typedef struct _WebKitJavascriptResult WebKitJavascriptResult;
 
 struct SPageEvent {
   enum EKind { kLoaded, kClick, kPress, kMove, kEscape, kValues };
@@ -67,7 +69,9 @@ class CWebPageWindow : public wxPanel {
 
  private:
   void CallBridge(const char* function, const std::string& jsonArguments);
-  void OnScriptMessage(wxWebViewEvent& event);
+  bool InstallBridge();
+  static void OnEngineMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, void* window);
+  void OnScriptMessage(const std::string& text);
   void OnNavigating(wxWebViewEvent& event);
 
   struct SScripts {

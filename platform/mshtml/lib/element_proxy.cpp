@@ -308,9 +308,9 @@ class CElement final : public CScriptDispatch<IHTMLElement>,
       argument["objectId"] = ref.objectId;
       args.append(argument);
     }
-    HRESULT hr =
-        CallFunctionOn(ref_, "function(names,...els){" VL_READ_ONE "return els.map(el=>names.map(n=>read(el,n)))}",
-                       args, &remote, true);
+    HRESULT hr = CallFunctionOn(
+        ref_, "function(names,...els){" VL_READ_ONE "const rs=names.map(reader);return els.map(el=>rs.map(r=>r(el)))}",
+        args, &remote, true);
     if (FAILED(hr)) return hr;
     const Json::Value& rows = remote["value"];
     if (!rows.isArray() || rows.size() != elementCount) return E_FAIL;

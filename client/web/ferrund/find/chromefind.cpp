@@ -7,6 +7,7 @@
 #include "client/web/ferrund/find/analysexml.h"
 #include "client/web/ferrund/find/findcommon.h"
 #include "client/web/ferrund/find/pathitem.h"
+#include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
 #include "platform/base/systime.h"
 #include "platform/input/xwindows.h"
@@ -19,6 +20,9 @@ const wchar_t kXPath[] = L"xpath";
 // Between tries for an object not there yet. Mostly the page is still loading after the
 // step before navigated, and is ready well within a second: short tries find it sooner.
 const DWORD kRetryMs = 200;
+// Bound of the wait for the extension before a find: it reconnects within a tenth of a second
+// after a bridge closed, and a browser that is not there does not hold the find up for long.
+const DWORD kExtensionWaitMs = 1000;
 
 bool Expired(DWORD start, DWORD timeoutMs) { return GetTickCount() - start >= timeoutMs; }
 
@@ -69,6 +73,9 @@ HRESULT CChromeFindCommon::EnvPrepare(IBridgeChannel* channel) {
   VL_LOG_ENTER();
   VlTrackXWindows();
   if (HWND chrome = FindWindow(L"Chrome_WidgetWin_1", nullptr)) SetForegroundWindow(chrome);
+  // The first step of a script comes right after its interpreter started: the extension is
+  // given a moment to find this interpreter's bridge before the page is asked about.
+  if (auto* loader = dynamic_cast<CCalvorManager*>(channel)) CChromeCommon::WaitExtension(loader, kExtensionWaitMs);
   return CChromeCommon::WaitDocReady(channel, 30000) ? S_OK : E_FAIL;
 }
 

@@ -94,12 +94,9 @@ void CloseDeveloperModeNotice(pid_t chromeGroup) {
 void WaitChromeReady(DWORD timeoutMs) {
   CCalvorManager* loader = CCalvorManager::GetInstance();
   const DWORD start = GetTickCount();
-  while (!CChromeCommon::WaitConnected(loader)) {
-    if (GetTickCount() - start >= timeoutMs) {
-      VL_LOG_WARN(L"the browser extension did not connect.");
-      return;
-    }
-    ::Sleep(200);
+  if (!CChromeCommon::WaitExtension(loader, timeoutMs)) {
+    VL_LOG_WARN(L"the browser extension did not connect.");
+    return;
   }
   const DWORD spent = GetTickCount() - start;
   if (spent < timeoutMs) CChromeCommon::WaitDocReady(loader, timeoutMs - spent);

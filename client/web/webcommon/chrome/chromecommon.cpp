@@ -283,6 +283,15 @@ BOOL CChromeCommon::WaitConnected(CCalvorManager* loader) {
   return bridge && SUCCEEDED(bridge->IsConnected(&connected)) && connected == VARIANT_TRUE ? TRUE : FALSE;
 }
 
+BOOL CChromeCommon::WaitExtension(CCalvorManager* loader, DWORD timeout_ms) {
+  const DWORD start = GetTickCount();
+  while (!WaitConnected(loader)) {
+    if (GetTickCount() - start >= timeout_ms) return FALSE;
+    Sleep(20);
+  }
+  return TRUE;
+}
+
 BOOL CChromeCommon::WaitDocReady(IBridgeChannel* channel, DWORD timeout_ms) {
   VL_LOG_ENTER();
   DWORD start = GetTickCount();
@@ -291,7 +300,8 @@ BOOL CChromeCommon::WaitDocReady(IBridgeChannel* channel, DWORD timeout_ms) {
     if (!GetCurrentTabInfo(channel, &title, &url, &status)) return FALSE;  // logged by the sender
     if (EqualsIgnoringCase(status, L"complete")) return TRUE;
     if (GetTickCount() - start >= timeout_ms) return FALSE;
-    Sleep(500);
+    // A page that is still loading mostly completes within a few tenths of a second.
+    Sleep(50);
   }
 }
 

@@ -81,7 +81,10 @@ class CChromeCommon {
 
   // Asks the bridge once whether the extension is connected.
   static BOOL WaitConnected(CCalvorManager* loader);
-  // Asks for the tab's status every 500 ms until it is "complete" (TRUE), the query fails
+  // Asks the bridge every 20 ms until the extension is connected (TRUE) or `timeout_ms` has
+  // passed (FALSE): a new interpreter's bridge is found by the extension within moments.
+  static BOOL WaitExtension(CCalvorManager* loader, DWORD timeout_ms);
+  // Asks for the tab's status every 50 ms until it is "complete" (TRUE), the query fails
   // or `timeout_ms` has passed (FALSE).
   static BOOL WaitDocReady(IBridgeChannel* channel, DWORD timeout_ms);
 

@@ -73,10 +73,10 @@ const wchar_t kRivalsShown[] =
 const wchar_t kTagElements[] = L"function(askText) {" VL_READ_ONE LR"JS(
   const ask = JSON.parse(askText), all = document.getElementsByTagName(ask.tag), count = all.length;
   const columns = ask.names.map(n => {
-    const column = new Array(count);
+    const column = new Array(count), readOne = reader(n);
     let same = true;
     for (let i = 0; i < count; ++i) {
-      column[i] = read(all[i], n);
+      column[i] = readOne(all[i]);
       same = same && column[i] === column[0];
     }
     return same && count ? {all: column[0]} : column;
