@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/wide.h"
+#include "platform/com/classtable.h"
 #include "platform/com/errorinfo.h"
 #include "platform/com/loader.h"
 #include "platform/com/registry.h"
@@ -164,6 +165,8 @@ HRESULT CoCreateInstanceFromLibrary(const std::string& path, REFCLSID clsid, IUn
 HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, LPVOID, REFIID iid, void** ppv) {
   if (!ppv) return E_POINTER;
   *ppv = nullptr;
+  HRESULT registered = S_OK;
+  if (FindRegisteredClassObject(clsid, context, iid, ppv, &registered)) return registered;
   if (!(context & (CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER))) return REGDB_E_CLASSNOTREG;
   std::wstring path;
   HRESULT hr = RegistryGetString(ClassKey(clsid) + L"\\InprocServer32", L"", &path);

@@ -11,6 +11,9 @@
 #define CLSCTX_SERVER 0x15
 #define CLSCTX_ALL 0x17
 
+#define REGCLS_SINGLEUSE 0x0
+#define REGCLS_MULTIPLEUSE 0x1
+
 #define COINIT_MULTITHREADED 0x0
 #define COINIT_APARTMENTTHREADED 0x2
 
@@ -29,6 +32,14 @@ HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* progId);
 HRESULT CLSIDFromString(LPCOLESTR text, CLSID* clsid);
 HRESULT StringFromCLSID(REFCLSID clsid, LPOLESTR* text);  // task memory
 int StringFromGUID2(REFGUID guid, LPOLESTR buffer, int size);
+
+// Class objects registered by this process itself (a server built into one of its
+// libraries): CoGetClassObject finds one for the contexts it was registered with before it
+// looks at the registry store. The table holds a reference to the factory until the cookie
+// is revoked. E_INVALIDARG for a null factory or cookie or no context.
+HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* factory, DWORD context, DWORD flags, DWORD* cookie);
+// CO_E_OBJNOTREG for a cookie that names nothing (any more).
+HRESULT CoRevokeClassObject(DWORD cookie);
 
 // The class object of a registered in-process server (REGDB_E_CLASSNOTREG when the class is
 // not registered; CO_E_DLLNOTFOUND or CO_E_ERRORINDLL, with the library path and the loader's

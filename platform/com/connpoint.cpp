@@ -30,22 +30,44 @@ STDMETHODIMP CConnectionPoint::Advise(IUnknown* sink, DWORD* cookie) {
   if (!sink || !cookie) return E_POINTER;
   *cookie = 0;
   CComPtr<IUnknown> typed;
-  if (FAILED(sink->QueryInterface(iid_, reinterpret_cast<void**>(&typed.p))) || !typed) return CONNECT_E_CANNOTCONNECT;
-  std::lock_guard<std::mutex> lock(mutex_);
-  *cookie = nextCookie_++;
-  sinks_.emplace_back(*cookie, typed);
+  if (FAILED(sink->QueryInterface(iid_, reinterpret_cast<void**>(&typed.p))) || !typed) {
+    typed = nullptr;
+    if (kind_ != Kind::kDispinterface ||
+        FAILED(sink->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&typed.p))) || !typed)
+      return CONNECT_E_CANNOTCONNECT;
+  }
+  size_t connections = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    *cookie = nextCookie_++;
+    sinks_.emplace_back(*cookie, typed);
+    connections = sinks_.size();
+  }
+  Changed(connections);
   return S_OK;
+}
+
+void CConnectionPoint::UnadviseAll() {
+  std::vector<std::pair<DWORD, CComPtr<IUnknown>>> released;  // released outside the lock
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    released.swap(sinks_);
+  }
+  if (!released.empty()) Changed(0);
 }
 
 STDMETHODIMP CConnectionPoint::Unadvise(DWORD cookie) {
   CComPtr<IUnknown> released;  // released outside the lock: a sink may call back
+  size_t connections = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = std::find_if(sinks_.begin(), sinks_.end(), [&](const auto& s) { return s.first == cookie; });
     if (it == sinks_.end()) return CONNECT_E_NOCONNECTION;
     released = std::move(it->second);
     sinks_.erase(it);
+    connections = sinks_.size();
   }
+  Changed(connections);
   return S_OK;
 }
 
@@ -87,4 +109,30 @@ HRESULT FireInvoke(const CConnectionPoint& point, DISPID id, const VARIANT* args
     if (FAILED(hr) && SUCCEEDED(first)) first = hr;
   }
   return first;
+}
+
+namespace {
+
+HRESULT PointOf(IUnknown* source, REFIID iid, IConnectionPoint** point) {
+  if (!source) return E_INVALIDARG;
+  CComPtr<IConnectionPointContainer> container;
+  HRESULT hr = source->QueryInterface(IID_OF(IConnectionPointContainer), reinterpret_cast<void**>(&container));
+  if (FAILED(hr)) return hr;
+  return container->FindConnectionPoint(iid, point);
+}
+
+}  // namespace
+
+HRESULT AtlAdvise(IUnknown* source, IUnknown* sink, REFIID iid, DWORD* cookie) {
+  if (!cookie) return E_POINTER;
+  *cookie = 0;
+  CComPtr<IConnectionPoint> point;
+  HRESULT hr = PointOf(source, iid, &point);
+  return FAILED(hr) ? hr : point->Advise(sink, cookie);
+}
+
+HRESULT AtlUnadvise(IUnknown* source, REFIID iid, DWORD cookie) {
+  CComPtr<IConnectionPoint> point;
+  HRESULT hr = PointOf(source, iid, &point);
+  return FAILED(hr) ? hr : point->Unadvise(cookie);
 }

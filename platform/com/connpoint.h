@@ -8,6 +8,7 @@
 //     }
 //     void Fire() { FireInvoke(events_, 1, args, 2); }
 //   };
+#include <functional>
 #include <initializer_list>
 #include <mutex>
 #include <vector>
@@ -35,11 +36,14 @@ struct IConnectionPoint : IUnknown {
 VL_DEFINE_IID(IConnectionPoint, "{B196B286-BAB4-101A-B69C-00AA00341D07}")
 
 // One connection point, a member of its container object: it shares the container's
-// reference count. Advise asks the sink for the point's interface; cookies start at 1 and
+// reference count. Advise asks the sink for the point's interface (for a dispinterface's
+// point, a sink that does not name it is taken by its IDispatch); cookies start at 1 and
 // are never reused.
 class CConnectionPoint final : public IConnectionPoint {
  public:
-  CConnectionPoint(IConnectionPointContainer* container, REFIID iid) : container_(container), iid_(iid) {}
+  enum class Kind { kInterface, kDispinterface };
+  CConnectionPoint(IConnectionPointContainer* container, REFIID iid, Kind kind = Kind::kInterface)
+      : container_(container), iid_(iid), kind_(kind) {}
   CConnectionPoint(const CConnectionPoint&) = delete;
   CConnectionPoint& operator=(const CConnectionPoint&) = delete;
 
@@ -53,16 +57,31 @@ class CConnectionPoint final : public IConnectionPoint {
   STDMETHODIMP EnumConnections(IEnumConnections** out) override;
 
   REFIID Iid() const { return iid_; }
+  // Called on the calling thread after each change of the connections, with their number
+  // now (set before any Advise).
+  void SetConnectionHook(std::function<void(size_t connections)> hook) { onChange_ = std::move(hook); }
+  // Drops every connection (their source went); later Unadvise calls find none.
+  void UnadviseAll();
   // The sinks as they are now (each is the point's interface, as IUnknown).
   std::vector<CComPtr<IUnknown>> Sinks() const;
 
  private:
   IConnectionPointContainer* container_;
   IID iid_;
+  Kind kind_;
   mutable std::mutex mutex_;
   DWORD nextCookie_ = 1;
   std::vector<std::pair<DWORD, CComPtr<IUnknown>>> sinks_;
+  std::function<void(size_t)> onChange_;
+  void Changed(size_t connections) const {
+    if (onChange_) onChange_(connections);
+  }
 };
+
+// Connects `sink` to the point `iid` of the object `source` (its connection point
+// container); `cookie` undoes it with AtlUnadvise.
+HRESULT AtlAdvise(IUnknown* source, IUnknown* sink, REFIID iid, DWORD* cookie);
+HRESULT AtlUnadvise(IUnknown* source, REFIID iid, DWORD cookie);
 
 // FindConnectionPoint over the points of a container.
 HRESULT FindConnectionPointIn(std::initializer_list<CConnectionPoint*> points, REFIID iid, IConnectionPoint** out);

@@ -95,6 +95,17 @@ VL_DISP_PROPGET(L"StatusBar", 403, &IWebBrowser2::get_StatusBar)
 VL_DISP_PROPGET(L"ToolBar", 405, &IWebBrowser2::get_ToolBar)
 VL_END_DISP_MAP()
 
+// The events of a tab's browser, a dispatch interface its sinks answer by number:
+// 251 NewWindow2(IDispatch** ppDisp, VARIANT_BOOL* Cancel) when the page opens a window,
+// 259 DocumentComplete(IDispatch* pDisp, VARIANT* URL) when its document has loaded.
+inline constexpr IID DIID_DWebBrowserEvents2 = MakeGuid("{34A715A0-6587-11D0-924A-0020AFC7AC4D}");
+inline constexpr DISPID DISPID_NEWWINDOW2 = 251;
+inline constexpr DISPID DISPID_DOCUMENTCOMPLETE = 259;
+
+// The browser application: creating one starts a launcher with no page and hands out
+// the browser of its tab (registered in the process by the stand-in's library).
+inline constexpr CLSID CLSID_InternetExplorer = MakeGuid("{0002DF01-0000-0000-C000-000000000046}");
+
 // The browsers of every tab of every running launcher.
 struct IShellWindows : IDispatch {
   STDMETHOD(get_Count)(LONG* count) = 0;

@@ -210,6 +210,16 @@ VL_DISP_PROPGET(L"nameProp", 1013, &IHTMLImgElement::get_nameProp)
 VL_DISP_PROPGET(L"mimeType", 1012, &IHTMLImgElement::get_mimeType)
 VL_END_DISP_MAP()
 
+// <a>: the window its link opens in ("_blank" ...; empty for the link's own).
+struct IHTMLAnchorElement : IDispatch {
+  STDMETHOD(get_target)(BSTR* target) = 0;
+};
+VL_DEFINE_IID(IHTMLAnchorElement, "{3050F1DA-98B5-11CF-BB82-00AA00BDCE0B}")
+
+VL_BEGIN_DISP_MAP(IHTMLAnchorElement)
+VL_DISP_PROPGET(L"target", 1003, &IHTMLAnchorElement::get_target)
+VL_END_DISP_MAP()
+
 // <table> and <tr>: their rows and cells.
 struct IHTMLTable : IDispatch {
   STDMETHOD(get_rows)(IHTMLElementCollection** rows) = 0;

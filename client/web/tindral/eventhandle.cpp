@@ -9,6 +9,7 @@
 #include "client/web/webcommon/objecttype_element.h"
 #include "client/web/webcommon/webcommon.h"
 #include "platform/base/wide.h"
+#include "platform/com/connpoint.h"
 #include "platform/user/winuser.h"
 #include "platform/xml/xml_dom.h"
 
@@ -34,6 +35,21 @@ std::vector<XmlNode> ChildElements(const XmlNode& node) {
 }
 
 }  // namespace
+
+CEventHandle::CEventHandle() {
+  CComPtr<IBrowserSink> sink;
+  if (FAILED(CreateComObject<CBrowserSink>(&sink)) || !sink) {
+    VL_LOG_ERROR("the browser sink cannot be made");
+    return;
+  }
+  static_cast<CBrowserSink*>(sink.p)->SetOwner(this);
+  m_browserSink = sink.p;
+}
+
+CEventHandle::~CEventHandle() {
+  UnadviseNewWindows();
+  if (m_browserSink) static_cast<CBrowserSink*>(static_cast<IBrowserSink*>(m_browserSink.p))->SetOwner(nullptr);
+}
 
 CEventHandle* CEventHandle::GetInstance() {
   std::lock_guard<std::mutex> guard(g_instance_lock);
@@ -200,6 +216,38 @@ void CEventHandle::RemoveAllListeners() {
       VL_LOG_ERROR("detachEvent Failed hr = " + std::to_string(hr));
     else
       VL_LOG_INFO("detachEvent Succeed.");
+  }
+}
+
+HRESULT CEventHandle::GetBrowserSink(IDispatch** sink) {
+  if (!sink) return E_POINTER;
+  *sink = m_browserSink;
+  if (!*sink) return E_FAIL;
+  (*sink)->AddRef();
+  return S_OK;
+}
+
+void CEventHandle::AddNewWindow(const NewWindowRecord& record) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_newWindows.push_back(record);
+}
+
+std::vector<NewWindowRecord> CEventHandle::NewWindows() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_newWindows;
+}
+
+void CEventHandle::UnadviseNewWindows() {
+  std::vector<NewWindowRecord> records;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    records.swap(m_newWindows);
+  }
+  for (const NewWindowRecord& record : records) {
+    HRESULT hr = AtlUnadvise(record.browser, DIID_DWebBrowserEvents2, record.cookie);
+    // A closed tab dropped its connections itself.
+    if (FAILED(hr) && hr != CONNECT_E_NOCONNECTION && hr != RPC_E_SERVER_UNAVAILABLE)
+      VL_LOG_ERROR("Unadvise IE browser failed: " + std::to_string(hr));
   }
 }
 

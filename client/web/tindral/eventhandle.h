@@ -16,6 +16,14 @@
 #include "platform/com/smartptr.h"
 #include "platform/mshtml/mshtml.h"
 
+class CBrowserSink;
+
+// A browser the browser sink opened for a new window, and the sink's connection to it.
+struct NewWindowRecord {
+  DWORD cookie = 0;
+  CComPtr<IWebBrowser2> browser;
+};
+
 class CEventHandle {
  public:
   using EventList = std::vector<std::pair<std::wstring, std::wstring>>;  // (event name, record flag)
@@ -45,6 +53,15 @@ class CEventHandle {
   long AddEventListener(IHTMLElement* element, const std::wstring& object_image, const std::wstring& background_image);
   void RemoveAllListeners();
 
+  // The browser sink this handle owns (one reference for the caller): advised on a
+  // browser, it serves that browser's new windows, which this handle keeps.
+  HRESULT GetBrowserSink(IDispatch** sink);
+  // Keeps a new window with its connection; the connections are undone with UnadviseNewWindows.
+  void AddNewWindow(const NewWindowRecord& record);
+  std::vector<NewWindowRecord> NewWindows();
+  // Undoes every kept connection (a closed tab's is gone already) and drops the records.
+  void UnadviseNewWindows();
+
   // Sends one step (1182) to the callback window and waits until it has been handled.
   void SendStep(const std::wstring& object_xml, const std::wstring& step_text);
   // Sends a status text (1181); posts readiness (1252) and failure (1180).
@@ -52,8 +69,11 @@ class CEventHandle {
   void PostToCallback(UINT message);
 
  private:
-  CEventHandle() = default;
+  CEventHandle();
+  ~CEventHandle();
   std::mutex m_lock;
+  CComPtr<IDispatch> m_browserSink;
+  std::vector<NewWindowRecord> m_newWindows;
   HWND m_callbackHwnd = nullptr;
   std::map<std::wstring, EventList> m_events;
   struct ListenedElement {

@@ -1,11 +1,12 @@
 #include "client/web/tindral/iesinks.h"
 
 #include "client/common/log/log.h"
+#include "client/web/tindral/eventhandle.h"
+#include "client/web/tindral/parentanchor.h"
+#include "platform/com/cocreate.h"
+#include "platform/com/connpoint.h"
 
 namespace {
-
-constexpr DISPID kDispidNewWindow2 = 251;
-constexpr DISPID kDispidDocumentComplete = 259;
 
 // The argument at `index` counted from the first (the array holds them last first).
 const VARIANT* Argument(const DISPPARAMS* params, UINT index) {
@@ -33,19 +34,44 @@ HRESULT CBrowserSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, 
     VL_LOG_ERROR("CBrowserSink::Invoke failed1");
     return E_INVALIDARG;
   }
-  if (id == kDispidNewWindow2) NewWindow(params);
-  if (id == kDispidDocumentComplete) DocumentComplete(params);
+  if (id == DISPID_NEWWINDOW2) NewWindow(params);
+  if (id == DISPID_DOCUMENTCOMPLETE) DocumentComplete(params);
   return S_OK;
 }
 
 HRESULT CBrowserSink::NewWindow(DISPPARAMS* params) {
-  if (!params) {
+  // The window's out-parameter (the event's first): nothing is created or connected without it.
+  const VARIANT* ppDisp = Argument(params, 0);
+  if (!ppDisp || ppDisp->vt != (VT_BYREF | VT_DISPATCH) || !ppDisp->ppdispVal) {
     VL_LOG_ERROR("CBrowserSink::NewWindow failed1");
     return -1;
   }
-  // No browser runs as a local server here: the page opens its window by itself.
-  VL_LOG_ERROR("CBrowserSink::NewWindow failed2");
-  return REGDB_E_CLASSNOTREG;
+  CComPtr<IWebBrowser2> browser;
+  HRESULT hr = CoCreateInstance(CLSID_InternetExplorer, nullptr, CLSCTX_LOCAL_SERVER, IID_OF(IWebBrowser2),
+                                reinterpret_cast<void**>(&browser));
+  if (FAILED(hr)) {
+    VL_LOG_ERROR("CBrowserSink::NewWindow failed2");
+    return hr;
+  }
+  if (!browser) {
+    VL_LOG_ERROR("CBrowserSink::NewWindow failed3");
+    return E_POINTER;
+  }
+  if (*ppDisp->ppdispVal) (*ppDisp->ppdispVal)->Release();
+  *ppDisp->ppdispVal = browser;
+  browser.p->AddRef();
+  // A connection nobody keeps could never be undone: without an owner none is made.
+  if (!m_owner) {
+    VL_LOG_ERROR("CBrowserSink::NewWindow failed6");
+    return -1;
+  }
+  NewWindowRecord record{0, browser};
+  if (FAILED(AtlAdvise(browser, static_cast<IBrowserSink*>(this), DIID_DWebBrowserEvents2, &record.cookie))) {
+    VL_LOG_ERROR("Advise IE browser failed");
+    return -1;
+  }
+  m_owner->AddNewWindow(record);
+  return S_OK;
 }
 
 HRESULT CBrowserSink::DocumentComplete(DISPPARAMS* params) {
@@ -57,6 +83,7 @@ HRESULT CBrowserSink::DocumentComplete(DISPPARAMS* params) {
     VL_LOG_ERROR("CBrowserSink::DocumentComplete failed2");
     return -1;
   }
+  ++m_documentsComplete;
   return S_OK;
 }
 
@@ -65,10 +92,33 @@ HRESULT CDocumentSink::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS* params, VA
     VL_LOG_ERROR("CDocumentSink::Invoke failed1");
     return E_INVALIDARG;
   }
-  if (!HoldsObject(Argument(params, 0))) {
+  CComQIPtr<IHTMLEventObj> event(ObjectIn(Argument(params, 0)));
+  if (!event) {
     VL_LOG_ERROR("CDocumentSink::Invoke failed2");
     return E_POINTER;
   }
+  CComPtr<IHTMLElement> element;
+  if (FAILED(event->get_srcElement(&element)) || !element) {
+    VL_LOG_ERROR("CDocumentSink::Invoke failed3");
+    return E_POINTER;
+  }
+  CComBSTR tag;
+  HRESULT hr = element->get_tagName(&tag);
+  if (FAILED(hr)) {
+    VL_LOG_ERROR("CDocumentSink::Invoke failed4");
+    return hr;
+  }
+  std::wstring name = tag ? std::wstring(tag) : L"";
+  if (name.empty() || name == L"HTML") return S_OK;
+  if (name != L"A" && name != L"AREA" && name != L"IMG") {
+    CComPtr<IHTMLElement> anchor;
+    if (GetParentAnchor(element, &anchor)) {
+      element = anchor;
+      name = L"A";
+    }
+  }
+  m_lastElement = element;
+  m_lastTag = name;
   return S_OK;  // nothing is recorded from document events
 }
 

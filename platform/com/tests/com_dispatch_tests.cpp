@@ -273,6 +273,28 @@ TEST(Objects, ClassFactoryAggregatesOnlyThroughIUnknown) {
       CLASS_E_CLASSNOTAVAILABLE);
 }
 
+TEST(Objects, AClassRegisteredInTheProcessIsFoundForItsContextsUntilRevoked) {
+  const CLSID clsid = MakeGuid("{8C1D4F27-3E6B-4A95-9D02-6F7E1B3C5A48}");
+  CComPtr<IClassFactory> factory;
+  ASSERT_EQ(CoGetClassObjectFromLibrary(VL_TEST_SERVER, CLSID_VlTestCalculator, IID_IClassFactory,
+                                        reinterpret_cast<void**>(&factory)),
+            S_OK);
+  DWORD cookie = 0;
+  EXPECT_EQ(CoRegisterClassObject(clsid, nullptr, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie), E_INVALIDARG);
+  ASSERT_EQ(CoRegisterClassObject(clsid, factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie), S_OK);
+  CComPtr<ICalculator> calc;
+  EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_ICalculator, reinterpret_cast<void**>(&calc)),
+            S_OK);
+  EXPECT_TRUE(calc);
+  calc.Release();
+  EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_ICalculator, reinterpret_cast<void**>(&calc)),
+            REGDB_E_CLASSNOTREG);
+  EXPECT_EQ(CoRevokeClassObject(cookie), S_OK);
+  EXPECT_EQ(CoRevokeClassObject(cookie), CO_E_OBJNOTREG);
+  EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_ICalculator, reinterpret_cast<void**>(&calc)),
+            REGDB_E_CLASSNOTREG);
+}
+
 TEST(Objects, ServerStaysLoadedWhileObjectsOrLocksLive) {
   HMODULE module = LoadLibraryA(VL_TEST_SERVER);
   ASSERT_NE(module, nullptr);
@@ -371,6 +393,44 @@ TEST(ConnectionPoints, SinksAdviseReceiveAndUnadvise) {
   DWORD cookie = 0;
   EXPECT_EQ(point->Advise(wrong, &cookie), CONNECT_E_CANNOTCONNECT);
   point->Unadvise(second);
+}
+
+// A source whose point is a dispinterface the sinks do not name.
+const IID IID_IOtherEvents = MakeGuid("{5B2E9C41-7A3D-4E86-B1F0-2C9D8E7A6B35}");
+class CDispSource : public CComObjectRoot, public IConnectionPointContainer {
+ public:
+  using Interfaces = InterfaceList<IConnectionPointContainer>;
+  STDMETHODIMP EnumConnectionPoints(IEnumConnectionPoints** out) override { return E_NOTIMPL; }
+  STDMETHODIMP FindConnectionPoint(REFIID iid, IConnectionPoint** out) override {
+    return FindConnectionPointIn({&events, &strict}, iid, out);
+  }
+  CConnectionPoint events{this, IID_IOtherEvents, CConnectionPoint::Kind::kDispinterface};
+  CConnectionPoint strict{this, IID_IEvents};
+};
+
+TEST(ConnectionPoints, ADispinterfacePointTakesASinksDispatchAndReportsEachChange) {
+  CComObject<CDispSource>* source = nullptr;
+  ASSERT_EQ(CComObject<CDispSource>::CreateInstance(&source), S_OK);
+  CComPtr<IConnectionPointContainer> container(source);
+  std::vector<size_t> changes;
+  source->events.SetConnectionHook([&](size_t connections) { changes.push_back(connections); });
+  CComObject<CSink>* sink = nullptr;
+  ASSERT_EQ(CComObject<CSink>::CreateInstance(&sink), S_OK);
+  CComPtr<IEvents> sinkRef(sink);
+
+  DWORD first = 0, second = 0;
+  ASSERT_EQ(AtlAdvise(container, sinkRef, IID_IOtherEvents, &first), S_OK);
+  ASSERT_EQ(AtlAdvise(container, sinkRef, IID_IOtherEvents, &second), S_OK);
+  CComVariant value(3);
+  EXPECT_EQ(FireInvoke(source->events, 1, &value, 1), S_OK);
+  EXPECT_EQ(sink->received, (std::vector<LONG>{3, 3}));
+  EXPECT_EQ(AtlUnadvise(container, IID_IOtherEvents, first), S_OK);
+  source->events.UnadviseAll();
+  EXPECT_EQ(AtlUnadvise(container, IID_IOtherEvents, second), CONNECT_E_NOCONNECTION);
+  EXPECT_EQ(changes, (std::vector<size_t>{1, 2, 1, 0}));
+  DWORD cookie = 0;
+  EXPECT_EQ(AtlAdvise(sinkRef, sinkRef, IID_IOtherEvents, &cookie), E_NOINTERFACE) << "the sink holds no points";
+  EXPECT_EQ(AtlAdvise(container, sinkRef, IID_IDispatch, &cookie), CONNECT_E_NOCONNECTION);
 }
 
 }  // namespace

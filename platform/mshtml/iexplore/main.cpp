@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
     CTabWindows tabWindows(&relay, vl_mshtml::DescriptorPath(runtimeDir, ::getpid()),
                            vl_mshtml::RelaySocketPath(runtimeDir, ::getpid()), chromium.pid);
     windows = &tabWindows;
+    tabWindows.SetStartedBlank(args.url.empty());
     CPressGate pressGate(&relay);
     gate = &pressGate;
     tabWindows.SetAttachedSink([&pressGate](const std::string& sessionId) { pressGate.OnTabAttached(sessionId); });

@@ -207,7 +207,8 @@ void CTabWindows::Attach(const std::string& targetId) {
     relay_->Call("Runtime.evaluate", evaluate, tab->sessionId, [this, targetId](const Json::Value& answer) {
       Tab* t = TabOf(targetId);
       const Json::Value& href = answer["result"]["result"]["value"];
-      if (t && !t->published && href.isString() && href.asString() != "about:blank") {
+      const bool blankStart = startedBlank_ && t && t->serial == 1;
+      if (t && !t->published && href.isString() && (href.asString() != "about:blank" || blankStart)) {
         t->url = href.asString();
         Publish(t);
       }

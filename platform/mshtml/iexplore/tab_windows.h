@@ -32,6 +32,9 @@ class CTabWindows {
 
   // Called with the launcher's own session of each tab it attaches.
   void SetAttachedSink(std::function<void(const std::string& sessionId)> sink) { attached_ = std::move(sink); }
+  // Started without a page: the first tab is published on its blank page (other blank
+  // tabs wait for the page they are opened for).
+  void SetStartedBlank(bool blank) { startedBlank_ = blank; }
   // Starts following the page targets and writes the first descriptor.
   bool Start();
   void OnEvent(const Json::Value& event);
@@ -78,6 +81,7 @@ class CTabWindows {
   std::map<int, std::unique_ptr<Frame>> frames_;
   bool hadTab_ = false;
   LONG nextSerial_ = 1;
+  bool startedBlank_ = false;
   pid_t chromium_;
   std::unique_ptr<CXMarker> marker_;
   UINT getObjectMessage_;

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "platform/base/wide.h"
+#include "platform/com/connpoint.h"
 #include "platform/com/smartptr.h"
+#include "platform/mshtml/lib/browser_events.h"
 #include "platform/mshtml/lib/mshtml_log.h"
 #include "platform/mshtml/lib/proxies.h"
 #include "platform/mshtml/lib/proxy_base.h"
@@ -16,13 +18,21 @@ namespace {
 class CWebBrowser final : public CScriptDispatch<IWebBrowser2>,
                           public IServiceProvider,
                           public IObjectIdentity,
+                          public IConnectionPointContainer,
                           public IVlProxy,
                           public CProxy {
   VL_PROXY_REFCOUNT()
 
  public:
   CWebBrowser(std::shared_ptr<CPageSession> page, std::string frameId)
-      : page_(std::move(page)), frameId_(std::move(frameId)) {}
+      : page_(std::move(page)),
+        frameId_(std::move(frameId)),
+        events_(page_, &eventPoint_, [this]() -> CComPtr<IWebBrowser2> {
+          if (!TryAddRef()) return nullptr;
+          CComPtr<IWebBrowser2> self;
+          self.Attach(this);
+          return self;
+        }) {}
 
   STDMETHODIMP QueryInterface(REFIID iid, void** ppv) override {
     if (!ppv) return E_POINTER;
@@ -31,6 +41,7 @@ class CWebBrowser final : public CScriptDispatch<IWebBrowser2>,
       return Hand<IWebBrowser2>(this, ppv);
     if (iid == IID_OF(IServiceProvider)) return Hand<IServiceProvider>(this, ppv);
     if (iid == IID_OF(IObjectIdentity)) return Hand<IObjectIdentity>(this, ppv);
+    if (iid == IID_OF(IConnectionPointContainer)) return Hand<IConnectionPointContainer>(this, ppv);
     if (iid == IID_OF(IVlProxy)) return Hand<IVlProxy>(this, ppv);
     return E_NOINTERFACE;
   }
@@ -154,6 +165,19 @@ class CWebBrowser final : public CScriptDispatch<IWebBrowser2>,
 
   STDMETHODIMP IsEqualObject(IUnknown* other) override { return ProxiesEqual(this, other); }
 
+  // DWebBrowserEvents2, of a tab's browser only.
+  STDMETHODIMP EnumConnectionPoints(IEnumConnectionPoints** out) override {
+    if (out) *out = nullptr;
+    return E_NOTIMPL;
+  }
+  STDMETHODIMP FindConnectionPoint(REFIID iid, IConnectionPoint** out) override {
+    if (!frameId_.empty()) {
+      if (out) *out = nullptr;
+      return CONNECT_E_NOCONNECTION;
+    }
+    return FindConnectionPointIn({&eventPoint_}, iid, out);
+  }
+
  protected:
   CProxy* ScriptOwner() override { return this; }
 
@@ -199,6 +223,8 @@ class CWebBrowser final : public CScriptDispatch<IWebBrowser2>,
 
   std::shared_ptr<CPageSession> page_;
   std::string frameId_;
+  CConnectionPoint eventPoint_{this, DIID_DWebBrowserEvents2, CConnectionPoint::Kind::kDispinterface};
+  CBrowserEvents events_;
 };
 
 class COleWindow final : public CSimpleObject<IOleWindow> {

@@ -16,7 +16,7 @@ namespace vl_mshtml {
 
 namespace {
 
-enum class ElementKind { kPlain, kFrame, kScript, kInput, kTable, kRow, kImage };
+enum class ElementKind { kPlain, kFrame, kScript, kInput, kTable, kRow, kImage, kAnchor };
 
 ElementKind KindOfClass(const std::string& className) {
   if (className == "HTMLIFrameElement" || className == "HTMLFrameElement") return ElementKind::kFrame;
@@ -25,6 +25,7 @@ ElementKind KindOfClass(const std::string& className) {
   if (className == "HTMLTableElement") return ElementKind::kTable;
   if (className == "HTMLTableRowElement") return ElementKind::kRow;
   if (className == "HTMLImageElement") return ElementKind::kImage;
+  if (className == "HTMLAnchorElement") return ElementKind::kAnchor;
   return ElementKind::kPlain;
 }
 
@@ -71,6 +72,7 @@ class CElement final : public CScriptDispatch<IHTMLElement>,
                        public CDispatchImpl<IHTMLTable>,
                        public CDispatchImpl<IHTMLTableRow>,
                        public CDispatchImpl<IHTMLImgElement>,
+                       public CDispatchImpl<IHTMLAnchorElement>,
                        public IObjectIdentity,
                        public IVlScriptCall,
                        public IVlElementProperties,
@@ -100,6 +102,7 @@ class CElement final : public CScriptDispatch<IHTMLElement>,
     if (kind_ == ElementKind::kTable && iid == IID_OF(IHTMLTable)) return Hand<IHTMLTable>(this, ppv);
     if (kind_ == ElementKind::kRow && iid == IID_OF(IHTMLTableRow)) return Hand<IHTMLTableRow>(this, ppv);
     if (kind_ == ElementKind::kImage && iid == IID_OF(IHTMLImgElement)) return Hand<IHTMLImgElement>(this, ppv);
+    if (kind_ == ElementKind::kAnchor && iid == IID_OF(IHTMLAnchorElement)) return Hand<IHTMLAnchorElement>(this, ppv);
     if (kind_ == ElementKind::kInput && iid == IID_OF(IHTMLInputTextElement) && IsTextInput()) {
       return Hand<IHTMLInputTextElement>(this, ppv);
     }
@@ -247,6 +250,8 @@ class CElement final : public CScriptDispatch<IHTMLElement>,
                          reinterpret_cast<void**>(cells));
   }
 
+  // IHTMLAnchorElement
+  STDMETHODIMP get_target(BSTR* target) override { return GetStringProperty(ref_, "target", target); }
   // IHTMLImgElement (get_src is IHTMLFrameBase's: the property of the same name)
   STDMETHODIMP get_href(BSTR* href) override { return GetStringProperty(ref_, "src", href); }
   STDMETHODIMP get_nameProp(BSTR* name) override {

@@ -13,6 +13,7 @@
 #include "platform/com/smartptr.h"
 #include "platform/mshtml/lib/mshtml_log.h"
 #include "platform/mshtml/lib/proxy_base.h"
+#include "platform/mshtml/lib/thread_calls.h"
 #include "platform/user/winuser.h"
 
 namespace vl_mshtml {
@@ -21,8 +22,6 @@ namespace {
 
 constexpr char kWorldName[] = "vl-page-listeners";
 constexpr char kBinding[] = "__vlListenerFired";
-constexpr UINT kDeliverMessage = WM_USER + 0x51;
-const wchar_t kDeliveryClass[] = L"VlPageListenerDelivery";
 
 // Runs on the target in the listener's world: keeps each trusted event as it is when
 // dispatched, by number, and reports the number through the binding.
@@ -78,6 +77,8 @@ std::map<std::string, int>& BoundSessions() {
   return *sessions;
 }
 
+void Deliver(const Delivery& delivery);
+
 // On the connection's reader thread: nothing here may wait for the page.
 void OnFired(const std::string& payload) {
   Json::Value fired;
@@ -90,8 +91,8 @@ void OnFired(const std::string& payload) {
     if (it == Listeners().end()) return;
     window = it->second.deliverTo;
   }
-  auto* delivery = new Delivery{id, long(fired["e"].asInt64())};
-  if (!PostMessage(window, kDeliverMessage, 0, reinterpret_cast<LPARAM>(delivery))) delete delivery;
+  const Delivery delivery{id, long(fired["e"].asInt64())};
+  PostThreadCall(window, [delivery] { Deliver(delivery); });
 }
 
 HRESULT EnsureBinding(const std::shared_ptr<CPageSession>& page) {
@@ -175,28 +176,6 @@ void Deliver(const Delivery& delivery) {
   CallFunctionOn(entry.world, kForgetScript, args, &ignored);
 }
 
-LRESULT DeliveryProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message != kDeliverMessage) return DefWindowProc(hwnd, message, wParam, lParam);
-  std::unique_ptr<Delivery> delivery(reinterpret_cast<Delivery*>(lParam));
-  Deliver(*delivery);
-  return 0;
-}
-
-// The calling thread's window that its listeners are called from.
-HWND DeliveryWindow() {
-  static const bool registered = [] {
-    WNDCLASS wc = {};
-    wc.lpfnWndProc = DeliveryProc;
-    wc.lpszClassName = kDeliveryClass;
-    return RegisterClass(&wc) != 0;
-  }();
-  thread_local HWND window = nullptr;
-  if (registered && (!window || !IsWindow(window))) {
-    window = CreateWindowEx(0, kDeliveryClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-  }
-  return window;
-}
-
 bool SameObject(IUnknown* a, IUnknown* b) {
   CComPtr<IUnknown> first, second;
   if (!a || !b || FAILED(a->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&first))) ||
@@ -211,7 +190,7 @@ bool SameObject(IUnknown* a, IUnknown* b) {
 HRESULT AddPageListener(const RemoteRef& target, IDispatch* targetObject, const std::string& type, bool capture,
                         IDispatch* listener, ListenerCall call) {
   if (!listener || !targetObject || type.empty()) return E_INVALIDARG;
-  HWND window = DeliveryWindow();
+  HWND window = ThreadCallWindow();
   if (!window) return E_FAIL;
   HRESULT hr = EnsureBinding(target.page);
   if (FAILED(hr)) return hr;

@@ -59,6 +59,13 @@ class CFixtureSite {
   std::map<std::string, std::pair<std::string, std::string>> pages_;  // path -> body, content type
 };
 
+// The tabs the launcher `pid` has now.
+inline size_t TabsOfLauncher(pid_t pid) {
+  size_t count = 0;
+  for (const auto& tab : vl_mshtml::ListLauncherTabs()) count += tab.pid == pid;
+  return count;
+}
+
 // A launcher started with `args`, headless, in the caller's runtime folder.
 class CLauncherProcess {
  public:

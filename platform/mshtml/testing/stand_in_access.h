@@ -18,6 +18,24 @@ inline bool WaitFor(const std::function<bool()>& done, int seconds = 30) {
   return false;
 }
 
+// The same, running this thread's messages meanwhile (what is delivered to the thread
+// comes through them).
+inline bool PumpUntil(const std::function<bool()>& done, int seconds = 30) {
+  return WaitFor(
+      [&] {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+        return done();
+      },
+      seconds);
+}
+
+inline std::wstring UrlOf(IWebBrowser2* browser) {
+  CComBSTR url;
+  if (browser) browser->get_LocationURL(&url);
+  return url ? std::wstring(url) : L"";
+}
+
 // The first "Internet Explorer_Server" of the first "IEFrame".
 inline HWND FirstContentWindow() {
   HWND found = nullptr;

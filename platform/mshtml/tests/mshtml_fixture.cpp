@@ -46,3 +46,28 @@ CComPtr<IWebBrowser2> MshtmlFixture::BrowserOf(IUnknown* object) {
   }
   return browser;
 }
+
+void MshtmlLinksFixture::SetUp() {
+  MshtmlFixture::SetUp();
+  a_->Page("links.html",
+           "<html><body><a id='out' href='/other.html' target='_blank'>out</a>"
+           "<a id='link' href='/other.html'><b><span id='inner'>inner</span></b></a><span id='free'>free</span>"
+           "</body></html>");
+  browser_ = BrowserOf(DocumentOf(ContentWindow()));
+  ASSERT_TRUE(browser_);
+  ASSERT_EQ(S_OK, browser_->Navigate(CComBSTR(Utf8ToWide(a_->Url("links.html")).c_str()), nullptr, nullptr, nullptr,
+                                     nullptr));
+  ASSERT_TRUE(WaitFor([&] {
+    CComPtr<IDispatch> document;
+    browser_->get_Document(&document);
+    return document && ElementById(document, L"out");
+  }));
+}
+
+void MshtmlLinksFixture::ClickOut() {
+  CComPtr<IDispatch> document;
+  ASSERT_EQ(S_OK, browser_->get_Document(&document));
+  CComPtr<IHTMLElement> out = ElementById(document, L"out");
+  ASSERT_TRUE(out);
+  ASSERT_EQ(S_OK, out->click());
+}

@@ -31,3 +31,14 @@ class MshtmlFixture : public ::testing::Test {
   std::unique_ptr<CFixtureSite> a_, b_;
   std::unique_ptr<CLauncherProcess> launcher_;
 };
+
+// The fixture's tab on a page with a link that opens in a new window ("out", to
+// other.html) and a SPAN inside a link ("inner") beside a free one ("free").
+class MshtmlLinksFixture : public MshtmlFixture {
+ protected:
+  void SetUp() override;
+  // Clicks the link "out" as a user would (the browser may open its window).
+  void ClickOut();
+
+  CComPtr<IWebBrowser2> browser_;
+};

@@ -2,16 +2,15 @@
 
 #include "client/common/log/log.h"
 #include "platform/com/cocreate.h"
+#include "platform/com/connpoint.h"
 #include "platform/com/smartptr.h"
 #include "platform/com/variant.h"
+#include "platform/mshtml/mshtml.h"
 
 namespace {
 
-const DISPID DISPID_NEWWINDOW2 = 251;
-const DISPID DISPID_DOCUMENTCOMPLETE = 259;
 const DISPID DISPID_HTMLCLICK = -600;
 const DISPID DISPID_HTMLMOUSEUP = -607;
-constexpr CLSID CLSID_InternetExplorer = MakeGuid("{0002DF01-0000-0000-C000-000000000046}");
 
 bool HasArguments(const DISPPARAMS* params) { return params && params->cArgs > 0 && params->rgvarg; }
 
@@ -54,11 +53,13 @@ HRESULT CBrowserSink::NewWindow(DISPPARAMS* params) {
     VL_LOG_ERROR(L"CBrowserSink::NewWindow failed3");
     return E_POINTER;
   }
-  // Listening to the new browser needs its event interface, which comes with the Internet
-  // Explorer stand-in; until then the new window only opens.
-  VL_LOG_ERROR(L"Advise IE browser failed");
   if (*ppDisp.ppdispVal) (*ppDisp.ppdispVal)->Release();
-  *ppDisp.ppdispVal = browser.Detach();
+  *ppDisp.ppdispVal = browser;
+  browser.p->AddRef();
+  // The connection is not kept: it ends when the new browser's tab closes.
+  DWORD cookie = 0;
+  if (FAILED(AtlAdvise(browser, static_cast<IBrowserSink*>(this), DIID_DWebBrowserEvents2, &cookie)))
+    VL_LOG_ERROR(L"Advise IE browser failed");
   return S_OK;
 }
 
@@ -73,6 +74,7 @@ HRESULT CBrowserSink::DocumentComplete(DISPPARAMS* params) {
     VL_LOG_ERROR(L"CBrowserSink::DocumentComplete failed2");
     return E_POINTER;
   }
+  ++m_documentsComplete;
   return S_OK;
 }
 

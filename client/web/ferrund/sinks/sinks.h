@@ -1,7 +1,8 @@
 #pragma once
 // Listeners for Internet Explorer events: the browser's (new windows, documents complete),
 // a document's (clicks) and one element's (counts its event). They observe and log; only
-// the browser sink acts, serving a new-window request with a new browser.
+// the browser sink acts, serving a new-window request with a new browser it listens to
+// as well (until that browser's tab closes).
 #include <string>
 
 #include "client/web/ferrund/app/ferrundids.h"
@@ -29,10 +30,12 @@ class CBrowserSink : public CComObjectRoot, public CMemberlessDispatch<IBrowserS
   VL_SINK_CLASS_INFO(BrowserSink);
   using Interfaces = InterfaceList<IBrowserSink>;
   STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override;
+  LONG GetDocumentCompleteCount() const { return m_documentsComplete; }
 
  private:
   HRESULT NewWindow(DISPPARAMS* params);
   HRESULT DocumentComplete(DISPPARAMS* params);
+  LONG m_documentsComplete = 0;
 };
 
 class CDocumentSink : public CComObjectRoot, public CMemberlessDispatch<IDocumentSink> {
