@@ -4,6 +4,7 @@
 // there, and the press count a fixture element keeps in its data-clicks attribute.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "client/web/calvor/testkit/headedchrome.h"
@@ -21,6 +22,32 @@ inline std::wstring Attribute(IHTMLElement* element, const wchar_t* name) {
   if (!element || FAILED(element->getAttribute(CComBSTR(name), 0, &value)) || value.vt != VT_BSTR || !value.bstrVal)
     return L"";
   return value.bstrVal;
+}
+
+// The first tab's content window and document once it shows `title` at its full width (a
+// launcher's first frame may still be small): 30 s at most for each.
+inline ::testing::AssertionResult AttachToFirstTab(const std::wstring& title, HWND* content,
+                                                   CComPtr<IHTMLDocument2>& document, const Pump& pump) {
+  auto within = [&](const std::function<bool()>& done) {
+    for (int waited = 0; waited < 30000; waited += 50) {
+      if (done()) return true;
+      pump(50);
+    }
+    return done();
+  };
+  if (!within([&] { return (*content = FirstContentWindow()) != nullptr; }))
+    return ::testing::AssertionFailure() << "no content window";
+  document = DocumentOfContentWindow<IHTMLDocument2>(*content);
+  if (!document) return ::testing::AssertionFailure() << "no document";
+  if (!within([&] {
+        CComBSTR shown;
+        RECT rect{};
+        GetWindowRect(*content, &rect);
+        return SUCCEEDED(document->get_title(&shown)) && shown && std::wstring(shown) == title &&
+               rect.right - rect.left > 400;
+      }))
+    return ::testing::AssertionFailure() << "the tab never showed " << WideToUtf8(title) << " at full width";
+  return ::testing::AssertionSuccess();
 }
 
 // The centre of the element of that id, in the page.

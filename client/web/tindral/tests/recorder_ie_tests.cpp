@@ -71,19 +71,7 @@ class RecorderIeTest : public ::testing::Test {
     ASSERT_TRUE(PostMessage(m_windows.record, WM_BEGIN_RECORD, 0, 0));
     ASSERT_TRUE(PumpUntil([] { return g_received.ready > 0 || g_received.failed > 0; }, seconds(60)));
     ASSERT_EQ(g_received.failed, 0);
-    m_content = FirstContentWindow();
-    ASSERT_TRUE(m_content);
-    m_document = DocumentOfContentWindow<IHTMLDocument2>(m_content);
-    ASSERT_TRUE(m_document);
-    ASSERT_TRUE(PumpUntil(
-        [&] {
-          CComBSTR title;
-          RECT rect{};
-          GetWindowRect(m_content, &rect);
-          return SUCCEEDED(m_document->get_title(&title)) && title && std::wstring(title) == L"recording fixture" &&
-                 rect.right - rect.left > 400;
-        },
-        seconds(30)));
+    ASSERT_TRUE(iepage_testkit::AttachToFirstTab(L"recording fixture", &m_content, m_document, PumpFor));
   }
 
   CComPtr<IHTMLElement> Element(const wchar_t* id) { return ElementById(m_document, id); }

@@ -194,18 +194,7 @@ class RecordTest : public ::testing::Test {
       ASSERT_TRUE(MeasureViewport());
       return;
     }
-    ASSERT_TRUE(PumpUntil([&] { return (m_content = FirstContentWindow()) != nullptr; }, 30000));
-    m_document = DocumentOfContentWindow<IHTMLDocument2>(m_content);
-    ASSERT_TRUE(m_document);
-    ASSERT_TRUE(PumpUntil(
-        [&] {
-          CComBSTR title;
-          RECT rect{};
-          GetWindowRect(m_content, &rect);
-          return SUCCEEDED(m_document->get_title(&title)) && title && std::wstring(title) == L"recording fixture" &&
-                 rect.right - rect.left > 400;
-        },
-        30000));
+    ASSERT_TRUE(iepage_testkit::AttachToFirstTab(L"recording fixture", &m_content, m_document, UiTestPump));
   }
 
   void PressElement(const wchar_t* id) {
@@ -476,8 +465,9 @@ void RecordTest::AddDialogsPauseTheRecording(bool standIn) {
   ASSERT_EQ(g_told.ends, (std::vector<WPARAM>{8}));
   ASSERT_EQ(g_told.steps.size(), 8u);
   // The stand-in holds a press while the recorder reads the page; its limit is 2 s.
-  if (standIn)
+  if (standIn) {
     for (long ms : pressToPageMs) EXPECT_LT(ms, 1000);
+  }
 }
 
 TEST_F(RecordTest, AddDialogsPauseTheRecordingAndClicksAreRowsAgainAfterThem) { AddDialogsPauseTheRecording(false); }
