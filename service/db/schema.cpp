@@ -215,7 +215,17 @@ const char* const kVersion3 = R"SQL(
 ALTER TABLE step_statuses ADD COLUMN used_value TEXT;
 )SQL";
 
-const char* const kMigrations[] = {kVersion1, kVersion2, kVersion3};
+// Version 4: what a report node was when its report began (its module and the names of its case,
+// flow and module), so the report still lists its steps once the node or its case is removed,
+// as after a run of one module in a case made for it. NULL in reports made before.
+const char* const kVersion4 = R"SQL(
+ALTER TABLE report_nodes ADD COLUMN module_id INTEGER;
+ALTER TABLE report_nodes ADD COLUMN case_name TEXT;
+ALTER TABLE report_nodes ADD COLUMN flow_name TEXT;
+ALTER TABLE report_nodes ADD COLUMN module_name TEXT;
+)SQL";
+
+const char* const kMigrations[] = {kVersion1, kVersion2, kVersion3, kVersion4};
 
 int ReadVersion(CConnection& conn) {
   CStatement has(conn, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='meta'");

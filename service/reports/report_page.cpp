@@ -32,10 +32,22 @@ std::string StatusCell(int64_t status) {
   }
 }
 
-std::string NameOr(CConnection& db, const char* sql, int64_t id) {
-  CStatement q(db, sql);
-  if (q.Bind(id).Next()) return q.Text(0);
-  return "(deleted " + std::to_string(id) + ")";
+// The record's name as it is now; once it is gone, the name the report kept when it began
+// (reports made before it kept names have none).
+std::string NameOr(CStatement& live, int64_t id, const std::optional<std::string>& kept) {
+  if (live.Next()) return live.Text(0);
+  return kept ? *kept : "(deleted " + std::to_string(id) + ")";
+}
+
+std::string NameOr(CConnection& db, const char* sql, int64_t id, const std::optional<std::string>& kept) {
+  CStatement live(db, sql);
+  live.Bind(id);
+  return NameOr(live, id, kept);
+}
+
+std::optional<std::string> OptionalText(const CStatement& row, int col) {
+  if (row.IsNull(col)) return std::nullopt;
+  return row.Text(col);
 }
 
 struct SResult {
@@ -104,7 +116,8 @@ bool LoadReport(CConnection& db, int64_t report_id, SReport* report) {
 bool VisitNodes(CConnection& db, int64_t report_id, const SReport& report,
                 const std::function<bool(const SReportNode&)>& visit) {
   CStatement nodes(db,
-                   "SELECT case_id, flow_id, node_id, played_at FROM report_nodes WHERE report_id = ? ORDER BY seq");
+                   "SELECT case_id, flow_id, node_id, played_at, module_id, case_name, flow_name, module_name "
+                   "FROM report_nodes WHERE report_id = ? ORDER BY seq");
   nodes.Bind(report_id);
   while (nodes.Next()) {
     SReportNode node;
@@ -112,15 +125,20 @@ bool VisitNodes(CConnection& db, int64_t report_id, const SReport& report,
     node.flow_id = nodes.Int(1);
     node.node_id = nodes.Int(2);
     node.played = !nodes.IsNull(3);
-    node.case_name = NameOr(db, "SELECT name FROM cases WHERE id = ?", node.case_id);
-    node.flow_name = NameOr(db, "SELECT name FROM flows WHERE id = ?", node.flow_id);
-    node.module_name =
-        NameOr(db, "SELECT m.name FROM nodes n JOIN modules m ON m.id = n.module_id WHERE n.id = ?", node.node_id);
+    const std::optional<int64_t> kept_module = nodes.IsNull(4) ? std::nullopt : std::optional<int64_t>(nodes.Int(4));
+    node.case_name = NameOr(db, "SELECT name FROM cases WHERE id = ?", node.case_id, OptionalText(nodes, 5));
+    node.flow_name = NameOr(db, "SELECT name FROM flows WHERE id = ?", node.flow_id, OptionalText(nodes, 6));
+    // The node's module as it is now, or the one it held when the report began.
+    CStatement module(db,
+                      "SELECT name FROM modules WHERE id = COALESCE((SELECT module_id FROM nodes WHERE id = ?), ?)");
+    module.Bind(node.node_id, kept_module);
+    node.module_name = NameOr(module, node.node_id, OptionalText(nodes, 7));
     std::map<int64_t, SResult> results = StepResults(db, node.node_id, report.started, report.ended);
     CStatement steps(db,
-                     "SELECT s.id, s.method_zh, s.method_en, s.class, s.name, s.params FROM nodes n "
-                     "JOIN steps s ON s.module_id = n.module_id WHERE n.id = ? ORDER BY s.position, s.id");
-    steps.Bind(node.node_id);
+                     "SELECT s.id, s.method_zh, s.method_en, s.class, s.name, s.params FROM steps s "
+                     "WHERE s.module_id = COALESCE((SELECT module_id FROM nodes WHERE id = ?), ?) "
+                     "ORDER BY s.position, s.id");
+    steps.Bind(node.node_id, kept_module);
     while (steps.Next()) {
       SReportStep step{steps.Text(1), steps.Text(2), steps.Text(3), steps.Text(4), steps.Text(5), SResult()};
       auto it = results.find(steps.Int(0));

@@ -122,8 +122,12 @@ int64_t CreateReport(CConnection& db, const Json::Value& request, int64_t now) {
   const int64_t report_id = db.LastInsertId();
   int64_t seq = 0;
   for (const SItem& item : items)
-    CStatement(db, "INSERT INTO report_nodes (report_id, seq, case_id, flow_id, node_id) VALUES (?, ?, ?, ?, ?)")
-        .Bind(report_id, seq++, item.case_id, item.flow_id, item.node_id)
+    CStatement(db,
+               "INSERT INTO report_nodes (report_id, seq, case_id, flow_id, node_id, module_id, case_name, flow_name, "
+               "module_name) SELECT ?, ?, c.id, f.id, n.id, m.id, c.name, f.name, m.name FROM nodes n "
+               "JOIN flows f ON f.id = n.flow_id JOIN cases c ON c.id = f.case_id JOIN modules m ON m.id = n.module_id "
+               "WHERE n.id = ? AND f.id = ? AND c.id = ?")
+        .Bind(report_id, seq++, item.node_id, item.flow_id, item.case_id)
         .Run();
   return report_id;
 }

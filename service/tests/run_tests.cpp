@@ -227,6 +227,67 @@ TEST_F(RunTest, AReportListsTheRunWithItsStepResultsAndScreenshots) {
       std::regex_match(reports[0]["create_time"].asString(), std::regex("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d")));
 }
 
+// A module run from the IDE plays a case made for it and removes that case, its flow and its node
+// at the end; the report still lists the module's steps with their results. A report stored
+// before it kept its node's module (its columns empty) still reads its node while that lives.
+TEST_F(RunTest, AReportKeepsItsStepsOnceItsCaseFlowAndNodeAreRemoved) {
+  const int64_t temp_case = AddCase(project_, 0, 1, "temp_case", 0);
+  const int64_t temp_flow = AddFlow(temp_case, "temp_flow", 0);
+  const int64_t temp_node = AddNode(temp_flow, module_, 0);
+  const std::string run_id = "2024010112000009999";
+  const std::string request = "{\"project_id\": \"" + Str(project_) + "\",\"run_id\": \"" + run_id +
+                              "\",\"user_id\": \"1\",\"runcases\":[{\"testcase\": " + Str(temp_case) +
+                              ",\"testflows\": [{\"testflow\":" + Str(temp_flow) + ",\"testnodes\":[" + Str(temp_node) +
+                              "]}]}]}";
+  ASSERT_EQ(Flat(Client().Post("/report/start", request, "application/json"))["code"].asInt(), 0);
+  Json::Value status;
+  status["node_id"] = Str(temp_node);
+  status["step_id"] = Str(step_);
+  status["user_id"] = "1";
+  status["runtime_status"] = "1";
+  status["runtime_shot"] = "";
+  Client().Ok("UPDATE_NODE_STEP_STATUS", status);
+  Json::Value end = Flat(Client().Post("/report/end", request, "application/json"));
+  ASSERT_EQ(end["code"].asInt(), 0);
+  const std::string path = end["url"].asString().substr(Settings().base_url.size());
+
+  Json::Value del;
+  del["node_id"] = Str(temp_node);
+  Client().Ok("DELETE_NODE_PARAMS", del);
+  Client().Ok("DELETE_NODE", del);
+  del.clear();
+  del["flow_id"] = Str(temp_flow);
+  Client().Ok("DELETE_FLOW", del);
+  del.clear();
+  del["id"] = Str(temp_case);
+  Client().Ok("DELETE_CASE", del);
+
+  Json::Value report = Flat(Client().Get(path + "&format=json"));
+  ASSERT_EQ(report["nodes"].size(), 1u) << report;
+  const Json::Value& node = report["nodes"][0];
+  EXPECT_EQ(node["module"].asString(), "Log in") << report;
+  ASSERT_EQ(node["steps"].size(), 1u) << report;
+  EXPECT_EQ(node["steps"][0]["status"].asInt(), 1) << report;
+  EXPECT_EQ(node["steps"][0]["text"].asString(), " (Set) WebEdit user x");
+  SHttpReply page = Client().Get(path);
+  ASSERT_EQ(page.status, 200);
+  for (const char* expected : {"Case temp_case", "Flow temp_flow", ": Log in", "done", "<td>x</td>"})
+    EXPECT_NE(page.body.find(expected), std::string::npos) << expected << "\n" << page.body;
+
+  // A report stored before nodes were kept with it.
+  const std::string old_run = "2024010112000008888";
+  ASSERT_EQ(Flat(Client().Post("/report/start", RunRequest(old_run), "application/json"))["code"].asInt(), 0);
+  Db().Write([](CConnection& conn) {
+    CStatement(conn, "UPDATE report_nodes SET module_id = NULL, case_name = NULL, flow_name = NULL, module_name = NULL")
+        .Run();
+  });
+  end = Flat(Client().Post("/report/end", RunRequest(old_run), "application/json"));
+  Json::Value old = Flat(Client().Get(end["url"].asString().substr(Settings().base_url.size()) + "&format=json"));
+  ASSERT_EQ(old["nodes"].size(), 1u) << old;
+  EXPECT_EQ(old["nodes"][0]["module"].asString(), "Log in");
+  EXPECT_EQ(old["nodes"][0]["steps"].size(), 1u) << old;
+}
+
 TEST_F(RunTest, ReportCallsAnswerWithoutTheEnvelope) {
   // Ending a run whose report was never started still gives a page.
   Json::Value end = Flat(Client().Post("/report/end", RunRequest("77"), "application/json"));

@@ -1,5 +1,6 @@
 // Calvor.so: the Chrome bridge's COM object and the library's exports.
 #include <array>
+#include <mutex>
 #include <string>
 
 #include "client/common/config/config.h"
@@ -80,6 +81,11 @@ TemplateIndex ElementTemplate(std::wstring_view tag, std::wstring_view type, int
   return index;
 }
 
+// How many live bridge objects have started the server: the last of them to go stops it, so
+// a loader that is destroyed leaves the port free (an explicit StopServer still stops it at once).
+std::mutex g_servingLock;
+int g_serving = 0;
+
 HRESULT ReturnText(HRESULT hr, const std::wstring& text, BSTR* out) {
   if (SUCCEEDED(hr)) *out = SysAllocStringView(text);
   return hr;
@@ -116,14 +122,26 @@ class CCalvorCom : public CComObjectRoot, public CDispatchImpl<ICalvorCom>, publ
     return S_OK;
   }
 
+  void FinalRelease() {
+    std::lock_guard<std::mutex> hold(g_servingLock);
+    if (m_serving && --g_serving == 0) CWebSocketManager::GetInstance()->StopServer();
+  }
+
   STDMETHODIMP StartServer(LONG) override {
     VL_LOG_ENTER();
-    return CWebSocketManager::GetInstance()->StartServer() ? S_OK : E_FAIL;
+    std::lock_guard<std::mutex> hold(g_servingLock);
+    if (!CWebSocketManager::GetInstance()->StartServer()) return E_FAIL;
+    if (!m_serving) ++g_serving;
+    m_serving = true;
+    return S_OK;
   }
 
   STDMETHODIMP StopServer() override {
     VL_LOG_ENTER();
+    std::lock_guard<std::mutex> hold(g_servingLock);
     CWebSocketManager::GetInstance()->StopServer();
+    if (m_serving) --g_serving;
+    m_serving = false;
     return S_OK;
   }
 
@@ -226,6 +244,7 @@ class CCalvorCom : public CComObjectRoot, public CDispatchImpl<ICalvorCom>, publ
 
  private:
   std::array<std::wstring, T_COUNT> m_templates;
+  bool m_serving = false;  // this object started the server
 };
 
 }  // namespace

@@ -19,6 +19,8 @@ class CLocalService {
   // "http://127.0.0.1:PORT", without a trailing slash.
   const std::string& BaseUrl() const { return m_baseUrl; }
   const std::string& KeyFile() const { return m_keyFile; }
+  // Its SQLite database, for reading what it stored.
+  std::string DatabasePath() const { return m_folder + "/service.db"; }
   // The service's log so far (it names the verification codes it would have sent).
   std::string LogText() const;
 

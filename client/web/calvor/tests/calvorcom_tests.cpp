@@ -6,10 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <regex>
 #include <vector>
 
 #include "client/web/calvor/testkit/testkit.h"
+#include "client/web/webcommon/chrome/bridgeport.h"
+#include "client/web/webcommon/chrome/bridgeprotocol.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/icalvorcom.h"
 #include "platform/com/smartptr.h"
@@ -93,6 +97,42 @@ TEST(CalvorManager, MissingOrForeignLibraryLeavesNoBridge) {
   CCalvorManager foreign(VL_STAGE_DIR "/libvl_base.so");  // a library without the export
   EXPECT_EQ(foreign.GetBridgeObject(), nullptr);
   EXPECT_NE(log.Text().find("DllGetClassObject"), std::string::npos);
+}
+
+size_t ThreadCount() {
+  return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
+}
+
+// The server serves while a loader whose bridge started it lives; when the last such loader
+// goes, its thread ends and the port is free for the next program.
+TEST(CalvorManager, TheServerStopsWhenTheLastLoaderThatStartedItGoes) {
+  std::string why;
+  ASSERT_FALSE(BridgePortTaken(kBridgePort, &why)) << why;
+  // Holds the library loaded, and never starts the server.
+  CCalvorManager bystander(kStagedBridge);
+  auto first = std::make_unique<CCalvorManager>(kStagedBridge);
+  auto second = std::make_unique<CCalvorManager>(kStagedBridge);
+  ASSERT_NE(first->GetBridgeObject(), nullptr);
+  const size_t threads = ThreadCount();
+  ASSERT_EQ(first->GetBridgeObject()->StartServer(kBridgePort), S_OK);
+  ASSERT_EQ(second->GetBridgeObject()->StartServer(kBridgePort), S_OK);
+  EXPECT_TRUE(BridgePortTaken(kBridgePort, &why));
+  EXPECT_GT(ThreadCount(), threads);
+
+  first.reset();
+  EXPECT_TRUE(BridgePortTaken(kBridgePort, &why)) << "the second loader still serves";
+  second.reset();
+  EXPECT_FALSE(BridgePortTaken(kBridgePort, &why)) << why;
+  EXPECT_EQ(ThreadCount(), threads);
+
+  // A loader that never started the server leaves another's serving alone.
+  auto serving = std::make_unique<CCalvorManager>(kStagedBridge);
+  ASSERT_EQ(serving->GetBridgeObject()->StartServer(kBridgePort), S_OK);
+  std::make_unique<CCalvorManager>(kStagedBridge).reset();
+  EXPECT_TRUE(BridgePortTaken(kBridgePort, &why));
+  serving.reset();
+  EXPECT_FALSE(BridgePortTaken(kBridgePort, &why)) << why;
+  EXPECT_NE(bystander.GetBridgeObject(), nullptr);
 }
 
 TEST_F(CalvorComTest, BrowserAndPageDescriptionsNeedNoExtension) {

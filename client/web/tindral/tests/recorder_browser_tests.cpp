@@ -120,6 +120,14 @@ class RecorderBrowserTest : public ::testing::Test {
     return value;
   }
 
+  // The recorder hands a press on to the page after it has made the step: the count is
+  // awaited (5 s at most), then read again to see that the press came once.
+  void ExpectClicks(const std::wstring& layers, const std::wstring& expected) {
+    EXPECT_TRUE(PumpUntil([&] { return Clicks(layers) == expected; }, seconds(5))) << WideToUtf8(Clicks(layers));
+    Pump(milliseconds(300));
+    EXPECT_EQ(Clicks(layers), expected);
+  }
+
   // Presses the element and waits until `count` steps in all have arrived.
   void PressAndWait(const std::wstring& layers, size_t count) {
     POINT at = ScreenCentre(layers);
@@ -166,7 +174,7 @@ TEST_F(RecorderBrowserTest, PressesTypingChoicesAndDialogsBecomeSteps) {
   ASSERT_NO_FATAL_FAILURE(PressAndWait(count, 2));
   EXPECT_EQ(g_received.steps[1].text, L"SimuClick()");
   EXPECT_EQ(ObjectClasses(g_received.steps[1].xml), (std::vector<std::wstring>{L"Browser", L"Page", L"WebButton"}));
-  EXPECT_EQ(Clicks(count), L"1");  // the user's press reached the page once
+  ExpectClicks(count, L"1");  // the user's press reached the page once
   {
     // The element's own picture is the green button; the background is the page.
     fs::path cache = m_folder / "cache";
@@ -211,7 +219,7 @@ TEST_F(RecorderBrowserTest, PressesTypingChoicesAndDialogsBecomeSteps) {
   EXPECT_EQ(g_received.steps[6].text, L"Select(Red)");
   EXPECT_EQ(ObjectClasses(g_received.steps[6].xml).back(), L"WebList");
   EXPECT_EQ(g_received.steps[7].text, L"SimuClick()");
-  EXPECT_EQ(Clicks(count), L"2");
+  ExpectClicks(count, L"2");
 
   // A prompt: the press, then the dialog answered with its text.
   ASSERT_NO_FATAL_FAILURE(PressAndWait(L"\"//button[@id='prompt']\"", 9));
@@ -229,7 +237,7 @@ TEST_F(RecorderBrowserTest, PressesTypingChoicesAndDialogsBecomeSteps) {
   ASSERT_NO_FATAL_FAILURE(PressAndWait(inside, 11));
   EXPECT_EQ(ObjectClasses(g_received.steps[10].xml),
             (std::vector<std::wstring>{L"Browser", L"Page", L"Frame", L"WebButton"}));
-  EXPECT_EQ(Clicks(inside), L"1");
+  ExpectClicks(inside, L"1");
 
   // Nothing is recorded while paused.
   PostMessage(m_recordWindow, WM_PAUSE_RECORD, 0, 0);

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "client/web/calvor/testkit/testkit.h"
+#include "client/web/tindral/tests/iepage_testkit.h"
 #include "client/web/tindral/tests/recorder_testkit.h"
 #include "client/web/webcommon/webcommon.h"
 #include "platform/base/wide.h"
@@ -70,76 +71,14 @@ class RecorderIeTest : public ::testing::Test {
     ASSERT_TRUE(PostMessage(m_windows.record, WM_BEGIN_RECORD, 0, 0));
     ASSERT_TRUE(PumpUntil([] { return g_received.ready > 0 || g_received.failed > 0; }, seconds(60)));
     ASSERT_EQ(g_received.failed, 0);
-    m_content = FirstContentWindow();
-    ASSERT_TRUE(m_content);
-    m_document = DocumentOfContentWindow<IHTMLDocument2>(m_content);
-    ASSERT_TRUE(m_document);
-    ASSERT_TRUE(PumpUntil(
-        [&] {
-          CComBSTR title;
-          RECT rect{};
-          GetWindowRect(m_content, &rect);
-          return SUCCEEDED(m_document->get_title(&title)) && title && std::wstring(title) == L"recording fixture" &&
-                 rect.right - rect.left > 400;
-        },
-        seconds(30)));
+    ASSERT_TRUE(iepage_testkit::AttachToFirstTab(L"recording fixture", &m_content, m_document, PumpFor));
   }
 
   CComPtr<IHTMLElement> Element(const wchar_t* id) { return ElementById(m_document, id); }
 
-  // The centre of an element in the page.
-  POINT PageCentre(const wchar_t* id) {
-    CComPtr<IHTMLElement> element = Element(id);
-    EXPECT_TRUE(element) << WideToUtf8(id);
-    LONG x = 0, y = 0, width = 16, height = 16;
-    if (element) CWebCommon().GetElePosInWholeWebClient(element, &x, &y, WholePosition::kClient);
-    CComQIPtr<IHTMLElement2> element2(element);
-    CComPtr<IHTMLRect> rect;
-    if (element2 && SUCCEEDED(element2->getBoundingClientRect(&rect)) && rect) {
-      LONG left = 0, top = 0, right = 0, bottom = 0;
-      rect->get_left(&left), rect->get_top(&top), rect->get_right(&right), rect->get_bottom(&bottom);
-      width = right - left, height = bottom - top;
-    }
-    return POINT{x + width / 2, y + height / 2};
-  }
-
-  std::wstring PointerSeenAt() {
-    CComQIPtr<IHTMLDocument3> document3(m_document);
-    CComPtr<IHTMLElement> root;
-    CComVariant value;
-    if (!document3 || FAILED(document3->get_documentElement(&root)) || !root ||
-        FAILED(root->getAttribute(CComBSTR(L"data-at"), 0, &value)) || value.vt != VT_BSTR || !value.bstrVal)
-      return L"";
-    return value.bstrVal;
-  }
-
-  // Presses at a point of the page once the page saw the pointer there: a renderer drops
-  // input it gets before its first frame, and a busy machine may bring the move late.
-  void PressInPage(POINT at) {
-    const std::wstring wanted = std::to_wstring(at.x) + L"," + std::to_wstring(at.y);
-    bool seen = false;
-    for (int attempt = 0; attempt < 10 && !seen; ++attempt) {
-      RECT content{};
-      GetWindowRect(m_content, &content);
-      calvor_testkit::MovePointerTo(content.left + at.x + 1, content.top + at.y + 1);
-      Pump(milliseconds(20));
-      calvor_testkit::MovePointerTo(content.left + at.x, content.top + at.y);
-      seen = PumpUntil([&] { return PointerSeenAt() == wanted; }, seconds(1));
-    }
-    ASSERT_TRUE(seen) << "the page saw the pointer at " << WideToUtf8(PointerSeenAt()) << ", not "
-                      << WideToUtf8(wanted);
-    RECT content{};
-    GetWindowRect(m_content, &content);
-    ClickAt(content.left + at.x, content.top + at.y);
-  }
-
-  std::wstring Clicks(const wchar_t* id) {
-    CComPtr<IHTMLElement> element = Element(id);
-    CComVariant value;
-    if (!element || FAILED(element->getAttribute(CComBSTR(L"data-clicks"), 0, &value)) || value.vt != VT_BSTR)
-      return L"";
-    return value.bstrVal ? value.bstrVal : L"";
-  }
+  POINT PageCentre(const wchar_t* id) { return iepage_testkit::PageCentre(m_document, id); }
+  void PressInPage(POINT at) { iepage_testkit::PressInPage(m_content, m_document, at, PumpFor); }
+  std::wstring Clicks(const wchar_t* id) { return iepage_testkit::Clicks(m_document, id); }
 
   // Presses the element and waits until `count` steps in all have arrived.
   void PressAndWait(const wchar_t* id, size_t count) {

@@ -1,14 +1,18 @@
 // A web recording through the plug-in's dialogs on a display of its own: the settings write
 // Record.xml; the recording dialog drives the real recorder (Tindral.so beside this program)
-// in headed Chromium with the extension; presses and typing by XTest become rows; Stop hands
-// every step to a receiver window. The program's folder is the installation.
+// in headed Chromium with the extension (and in the headed Internet Explorer stand-in); presses
+// and typing by XTest become rows; Stop hands every step to a receiver window. The program's
+// folder is the installation.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +30,7 @@
 #include "client/web/lumbrel/record/tests/recordinstall.h"
 #include "client/web/lumbrel/record/tindraldlg.h"
 #include "client/web/lumbrel/spy/spypage.h"
+#include "client/web/tindral/tests/iepage_testkit.h"
 #include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
 #include "platform/base/module.h"
@@ -35,6 +40,7 @@
 #include "platform/input/input.h"
 #include "platform/input/testing/private_display.h"
 #include "platform/input/vkcodes.h"
+#include "platform/mshtml/lib/launcher_directory.h"
 #include "platform/ui/app.h"
 #include "platform/ui/module.h"
 #include "platform/ui/tests/uitest.h"
@@ -162,7 +168,47 @@ class RecordTest : public ::testing::Test {
     return value;
   }
 
-  static void KillBrowser() { calvor_testkit::KillChromiumOfProfile(profile_); }
+  static void KillBrowser() {
+    calvor_testkit::KillChromiumOfProfile(profile_);
+    std::set<pid_t> launchers;
+    for (const auto& tab : vl_mshtml::ListLauncherTabs()) launchers.insert(tab.pid);
+    for (pid_t pid : launchers) kill(pid, SIGTERM);
+  }
+
+  // Records in the headed Internet Explorer stand-in from here on.
+  void UseTheStandIn() {
+    std::ofstream(fs::path(ThisModuleFolder()) / "Config" / "Config.xml")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><LOG logLevel=\"TRACE\"/><RC language=\"en\"/>"
+           "<BROWSER runtime=\"iexplore.exe\"><item name=\"iexplore.exe\" path=\""
+        << VL_STAGE_DIR << "/iexplore\"/></BROWSER></root>";
+    CConfig::FreeInstance();
+    unsetenv("VL_IE_HEADLESS");
+    LumbrelApp().SetBrowserType(L"iexplore.exe");
+    m_standIn = true;
+  }
+
+  // Once the start page shows: where presses go.
+  void AttachToThePage() {
+    if (!m_standIn) {
+      ASSERT_TRUE(WaitForTitle(L"recording fixture"));
+      ASSERT_TRUE(MeasureViewport());
+      return;
+    }
+    ASSERT_TRUE(iepage_testkit::AttachToFirstTab(L"recording fixture", &m_content, m_document, UiTestPump));
+  }
+
+  void PressElement(const wchar_t* id) {
+    if (m_standIn)
+      iepage_testkit::PressInPage(m_content, m_document, iepage_testkit::PageCentre(m_document, id), UiTestPump);
+    else
+      Press(L"\"//*[@id='" + std::wstring(id) + L"']\"");
+  }
+
+  std::wstring ElementClicks(const wchar_t* id) {
+    return m_standIn ? iepage_testkit::Clicks(m_document, id) : Clicks(L"\"//*[@id='" + std::wstring(id) + L"']\"");
+  }
+
+  void AddDialogsPauseTheRecording(bool standIn);
 
   static CPrivateDisplay* display_;
   static calvor_testkit::BridgePortLock* lock_;
@@ -172,6 +218,9 @@ class RecordTest : public ::testing::Test {
   HWND m_receiver = nullptr;
   std::unique_ptr<CCalvorManager> m_bridge;
   POINT m_origin{};
+  bool m_standIn = false;
+  HWND m_content = nullptr;
+  CComPtr<IHTMLDocument2> m_document;
 };
 
 CPrivateDisplay* RecordTest::display_ = nullptr;
@@ -323,23 +372,24 @@ TEST_F(RecordTest, PressesAndTypingBecomeRowsAndStopHandsThemOver) {
 
 // The add dialogs pause the recording and resume it however they end: text typed before one
 // opens is a step first, a checkpoint captured with the spy midway adds its row (the spy's
-// own press adds none), and later clicks are rows again; so after a Wait step.
-TEST_F(RecordTest, AddDialogsPauseTheRecordingAndClicksAreRowsAgainAfterThem) {
+// own press adds none), and later clicks are rows again; so after a Wait step. In each
+// browser: presses are placed on the page as that browser shows it.
+void RecordTest::AddDialogsPauseTheRecording(bool standIn) {
+  if (standIn) UseTheStandIn();
   const std::string url = http_->Url("/record.html");
   WriteRecordOptions(0, url);
   std::wstring checkStep, waitStep;
   std::vector<std::wstring> methods;
+  std::vector<long> pressToPageMs;
   UiTestWhenShown("", [&](wxTopLevelWindow* top) {
     auto* dialog = dynamic_cast<CTindralDlg*>(top);
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return !dialog->Mask().GetWindow() && !dialog->Steps().empty(); }, 60000));
-    ASSERT_TRUE(WaitForTitle(L"recording fixture"));
-    ASSERT_TRUE(MeasureViewport());
-    const std::wstring count = L"\"//button[@id='count']\"";
-    ASSERT_NO_FATAL_FAILURE(Press(count));
+    ASSERT_NO_FATAL_FAILURE(AttachToThePage());
+    ASSERT_NO_FATAL_FAILURE(PressElement(L"count"));
     ASSERT_TRUE(PumpUntil([&] { return dialog->Steps().size() >= 2; }, 10000));
     // Text typed just before the dialog opens is its own step, before the dialog's.
-    ASSERT_NO_FATAL_FAILURE(Press(L"\"//input[@id='name']\""));
+    ASSERT_NO_FATAL_FAILURE(PressElement(L"name"));
     UiTestPump(800);
     TypeText("xy");
     UiTestPump(300);
@@ -355,25 +405,33 @@ TEST_F(RecordTest, AddDialogsPauseTheRecordingAndClicksAreRowsAgainAfterThem) {
       UiTestPump(2500);  // the recorder's hook host has gone: the spy's may start
       UiTestPress(page, IDC_SPY_BUTTON);
       ASSERT_TRUE(page->IsSpying());
-      ASSERT_NO_FATAL_FAILURE(Press(L"\"//input[@id='name']\""));
+      ASSERT_NO_FATAL_FAILURE(PressElement(L"name"));
       if (!PumpUntil([&] { return !page->GetObjectXml().empty(); }, 20000)) {
         ADD_FAILURE() << "no capture";
         frame->Close();
         return;
       }
-      UiTestScreenshot(frame, UiTestScreenshotPath("lumbrel_record_checkpoint_captured_en"));
+      UiTestScreenshot(frame, UiTestScreenshotPath(standIn ? "lumbrel_record_checkpoint_captured_ie_en"
+                                                           : "lumbrel_record_checkpoint_captured_en"));
       UiTestPress(page, IDC_PAGE_OK);
     });
     UiTestPress(top, ID_RECORD_ADD_CHECK);
     ASSERT_EQ(dialog->Steps().size(), 4u);
     checkStep = dialog->Steps()[3]->methodName + L"(" + dialog->Steps()[3]->params + L")";
 
-    // The recording goes on: two clicks, two rows, each within 10 s.
+    // The recording goes on: two clicks, two rows, each within 10 s, and each press reaches
+    // the page (on the stand-in, released by the recorder once its row is made).
     for (size_t rows = 5; rows <= 6; ++rows) {
-      ASSERT_NO_FATAL_FAILURE(Press(count));
+      const std::wstring clicksBefore = ElementClicks(L"count");
+      const auto pressed = std::chrono::steady_clock::now();
+      ASSERT_NO_FATAL_FAILURE(PressElement(L"count"));
+      ASSERT_TRUE(PumpUntil([&] { return ElementClicks(L"count") != clicksBefore; }, 5000)) << rows;
+      pressToPageMs.push_back(long(
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed).count()));
       ASSERT_TRUE(PumpUntil([&] { return dialog->Steps().size() >= rows; }, 10000)) << rows;
     }
-    EXPECT_TRUE(PumpUntil([&] { return Clicks(count) == L"3"; }, 5000)) << WideToUtf8(Clicks(count));
+    EXPECT_TRUE(PumpUntil([&] { return ElementClicks(L"count") == L"3"; }, 5000))
+        << WideToUtf8(ElementClicks(L"count"));
 
     // Add Procedures → Wait → OK, and a click after it.
     UiTestWhenShown("Select Operation Type", [&](wxTopLevelWindow* addTop) {
@@ -387,11 +445,12 @@ TEST_F(RecordTest, AddDialogsPauseTheRecordingAndClicksAreRowsAgainAfterThem) {
     UiTestPress(top, ID_RECORD_ADD_STEP);
     ASSERT_EQ(dialog->Steps().size(), 7u);
     waitStep = dialog->Steps()[6]->methodName;
-    ASSERT_NO_FATAL_FAILURE(Press(count));
+    ASSERT_NO_FATAL_FAILURE(PressElement(L"count"));
     ASSERT_TRUE(PumpUntil([&] { return dialog->Steps().size() >= 8; }, 10000));
     top->Raise();
     UiTestPump(300);
-    UiTestScreenshot(top, UiTestScreenshotPath("lumbrel_record_after_add_dialogs_en"));
+    UiTestScreenshot(top, UiTestScreenshotPath(standIn ? "lumbrel_record_after_add_dialogs_ie_en"
+                                                       : "lumbrel_record_after_add_dialogs_en"));
     for (const auto& step : dialog->Steps()) methods.push_back(step->methodName);
     UiTestPress(top, ID_RECORD_STOP);
   });
@@ -405,6 +464,17 @@ TEST_F(RecordTest, AddDialogsPauseTheRecordingAndClicksAreRowsAgainAfterThem) {
                                                 L"SimuClick", L"Sleep", L"SimuClick"}));
   ASSERT_EQ(g_told.ends, (std::vector<WPARAM>{8}));
   ASSERT_EQ(g_told.steps.size(), 8u);
+  // The stand-in holds a press while the recorder reads the page; its limit is 2 s.
+  if (standIn) {
+    for (long ms : pressToPageMs) EXPECT_LT(ms, 1000);
+  }
+}
+
+TEST_F(RecordTest, AddDialogsPauseTheRecordingAndClicksAreRowsAgainAfterThem) { AddDialogsPauseTheRecording(false); }
+
+// Each test runs in a process of its own (the recorder reads its runtime browser once).
+TEST_F(RecordTest, AddDialogsPauseTheRecordingInTheStandInAndEachPressReachesThePageWithinASecond) {
+  AddDialogsPauseTheRecording(true);
 }
 
 TEST_F(RecordTest, WithoutTheExtensionTheFailureIsShownAndTheRecordingStops) {
