@@ -7,6 +7,7 @@
 #include <wx/display.h>
 #include <wx/statusbr.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "client/common/log/log.h"
@@ -243,6 +244,12 @@ void CMainFrame::CreatePanes() {
 void CMainFrame::ShowPane(int paneId, bool show) {
   wxAuiPaneInfo& pane = m_panes->GetPane(wxString::Format("%d", paneId));
   if (!pane.IsOk()) return;
+  if (m_preview) {  // shown or closed once preview mode ends
+    auto& shown = m_shownBeforePreview;
+    shown.erase(std::remove(shown.begin(), shown.end(), pane.name), shown.end());
+    if (show) m_shownBeforePreview.push_back(pane.name);
+    return;
+  }
   pane.Show(show);
   m_panes->Update();
   if (show && pane.window) pane.window->SetFocus();

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/ide/vantrel/frame/sizeclass.h"
 #include "platform/base/types.h"
@@ -56,6 +57,11 @@ class CMainFrame : public wxFrame {
   // The open documents: one tab each; the application registers the document templates.
   CMdiClient* GetMdiClient() const { return m_mdi; }
   void ShowPane(int paneId, bool show);
+  // Preview mode (framepreview.cpp): entering hides the toolbar, the documents' tab strip and
+  // the docking panes; leaving shows again exactly what was shown before (a closed pane stays
+  // closed). Asking for the mode the frame is already in changes nothing.
+  void SetPreviewMode(bool preview);
+  bool IsPreviewMode() const { return m_preview; }
   // The action of a module as a tab (template 380) with its steps loaded; an open one is
   // activated. Null when its view cannot be made.
   CDocument* OpenActionDocument(const std::wstring& moduleId, const std::wstring& name);
@@ -124,4 +130,7 @@ class CMainFrame : public wxFrame {
   std::unique_ptr<CVantrelAppServer> m_automation;
   CDocTemplate* m_caseTemplate = nullptr;
   std::unique_ptr<CDocTemplate> m_actionTemplate;
+  // While in preview mode: the names of the bars and panes that were shown.
+  bool m_preview = false;
+  std::vector<wxString> m_shownBeforePreview;
 };
