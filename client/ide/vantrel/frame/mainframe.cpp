@@ -148,7 +148,7 @@ bool CMainFrame::CreateToolBar() {
   wxImage normal = LoadResourceImage(resources, m_sizeClass.normalBitmap);
   wxImage hot = LoadResourceImage(resources, m_sizeClass.hotBitmap);
   auto* bar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                               wxAUI_TB_TEXT | wxAUI_TB_HORIZONTAL | wxAUI_TB_PLAIN_BACKGROUND);
+                               wxAUI_TB_TEXT | wxAUI_TB_HORIZONTAL | wxAUI_TB_PLAIN_BACKGROUND | wxAUI_TB_OVERFLOW);
   auto* theme = new CToolBarTheme(static_cast<int>(m_sizeClass.toolbarId), kAccent, kAccent, kAccent, kAccent);
   const int border = theme->VerticalBorder();
   bar->SetArtProvider(theme);
@@ -168,6 +168,7 @@ bool CMainFrame::CreateToolBar() {
     if (hotFace.IsOk()) item->SetHoverBitmap(hotFace);
     if (face.IsOk()) item->SetDisabledBitmap(face.ConvertToDisabled());
   }
+  AddExpandMenu(bar);
   bar->Realize();
   // A plain pane docked on top spans the frame's whole width, so the bar's colour does too.
   m_panes->AddPane(bar, wxAuiPaneInfo()

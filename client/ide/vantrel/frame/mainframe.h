@@ -15,6 +15,7 @@
 #include "platform/base/types.h"
 
 class wxAuiManager;
+class wxAuiToolBar;
 class wxAuiNotebook;
 class CMdiClient;
 class CProjectPane;
@@ -62,6 +63,8 @@ class CMainFrame : public wxFrame {
   // closed). Asking for the mode the frame is already in changes nothing.
   void SetPreviewMode(bool preview);
   bool IsPreviewMode() const { return m_preview; }
+  // The toolbar (frameexpand.cpp).
+  wxAuiToolBar* GetCommandBar() const;
   // The action of a module as a tab (template 380) with its steps loaded; an open one is
   // activated. Null when its view cannot be made.
   CDocument* OpenActionDocument(const std::wstring& moduleId, const std::wstring& name);
@@ -98,6 +101,8 @@ class CMainFrame : public wxFrame {
 
  private:
   bool CreateToolBar();
+  // The expand button's menu: the buttons that do not fit, then "Customize..." (frameexpand.cpp).
+  void AddExpandMenu(wxAuiToolBar* bar);
   void CreatePanes();
   void OnCommand(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);

@@ -88,6 +88,21 @@ class FrameBars : public ::testing::Test {
     return layout + "tabs " + std::to_string(m_frame->GetDocumentTabs()->GetTabCtrlHeight());
   }
   bool Shown(const wxString& name) { return Panes()->GetPane(name).IsShown(); }
+  wxAuiToolBar* Bar() { return m_frame->GetCommandBar(); }
+  // Light pixels of the expand button (the bar's last 13 columns), in the buttons' text colour: in
+  // its top 14 rows (the chevrons) or its bottom 12 (the triangle).
+  int ExpandButtonMarks(const std::string& shot, bool top) {
+    wxAuiToolBar* bar = Bar();
+    UiTestScreenshot(bar, shot);
+    wxImage image(wxString::FromUTF8(shot), wxBITMAP_TYPE_PNG);
+    int marks = 0;
+    const int first = top ? 0 : image.GetHeight() - 12, last = top ? 14 : image.GetHeight();
+    for (int y = first; image.IsOk() && y < last; ++y)
+      for (int x = image.GetWidth() - 13; x < image.GetWidth(); ++x)
+        if (image.GetRed(x, y) > 128) ++marks;  // the bar is blue, the marks near white
+    return marks;
+  }
+
   static CLocalService* s_service;
   CMainFrame* m_frame = nullptr;
 };
@@ -118,6 +133,7 @@ TEST_F(FrameBars, PreviewModeHidesTheBarsTabsAndPanesAndGivesBackWhatWasShown) {
     for (size_t i = 0; i < panes.GetCount(); ++i)
       EXPECT_EQ(panes.Item(i).dock_direction == wxAUI_DOCK_CENTER, panes.Item(i).IsShown()) << panes.Item(i).name;
     EXPECT_EQ(0, m_frame->GetDocumentTabs()->GetTabCtrlHeight());
+    EXPECT_FALSE(Bar()->IsShown());
     UiTestScreenshot(m_frame, UiTestScreenshotPath(std::string("ide-preview-") + language));
 
     m_frame->SetPreviewMode(false);
@@ -139,6 +155,76 @@ TEST_F(FrameBars, PreviewModeHidesTheBarsTabsAndPanesAndGivesBackWhatWasShown) {
     EXPECT_FALSE(Shown(wxString::Format("%d", kModulePaneId)));
     m_frame->SetPreviewMode(false);  // not in preview: nothing changes
     EXPECT_TRUE(Shown(wxString::Format("%d", kCasePaneId)));
+    m_frame->Close(true);
+    m_frame = nullptr;
+    UiTestPump(100);
+  }
+}
+
+// The bar's expand button: a triangle while every button fits; chevrons besides once some do
+// not, and its menu then lists those buttons, a line and "Customize..." (35001), in each language.
+TEST_F(FrameBars, TheExpandButtonListsTheButtonsThatDoNotFitAndCustomize) {
+  struct {
+    const char* language;
+    const wchar_t* customize;
+  } cases[] = {{"en", L"Customize..."}, {"jp", L"ユーザー設定..."}, {"ch", L"自定义..."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    OpenFrame(c.language);
+    wxAuiToolBar* bar = Bar();
+    ASSERT_NE(nullptr, bar);
+    for (size_t i = 0; i < bar->GetToolCount(); ++i) EXPECT_TRUE(bar->GetToolFitsByIndex(int(i))) << i;
+    const std::string wide = UiTestScreenshotPath(std::string("ide-toolbar-") + c.language);
+    EXPECT_GT(ExpandButtonMarks(wide, false), 3);
+    EXPECT_EQ(0, ExpandButtonMarks(wide, true));
+
+    m_frame->SetSize(wxSize(430, 700));
+    UiTestPump(300);
+    std::vector<std::wstring> expected;
+    for (size_t i = 0; i < bar->GetToolCount(); ++i) {
+      const wxAuiToolBarItem* item = bar->FindToolByIndex(int(i));
+      if (bar->GetToolFitsByIndex(int(i))) continue;
+      if (item->GetKind() != wxITEM_SEPARATOR)
+        expected.push_back(item->GetLabel().ToStdWstring());
+      else if (!expected.empty() && expected.back() != L"-")
+        expected.push_back(L"-");
+    }
+    ASSERT_FALSE(expected.empty());
+    if (expected.back() != L"-") expected.push_back(L"-");
+    expected.push_back(c.customize);
+    const std::string narrow = UiTestScreenshotPath(std::string("ide-toolbar-narrow-") + c.language);
+    EXPECT_GT(ExpandButtonMarks(narrow, false), 3);
+    EXPECT_GT(ExpandButtonMarks(narrow, true), 10);
+
+    // A real click on the button; once the menu shows, the screen is saved and its last entry chosen.
+    std::vector<std::wstring> listed;
+    bool customize = false;
+    bar->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+      if (event.GetMenu() && listed.empty())
+        for (wxMenuItem* item : event.GetMenu()->GetMenuItems())
+          listed.push_back(item->IsSeparator() ? L"-" : item->GetItemLabelText().ToStdWstring());
+      event.Skip();
+    });
+    m_frame->Bind(
+        wxEVT_MENU, [&](wxCommandEvent&) { customize = true; }, IDS_CUSTOMIZE);
+    wxTimer pick;
+    pick.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      CPixelBitmap screen;
+      if (CaptureScreen(&screen))
+        SaveImageFile(screen, UiTestScreenshotPath(std::string("ide-toolbar-expand-menu-") + c.language), "image/png");
+      wxUIActionSimulator keys;
+      keys.Char(WXK_UP);
+      keys.Char(WXK_RETURN);
+    });
+    pick.StartOnce(800);
+    wxUIActionSimulator pointer;
+    const wxRect button = bar->GetScreenRect();
+    pointer.MouseMove(button.GetRight() - 6, button.y + button.height / 2);
+    UiTestPump(100);
+    pointer.MouseClick();
+    for (int waited = 0; !customize && waited < 5000; waited += 50) UiTestPump(50);
+    EXPECT_TRUE(customize);
+    EXPECT_EQ(expected, listed);
     m_frame->Close(true);
     m_frame = nullptr;
     UiTestPump(100);
