@@ -150,7 +150,9 @@
   X(string, 59138, IDS_INDICATOR_NUM)                                             \
   X(string, 59139, IDS_INDICATOR_SCRL)                                            \
   X(string, 59142, IDS_NAME_TOO_LONG)                                             \
-  X(string, 59143, IDS_INVALID_NAME)
+  X(string, 59143, IDS_INVALID_NAME)                                              \
+  /* the toolbar's expand menu */                                                 \
+  X(string, 35001, IDS_CUSTOMIZE)
 
 // N(kind, name): a resource filed under its name.
 #define VANTREL_NAMED_RESOURCES(N)  \

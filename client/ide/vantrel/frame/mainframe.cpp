@@ -7,6 +7,7 @@
 #include <wx/display.h>
 #include <wx/statusbr.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "client/common/log/log.h"
@@ -147,7 +148,7 @@ bool CMainFrame::CreateToolBar() {
   wxImage normal = LoadResourceImage(resources, m_sizeClass.normalBitmap);
   wxImage hot = LoadResourceImage(resources, m_sizeClass.hotBitmap);
   auto* bar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                               wxAUI_TB_TEXT | wxAUI_TB_HORIZONTAL | wxAUI_TB_PLAIN_BACKGROUND);
+                               wxAUI_TB_TEXT | wxAUI_TB_HORIZONTAL | wxAUI_TB_PLAIN_BACKGROUND | wxAUI_TB_OVERFLOW);
   auto* theme = new CToolBarTheme(static_cast<int>(m_sizeClass.toolbarId), kAccent, kAccent, kAccent, kAccent);
   const int border = theme->VerticalBorder();
   bar->SetArtProvider(theme);
@@ -167,6 +168,7 @@ bool CMainFrame::CreateToolBar() {
     if (hotFace.IsOk()) item->SetHoverBitmap(hotFace);
     if (face.IsOk()) item->SetDisabledBitmap(face.ConvertToDisabled());
   }
+  AddExpandMenu(bar);
   bar->Realize();
   // A plain pane docked on top spans the frame's whole width, so the bar's colour does too.
   m_panes->AddPane(bar, wxAuiPaneInfo()
@@ -243,6 +245,12 @@ void CMainFrame::CreatePanes() {
 void CMainFrame::ShowPane(int paneId, bool show) {
   wxAuiPaneInfo& pane = m_panes->GetPane(wxString::Format("%d", paneId));
   if (!pane.IsOk()) return;
+  if (m_preview) {  // shown or closed once preview mode ends
+    auto& shown = m_shownBeforePreview;
+    shown.erase(std::remove(shown.begin(), shown.end(), pane.name), shown.end());
+    if (show) m_shownBeforePreview.push_back(pane.name);
+    return;
+  }
   pane.Show(show);
   m_panes->Update();
   if (show && pane.window) pane.window->SetFocus();

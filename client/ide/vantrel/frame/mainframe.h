@@ -9,12 +9,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/ide/vantrel/frame/sizeclass.h"
 #include "client/ide/vantrel/resourceids.h"
 #include "platform/base/types.h"
 
 class wxAuiManager;
+class wxAuiToolBar;
 class wxAuiNotebook;
 class CMdiClient;
 class CProjectPane;
@@ -62,6 +64,13 @@ class CMainFrame : public wxFrame {
   // The open documents: one tab each; the application registers the document templates.
   CMdiClient* GetMdiClient() const { return m_mdi; }
   void ShowPane(int paneId, bool show);
+  // Preview mode (framepreview.cpp): entering hides the toolbar, the documents' tab strip and
+  // the docking panes; leaving shows again exactly what was shown before (a closed pane stays
+  // closed). Asking for the mode the frame is already in changes nothing.
+  void SetPreviewMode(bool preview);
+  bool IsPreviewMode() const { return m_preview; }
+  // The toolbar (frameexpand.cpp).
+  wxAuiToolBar* GetCommandBar() const;
   // The action of a module as a tab (template 380) with its steps loaded; an open one is
   // activated. Null when its view cannot be made.
   CDocument* OpenActionDocument(const std::wstring& moduleId, const std::wstring& name);
@@ -98,6 +107,8 @@ class CMainFrame : public wxFrame {
 
  private:
   bool CreateToolBar();
+  // The expand button's menu: the buttons that do not fit, then "Customize..." (frameexpand.cpp).
+  void AddExpandMenu(wxAuiToolBar* bar);
   void CreatePanes();
   void OnCommand(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
@@ -130,4 +141,7 @@ class CMainFrame : public wxFrame {
   std::unique_ptr<CVantrelAppServer> m_automation;
   CDocTemplate* m_caseTemplate = nullptr;
   std::unique_ptr<CDocTemplate> m_actionTemplate;
+  // While in preview mode: the names of the bars and panes that were shown.
+  bool m_preview = false;
+  std::vector<wxString> m_shownBeforePreview;
 };

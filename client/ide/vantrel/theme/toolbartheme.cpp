@@ -16,6 +16,7 @@ CToolBarTheme::CToolBarTheme(int sizeClass, const wxColour& colour1, const wxCol
                              const wxColour& colour4)
     : m_sizeClass(sizeClass), m_colours{colour1, colour2, colour3, colour4} {
   SetElementSize(wxAUI_TBART_SEPARATOR_SIZE, sizeClass == 115 ? 42 : 6);
+  SetElementSize(wxAUI_TBART_OVERFLOW_SIZE, 13);
   wxFont font = GetFont();
   font.SetPointSize(sizeClass == 115 ? 10 : 9);
   SetFont(font);
@@ -75,4 +76,36 @@ void CToolBarTheme::DrawButton(wxDC& dc, wxWindow* wnd, const wxAuiToolBarItem& 
   dc.SetTextForeground(TextColour(enabled, hot));
   wxSize text = dc.GetTextExtent(item.GetLabel());
   dc.DrawText(item.GetLabel(), rect.x + (rect.width - text.x) / 2, top + 3);
+}
+
+void CToolBarTheme::DrawOverflowButton(wxDC& dc, wxWindow* wnd, const wxRect& rect, int state) {
+  auto* bar = wxDynamicCast(wnd, wxAuiToolBar);
+  bool hidden = false;
+  for (size_t i = 0; bar && i < bar->GetToolCount(); ++i)
+    hidden = hidden || !bar->GetToolFitsByIndex(static_cast<int>(i));
+  const bool vertical = bar && (bar->GetWindowStyleFlag() & wxAUI_TB_VERTICAL);
+  // The button's rectangle: 11 pixels across, 2 from the bar's end and from its sides.
+  const int left = vertical ? rect.x + 2 : rect.x, right = vertical ? rect.GetRight() - 1 : rect.x + 11;
+  const int top = vertical ? rect.y : rect.y + 2, bottom = vertical ? rect.y + 11 : rect.GetBottom() - 1;
+  const wxColour colour = TextColour(true, (state & (wxAUI_BUTTON_STATE_HOVER | wxAUI_BUTTON_STATE_PRESSED)) != 0);
+  dc.SetPen(wxPen(colour));
+  dc.SetBrush(wxBrush(colour));
+  if (vertical) {
+    const wxPoint triangle[] = {{left + 6, top + 3}, {left + 6, top + 7}, {left + 4, top + 5}};
+    dc.DrawPolygon(3, triangle);
+  } else {
+    const int x = (left + right) / 2;
+    const wxPoint triangle[] = {{x - 2, bottom - 7}, {x + 2, bottom - 7}, {x, bottom - 5}};
+    dc.DrawPolygon(3, triangle);
+  }
+  if (!hidden) return;
+  for (int k : {2, 3, 6, 7}) {
+    if (vertical) {
+      const wxPoint line[] = {{right - 8, top + k}, {right - 6, top + k + 2}, {right - 3, top + k - 1}};
+      dc.DrawLines(3, line);
+    } else {
+      const wxPoint line[] = {{left + k, top + 4}, {left + k + 2, top + 6}, {left + k - 1, top + 9}};
+      dc.DrawLines(3, line);
+    }
+  }
 }

@@ -3,7 +3,7 @@
 // to colour 2 at the bottom, with a thin line every third pixel blending colour 3 into
 // colour 4, and the caption (when set) in gold near its bottom right. Each button shows its
 // picture above its text: near white, light gold with the hot picture while hot or pressed,
-// grey when disabled.
+// grey when disabled. The expand button at the end lists the buttons that do not fit.
 #include <wx/aui/auibar.h>
 
 class CToolBarTheme : public wxAuiDefaultToolBarArt {
@@ -19,6 +19,8 @@ class CToolBarTheme : public wxAuiDefaultToolBarArt {
   void DrawButton(wxDC& dc, wxWindow* wnd, const wxAuiToolBarItem& item, const wxRect& rect) override;
   void DrawSeparator(wxDC& dc, wxWindow* wnd, const wxRect& rect) override;
   wxSize GetToolSize(wxDC& dc, wxWindow* wnd, const wxAuiToolBarItem& item) override;
+  // The expand button at the bar's end: a small triangle, and chevrons while buttons are hidden.
+  void DrawOverflowButton(wxDC& dc, wxWindow* wnd, const wxRect& rect, int state) override;
 
   // Border above and below the buttons: 20 pixels in the large size class, else 5.
   int VerticalBorder() const { return m_sizeClass == 115 ? 20 : 5; }
