@@ -32,7 +32,9 @@ std::vector<std::string> ChromeCommandLine(const std::string& browser, const std
 
 // TRUE when Chromium was started; `pid` (optional) receives its process id. It leads a
 // process group of its own, unless the program that runs the caller named its host group
-// (host_group.h): then it joins that one and ends with that program.
+// (host_group.h): then it joins that one and ends with that program. Chromium's own pages
+// (chrome://…), which it refuses on its command line, open in a new window asked for over
+// its DevTools pipe.
 BOOL OpenChrome(const std::wstring& browser, const std::wstring& url, const std::wstring& extension_parent);
 BOOL OpenChrome(const std::wstring& browser, const std::wstring& url, const std::wstring& extension_parent,
                 const ChromeStartOptions& options, pid_t* pid);

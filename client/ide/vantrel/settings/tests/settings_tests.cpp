@@ -44,6 +44,7 @@
 #include "platform/ui/module.h"
 #include "platform/ui/reslib.h"
 #include "platform/ui/tests/uitest.h"
+#include "platform/user/winuser.h"
 #include "platform/xml/tests/test_files.h"
 
 namespace {
@@ -411,6 +412,28 @@ TEST_F(SettingsSheet, StartChromeWaitsForTheWindowWithoutBlocking) {
   });
   unsetenv("VL_CHROME_USER_DATA_DIR");
   ASSERT_GT(chromium, 0);
+  // The window shows the extensions page, which Chromium refuses on its command line.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  std::wstring titles;
+  while (titles.find(L"Extensions") == std::wstring::npos && std::chrono::steady_clock::now() < until) {
+    UiTestPump(200);
+    struct SSearch {
+      DWORD pid;
+      std::wstring titles;
+    } search{static_cast<DWORD>(chromium), L""};
+    EnumWindows(
+        [](HWND hwnd, LPARAM lParam) -> BOOL {
+          auto* search = reinterpret_cast<SSearch*>(lParam);
+          DWORD pid = 0;
+          GetWindowThreadProcessId(hwnd, &pid);
+          wchar_t title[256] = {};
+          if (pid == search->pid && GetWindowText(hwnd, title, 256) > 0) search->titles += std::wstring(title) + L"|";
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    titles = search.titles;
+  }
+  EXPECT_NE(std::wstring::npos, titles.find(L"Extensions")) << WideToUtf8(titles);
   kill(-chromium, SIGTERM);
   UiTestPump(500);  // gone before its profile is removed
   EXPECT_TRUE(disabledWhileWaiting);
