@@ -20,9 +20,8 @@
 
 namespace {
 
-const int kStarted = 42;        // above 32: a program was started
-const int kNotStarted = 2;      // no program could be started
-const int kRefusedAddress = 5;  // not an http or https address
+const int kStarted = 42;                        // above 32: a program was started
+const int kNotStarted = 2;                      // no program could be started
 const int kOpenerWatchMs = 3000;                // an opener that fails does so within this time
 const wchar_t kChromiumName[] = L"chrome.exe";  // its entry among Config.xml's browsers
 
@@ -146,6 +145,9 @@ int CReportCommon::OpenReportAs(bool asRoot, const std::wstring& fileOrUrl, std:
   CHashMap browsers;
   const BOOL configured = CConfig::GetInstance()->GetBrowsers(runtime, browsers);
   const std::string chromium = configured ? WideToUtf8(browsers.GetValue(kChromiumName)) : std::string();
+  // The system's opener first. As root, the browser it starts mostly refuses to run (Chromium
+  // without its sandbox): then the configured Chromium, with the switches our starts carry.
+  openers.push_back({"xdg-open", url});
   if (asRoot && !chromium.empty()) {
     std::vector<std::string> argv = {chromium};
     for (std::string& s : ChromiumLinuxSwitches()) argv.push_back(std::move(s));
@@ -153,7 +155,6 @@ int CReportCommon::OpenReportAs(bool asRoot, const std::wstring& fileOrUrl, std:
     argv.insert(argv.end(), {"--new-window", "--", url});
     openers.push_back(std::move(argv));
   } else {
-    openers.push_back({"xdg-open", url});
     runtimePath = configured ? browsers.GetValue(runtime) : std::wstring();
     if (!runtimePath.empty()) openers.push_back({WideToUtf8(runtimePath), url});
   }

@@ -37,14 +37,15 @@ class CReportCommon {
   // format=json). FALSE when it cannot be fetched or read (logged).
   static BOOL CountReportSteps(const std::wstring& address, SReportSteps* steps);
   // Opens an http or https address in the user's browser, each program started with the
-  // address as one argument, never through a shell; any other address is refused. As root,
-  // the Chromium of Config.xml with the switches our starts carry (without the sandbox,
-  // which Chromium refuses to run as root without); otherwise xdg-open, and when that
-  // cannot open it, the browser selected in Config.xml. Each start is watched for a few
+  // address as one argument, never through a shell; any other address is refused. First
+  // xdg-open; when that cannot open it, as root the Chromium of Config.xml with the switches
+  // our starts carry (without the sandbox, which Chromium refuses to run as root with),
+  // otherwise the browser selected in Config.xml. Each start is watched for a few
   // seconds: a program that ends with a failure in that time has not opened the page.
   // Above 32 when the page is open (its opener ended well, or still runs); 2 when nothing
   // could open it, with what the last opener said (or why none started) in *failure; 5 for a
-  // refused address.
+  // refused address (kRefusedAddress).
+  static constexpr int kRefusedAddress = 5;
   static int OpenReport(const std::wstring& fileOrUrl, int showCommand, std::wstring* failure = nullptr);
   // The same for a process that runs as root or not.
   static int OpenReportAs(bool asRoot, const std::wstring& fileOrUrl, std::wstring* failure);

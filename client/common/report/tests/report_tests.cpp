@@ -43,9 +43,8 @@ class ReportTest : public ::testing::Test {
     WriteTestConfig(m_server->Url(""), "path=\"/usr/bin/chromium\"", "path=\"" + m_folder + "/browser\"");
   }
 
-  // The arguments the page's opener was started with: as root the configured Chromium, else
-  // xdg-open.
-  std::string OpenerArguments() { return AwaitFile(m_folder + (geteuid() == 0 ? "/browser.args" : "/xdg-open.args")); }
+  // The arguments the system's opener was started with.
+  std::string OpenerArguments() { return AwaitFile(m_folder + "/xdg-open.args"); }
   // A program at `path` that writes `said` to its error output and ends with `status`.
   static void WriteFailingProgram(const std::string& path, const std::string& said, int status) {
     WriteWholeFile(path, "#!/bin/sh\nprintf '%s\\n' '" + said + "' >&2\nexit " + std::to_string(status) + "\n");
@@ -113,16 +112,17 @@ TEST_F(ReportTest, OpenReportStartsOnlyWebAddresses) {
   EXPECT_FALSE(std::filesystem::exists(m_folder + "/browser.args"));
 }
 
-// Chromium refuses to run as root with its sandbox: as root the configured Chromium is
-// started with the switches our starts carry, the address last, after "--".
+// Chromium refuses to run as root with its sandbox, and the system's opener then fails: as
+// root the configured Chromium is started next, with the switches our starts carry, the
+// address last, after "--".
 TEST_F(ReportTest, AsRootTheConfiguredChromiumOpensTheAddressWithoutItsSandbox) {
   Serve("{}");
+  WriteFailingProgram(m_folder + "/bin/xdg-open", "Running as root without --no-sandbox is not supported.", 4);
   EXPECT_GT(CReportCommon::OpenReportAs(true, L"http://127.0.0.1/r?a=1&b=2", nullptr), 32);
   const std::string args = AwaitFile(m_folder + "/browser.args");
   for (const char* line :
        {"\n--no-sandbox\n", "\n--no-first-run\n", "\n--new-window\n--\nhttp://127.0.0.1/r?a=1&b=2\n"})
     EXPECT_NE(std::string::npos, args.find(line)) << line << " in " << args;
-  EXPECT_FALSE(std::filesystem::exists(m_folder + "/xdg-open.args"));
 }
 
 // An opener that ends with a failure has not opened the page: what it said comes back (the
