@@ -251,6 +251,9 @@ TEST_F(SpyInChrome, ThePageClosePageDescribesTheTab) {
   std::wstring xml, step;
   UiTestWhenShown("Select Operation Type", [&](wxTopLevelWindow* top) {
     auto* frame = dynamic_cast<CStepFrame*>(top);
+    // The dialog opens centred on the screen: moved aside, off the pages the pointer goes to.
+    const wxSize screen = wxGetDisplaySize();
+    top->Move(screen.x - 100, screen.y - 100);
     frame->ChooserList()->SetSelection(5);
     UiTestPress(frame->Page(1007), IDC_CHOOSER_CONTINUE);
     auto* page = dynamic_cast<COperationClosePage*>(frame->ShownPage());
