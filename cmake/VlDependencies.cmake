@@ -33,9 +33,6 @@ pkg_check_modules(LIBDW REQUIRED IMPORTED_TARGET libdw)          # PkgConfig::LI
 find_package(X11 REQUIRED)                         # X11::X11, X11::Xtst, X11::Xi
 pkg_check_modules(XKBCOMMON REQUIRED IMPORTED_TARGET xkbcommon)  # PkgConfig::XKBCOMMON
 
-# The engine under the toolkit's web view, for what the toolkit does not offer
-pkg_check_modules(WEBKIT2GTK REQUIRED IMPORTED_TARGET webkit2gtk-4.0)  # PkgConfig::WEBKIT2GTK
-
 # The interpreter our Python binding is built for: Debian's /usr/bin/python3, never
 # whatever python3 comes first on PATH. pybind11_add_module, pybind11::embed.
 set(Python3_EXECUTABLE /usr/bin/python3 CACHE FILEPATH "the python3 that runs our scripts")

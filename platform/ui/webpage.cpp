@@ -13,8 +13,6 @@
 
 #include <memory>
 
-#include <webkit2/webkit2.h>
-
 #include "platform/base/json_text.h"
 #include "platform/base/wide.h"
 #include "platform/ui/uilog.h"
@@ -72,7 +70,9 @@ CWebPageWindow::CWebPageWindow(wxWindow* parent, const wxRect& rect)
   }
   view_->EnableContextMenu(false);
   view_->EnableAccessToDevTools(false);
-  if (!InstallBridge()) UI_LOG(LOG_LEVEL_ERROR, L"the page bridge cannot be installed");
+  if (!view_->AddScriptMessageHandler(kHandlerName) ||
+      !view_->AddUserScript(kWebBridgeScript, wxWEBVIEW_INJECT_AT_DOCUMENT_START))
+    UI_LOG(LOG_LEVEL_ERROR, L"the page bridge cannot be installed");
   // The engine answers a script run asynchronously through the view: the view lives until
   // the last answer came back, even when this window goes first.
   view_->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, [scripts = scripts_](wxWebViewEvent& event) {
@@ -82,6 +82,7 @@ CWebPageWindow::CWebPageWindow(wxWindow* parent, const wxRect& rect)
     scripts->parked = nullptr;
     wxTheApp->CallAfter([view] { view->Destroy(); });
   });
+  view_->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &CWebPageWindow::OnScriptMessage, this);
   view_->Bind(wxEVT_WEBVIEW_NAVIGATING, &CWebPageWindow::OnNavigating, this);
   view_->Bind(wxEVT_WEBVIEW_NEWWINDOW, [](wxWebViewEvent& e) {
     UI_LOG(LOG_LEVEL_WARN, L"a page asked for a new window; refused");  // nothing opens unless handled
@@ -91,39 +92,11 @@ CWebPageWindow::CWebPageWindow(wxWindow* parent, const wxRect& rect)
   SetSizer(sizer);
 }
 
-// The message handler and the bridge script go straight into the view's content manager: both
-// apply from the next page on, and nothing waits for the engine. (The toolkit's own handler
-// set-up runs a script in the current page and waits for its answer, which holds the window
-// until the engine's process has started.)
-bool CWebPageWindow::InstallBridge() {
-  auto* engine = static_cast<WebKitWebView*>(view_->GetNativeBackend());
-  WebKitUserContentManager* content = engine ? webkit_web_view_get_user_content_manager(engine) : nullptr;
-  if (!content) return false;
-  const std::string signal = std::string("script-message-received::") + kHandlerName;
-  g_signal_connect(content, signal.c_str(), G_CALLBACK(&CWebPageWindow::OnEngineMessage), this);
-  if (!webkit_user_content_manager_register_script_message_handler(content, kHandlerName)) return false;
-  return view_->AddUserScript(kWebBridgeScript, wxWEBVIEW_INJECT_AT_DOCUMENT_START);
-}
-
-void CWebPageWindow::OnEngineMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, void* window) {
-  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-  JSCValue* value = webkit_javascript_result_get_js_value(result);
-  G_GNUC_END_IGNORE_DEPRECATIONS
-  if (!value || !jsc_value_is_string(value)) return;
-  char* text = jsc_value_to_string(value);
-  const std::string message = text ? text : "";
-  g_free(text);
-  static_cast<CWebPageWindow*>(window)->OnScriptMessage(message);
-}
-
 CWebPageWindow::~CWebPageWindow() {
-  if (!view_) return;
-  // The view may outlive this window (below): its messages no longer come here.
-  if (auto* engine = static_cast<WebKitWebView*>(view_->GetNativeBackend()))
-    g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(engine), this);
-  if (scripts_->pending == 0) return;
+  if (!view_ || scripts_->pending == 0) return;
   // Scripts are still running: the view waits for their answers in a hidden window of its own.
   static wxFrame* parking = new CParkingFrame;
+  view_->Unbind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &CWebPageWindow::OnScriptMessage, this);
   view_->Unbind(wxEVT_WEBVIEW_NAVIGATING, &CWebPageWindow::OnNavigating, this);
   view_->Reparent(parking);
   view_->Hide();
@@ -175,9 +148,9 @@ void CWebPageWindow::SetElementValue(const std::string& attribute, const std::ws
   CallBridge("value", Arguments({attribute, WideToUtf8(key), WideToUtf8(value)}));
 }
 
-void CWebPageWindow::OnScriptMessage(const std::string& text) {
+void CWebPageWindow::OnScriptMessage(wxWebViewEvent& event) {
   Json::Value message;
-  if (!ParseJsonObject(text, &message)) return;
+  if (!ParseJsonObject(event.GetString().ToStdString(wxConvUTF8), &message)) return;
 
   static const std::map<std::string, SPageEvent::EKind> kinds = {
       {"loaded", SPageEvent::kLoaded}, {"click", SPageEvent::kClick},   {"press", SPageEvent::kPress},

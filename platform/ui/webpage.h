@@ -28,8 +28,6 @@
 
 class wxWebView;
 class wxWebViewEvent;
-typedef struct _WebKitUserContentManager WebKitUserContentManager;
-typedef struct _WebKitJavascriptResult WebKitJavascriptResult;
 
 struct SPageEvent {
   enum EKind { kLoaded, kClick, kPress, kMove, kEscape, kValues };
@@ -69,9 +67,7 @@ class CWebPageWindow : public wxPanel {
 
  private:
   void CallBridge(const char* function, const std::string& jsonArguments);
-  bool InstallBridge();
-  static void OnEngineMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, void* window);
-  void OnScriptMessage(const std::string& text);
+  void OnScriptMessage(wxWebViewEvent& event);
   void OnNavigating(wxWebViewEvent& event);
 
   struct SScripts {
