@@ -21,6 +21,7 @@
 #include "client/common/controls/testing/cellpixels.h"
 #include "client/common/interfmanager/interfmanager.h"
 #include "client/common/interfmanager/serverjson.h"
+#include "client/common/interfmanager/testing/asktestservice.h"
 #include "client/common/interfmanager/testing/localservice.h"
 #include "client/common/interfmanager/testing/testenv.h"
 #include "client/ide/vantrel/action/actionview.h"
@@ -93,13 +94,13 @@ TEST(FrameLook, EverySizeClassShowsTheFrameWithItsTextsInside) {
 // A module with a step on the long URL and one with a long description, its object picture
 // partly transparent.
 std::wstring ModuleWithLongTexts(const std::string& folder) {
-  CJsonObjectText body;
-  body.Add("project_id", "1").Add("parent_id", "0").Add("name", "look").Add("type", "0").Add("position", "9");
-  std::wstring reply;
-  EXPECT_TRUE(CInterfManager::GetInstance()->PostData(MakeServerRequest("ADD_MODULE", body), reply));
-  CServerReply parsed;
-  EXPECT_TRUE(parsed.Judge(reply));
-  const std::wstring module = JsonValueText(parsed.GetBody()["id"]);
+  Json::Value body;
+  body["project_id"] = "1";
+  body["parent_id"] = "0";
+  body["name"] = "look";
+  body["type"] = "0";
+  body["position"] = "9";
+  const std::wstring module = JsonValueText(service_testing::Ask("ADD_MODULE", body)["id"]);
   CPixelBitmap object(60, 30, MakeArgb(0, 0, 0, 0));
   for (int y = 5; y < 25; ++y)
     for (int x = 10; x < 50; ++x) object.SetPixel(x, y, MakeArgb(255, 200, 60, 0));
