@@ -32,10 +32,9 @@ class CXTreeRenderer : public wxDelegateRendererNative {
 };
 
 void InstallRenderer() {
-  static CXTreeRenderer* renderer = nullptr;
-  if (renderer) return;
-  renderer = new CXTreeRenderer;
-  wxRendererNative::Set(renderer);  // the previous one is the default: nothing to free
+  // The toolkit picks its renderer on the first Get() and drops one Set before that: ask first.
+  if (dynamic_cast<CXTreeRenderer*>(&wxRendererNative::Get())) return;
+  wxRendererNative::Set(new CXTreeRenderer);  // the previous one is the default: nothing to free
 }
 
 bool IsFlowGraph(wxWindow* window) {

@@ -177,6 +177,25 @@ TEST_F(Explorer, BothTreesLoadAsTheServiceHoldsThemInPositionOrder) {
   UiTestPump(300);
   const std::string shot = UiTestScreenshotPath("explorer_loaded");
   ASSERT_TRUE(UiTestScreenshot(m_frame, shot));
+
+  // The unfocused selection is the explorer's blue to the row's end, its name white on it.
+  CPixelBitmap shown;
+  ASSERT_TRUE(LoadImageFile(shot, &shown));
+  wxRect name;
+  ASSERT_TRUE(tree->GetBoundingRect(Find(m_cases, c), name, true));
+  const auto inFrame = [&](wxPoint p) { return m_frame->ScreenToClient(tree->ClientToScreen(p)); };
+  const wxPoint rowEnd = inFrame(wxPoint(tree->GetClientSize().x - 4, name.y + name.height / 2));
+  EXPECT_EQ(MakeArgb(255, 0, 128, 238), shown.GetPixel(rowEnd.x, rowEnd.y) | 0xFF000000);
+  const wxPoint nameStart = inFrame(name.GetTopLeft());
+  // Glyph strokes are smoothed into the blue: count the ones lighter than 200 in every channel.
+  const auto IsNearWhite = [](uint32_t argb) {
+    return ((argb >> 16) & 255) >= 200 && ((argb >> 8) & 255) >= 200 && (argb & 255) >= 200;
+  };
+  int white = 0;
+  for (int y = nameStart.y; y < nameStart.y + name.height; ++y)
+    for (int x = nameStart.x + name.width / 2; x < nameStart.x + name.width; ++x)
+      white += IsNearWhite(shown.GetPixel(x, y)) ? 1 : 0;
+  EXPECT_GT(white, 10);
 }
 
 // A name wider than its pane: the tree scrolls sideways to it.
