@@ -2,6 +2,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <thread>
 #include <vector>
 
@@ -165,6 +166,18 @@ TEST_F(Gui, MenusAndPicturesFromTheLibrary) {
   ASSERT_TRUE(image.IsOk());
   EXPECT_EQ(image.GetSize(), wxSize(32, 32));
   EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(LoadResourceImage(AfxGetResourceHandle(), 301).IsOk()), "no bitmap 301");
+}
+
+// Command ids past 32767 (the IDE's node and step menus use them) make items without a
+// toolkit assertion, and keep their own id.
+TEST_F(Gui, MenuItemsWithHighCommandIdsAreMadeWithoutAssertions) {
+  g_log.clear();
+  UiLogWriter previous = SetUiLogWriter(&CaptureLog);
+  wxMenu menu;
+  for (int id : {301, SHRT_MAX, 33129, 65535}) menu.Append(NewMenuItem(&menu, id, "item"));
+  SetUiLogWriter(previous);
+  EXPECT_EQ(g_log, std::vector<std::wstring>{});
+  for (int id : {301, SHRT_MAX, 33129, 65535}) EXPECT_NE(menu.FindItem(id), nullptr) << id;
 }
 
 TEST_F(Gui, MessageBoxShowsTheTypeButtonsAndAnswersThePressedOne) {
