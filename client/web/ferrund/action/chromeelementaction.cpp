@@ -122,7 +122,7 @@ HRESULT CChromeElementAction::DoAction(CObjectData* data, const std::wstring& la
   if (!act.click) SaveChromePicture(m_channel, frame, &picture);
   CResultCommon::SetStepResult(stepId, ok ? EStepStatus::Done : EStepStatus::Failed, picture);
   DeleteStepPicture(picture);
-  return S_OK;
+  return CResultCommon::ActionOutcome(ok, L"ChromeElementAction");
 }
 
 HRESULT CChromeElementAction::FindAndAct(CObjectData* data, const Act& act) {
@@ -237,5 +237,5 @@ HRESULT CChromeElementAction::HandleDialog(CObjectData* data) {
     ok = CChromeCommon::HandleJavaScriptDialog(m_channel, promptText, accept) != FALSE;
   CResultCommon::SetStepResult(stepId, ok ? EStepStatus::Done : EStepStatus::Failed, picture);
   DeleteStepPicture(picture);
-  return S_OK;
+  return CResultCommon::ActionOutcome(ok, L"ChromeElementAction");
 }

@@ -232,7 +232,8 @@ HRESULT CActionCommon::DoAction(CObjectData* data, HWND window, IUnknown* elemen
   if (Element::GetContainingDocument(false, html, &document) != 0)
     return StopEarly(data, E_FAIL, L"get IHTMLDocument2 Failed.");
   CIEBrowserCommon().WaitDocReady(document);
-  if (!ScriptFocus(html)) return StopEarly(data, S_OK, L"ScriptFocus Failed.");
+  if (!ScriptFocus(html))
+    return StopEarly(data, CResultCommon::ActionOutcome(false, L"IEElementAction"), L"ScriptFocus Failed.");
   if (FAILED(hr = WaitEvents(data, html))) return StopEarly(data, hr, L"WaitEvents Failed.");
   RECT rect{};
   if (!GetEleClientRect(html, &rect)) return StopEarly(data, E_FAIL, L"GetEleScreenPos Failed.");
@@ -257,5 +258,5 @@ HRESULT CActionCommon::DoAction(CObjectData* data, HWND window, IUnknown* elemen
   hr = PlayWebEle(html, code, value);
   if (!IsClick(code)) picture = Picture(window, rect);
   Report(data, SUCCEEDED(hr) ? EStepStatus::Done : EStepStatus::Failed, picture);
-  return S_OK;
+  return CResultCommon::ActionOutcome(SUCCEEDED(hr), L"IEElementAction");
 }

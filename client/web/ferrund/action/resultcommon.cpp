@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "client/common/comerror/comerror.h"
 #include "client/common/log/log.h"
 #include "client/web/ferrund/action/actioncommon.h"
 #include "client/web/ferrund/action/steppicture.h"
@@ -68,4 +69,9 @@ void CResultCommon::SetCheckPointResult(CObjectData* data, EStepStatus status) {
 void CResultCommon::SetStepResult(const std::wstring& stepId, EStepStatus status, const std::wstring& imageFile) {
   if (!CurrentEdition().reportSteps) return;
   CActionCommon::ReportStepStatus(stepId, status, imageFile);
+}
+
+HRESULT CResultCommon::ActionOutcome(bool succeeded, const wchar_t* source) {
+  if (succeeded || CurrentEdition().reportSteps) return S_OK;
+  return SetComError(E_FAIL, source, L"the action failed.");
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client/common/stepaction/runningstatus.h"
+#include "platform/base/hresult.h"
 #include "platform/base/types.h"
 
 class CObjectData;
@@ -24,4 +25,7 @@ class CResultCommon {
   static void SetCheckPointResult(CObjectData* data, EStepStatus status);
   // The status of a step known by its id with the caller's picture (none when empty).
   static void SetStepResult(const std::wstring& stepId, EStepStatus status, const std::wstring& imageFile = L"");
+  // What an action that ran answers its script. A failed one is in its step's report and
+  // the runner judges it there; an edition without step reports raises the failure instead.
+  static HRESULT ActionOutcome(bool succeeded, const wchar_t* source);
 };

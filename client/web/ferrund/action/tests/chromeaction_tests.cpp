@@ -93,8 +93,9 @@ class ChromeActionTest : public ::testing::Test {
 CLocalService* ChromeActionTest::s_service = nullptr;
 
 // The element is found, the tab prepared, the text set, and the step's picture taken after
-// it; a set that the bridge fails in any way leaves the same trail and is reported on the
-// step, not raised (the element was there).
+// it; a set that the bridge fails in any way leaves the same trail. It is reported on the
+// step, not raised (the element was there), where steps are reported; an edition that
+// reports no steps raises it, or the failure would pass as done.
 TEST_F(ChromeActionTest, SetSendsItsCommandsInOrderWhateverTheBridgeAnswersToTheSet) {
   struct Case {
     const char* name;
@@ -105,24 +106,28 @@ TEST_F(ChromeActionTest, SetSendsItsCommandsInOrderWhateverTheBridgeAnswersToThe
       {"no reply", [](CFakeBridgeChannel& c) { c.Silence(BridgeCommand::SetText); }},
       {"not JSON", [](CFakeBridgeChannel& c) { c.ReplyText(BridgeCommand::SetText, "<html>"); }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    CFakeBridgeChannel channel;
-    channel.Answer(BridgeCommand::GetCurrentTabInfo, Resp("status", "complete"));
-    channel.Answer(BridgeCommand::IsElementExists, Resp("exists", true));
-    Json::Value viewport = Resp("originSource", "pointer");
-    viewport["devicePixelRatio"] = 1;
-    channel.Answer(BridgeCommand::GetViewportInfo, viewport);
-    c.script(channel);
+  for (bool reports : {true, false})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (reports ? ", steps reported" : ", no step reports"));
+      UseEdition(reports);
+      CFakeBridgeChannel channel;
+      channel.Answer(BridgeCommand::GetCurrentTabInfo, Resp("status", "complete"));
+      channel.Answer(BridgeCommand::IsElementExists, Resp("exists", true));
+      Json::Value viewport = Resp("originSource", "pointer");
+      viewport["devicePixelRatio"] = 1;
+      channel.Answer(BridgeCommand::GetViewportInfo, viewport);
+      c.script(channel);
 
-    EXPECT_EQ(CChromeElementAction(&channel).Set(m_edit.get(), L"hello 中文", L""), S_OK);
-    EXPECT_EQ(channel.Calls(), (Calls{"GetCurrentTabInfo", "IsElementExists", "SetZoom", "SetWindowState", "Focus",
-                                      "GetElementInfoByLayer", "GetViewportInfo", "SetText", "CreateScreenshot"}));
-    const std::vector<Json::Value> sets = channel.RequestsOf(BridgeCommand::SetText);
-    ASSERT_EQ(sets.size(), 1u);
-    EXPECT_EQ(sets[0]["args"]["layers"][0].asString(), "//input[@id='username']");
-    EXPECT_EQ(sets[0]["args"]["text"].asString(), "hello 中文");
-  }
+      const bool answered = std::string(c.name) == "answered";
+      EXPECT_EQ(CChromeElementAction(&channel).Set(m_edit.get(), L"hello 中文", L""),
+                reports || answered ? S_OK : E_FAIL);
+      EXPECT_EQ(channel.Calls(), (Calls{"GetCurrentTabInfo", "IsElementExists", "SetZoom", "SetWindowState", "Focus",
+                                        "GetElementInfoByLayer", "GetViewportInfo", "SetText", "CreateScreenshot"}));
+      const std::vector<Json::Value> sets = channel.RequestsOf(BridgeCommand::SetText);
+      ASSERT_EQ(sets.size(), 1u);
+      EXPECT_EQ(sets[0]["args"]["layers"][0].asString(), "//input[@id='username']");
+      EXPECT_EQ(sets[0]["args"]["text"].asString(), "hello 中文");
+    }
 }
 
 // Each try clears, focuses, types and reads back; the third reading that differs ends it,
@@ -164,24 +169,26 @@ TEST_F(ChromeActionTest, TypeAndReadBackTriesThreeTimes) {
       {"typing fails",        reads({"abc"}),                   true,  FALSE, {1},       {"SetText", "Focus"}},
       // clang-format on
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    CFakeBridgeChannel channel;
-    c.script(channel);
-    std::vector<int> attempts;
-    const BOOL typed = TypeAndReadBack(
-        &channel, kLayers, L"abc",
-        [&](int attempt) {
-          attempts.push_back(attempt);
-          return c.typingFails ? FALSE : TRUE;
-        },
-        0);
-    EXPECT_EQ(typed, c.result);
-    EXPECT_EQ(attempts, c.attempts);
-    EXPECT_EQ(channel.Calls(), c.calls);
-    for (const Json::Value& clear : channel.RequestsOf(BridgeCommand::SetText))
-      EXPECT_EQ(clear["args"]["text"].asString(), "");  // each try starts from an empty field
-  }
+  for (bool reports : {true, false})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (reports ? ", steps reported" : ", no step reports"));
+      UseEdition(reports);
+      CFakeBridgeChannel channel;
+      c.script(channel);
+      std::vector<int> attempts;
+      const BOOL typed = TypeAndReadBack(
+          &channel, kLayers, L"abc",
+          [&](int attempt) {
+            attempts.push_back(attempt);
+            return c.typingFails ? FALSE : TRUE;
+          },
+          0);
+      EXPECT_EQ(typed, c.result);
+      EXPECT_EQ(attempts, c.attempts);
+      EXPECT_EQ(channel.Calls(), c.calls);
+      for (const Json::Value& clear : channel.RequestsOf(BridgeCommand::SetText))
+        EXPECT_EQ(clear["args"]["text"].asString(), "");  // each try starts from an empty field
+    }
 }
 
 // A missing element ends the action before any action command: with error handling 1 (go
