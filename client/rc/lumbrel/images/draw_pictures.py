@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the web plug-in's and the web package's pictures (python3 only): toolbar images,
-image strips, banners and the 32-bit bitmap that the plug-in files as its "GIF" 1023.
+"""Draws the web plug-in's and the web package's pictures (python3 only): toolbar images, the
+recording and running windows' icon strips, image strips, banners and the 32-bit bitmap that
+the plug-in files as its "GIF" 1023.
 Shapes are inside-tests sampled 3x3 per pixel.
 
     draw_pictures.py            (writes beside itself and into ../../ferrund/images)
@@ -40,14 +41,15 @@ class Canvas:
                     p[c] = round((color[c] * a + under) / out_a) if out_a else 0
                 p[3] = round(out_a * 255)
 
-    def png(self, path):
-        raw = b"".join(b"\0" + bytes(v for p in self.px[y * self.w:(y + 1) * self.w] for v in p)
+    def png(self, path, rgb=False):
+        """RGBA, or 24-bit RGB (the alpha left out) for a picture with a mask colour."""
+        raw = b"".join(b"\0" + bytes(v for p in self.px[y * self.w:(y + 1) * self.w] for v in (p[:3] if rgb else p))
                        for y in range(self.h))
 
         def chunk(kind, data):
             return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
         with open(path, "wb") as f:
-            f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0))
+            f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 2 if rgb else 6, 0, 0, 0))
                     + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
     def bmp32(self, path):
@@ -120,6 +122,9 @@ def glyph(c, kind, ox, oy, s, color):
     elif kind == "hide":
         u(rect, 0.2, 0.66, 0.8, 0.8)
         u(tri, 0.3, 0.25, 0.7, 0.25, 0.5, 0.55)
+    elif kind == "show":
+        u(rect, 0.2, 0.2, 0.8, 0.34)
+        u(tri, 0.3, 0.75, 0.7, 0.75, 0.5, 0.45)
     elif kind == "dot":
         u(disc, 0.5, 0.5, 0.3, widths=(2,))
     elif kind == "ring":
@@ -142,6 +147,21 @@ def strip(kinds, s, colors=None):
     c = Canvas(len(kinds) * s, s)
     for i, k in enumerate(kinds):
         glyph(c, k, i * s, 0, s, (colors or PALETTE)[i % len(colors or PALETTE)])
+    return c
+
+
+MASK = (255, 0, 0)
+
+
+def icon_strip(kinds, colors):
+    """32 x 32 icons side by side on the mask colour (pure red), which the windows leave
+    see-through: a pixel is the glyph's colour where the glyph covers at least half of it,
+    else the mask (no blend with red at the edges). None leaves a cell empty."""
+    glyphs = strip([k or "dot" for k in kinds], 32, colors)
+    c = Canvas(glyphs.w, glyphs.h, MASK + (255,))
+    for i, p in enumerate(glyphs.px):
+        if kinds[(i % glyphs.w) // 32] and p[3] >= 128:
+            c.px[i] = p[:3] + [255]
     return c
 
 
@@ -185,8 +205,11 @@ def main():
     banner(276, 46, (70, 130, 210), (30, 80, 160), ["page", "arrow", "check"]).png(out("picture_1003.png"))
     banner(176, 28, (90, 170, 110), (40, 120, 70), ["play", "check"]).png(out("picture_1005.png"))
     banner(138, 46, (230, 170, 70), (190, 120, 30), ["ring"]).png(out("picture_1006.png"))
-    banner(192, 32, (120, 130, 150), (70, 80, 100), ["pause", "play", "stop"]).png(out("picture_1020.png"))
-    banner(128, 32, (200, 80, 70), (150, 40, 40), ["cross"]).png(out("picture_1021.png"))
+    # The running window's icons (pause, play, stop, hide, show; the sixth cell unused) and
+    # the recording window's (stop, add steps, add checkpoints, delete), in toolbar order.
+    icon_strip(["pause", "play", "stop", "hide", "show", None], [ORANGE, GREEN, RED, DARK, BLUE, GREY]).png(
+        out("picture_1020.png"), rgb=True)
+    icon_strip(["stop", "plus", "check", "cross"], [RED, GREEN, BLUE, DARK]).png(out("picture_1021.png"), rgb=True)
     gif_1023().bmp32(out("page_glass.bmp"))
     strip(["play", "check"], 16, [BLUE, GREEN]).png(os.path.join(FERRUND, "toolbar.png"))
 

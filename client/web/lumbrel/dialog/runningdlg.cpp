@@ -39,6 +39,12 @@ void UnregisterRunHotKeys(HWND dialog) {
   for (const SHotKey& key : kHotKeys) UnregisterHotKey(dialog, int(key.message));
 }
 
+// The pictures of the run's toolbar strip, in strip order.
+enum ERunIcon : size_t { kPauseIcon, kPlayIcon, kStopIcon, kHideIcon, kShowIcon };
+
+// The status text's height under the toolbar.
+constexpr int kStatusHeight = 20;
+
 // The running animation's frames fit into a square of this side (a row is 50 pixels high).
 constexpr int kFrameSide = 48;
 
@@ -56,7 +62,7 @@ CRunningDlg::~CRunningDlg() {
 
 BOOL CRunningDlg::OnInitDialog() {
   SetWindowStyleFlag(GetWindowStyleFlag() | wxSTAY_ON_TOP);
-  MoveToCorner();
+  m_bar.Create(this, AfxGetResourceHandle(), IDR_RUN_TOOLBAR, IDB_RUN_ICONS, {kPauseIcon, kStopIcon, kHideIcon});
   m_list = CListCtrlCl::ReplaceDlgItem(GetDlgItem(IDC_STEP_LIST), nullptr, CListCtrlCl::kPluginList);
   if (m_list) {
     m_list->SetStepGridLook();
@@ -67,6 +73,8 @@ BOOL CRunningDlg::OnInitDialog() {
     } columns[] = {{L"操作", 100}, {L"值", 100}, {L"对象", 220}, {L"结果", 50}};
     for (int i = 0; i < 4; ++i) m_list->InsertColumn(i, columns[i].title, wxALIGN_CENTER, columns[i].width);
   }
+  RecalcLayout();
+  MoveToCorner();
   // Pressed anywhere but on a button or the list, the status text included, the window moves.
   m_drag.Attach(this, [this](wxWindow* control) { return control != m_list; });
   OnCommand(ID_RUN_SUSPEND, [this] { OnRunSuspend(false); });
@@ -144,6 +152,16 @@ void CRunningDlg::LoadRunningAnimation() {
 
 void CRunningDlg::ShowRunningFrame(int frame) {
   if (m_list && frame >= 0 && frame < int(m_frames.size())) m_list->SetRunningFrame(m_frames[frame]);
+}
+
+void CRunningDlg::RecalcLayout() {
+  const wxSize client = GetClientSize();
+  int top = m_bar.Height();
+  if (wxWindow* status = GetDlgItem(IDC_STATUS_TEXT)) {
+    status->SetSize(0, top, client.x, kStatusHeight);
+    top += kStatusHeight;
+  }
+  if (m_list && client.y > top) m_list->SetSize(0, top, client.x, client.y - top);
 }
 
 void CRunningDlg::MoveToCorner() {
@@ -295,13 +313,16 @@ void CRunningDlg::OnRunSuspend(bool fromHotKey) {
   if (m_suspended) {
     m_thread->Resume();
     m_images.Resume();
-    SetDlgItemText(ID_RUN_SUSPEND, fromHotKey ? L"暂停(Alt+F9)" : L"暂停(F9)");
+    m_bar.SetIcon(ID_RUN_SUSPEND, kPauseIcon);
+    m_bar.SetText(ID_RUN_SUSPEND, fromHotKey ? L"暂停(Alt+F9)" : L"暂停(F9)");
   } else {
     m_thread->Suspend();
     m_images.Pause();
-    SetDlgItemText(ID_RUN_SUSPEND, fromHotKey ? L"恢复(Alt+F9)" : L"恢复(F9)");
+    m_bar.SetIcon(ID_RUN_SUSPEND, kPlayIcon);
+    m_bar.SetText(ID_RUN_SUSPEND, fromHotKey ? L"恢复(Alt+F9)" : L"恢复(F9)");
   }
   m_suspended = !m_suspended;
+  RecalcLayout();
 }
 
 void CRunningDlg::OnRunStop() {
@@ -321,13 +342,15 @@ void CRunningDlg::OnRunMini(bool fromHotKey) {
   wxWindow* status = GetDlgItem(IDC_STATUS_TEXT);
   int top = status ? status->GetPosition().y + status->GetSize().y : 0;
   if (m_listHidden) {
-    SetDlgItemText(ID_RUN_MINI, fromHotKey ? L"隐藏(Alt+F10)" : L"缩小窗口（F10）");
+    m_bar.SetIcon(ID_RUN_MINI, kHideIcon);
+    m_bar.SetText(ID_RUN_MINI, fromHotKey ? L"隐藏(Alt+F10)" : L"缩小窗口（F10）");
     m_list->Show();
-    SetClientSize(GetClientSize().x, m_list->GetPosition().y + m_list->GetSize().y + 4);
+    SetClientSize(GetClientSize().x, m_list->GetPosition().y + m_list->GetSize().y);
   } else {
-    SetDlgItemText(ID_RUN_MINI, fromHotKey ? L"显示(Alt+F10)" : L"恢复窗口（F10）");
+    m_bar.SetIcon(ID_RUN_MINI, kShowIcon);
+    m_bar.SetText(ID_RUN_MINI, fromHotKey ? L"显示(Alt+F10)" : L"恢复窗口（F10）");
     m_list->Hide();
-    SetClientSize(GetClientSize().x, top + 4);
+    SetClientSize(GetClientSize().x, top);
   }
   m_listHidden = !m_listHidden;
   MoveToCorner();

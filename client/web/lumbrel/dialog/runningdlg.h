@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/common/stepaction/stepdata.h"
+#include "client/web/lumbrel/dialog/icontoolbar.h"
 #include "client/web/lumbrel/dialog/windowdrag.h"
 #include "client/web/lumbrel/listctrl/imagemanager.h"
 #include "client/web/lumbrel/run/runthread.h"
@@ -21,6 +22,8 @@ class CListCtrlCl;
 #define ID_RUN_SUSPEND 32775
 #define ID_RUN_STOP 32773
 #define ID_RUN_MINI 32782
+#define IDR_RUN_TOOLBAR 1002
+#define IDB_RUN_ICONS 1020
 #define IDS_APP_TITLE 323
 #define IDS_STOP_QUESTION 324
 
@@ -47,6 +50,8 @@ class CRunningDlg : public CDialog {
   void OnRunSuspend(bool fromHotKey);
   void OnRunStop();
   void OnRunMini(bool fromHotKey);
+  // The bar on top, the status text under it, the list over the rest.
+  void RecalcLayout();
   void PassOn(UINT message, WPARAM wParam);
   void MoveToCorner();
   void OnDockDialog();
@@ -70,6 +75,7 @@ class CRunningDlg : public CDialog {
   bool m_suspended = false;
   bool m_listHidden = false;
   bool m_runHook = false;         // this dialog started the run hook
+  CIconToolBar m_bar;             // suspend, stop, hide
   CListCtrlCl* m_list = nullptr;  // the plug-in's plain list, on the template's list
   std::vector<StepData> m_steps;  // one per row
   ImageManager m_images;

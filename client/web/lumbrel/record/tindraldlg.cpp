@@ -48,10 +48,7 @@ CTindralDlg::~CTindralDlg() {
 BOOL CTindralDlg::OnInitDialog() {
   RegisterStepDataCodec();
   SetWindowStyleFlag(GetWindowStyleFlag() | wxSTAY_ON_TOP);
-  const int display = wxDisplay::GetFromWindow(this);
-  const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
-  Move(area.GetRight() + 1 - GetSize().x, area.GetBottom() + 1 - GetSize().y);
-
+  m_bar.Create(this, AfxGetResourceHandle(), IDR_RECORD_TOOLBAR, IDB_RECORD_ICONS, {0, 1, 2, 3});
   m_list = CListCtrlCl::ReplaceDlgItem(GetDlgItem(IDC_RECORD_STEP_LIST), nullptr, CListCtrlCl::kPluginList);
   if (m_list) {
     m_list->SetStepGridLook();
@@ -61,14 +58,16 @@ BOOL CTindralDlg::OnInitDialog() {
       int width;
     } columns[] = {{L"操作", 100}, {L"值", 100}, {L"对象", 220}};
     for (int i = 0; i < 3; ++i) m_list->InsertColumn(i, columns[i].title, wxALIGN_CENTER, columns[i].width);
-    // The list takes the rest of the client area below the buttons.
-    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-      event.Skip();
-      const wxSize client = GetClientSize();
-      const wxPoint at = m_list->GetPosition();
-      if (client.x > 2 * at.x && client.y > at.y + at.x) m_list->SetSize(client.x - 2 * at.x, client.y - at.y - at.x);
-    });
   }
+  RepositionControls();
+  // At the bottom right of the work area.
+  const int display = wxDisplay::GetFromWindow(this);
+  const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+  Move(area.GetRight() + 1 - GetSize().x, area.GetBottom() + 1 - GetSize().y);
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    event.Skip();
+    RepositionControls();
+  });
   // Enter and Escape would end the recording with the IDE hidden: they do nothing here.
   Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
     const int key = event.GetKeyCode();
@@ -92,6 +91,12 @@ BOOL CTindralDlg::OnInitDialog() {
   });
   CallAfter([this] { OnStartRecording(); });
   return TRUE;
+}
+
+void CTindralDlg::RepositionControls() {
+  const wxSize client = GetClientSize();
+  if (!m_list || IsIconized() || client.x <= 0 || client.y <= m_bar.Height()) return;
+  m_list->SetSize(0, m_bar.Height(), client.x, client.y - m_bar.Height());
 }
 
 void CTindralDlg::ShowMaskText(UINT stringId) { m_mask.SetText(stringId ? AfxLoadString(stringId) : std::wstring()); }

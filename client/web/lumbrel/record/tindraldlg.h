@@ -12,6 +12,7 @@
 
 #include "client/common/stepaction/stepdata.h"
 #include "client/web/lumbrel/addstep/addstep.h"
+#include "client/web/lumbrel/dialog/icontoolbar.h"
 #include "client/web/lumbrel/record/maskwindow.h"
 #include "platform/base/hresult.h"
 #include "platform/ui/dialogwx.h"
@@ -20,6 +21,8 @@ class CListCtrlCl;
 
 #define IDD_TINDRAL_DLG 1000
 #define IDC_RECORD_STEP_LIST 1005
+#define IDR_RECORD_TOOLBAR 1001
+#define IDB_RECORD_ICONS 1021
 #define ID_RECORD_STOP 32772
 #define ID_RECORD_ADD_STEP 32783
 #define ID_RECORD_ADD_CHECK 32778
@@ -65,12 +68,15 @@ class CTindralDlg : public CDialog {
   void OnDeleteStep();
   void OnRecordStop();
   void HandOver();
+  // The bar on top, the list over the rest of the client area.
+  void RepositionControls();
   void ShowMaskText(UINT stringId);
   void Clear();
 
   enum class Stage { kPreparing, kRecording, kStopping, kHandingOver, kHandOverFailed };
   Stage m_stage = Stage::kPreparing;
   HWND m_receiver = nullptr;
+  CIconToolBar m_bar;             // stop, add steps, add checkpoints, delete
   CListCtrlCl* m_list = nullptr;  // the plug-in's plain list, on the template's list
   std::vector<std::unique_ptr<StepData>> m_steps;
   CMaskWindow m_mask;

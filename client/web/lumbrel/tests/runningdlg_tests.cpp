@@ -12,6 +12,7 @@
 
 #include <json/reader.h>
 
+#include "client/common/config/config.h"
 #include "client/common/config/runconfig.h"
 #include "client/common/controls/listctrlcl.h"
 #include "client/common/file/cachedpicture.h"
@@ -26,6 +27,7 @@
 #include "client/hook/testing/hookenv.h"
 #include "client/web/lumbrel/dialog/runningdlg.h"
 #include "client/web/lumbrel/listctrl/thumbnail.h"
+#include "client/web/lumbrel/record/tindraldlg.h"
 #include "client/web/lumbrel/run/runmessages.h"
 #include "client/web/lumbrel/run/runningmanager.h"
 #include "client/web/lumbrel/run/tests/standinobjects.h"
@@ -40,6 +42,7 @@
 #include "platform/mshtml/tests/mshtml_fixture.h"
 #include "platform/ui/app.h"
 #include "platform/ui/module.h"
+#include "platform/ui/resourcewx.h"
 #include "platform/ui/tests/uitest.h"
 
 namespace {
@@ -95,6 +98,60 @@ bool Red(int r, int g, int b) { return r > 150 && r > g + 80 && r > b + 80; }
 bool Green(int r, int g, int b) { return g > 100 && r < g - 40 && b < g - 40; }
 bool NotWhite(int r, int g, int b) { return r < 200 || g < 200 || b < 200; }
 bool NotBackground(int r, int g, int b) { return NotWhite(r, g, b) && !(r == 135 && g == 206 && b == 255); }
+
+// A hot key pressed anywhere on the display, and the moment it takes to act.
+void PressAltWith(BYTE vk) {
+  keybd_event(VK_MENU, 0, 0, 0);
+  keybd_event(vk, 0, 0, 0);
+  keybd_event(vk, 0, KEYEVENTF_KEYUP, 0);
+  keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
+  UiTestPump(300);
+}
+
+// Icon `index` of a 32 x 32 icon strip of the language library, pure red see-through.
+wxImage StripIcon(UINT strip, int index) {
+  wxImage icon = LoadResourceImage(AfxGetResourceHandle(), strip).GetSubImage(wxRect(32 * index, 0, 32, 32));
+  icon.SetMaskColour(255, 0, 0);
+  return icon;
+}
+
+// The icon somewhere on the control as the screen shows it: its every opaque pixel exactly,
+// and no pure red where it is see-through.
+bool ShowsIcon(wxWindow* control, const wxImage& icon) {
+  CPixelBitmap shot;
+  const wxRect at = control ? control->GetScreenRect() : wxRect();
+  if (at.IsEmpty() || !icon.IsOk() ||
+      !CaptureScreenRect(RECT{at.x, at.y, at.GetRight() + 1, at.GetBottom() + 1}, &shot))
+    return false;
+  for (int oy = 0; oy + icon.GetHeight() <= shot.Height(); ++oy)
+    for (int ox = 0; ox + icon.GetWidth() <= shot.Width(); ++ox) {
+      bool same = true;
+      for (int y = 0; y < icon.GetHeight() && same; ++y)
+        for (int x = 0; x < icon.GetWidth() && same; ++x) {
+          const ARGB p = shot.GetPixel(ox + x, oy + y);
+          const int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+          same = icon.IsTransparent(x, y)
+                     ? !(r == 255 && g == 0 && b == 0)
+                     : r == icon.GetRed(x, y) && g == icon.GetGreen(x, y) && b == icon.GetBlue(x, y);
+        }
+      if (same) return true;
+    }
+  return false;
+}
+
+// Each control of the window with an id stands inside its client area, each of `ids` is
+// there, and each of `buttons` shows the text the library gives its command.
+void ExpectControlsInside(wxWindow* top, const std::vector<int>& ids, const std::vector<int>& buttons) {
+  const wxRect inside(wxPoint(0, 0), top->GetClientSize());
+  for (wxWindow* control : top->GetChildren())
+    if (control->IsShown() && control->GetId() > 0)
+      EXPECT_TRUE(inside.Contains(control->GetRect())) << "control " << control->GetId() << " outside its window";
+  for (int id : ids) EXPECT_NE(nullptr, top->FindWindow(id)) << "control " << id;
+  for (int command : buttons) {
+    EXPECT_FALSE(UiTestText(top, command).empty()) << "button " << command;
+    EXPECT_EQ(AfxLoadString(command), UiTestText(top, command)) << "button " << command;
+  }
+}
 
 class RunningDialog : public ::testing::Test {
  protected:
@@ -222,22 +279,15 @@ TEST_F(RunningDialog, ShowsTheModuleStepsAndTheStatusesThenEndsWithTheRun) {
     }
     EXPECT_TRUE(moved);
     // The hot keys, pressed anywhere on the display.
-    auto altKey = [](BYTE vk) {
-      keybd_event(VK_MENU, 0, 0, 0);
-      keybd_event(vk, 0, 0, 0);
-      keybd_event(vk, 0, KEYEVENTF_KEYUP, 0);
-      keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
-      UiTestPump(300);
-    };
-    altKey(VK_F9);
+    PressAltWith(VK_F9);
     suspendCaptions.push_back(UiTestText(dlg, ID_RUN_SUSPEND));
-    altKey(VK_F9);
+    PressAltWith(VK_F9);
     suspendCaptions.push_back(UiTestText(dlg, ID_RUN_SUSPEND));
-    altKey(VK_F10);
+    PressAltWith(VK_F10);
     listShown.push_back(list->IsShown());
-    altKey(VK_F10);
+    PressAltWith(VK_F10);
     listShown.push_back(list->IsShown());
-    altKey(VK_F8);  // the stop question, answered No
+    PressAltWith(VK_F8);  // the stop question, answered No
     // Docking flips the window between the screen's top and bottom right corners.
     for (int i = 0; i < 2; ++i) {
       SendMessage(dlg->GetSafeHwnd(), WM_DOCK_RUNNING_DLG, 0, 0);
@@ -516,6 +566,99 @@ TEST_F(RunningDialog, TheRunHookTakesOverTheHotKeysUntilItIsStopped) {
   EXPECT_TRUE(shownAgain);
   EXPECT_TRUE(WaitForNoHookHost(5000));
   delete CHookManager::GetInstance();
+}
+
+// The running window's toolbar in every language: pause, stop and hide icons with the
+// library's captions under them; Alt+F9 turns pause into play and back, Alt+F10 hide into
+// show and back.
+TEST_F(RunningDialog, TheToolbarShowsItsIconsAndSuspendAndHideSwitchThem) {
+  SetMessageBoxAnswerer([](const MessageBoxRequest&) { return IDYES; });
+  for (const char* language : {"en", "jp", "ch"}) {
+    SCOPED_TRACE(language);
+    ASSERT_TRUE(AfxLoadLanguageLibrary("Lumbrel", language));
+    Behave({{0, "wait"}});
+    const wxImage pause = StripIcon(IDB_RUN_ICONS, 0), play = StripIcon(IDB_RUN_ICONS, 1),
+                  stop = StripIcon(IDB_RUN_ICONS, 2), hide = StripIcon(IDB_RUN_ICONS, 3),
+                  show = StripIcon(IDB_RUN_ICONS, 4);
+    std::vector<std::wstring> captions;
+    WhenRowsShown([&](CRunningDlg* dlg, CListCtrlCl*) {
+      UiTestPump(200);
+      ExpectControlsInside(dlg, {IDC_STEP_LIST, IDC_STATUS_TEXT}, {ID_RUN_SUSPEND, ID_RUN_STOP, ID_RUN_MINI});
+      wxWindow* suspend = dlg->FindWindow(ID_RUN_SUSPEND);
+      wxWindow* mini = dlg->FindWindow(ID_RUN_MINI);
+      // The bar over the status text, the status text over the list.
+      EXPECT_LE(suspend->GetRect().GetBottom(), dlg->GetDlgItem(IDC_STATUS_TEXT)->GetPosition().y);
+      EXPECT_TRUE(ShowsIcon(suspend, pause));
+      EXPECT_TRUE(ShowsIcon(dlg->FindWindow(ID_RUN_STOP), stop));
+      EXPECT_TRUE(ShowsIcon(mini, hide));
+      UiTestScreenshot(dlg, UiTestScreenshotPath(std::string("lumbrel-1018-") + language));
+      PressAltWith(VK_F9);
+      EXPECT_TRUE(ShowsIcon(suspend, play));
+      EXPECT_FALSE(ShowsIcon(suspend, pause));
+      captions.push_back(UiTestText(dlg, ID_RUN_SUSPEND));
+      UiTestScreenshot(dlg, UiTestScreenshotPath(std::string("lumbrel-1018-suspended-") + language));
+      PressAltWith(VK_F9);
+      EXPECT_TRUE(ShowsIcon(suspend, pause));
+      captions.push_back(UiTestText(dlg, ID_RUN_SUSPEND));
+      PressAltWith(VK_F10);
+      EXPECT_TRUE(ShowsIcon(mini, show));
+      captions.push_back(UiTestText(dlg, ID_RUN_MINI));
+      ExpectControlsInside(dlg, {}, {ID_RUN_STOP});
+      UiTestScreenshot(dlg, UiTestScreenshotPath(std::string("lumbrel-1018-small-") + language));
+      PressAltWith(VK_F10);
+      EXPECT_TRUE(ShowsIcon(mini, hide));
+      UiTestPress(dlg, ID_RUN_STOP);  // answered Yes
+    });
+    CRunningDlg dlg;
+    dlg.SetRunJson(Request());
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_EQ((std::vector<std::wstring>{L"恢复(Alt+F9)", L"暂停(Alt+F9)", L"显示(Alt+F10)"}), captions);
+  }
+  ASSERT_TRUE(AfxLoadLanguageLibrary("Lumbrel", "en"));
+}
+
+// The recording window's toolbar in every language: stop, add steps, add checkpoints and
+// delete with their icons and the library's captions; without a test browser no recorder
+// starts, the add and delete tools are greyed, and Stop still ends the window.
+TEST_F(RunningDialog, TheRecordingWindowsToolbarShowsItsIconsInEveryLanguage) {
+  std::filesystem::create_directories(TestProgramFolder() + "/Config");
+  for (const char* language : {"en", "jp", "ch"}) {
+    SCOPED_TRACE(language);
+    WriteWholeFile(
+        TestProgramFolder() + "/Config/Config.xml",
+        std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><RC language=\"") + language + "\"/></root>");
+    CConfig::FreeInstance();
+    ASSERT_TRUE(AfxLoadLanguageLibrary("Lumbrel", language));
+    bool shown = false;
+    UiTestWhenShown("", [&](wxTopLevelWindow* top) {
+      auto* dialog = dynamic_cast<CTindralDlg*>(top);
+      ASSERT_NE(nullptr, dialog);
+      for (int i = 0; i < 200 && dialog->Mask().GetText() != AfxLoadString(IDS_NO_RECORDER); ++i) UiTestPump(25);
+      UiTestPump(200);
+      shown = true;
+      const std::vector<int> tools{ID_RECORD_STOP, ID_RECORD_ADD_STEP, ID_RECORD_ADD_CHECK, ID_RECORD_DELETE};
+      ExpectControlsInside(top, {IDC_RECORD_STEP_LIST}, tools);
+      EXPECT_LE(top->FindWindow(ID_RECORD_STOP)->GetRect().GetBottom(),
+                top->FindWindow(IDC_RECORD_STEP_LIST)->GetPosition().y);
+      EXPECT_TRUE(ShowsIcon(top->FindWindow(ID_RECORD_STOP), StripIcon(IDB_RECORD_ICONS, 0)));
+      for (size_t i = 1; i < tools.size(); ++i) {
+        EXPECT_FALSE(top->FindWindow(tools[i])->IsEnabled()) << tools[i];
+        // Greyed: the icon's own colours are not shown.
+        EXPECT_FALSE(ShowsIcon(top->FindWindow(tools[i]), StripIcon(IDB_RECORD_ICONS, int(i)))) << tools[i];
+      }
+      UiTestScreenshot(top, UiTestScreenshotPath(std::string("lumbrel-1000-") + language));
+      // Enabled, each shows its icon.
+      for (size_t i = 1; i < tools.size(); ++i) top->FindWindow(tools[i])->Enable();
+      UiTestPump(200);
+      for (size_t i = 1; i < tools.size(); ++i)
+        EXPECT_TRUE(ShowsIcon(top->FindWindow(tools[i]), StripIcon(IDB_RECORD_ICONS, int(i)))) << tools[i];
+      UiTestPress(top, ID_RECORD_STOP);
+    });
+    CTindralDlg dialog;
+    EXPECT_EQ(IDCANCEL, dialog.DoModal());
+    EXPECT_TRUE(shown);
+  }
+  ASSERT_TRUE(AfxLoadLanguageLibrary("Lumbrel", "en"));
 }
 
 }  // namespace
