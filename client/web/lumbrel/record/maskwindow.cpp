@@ -5,6 +5,10 @@
 #include <wx/popupwin.h>
 #include <wx/region.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "client/common/controls/fittedtext.h"
 #include "platform/ui/dialogwx.h"
 
 namespace {
@@ -102,5 +106,13 @@ void CMaskWindow::Paint() {
   wxFont font(wxFontInfo(wxSize(0, 16)).FaceName(MapFontFace(L"幼圆", 134)));
   dc.SetFont(font);
   dc.SetTextForeground(kTextColour);
-  dc.DrawLabel(wxString(m_maskText), wxRect(0, 0, size.x, size.y), wxALIGN_CENTRE);
+  // Wrapped inside the mask, a margin from its sides; centred as a block.
+  const int margin = 8, lineHeight = dc.GetCharHeight();
+  const int most = std::max(1, (size.y - 2 * margin) / std::max(1, lineHeight));
+  const std::vector<wxString> lines = FitTextLines(dc, wxString(m_maskText), size.x - 2 * margin, most);
+  int y = (size.y - lineHeight * static_cast<int>(lines.size())) / 2;
+  for (const wxString& line : lines) {
+    dc.DrawLabel(line, wxRect(margin, y, size.x - 2 * margin, lineHeight), wxALIGN_CENTRE);
+    y += lineHeight;
+  }
 }

@@ -6,6 +6,7 @@
 #include <wx/panel.h>
 
 #include "client/web/lumbrel/record/maskwindow.h"
+#include "platform/imaging/bitmap.h"
 #include "platform/input/capture.h"
 #include "platform/input/testing/private_display.h"
 #include "platform/ui/app.h"
@@ -78,6 +79,38 @@ TEST_F(MaskWindowTest, ChildModeCoversWithItsFaceAndGivesTheChildrenBack) {
   EXPECT_TRUE(m_list->IsShown());
   EXPECT_TRUE(m_button->IsShown());
   EXPECT_FALSE(m_hidden->IsShown());  // hidden before the mask, hidden after it
+}
+
+// A text wider than the mask wraps inside it: no text pixels at its sides, several lines.
+TEST_F(MaskWindowTest, ALongTextWrapsInsideTheMask) {
+  CMaskWindow mask;
+  ASSERT_TRUE(mask.Show(m_target, FALSE, FALSE, nullptr, *wxBLACK, 150));
+  mask.SetText(
+      L"録画を開始できません：テストブラウザが設定されていないか、記録コンポーネントがありません。停止して戻ってくださ"
+      L"い。");
+  UiTestPump(200);
+  const wxPoint origin = m_target->ClientToScreen(wxPoint(0, 0));
+  const wxSize size = m_target->GetClientSize();
+  CPixelBitmap shot;
+  ASSERT_TRUE(CaptureScreenRect(RECT{origin.x, origin.y, origin.x + size.x, origin.y + size.y}, &shot));
+  UiTestScreenshot(m_frame, UiTestScreenshotPath("lumbrel_mask_long_text"));
+  // Text pixels: bluer than the grey face.
+  const auto isText = [&](int x, int y) {
+    const ARGB p = shot.GetPixel(x, y);
+    return (p & 0xFF) > ((p >> 16) & 0xFF) + 40;
+  };
+  int atSides = 0, rowsWithText = 0;
+  for (int y = 0; y < size.y; ++y) {
+    bool row = false;
+    for (int x = 0; x < size.x; ++x) {
+      if (!isText(x, y)) continue;
+      row = true;
+      atSides += x < 4 || x >= size.x - 4 ? 1 : 0;
+    }
+    rowsWithText += row ? 1 : 0;
+  }
+  EXPECT_EQ(atSides, 0);
+  EXPECT_GT(rowsWithText, 2 * 16);  // more than two lines of a 16-px font
 }
 
 TEST_F(MaskWindowTest, LayeredModeClampsItsOpacityAndTheMaskGoesWithItsTarget) {
