@@ -1,5 +1,6 @@
 // The frame's bars against the local service: preview mode hides the toolbar, the tab strip
-// and the docking panes and gives back what was shown. Screenshots in build/screenshots.
+// and the docking panes and gives back what was shown; the expand button's menu; the customise
+// sheet changes the bar and the shortcut keys at once. Screenshots in build/screenshots.
 #include <gtest/gtest.h>
 #include <json/value.h>
 
