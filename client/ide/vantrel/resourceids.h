@@ -152,7 +152,17 @@
   X(string, 59142, IDS_NAME_TOO_LONG)                                             \
   X(string, 59143, IDS_INVALID_NAME)                                              \
   /* the toolbar's expand menu */                                                 \
-  X(string, 35001, IDS_CUSTOMIZE)
+  X(string, 35001, IDS_CUSTOMIZE)                                                 \
+  /* the customise sheet */                                                       \
+  X(dialog, 27401, IDD_CUSTOMIZE_COMMANDS)                                        \
+  X(dialog, 27402, IDD_CUSTOMIZE_KEYBOARD)                                        \
+  X(dialog, 27403, IDD_CUSTOMIZE_OPTIONS)                                         \
+  X(string, 9162, IDS_NEW_MENU)                                                   \
+  X(string, 9169, IDS_ALL_COMMANDS)                                               \
+  X(string, 9174, IDS_BUILTIN_MENUS)                                              \
+  X(string, 27400, IDS_CUSTOMIZE_SHEET)                                           \
+  X(string, 27404, IDS_TOOLBAR_CATEGORY)                                          \
+  X(string, 27405, IDS_KEY_ASSIGNED_TO)
 
 // N(kind, name): a resource filed under its name.
 #define VANTREL_NAMED_RESOURCES(N)  \

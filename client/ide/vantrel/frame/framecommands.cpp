@@ -71,6 +71,7 @@ void CMainFrame::OnCommand(wxCommandEvent& event) {
     case kReports: OnReports(); break;
     case kHelp: OnHelp(); break;
     case kExit: Close(); break;
+    case IDS_CUSTOMIZE: OnCustomize(); break;
     case kCloseDocument:
       if (CDocument* active = m_mdi->GetActiveDocument()) active->GetDocTemplate()->CloseDocument(active, TRUE);
       break;

@@ -15,6 +15,7 @@
 #include "client/ide/vantrel/automation/vantrelappservice.h"
 #include "client/ide/vantrel/explorer/modulepane.h"
 #include "client/ide/vantrel/explorer/projectpane.h"
+#include "client/ide/vantrel/frame/commandbar.h"
 #include "client/ide/vantrel/frame/lockindicators.h"
 #include "client/ide/vantrel/panes/panes.h"
 #include "client/ide/vantrel/pluginmanager/pluginmanager.h"
@@ -116,14 +117,22 @@ bool CMainFrame::LoadFrame() {
   }
   VL_LOG_INFO("init accelerators of vantrel.");
   AcceleratorTemplate shortcuts;
-  if (LoadAcceleratorTemplate(AfxGetResourceHandle(), IDR_MAINFRAME_KEYS, &shortcuts))
+  if (LoadAcceleratorTemplate(AfxGetResourceHandle(), IDR_MAINFRAME_KEYS, &shortcuts)) {
+    m_shortcuts = CShortcutTable(shortcuts);
     SetAcceleratorTable(BuildAcceleratorTable(shortcuts));
+  }
   CreatePanes();
   m_panes->Update();
 
   Bind(wxEVT_TOOL, &CMainFrame::OnCommand, this);
   Bind(wxEVT_MENU, &CMainFrame::OnCommand, this);
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+  // The shortcut keys come through the focused window only: when it went (the last document
+  // closed), the active frame gives the focus to its first child that takes it.
+  Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+    event.Skip();
+    if (IsActive() && !wxWindow::FindFocus()) SetFocus();
+  });
   Bind(wxEVT_TIMER, &CMainFrame::OnRecordTimer, this, 1);
   m_hwnd =
       UiAttachWindowHandle(this, L"XTPMainFrame", [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -147,8 +156,8 @@ bool CMainFrame::CreateToolBar() {
   if (!LoadToolbarTemplate(resources, m_sizeClass.toolbarId, &buttons)) return false;
   wxImage normal = LoadResourceImage(resources, m_sizeClass.normalBitmap);
   wxImage hot = LoadResourceImage(resources, m_sizeClass.hotBitmap);
-  auto* bar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                               wxAUI_TB_TEXT | wxAUI_TB_HORIZONTAL | wxAUI_TB_PLAIN_BACKGROUND | wxAUI_TB_OVERFLOW);
+  auto* bar = new CCommandBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxAUI_TB_TEXT | wxAUI_TB_HORIZONTAL | wxAUI_TB_PLAIN_BACKGROUND | wxAUI_TB_OVERFLOW);
   auto* theme = new CToolBarTheme(static_cast<int>(m_sizeClass.toolbarId), kAccent, kAccent, kAccent, kAccent);
   const int border = theme->VerticalBorder();
   bar->SetArtProvider(theme);

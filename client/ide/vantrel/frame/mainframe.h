@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "client/ide/vantrel/frame/shortcuttable.h"
 #include "client/ide/vantrel/frame/sizeclass.h"
 #include "client/ide/vantrel/resourceids.h"
 #include "platform/base/types.h"
@@ -69,8 +70,11 @@ class CMainFrame : public wxFrame {
   // closed). Asking for the mode the frame is already in changes nothing.
   void SetPreviewMode(bool preview);
   bool IsPreviewMode() const { return m_preview; }
-  // The toolbar (frameexpand.cpp).
+  // The toolbar (frameexpand.cpp), and the shortcut keys as customised since the start.
   wxAuiToolBar* GetCommandBar() const;
+  const CShortcutTable& GetShortcuts() const { return m_shortcuts; }
+  // Command 35001: the modal customise sheet; what it changes lasts until the frame closes.
+  void OnCustomize();
   // The action of a module as a tab (template 380) with its steps loaded; an open one is
   // activated. Null when its view cannot be made.
   CDocument* OpenActionDocument(const std::wstring& moduleId, const std::wstring& name);
@@ -109,6 +113,16 @@ class CMainFrame : public wxFrame {
   bool CreateToolBar();
   // The expand button's menu: the buttons that do not fit, then "Customize..." (frameexpand.cpp).
   void AddExpandMenu(wxAuiToolBar* bar);
+  // A button with the label for the command where it was dropped on the bar; false elsewhere
+  // (screen points).
+  bool DropCommand(int command, const wxString& label, const wxPoint& screen);
+  // A button pressed on the bar and released off it goes; released elsewhere on the bar, it
+  // moves there. False when nothing changed.
+  bool DragButton(const wxPoint& pressed, const wxPoint& released);
+  // Lays the bar out again after its buttons changed.
+  void BarChanged();
+  // The toolbar's tooltips: none, the buttons' texts, or those with their shortcut keys.
+  void SetScreenTips(bool screenTips, bool shortcutTips);
   void CreatePanes();
   void OnCommand(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
@@ -144,4 +158,6 @@ class CMainFrame : public wxFrame {
   // While in preview mode: the names of the bars and panes that were shown.
   bool m_preview = false;
   std::vector<wxString> m_shownBeforePreview;
+  CShortcutTable m_shortcuts;
+  bool m_screenTips = false, m_shortcutTips = true;
 };

@@ -1,5 +1,6 @@
 // The frame's bars against the local service: preview mode hides the toolbar, the tab strip
-// and the docking panes and gives back what was shown. Screenshots in build/screenshots.
+// and the docking panes and gives back what was shown; the expand button's menu; the customise
+// sheet changes the bar and the shortcut keys at once. Screenshots in build/screenshots.
 #include <gtest/gtest.h>
 #include <json/value.h>
 
@@ -7,7 +8,14 @@
 #include <wx/aui/auibook.h>
 #include <wx/aui/framemanager.h>
 
+#include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
+#include <wx/propdlg.h>
+#include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -18,6 +26,7 @@
 #include "client/common/interfmanager/testing/localservice.h"
 #include "client/common/interfmanager/testing/testenv.h"
 #include "client/ide/vantrel/frame/mainframe.h"
+#include "client/ide/vantrel/frame/shortcuttable.h"
 #include "client/ide/vantrel/resourceids.h"
 #include "platform/base/wide.h"
 #include "platform/imaging/bitmap.h"
@@ -31,6 +40,8 @@
 #include "platform/ui/tests/uitest.h"
 
 namespace {
+
+enum : int { kSettingsCommand = 18212, kReportsCommand = 32951, kCloseAllCommand = 33153 };
 
 class FrameBars : public ::testing::Test {
  protected:
@@ -101,6 +112,56 @@ class FrameBars : public ::testing::Test {
       for (int x = image.GetWidth() - 13; x < image.GetWidth(); ++x)
         if (image.GetRed(x, y) > 128) ++marks;  // the bar is blue, the marks near white
     return marks;
+  }
+
+  // Picks a list row as a user would, with its selection event.
+  static void Pick(wxListBox* list, const wxString& text) {
+    const int row = list->FindString(text);
+    ASSERT_NE(wxNOT_FOUND, row) << text;
+    list->SetSelection(row);
+    wxCommandEvent picked(wxEVT_LISTBOX, list->GetId());
+    picked.SetInt(row);
+    picked.SetEventObject(list);
+    list->ProcessWindowEvent(picked);
+  }
+  // Presses the real pointer at one screen point and releases it at another, moving in steps.
+  static void DragPointer(const wxPoint& from, const wxPoint& to) {
+    wxUIActionSimulator pointer;
+    pointer.MouseMove(from);
+    UiTestPump(100);
+    pointer.MouseDown();
+    UiTestPump(100);
+    for (int step = 1; step <= 10; ++step) {
+      pointer.MouseMove(from + (to - from) * step / 10);
+      UiTestPump(30);
+    }
+    pointer.MouseUp();
+    UiTestPump(300);
+  }
+  // Drags a list row with the real pointer and drops it at a screen point.
+  static void Drag(wxListBox* list, const wxString& text, const wxPoint& to) {
+    const int row = list->FindString(text);
+    ASSERT_NE(wxNOT_FOUND, row) << text;
+    list->EnsureVisible(row);
+    UiTestPump(100);
+    int y = 0;
+    while (y < list->GetClientSize().y && list->HitTest(wxPoint(10, y)) != row) ++y;
+    ASSERT_LT(y, list->GetClientSize().y) << text;
+    DragPointer(list->ClientToScreen(wxPoint(20, y + 4)), to);
+  }
+  // The middle of a button of the bar, on the screen.
+  wxPoint OnButton(int command) {
+    const wxRect r = Bar()->GetToolRect(command);
+    return Bar()->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+  }
+  int IndexOf(int command) { return Bar()->GetToolIndex(command); }
+  // A point of the frame below its bar and beside the sheet.
+  wxPoint OffTheBar(wxWindow* sheet) {
+    const wxRect frame = m_frame->GetScreenRect();
+    const wxPoint point(frame.x + 40, frame.GetBottom() - 60);
+    EXPECT_FALSE(sheet->GetScreenRect().Contains(point));
+    EXPECT_FALSE(Bar()->GetScreenRect().Contains(point));
+    return point;
   }
 
   static CLocalService* s_service;
@@ -225,6 +286,216 @@ TEST_F(FrameBars, TheExpandButtonListsTheButtonsThatDoNotFitAndCustomize) {
     for (int waited = 0; !customize && waited < 5000; waited += 50) UiTestPump(50);
     EXPECT_TRUE(customize);
     EXPECT_EQ(expected, listed);
+    m_frame->Close(true);
+    m_frame = nullptr;
+    UiTestPump(100);
+  }
+}
+
+// Ends every modal dialog that shows while it lives and keeps their titles, so that a command
+// that opens one never leaves the test waiting.
+class CModalCloser {
+ public:
+  CModalCloser() {
+    m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+      for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal()) {
+          titles.push_back(dialog->GetTitle().ToStdWstring());
+          dialog->EndModal(wxID_CANCEL);
+        }
+    });
+    m_timer.Start(200);
+  }
+  std::vector<std::wstring> titles;
+
+ private:
+  wxTimer m_timer;
+};
+
+// The customise sheet acts at once and stores nothing. A command dragged onto the bar becomes a
+// button where it was dropped and runs the command; one dropped off the bar adds nothing; a
+// button dragged off the bar goes. Ctrl+Shift+K assigned to Settings (18212) opens Settings, a
+// key already bound keeps its first binding, Reset All takes the new key away; the next start
+// has the library's bar and keys.
+TEST_F(FrameBars, CustomizeActsAtOnceAndTheNextStartHasTheLibrarysBarAndKeys) {
+  OpenFrame("en");
+  ASSERT_NE(nullptr, m_frame->OpenCaseDocument(Utf8ToWide(NewCase("customized")), L"customized"));
+  wxAuiToolBar* bar = Bar();
+  const size_t tools = bar->GetToolCount();
+  const int settingsAt = IndexOf(kSettingsCommand);
+  ASSERT_GE(settingsAt, 0);
+  ASSERT_NE(nullptr, bar->FindTool(kReportsCommand));
+  AcceleratorEntry ctrlShiftK, ctrlF5;
+  ASSERT_TRUE(CShortcutTable::KeyOf('K', true, true, false, &ctrlShiftK));
+  ASSERT_TRUE(CShortcutTable::KeyOf(WXK_F5, true, false, false, &ctrlF5));
+  EXPECT_EQ(0, m_frame->GetShortcuts().CommandOf(ctrlShiftK));
+  bool shown = false;
+  UiTestWhenShown(AfxLoadString(IDS_CUSTOMIZE_SHEET), [&](wxTopLevelWindow* w) {
+    shown = true;
+    auto* sheet = dynamic_cast<wxPropertySheetDialog*>(w);
+    ASSERT_NE(nullptr, sheet);
+    auto* categories = wxDynamicCast(w->FindWindow(27411), wxListBox);
+    auto* commands = wxDynamicCast(w->FindWindow(27412), wxListBox);
+    ASSERT_TRUE(categories && commands);
+    EXPECT_EQ(4u, categories->GetCount());
+    Pick(categories, L"Built-in Menus");
+    EXPECT_EQ(0u, commands->GetCount());
+    Pick(categories, L"New Menu");
+    EXPECT_EQ(0u, commands->GetCount());
+    Pick(categories, L"All Commands");
+    // Dropped on the left half of Settings: the new button comes before it.
+    const wxRect settings = bar->GetToolRect(kSettingsCommand);
+    Drag(commands, L"Close All", bar->ClientToScreen(wxPoint(settings.x + 4, settings.y + settings.height / 2)));
+    EXPECT_EQ(tools + 1, bar->GetToolCount());
+    EXPECT_EQ(settingsAt, IndexOf(kCloseAllCommand));
+    EXPECT_EQ(settingsAt + 1, IndexOf(kSettingsCommand));
+    Drag(commands, L"Help", OffTheBar(w));
+    EXPECT_EQ(tools + 1, bar->GetToolCount());
+    // The frame is disabled under the modal sheet, yet a button dragged off its bar goes.
+    DragPointer(OnButton(kReportsCommand), OffTheBar(w));
+    EXPECT_EQ(tools, bar->GetToolCount());
+    EXPECT_EQ(nullptr, bar->FindTool(kReportsCommand));
+
+    sheet->GetBookCtrl()->SetSelection(1);
+    UiTestPump(200);
+    Pick(wxDynamicCast(w->FindWindow(27421), wxListBox), L"Settings");
+    wxWindow* field = w->FindWindow(27423);
+    ASSERT_NE(nullptr, field);
+    wxUIActionSimulator keys;
+    field->SetFocus();
+    UiTestPump(100);
+    keys.Char('K', wxMOD_CONTROL | wxMOD_SHIFT);
+    UiTestPump(200);
+    EXPECT_EQ(L"Ctrl+Shift+K", UiTestText(w, 27423));
+    EXPECT_TRUE(UiTestPress(w, 27424));
+    EXPECT_EQ(kSettingsCommand, m_frame->GetShortcuts().CommandOf(ctrlShiftK));
+    EXPECT_EQ(L"Ctrl+Shift+K", wxDynamicCast(w->FindWindow(27422), wxListBox)->GetString(0).ToStdWstring());
+    // Remove takes the picked key away at once.
+    AcceleratorEntry ctrlShiftJ;
+    ASSERT_TRUE(CShortcutTable::KeyOf('J', true, true, false, &ctrlShiftJ));
+    field->SetFocus();
+    keys.Char('J', wxMOD_CONTROL | wxMOD_SHIFT);
+    UiTestPump(200);
+    EXPECT_TRUE(UiTestPress(w, 27424));
+    auto* current = wxDynamicCast(w->FindWindow(27422), wxListBox);
+    ASSERT_EQ(2u, current->GetCount());
+    current->SetSelection(1);
+    EXPECT_TRUE(UiTestPress(w, 27425));
+    EXPECT_EQ(0, m_frame->GetShortcuts().CommandOf(ctrlShiftJ));
+    EXPECT_EQ(kSettingsCommand, m_frame->GetShortcuts().CommandOf(ctrlShiftK));
+    EXPECT_EQ(1u, current->GetCount());
+    // A key bound already keeps its first binding.
+    field->SetFocus();
+    keys.Char(WXK_F5, wxMOD_CONTROL);
+    UiTestPump(200);
+    EXPECT_FALSE(UiTestText(w, 27427).empty());  // what it runs now
+    EXPECT_TRUE(UiTestPress(w, 27424));
+    EXPECT_EQ(10916, m_frame->GetShortcuts().CommandOf(ctrlF5));
+
+    sheet->GetBookCtrl()->SetSelection(2);
+    UiTestPump(200);
+    EXPECT_EQ(L"", bar->FindTool(kSettingsCommand)->GetShortHelp().ToStdWstring());
+    EXPECT_TRUE(UiTestPress(w, 27431));
+    EXPECT_EQ(L"Settings (Ctrl+Shift+K)", bar->FindTool(kSettingsCommand)->GetShortHelp().ToStdWstring());
+    UiTestPress(w, wxID_OK);
+  });
+  wxCommandEvent customize(wxEVT_MENU, IDS_CUSTOMIZE);
+  m_frame->ProcessWindowEvent(customize);
+  ASSERT_TRUE(shown);
+  UiTestPump(200);
+
+  // The new button runs Close All.
+  ASSERT_EQ(1u, m_frame->GetDocumentTabs()->GetPageCount());
+  wxUIActionSimulator user;
+  user.MouseMove(OnButton(kCloseAllCommand));
+  UiTestPump(100);
+  user.MouseClick();
+  for (int waited = 0; m_frame->GetDocumentTabs()->GetPageCount() && waited < 3000; waited += 50) UiTestPump(50);
+  EXPECT_EQ(0u, m_frame->GetDocumentTabs()->GetPageCount());
+
+  // Ctrl+Shift+K opens Settings, with no document open.
+  {
+    CModalCloser closer;
+    // No window manager gives the frame the focus back after the sheet here; once active, the
+    // frame finds a window for the keys itself (the closed document had the focus).
+    m_frame->Raise();
+    UiTestPump(300);
+    user.Char('K', wxMOD_CONTROL | wxMOD_SHIFT);
+    for (int waited = 0; closer.titles.empty() && waited < 5000; waited += 50) UiTestPump(50);
+    EXPECT_EQ(std::vector<std::wstring>{AfxLoadString(IDS_SETTINGS)}, closer.titles);
+  }
+
+  // Reset All takes it away.
+  UiTestWhenShown(AfxLoadString(IDS_CUSTOMIZE_SHEET), [&](wxTopLevelWindow* w) {
+    dynamic_cast<wxPropertySheetDialog*>(w)->GetBookCtrl()->SetSelection(1);
+    UiTestPump(200);
+    EXPECT_TRUE(UiTestPress(w, 27426));
+    UiTestPress(w, wxID_OK);
+  });
+  m_frame->ProcessWindowEvent(customize);
+  EXPECT_EQ(0, m_frame->GetShortcuts().CommandOf(ctrlShiftK));
+  EXPECT_EQ(10916, m_frame->GetShortcuts().CommandOf(ctrlF5));
+  {
+    CModalCloser closer;
+    user.Char('K', wxMOD_CONTROL | wxMOD_SHIFT);
+    UiTestPump(1000);
+    EXPECT_TRUE(closer.titles.empty());
+  }
+
+  // The next start: the library's bar and keys.
+  m_frame->Close(true);
+  m_frame = nullptr;
+  UiTestPump(200);
+  OpenFrame("en");
+  EXPECT_EQ(tools, Bar()->GetToolCount());
+  EXPECT_EQ(settingsAt, IndexOf(kSettingsCommand));
+  EXPECT_NE(nullptr, Bar()->FindTool(kReportsCommand));
+  EXPECT_EQ(nullptr, Bar()->FindTool(kCloseAllCommand));
+  EXPECT_EQ(0, m_frame->GetShortcuts().CommandOf(ctrlShiftK));
+}
+
+// The sheet's three pages in each language: every control of the templates is there, every
+// label, button and check box has its text, and none lies outside its window.
+TEST_F(FrameBars, TheCustomizeSheetShowsItsPagesInEachLanguage) {
+  const struct {
+    const char* name;
+    std::vector<int> controls;
+  } pages[] = {{"commands", {27411, 27412, 27413}},
+               {"keyboard", {27421, 27422, 27423, 27424, 27425, 27426, 27427}},
+               {"options", {27431, 27432}}};
+  for (const char* language : {"en", "jp", "ch"}) {
+    SCOPED_TRACE(language);
+    OpenFrame(language);
+    bool shown = false;
+    UiTestWhenShown(AfxLoadString(IDS_CUSTOMIZE_SHEET), [&](wxTopLevelWindow* w) {
+      shown = true;
+      auto* sheet = dynamic_cast<wxPropertySheetDialog*>(w);
+      ASSERT_NE(nullptr, sheet);
+      for (size_t page = 0; page < std::size(pages); ++page) {
+        SCOPED_TRACE(pages[page].name);
+        sheet->GetBookCtrl()->SetSelection(page);
+        UiTestPump(200);
+        for (int id : pages[page].controls) EXPECT_NE(nullptr, w->FindWindow(id)) << id;
+        std::vector<wxWindow*> windows{sheet->GetBookCtrl()->GetPage(page)};
+        for (size_t i = 0; i < windows.size(); ++i) {
+          wxWindow* window = windows[i];
+          for (wxWindow* child : window->GetChildren()) windows.push_back(child);
+          if (i == 0) continue;
+          const wxRect inParent(window->GetPosition(), window->GetSize());
+          EXPECT_TRUE(wxRect(window->GetParent()->GetClientSize()).Contains(inParent)) << window->GetId();
+          const bool labelled = dynamic_cast<wxStaticText*>(window) || dynamic_cast<wxButton*>(window) ||
+                                dynamic_cast<wxCheckBox*>(window);
+          if (labelled && window->GetId() != 27427) {  // what a pressed key runs: empty until one is pressed
+            EXPECT_FALSE(window->GetLabel().empty()) << window->GetId();
+          }
+        }
+        UiTestScreenshot(w, UiTestScreenshotPath(std::string("ide-customize-") + pages[page].name + "-" + language));
+      }
+      UiTestPress(w, wxID_CANCEL);
+    });
+    wxCommandEvent customize(wxEVT_MENU, IDS_CUSTOMIZE);
+    m_frame->ProcessWindowEvent(customize);
+    EXPECT_TRUE(shown);
     m_frame->Close(true);
     m_frame = nullptr;
     UiTestPump(100);
