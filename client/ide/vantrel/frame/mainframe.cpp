@@ -108,8 +108,7 @@ bool CMainFrame::LoadFrame() {
     m_lockTimer.Start(250);
   }
 
-  m_panes = new wxAuiManager(this);
-  m_panes->SetArtProvider(new CKORVELDockingPaneTheme(kAccent));
+  m_panes = new CKORVELPaneManager(this);
   VL_LOG_INFO("create toolbar of vantrel.");
   if (!CreateToolBar()) {
     AfxMessageBox(L"Failed to create toolbar\n");

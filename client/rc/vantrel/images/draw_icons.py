@@ -100,6 +100,10 @@ GLYPHS = {
     "case": [(union(outline(box(0.20, 0.08, 0.80, 0.92), S), segment(0.32, 0.34, 0.68, 0.34, S),
                     segment(0.32, 0.52, 0.68, 0.52, S), segment(0.32, 0.70, 0.56, 0.70, S)), None)],
     "folder": [(union(box(0.06, 0.28, 0.94, 0.86), box(0.06, 0.18, 0.44, 0.32)), (240, 190, 70))],
+    # A folder opened: its front leaf tilted down over the back.
+    "openfolder": [(triangle([(0.22, 0.44), (0.98, 0.44), (0.78, 0.86)]), (250, 214, 110)),
+                   (triangle([(0.22, 0.44), (0.78, 0.86), (0.02, 0.86)]), (250, 214, 110)),
+                   (union(box(0.06, 0.28, 0.80, 0.86), box(0.06, 0.18, 0.40, 0.32)), (200, 150, 50))],
     "project": [(union(box(0.10, 0.20, 0.90, 0.36), box(0.10, 0.42, 0.90, 0.58), box(0.10, 0.64, 0.90, 0.80)), None)],
     "chosen": [(circle(0.5, 0.5, 0.40), (0, 128, 238)),
                (union(segment(0.30, 0.52, 0.45, 0.66, 0.1), segment(0.45, 0.66, 0.72, 0.36, 0.1)), (255, 255, 255))],
@@ -123,7 +127,8 @@ GLYPHS = {
 TOOLBAR = ["newcase", "newmodule", "record", "run", "settings", "reports", "exit", "help"]
 PANES = ["newcase", "newmodule", "screen"]
 STATUS = ["find", "done", "failed"]  # a step's run status in the step grid
-TREE = ["module", "case", "folder", "project"]  # by the type of an item; the root last
+# By the type of an item, the root fourth; the fifth, an open folder, has no item of its own.
+TREE = ["module", "case", "folder", "project", "openfolder"]
 CHOICE = ["chosen", "other"]
 
 
@@ -186,15 +191,17 @@ EXTENSION_PAGE = (
 )
 
 
-def render_scene(scene, width, height):
+def render_scene(scene, design, width, height):
+    """The scene, drawn in design coordinates (width, height), stretched over width x height."""
+    sx, sy = design[0] / width, design[1] / height
     rows = []
     for py in range(height):
         row = bytearray()
         for px in range(width):
             acc = [0.0, 0.0, 0.0]
-            for sy in range(SS):
-                for sx in range(SS):
-                    x, y = px + (sx + 0.5) / SS, py + (sy + 0.5) / SS
+            for ty in range(SS):
+                for tx in range(SS):
+                    x, y = (px + (tx + 0.5) / SS) * sx, (py + (ty + 0.5) / SS) * sy
                     for shape, fill in scene:
                         if shape(x, y) <= 0:
                             acc[0] += fill[0]; acc[1] += fill[1]; acc[2] += fill[2]
@@ -236,16 +243,17 @@ def write_ico(path, name, sizes):
 def main():
     out = sys.argv[1]
     white, hot = (255, 255, 255), (255, 224, 102)
-    # Toolbar pictures of the three size classes: (picture size, normal file, hot file).
-    for size, normal, hotfile in [(48, "toolbar_large", "toolbar_large_hot"), (40, "toolbar_medium", "toolbar_medium_hot"),
-                                  (32, "toolbar_small", "toolbar_small_hot")]:
-        write_png(f"{out}/{normal}.png", *render(TOOLBAR, size, white, size // 12))
-        write_png(f"{out}/{hotfile}.png", *render(TOOLBAR, size, hot, size // 12))
+    # Toolbar pictures of the three size classes, one square per button at the button size:
+    # (picture size, normal file, hot file); the glyph keeps a fifth of the size clear each side.
+    for size, normal, hotfile in [(96, "toolbar_large", "toolbar_large_hot"), (80, "toolbar_medium", "toolbar_medium_hot"),
+                                  (70, "toolbar_small", "toolbar_small_hot")]:
+        write_png(f"{out}/{normal}.png", *render(TOOLBAR, size, white, size // 5))
+        write_png(f"{out}/{hotfile}.png", *render(TOOLBAR, size, hot, size // 5))
     write_png(f"{out}/panes.png", *render(PANES, 16, (0, 96, 190), 1))
     write_png(f"{out}/status.png", *render(STATUS, 16, (30, 160, 60), 1))
     write_png(f"{out}/tree.png", *render(TREE, 16, (60, 60, 60), 1))
     write_png(f"{out}/choice.png", *render(CHOICE, 16, (0, 96, 190), 1))
-    write_png(f"{out}/extension.png", *render_scene(EXTENSION_PAGE, 210, 64))
+    write_png(f"{out}/extension.png", *render_scene(EXTENSION_PAGE, (210, 64), 326, 106))
     # The toolbar resources' own strips (one picture per button, at the button size), and a
     # further grey strip of the large size.
     for size, name in [(96, "toolbar_strip_96"), (80, "toolbar_strip_80"), (70, "toolbar_strip_70")]:

@@ -336,7 +336,7 @@ TEST_F(SettingsSheet, BrowserPageHoldsThePickedPathAndChecksPrograms) {
               ASSERT_NE(nullptr, hint);
               EXPECT_TRUE(hint->IsShown());
               EXPECT_TRUE(hint->GetBitmap().IsOk());
-              EXPECT_EQ(wxSize(210, 64), hint->GetBitmap().GetSize());
+              EXPECT_EQ(wxSize(326, 106), hint->GetBitmap().GetSize());
               UiTestScreenshot(sheet.GetSheetDialog(), UiTestScreenshotPath("settings-browser-chrome"));
               // A stale path shows the hint; a picked file that is no program is refused.
               browsers->SetStringSelection("iexplore.exe");
