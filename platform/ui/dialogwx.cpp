@@ -1,9 +1,11 @@
 #include "platform/ui/dialogwx.h"
 
+#include <wx/arrstr.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combo.h>
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
 #include <wx/fontenum.h>
 #include <wx/gauge.h>
 #include <wx/generic/statbmpg.h>
@@ -17,11 +19,13 @@
 #include <wx/treectrl.h>
 #include <wx/valtext.h>
 
+#include <climits>
 #include <map>
 #include <mutex>
 
 #include "platform/base/wide.h"
 #include "platform/ui/app.h"
+#include "platform/ui/fittedtext.h"
 #include "platform/ui/msgwindow.h"
 #include "platform/ui/reslib.h"
 #include "platform/ui/resourcewx.h"
@@ -77,6 +81,27 @@ wxBitmap ResourceBitmap(const ControlSite& s) {
   return image.IsOk() ? wxBitmap(image) : wxBitmap();
 }
 
+// The toolkit wraps labels at spaces only: a line still wider than the label (Chinese and
+// Japanese have no spaces) is broken between characters.
+void WrapUnspacedLines(wxGenericStaticText* text, int width) {
+  wxClientDC dc(text);
+  dc.SetFont(text->GetFont());
+  const wxArrayString lines = wxSplit(text->GetLabel(), '\n', '\0');
+  wxString wrapped;
+  bool changed = false;
+  for (const wxString& line : lines) {
+    if (!wrapped.empty()) wrapped += '\n';
+    if (dc.GetTextExtent(line).x <= width) {
+      wrapped += line;
+      continue;
+    }
+    changed = true;
+    for (const wxString& part : FitTextLines(dc, line, width, INT_MAX)) wrapped += part + '\n';
+    wrapped.RemoveLast();
+  }
+  if (changed) text->SetLabel(wrapped);
+}
+
 // One builder per kind of controlkinds.def, named as the kind.
 namespace builders {
 
@@ -87,6 +112,7 @@ wxWindow* label(const ControlSite& s) {
                                        align | wxST_NO_AUTORESIZE | s.border);
   text->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
   text->Wrap(s.r.width);
+  WrapUnspacedLines(text, s.r.width);
   return text;
 }
 

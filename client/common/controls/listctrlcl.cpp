@@ -12,7 +12,7 @@
 #include <map>
 #include <vector>
 
-#include "client/common/controls/fittedtext.h"
+#include "platform/ui/fittedtext.h"
 #include "client/common/controls/inplaceeditors.h"
 #include "client/common/imagestatic/imagestatic.h"
 #include "client/common/imagestatic/wxpicture.h"

@@ -9,6 +9,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/generic/stattextg.h>
 #include <wx/listctrl.h>
@@ -143,6 +144,26 @@ TEST_F(Gui, ChildTemplateAndCustomControlFactory) {
   ASSERT_TRUE(dlg.Create());
   EXPECT_EQ(dlg.GetDlgItemText(1007), L"editor");
   RegisterCustomControl("Scintilla", nullptr);
+}
+
+// A label longer than its box wraps inside it, at spaces or, in a text without them,
+// between characters.
+TEST_F(Gui, ALongLabelWrapsInsideItsBoxInEachLanguage) {
+  wxFrame frame(nullptr, wxID_ANY, "host");
+  for (const char* language : {"en", "jp"}) {
+    SCOPED_TRACE(language);
+    ASSERT_TRUE(AfxLoadLanguageLibrary("Sample", language));
+    CChildDialog page(AfxGetResourceHandle(), 102);
+    ASSERT_TRUE(page.Create(&frame));
+    auto* label = dynamic_cast<wxGenericStaticText*>(page.GetDlgItem(1010));
+    ASSERT_NE(label, nullptr);
+    wxClientDC dc(label);
+    dc.SetFont(label->GetFont());
+    const wxArrayString lines = wxSplit(label->GetLabel(), '\n', '\0');
+    EXPECT_GT(lines.size(), 1u);
+    for (const wxString& line : lines) EXPECT_LE(dc.GetTextExtent(line).x, label->GetSize().x) << line;
+  }
+  ASSERT_TRUE(AfxLoadLanguageLibrary("Sample", "en"));
 }
 
 TEST_F(Gui, TemplateFacesMapOntoInstalledFaces) {

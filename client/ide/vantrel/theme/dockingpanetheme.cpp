@@ -4,7 +4,7 @@
 
 #include <wx/dc.h>
 
-#include "client/common/controls/fittedtext.h"
+#include "platform/ui/fittedtext.h"
 
 const wxColour CKORVELDockingPaneTheme::kFace(240, 240, 240);
 

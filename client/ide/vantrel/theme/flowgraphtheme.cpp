@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "client/common/controls/fittedtext.h"
+#include "platform/ui/fittedtext.h"
 
 namespace {
 const int kCaptionHeight = 20;

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "client/common/controls/fittedtext.h"
+#include "platform/ui/fittedtext.h"
 #include "platform/ui/dialogwx.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "client/common/controls/fittedtext.h"
+#include "platform/ui/fittedtext.h"
 #include "client/ide/vantrel/theme/dockingpanetheme.h"
 #include "client/ide/vantrel/theme/flowgraphtheme.h"
 #include "client/ide/vantrel/theme/toolbartheme.h"

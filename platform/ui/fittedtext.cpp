@@ -1,4 +1,4 @@
-#include "client/common/controls/fittedtext.h"
+#include "platform/ui/fittedtext.h"
 
 #include <algorithm>
 
