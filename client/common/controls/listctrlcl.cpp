@@ -12,12 +12,12 @@
 #include <map>
 #include <vector>
 
-#include "platform/ui/fittedtext.h"
 #include "client/common/controls/inplaceeditors.h"
 #include "client/common/imagestatic/imagestatic.h"
 #include "client/common/imagestatic/wxpicture.h"
 #include "client/common/stepaction/runningstatus.h"
 #include "platform/imaging/bitmap.h"
+#include "platform/ui/fittedtext.h"
 #include "platform/ui/module.h"
 #include "platform/ui/resourcewx.h"
 

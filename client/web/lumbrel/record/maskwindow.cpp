@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/ui/fittedtext.h"
 #include "platform/ui/dialogwx.h"
+#include "platform/ui/fittedtext.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/fittedtext.h"
 #include "client/ide/vantrel/theme/dockingpanetheme.h"
 #include "client/ide/vantrel/theme/flowgraphtheme.h"
 #include "client/ide/vantrel/theme/toolbartheme.h"
 #include "platform/ui/app.h"
+#include "platform/ui/fittedtext.h"
 
 namespace {
 
