@@ -32,6 +32,15 @@ struct IVarnokCom : IDispatch {
   // name needs work of each element of its own (positions, paths, z-order, events, options,
   // document texts): those are read element by element.
   STDMETHOD(GetTagElementsAttrs)(IDispatch* pDocument, BSTR tag, VARIANT names, VARIANT* values) = 0;
+  // Ours: GetTagElementsAttrs for a caller known by `choice`, its own key of how it chooses one
+  // of the elements: `values` is instead the element (VT_DISPATCH) it took with TakeTagElement
+  // after its last read under that key, while the tag's elements are the same elements and
+  // read the same (so it would choose that one again). One call of the page either way.
+  STDMETHOD(GetTagElementsAttrsFor)(IDispatch* pDocument, BSTR tag, VARIANT names, BSTR choice, VARIANT* values) = 0;
+  // Ours: the element at `position` among the document's elements of `tag` while they are
+  // still `count`, taken under `choice`; S_FALSE and an empty `element` when they changed.
+  STDMETHOD(TakeTagElement)
+  (IDispatch* pDocument, BSTR tag, LONG position, LONG count, BSTR choice, VARIANT* element) = 0;
 };
 VL_DEFINE_IID(IVarnokCom, "{3EAF9FD2-F486-43E1-B495-D601E79F86C1}")
 
@@ -54,4 +63,8 @@ VL_DISP_METHOD(L"GetElementName", 11, &IVarnokCom::GetElementName, L"pBrowser", 
 VL_DISP_METHOD(L"GetElementIndex", 12, &IVarnokCom::GetElementIndex, L"pWebObj", L"bstrXml", L"value")
 VL_DISP_METHOD(L"GetElementsAttr", 13, &IVarnokCom::GetElementsAttr, L"pWebObjs", L"name", L"values")
 VL_DISP_METHOD(L"GetTagElementsAttrs", 14, &IVarnokCom::GetTagElementsAttrs, L"pDocument", L"tag", L"names", L"values")
+VL_DISP_METHOD(L"GetTagElementsAttrsFor", 15, &IVarnokCom::GetTagElementsAttrsFor, L"pDocument", L"tag", L"names",
+               L"choice", L"values")
+VL_DISP_METHOD(L"TakeTagElement", 16, &IVarnokCom::TakeTagElement, L"pDocument", L"tag", L"position", L"count",
+               L"choice", L"element")
 VL_END_DISP_MAP()

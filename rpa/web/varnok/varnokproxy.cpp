@@ -16,6 +16,7 @@
 #include "rpa/web/varnok/objectidentification.h"
 #include "rpa/web/varnok/proxies/elementgetters.h"
 #include "rpa/web/varnok/proxies/elementindex.h"
+#include "rpa/web/varnok/proxies/elementpage.h"
 #include "rpa/web/varnok/proxies/webbrowserproxy.h"
 #include "rpa/web/varnok/proxies/webelementproxy.h"
 #include "rpa/web/varnok/proxies/webpageproxy.h"
@@ -233,6 +234,31 @@ class CVarnokProxy : public CComObjectRoot, public CDispatchImpl<IVarnokCom> {
   }
 
   STDMETHODIMP GetTagElementsAttrs(IDispatch* document, BSTR tag, VARIANT names, VARIANT* values) override {
+    return TagElementsAttrs(document, tag, names, nullptr, values);
+  }
+
+  STDMETHODIMP GetTagElementsAttrsFor(IDispatch* document, BSTR tag, VARIANT names, BSTR choice,
+                                      VARIANT* values) override {
+    const std::wstring key = Text(choice);
+    return TagElementsAttrs(document, tag, names, &key, values);
+  }
+
+  STDMETHODIMP TakeTagElement(IDispatch* document, BSTR tag, LONG position, LONG count, BSTR choice,
+                              VARIANT* element) override {
+    if (!element) return E_POINTER;
+    VariantInit(element);
+    CComPtr<IHTMLDocument2> typed = As<IHTMLDocument2>(document);
+    if (!typed) return E_FAIL;
+    CComPtr<IDispatch> taken;
+    if (!::TakeTagElement(typed, Text(tag), position, count, Text(choice), &taken)) return S_FALSE;
+    element->vt = VT_DISPATCH;
+    element->pdispVal = taken.Detach();
+    return S_OK;
+  }
+
+ private:
+  static HRESULT TagElementsAttrs(IDispatch* document, BSTR tag, const VARIANT& names, const std::wstring* choice,
+                                  VARIANT* values) {
     if (!values) return E_POINTER;
     VariantInit(values);
     std::vector<std::wstring> asked;
@@ -241,8 +267,14 @@ class CVarnokProxy : public CComObjectRoot, public CDispatchImpl<IVarnokCom> {
     if (!typed) return E_FAIL;
     return Guarded([&] {
       std::vector<std::wstring> texts;
-      HRESULT hr = CWebElementProxy::GetTagElementsAttrs(typed, Text(tag), asked, &texts);
+      CComPtr<IDispatch> chosen;
+      HRESULT hr = CWebElementProxy::GetTagElementsAttrs(typed, Text(tag), asked, &texts, choice, &chosen);
       if (hr != S_OK) return hr;
+      if (chosen) {
+        values->vt = VT_DISPATCH;
+        values->pdispVal = chosen.Detach();
+        return S_OK;
+      }
       SAFEARRAY* out = SafeArrayCreateVector(VT_BSTR, 0, ULONG(texts.size()));
       if (!out) return E_OUTOFMEMORY;
       for (LONG i = 0; i < LONG(texts.size()); ++i) {
@@ -255,7 +287,6 @@ class CVarnokProxy : public CComObjectRoot, public CDispatchImpl<IVarnokCom> {
     });
   }
 
- private:
   // The texts of a one-dimensional array of texts or of variants holding texts; false when
   // `names` is no such array.
   static bool TextsOfArray(const VARIANT& names, std::vector<std::wstring>* texts) {

@@ -7,9 +7,9 @@
 #include "client/web/ferrund/data/objectdata.h"
 #include "client/web/ferrund/find/findcommon.h"
 #include "client/web/webcommon/ivarnokcom.h"
-#include "client/web/webcommon/selenium/script.h"
 #include "client/web/webcommon/varnokmanager.h"
 #include "client/web/webcommon/webcommon.h"
+#include "platform/base/json_text.h"
 #include "platform/base/wide.h"
 #include "platform/com/safearray.h"
 #include "platform/mshtml/collection_items.h"
@@ -79,15 +79,25 @@ std::vector<CComBSTR> RunningValues(IVarnokCom* proxy, const Candidates& candida
   return running;
 }
 
-// The element at `position` among the document's elements of the tag, while they are still
-// `count`; else null.
-const wchar_t kElementAt[] =
-    L"function(tag, position, count) { const all = document.getElementsByTagName(tag);"
-    L" return all.length === count ? all[position] : null; }";
+// The key of how a find chooses among the elements of a tag: every compared property with its
+// recorded value and pattern, and the index. The proxies remember under it the element the find
+// took, and hand it out again while the tag's elements are the same and read the same.
+std::wstring ChoiceKey(const std::vector<CHashMap::Entry>& entries, int index) {
+  std::wstring key = L"[" + std::to_wstring(index);
+  for (const CHashMap::Entry& entry : entries) {
+    key += L",";
+    AppendJsonString(&key, entry.key);
+    key += L",";
+    AppendJsonString(&key, entry.value);
+    key += L"," + std::to_wstring(entry.pattern);
+  }
+  return key + L"]";
+}
 
 // Judges every element of the tag from one read of the proxies for all compared names, and
-// takes the chosen one from the page. False when they cannot be judged so (a name needs
-// work of each element of its own) or the page changed before the chosen one was taken:
+// takes the chosen one from the page; a find made again on a page that did not change gets the
+// element it took last time from that same read. False when they cannot be judged so (a name
+// needs work of each element of its own) or the page changed before the chosen one was taken:
 // the caller then compares element by element.
 bool FindFromTagRead(IVarnokCom* proxy, IHTMLDocument2* document, const std::wstring& tag, const CHashMap& compared,
                      int index, IDispatch** element) {
@@ -100,9 +110,16 @@ bool FindFromTagRead(IVarnokCom* proxy, IHTMLDocument2* document, const std::wst
   asked.parray = names;
   for (LONG i = 0; i < LONG(entries.size()); ++i)
     SafeArrayPutElement(names, &i, CComBSTR(entries[size_t(i)].key).m_str);
+  const CComBSTR choice(ChoiceKey(entries, index).c_str());
+  if (proxy->GetTagElementsAttrsFor(document, CComBSTR(tag.c_str()), asked, choice, &values) != S_OK) return false;
+  if (values.vt == VT_DISPATCH && values.pdispVal) {
+    VL_LOG_INFO(L"the elements of the tag read as when this find chose last: the same element is taken.");
+    *element = values.pdispVal;
+    (*element)->AddRef();
+    return true;
+  }
   LONG high = -1;
-  if (proxy->GetTagElementsAttrs(document, CComBSTR(tag.c_str()), asked, &values) != S_OK ||
-      values.vt != (VT_ARRAY | VT_BSTR) || FAILED(SafeArrayGetUBound(values.parray, 1, &high)) ||
+  if (values.vt != (VT_ARRAY | VT_BSTR) || FAILED(SafeArrayGetUBound(values.parray, 1, &high)) ||
       size_t(high + 1) % entries.size() != 0)
     return false;
   const LONG count = LONG(size_t(high + 1) / entries.size());
@@ -129,15 +146,13 @@ bool FindFromTagRead(IVarnokCom* proxy, IHTMLDocument2* document, const std::wst
                  L" matching elements.");
   }
   if (chosen < 0) return true;
-  Script script(document, kElementAt, 3);
-  script.AddArgument(CComVariant(tag.c_str()));
-  script.AddArgument(CComVariant(chosen));
-  script.AddArgument(CComVariant(count));
-  if (script.Execute() != Script::kSuccess || script.Result().vt != VT_DISPATCH || !script.Result().pdispVal) {
+  CComVariant taken;
+  if (proxy->TakeTagElement(document, CComBSTR(tag.c_str()), chosen, count, choice, &taken) != S_OK ||
+      taken.vt != VT_DISPATCH || !taken.pdispVal) {
     VL_LOG_INFO(L"the elements of the tag changed while they were compared; comparing them one by one.");
     return false;
   }
-  *element = script.Result().pdispVal;
+  *element = taken.pdispVal;
   (*element)->AddRef();
   return true;
 }

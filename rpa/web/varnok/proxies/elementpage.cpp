@@ -68,8 +68,17 @@ const wchar_t kRivalsShown[] =
   return JSON.stringify(ask.positions.map(i => !!shown(all[i], false)));
 })JS";
 
+// Where a document keeps, per chooser's key, the last read of a tag's elements under that key:
+// the answer text, the elements then, and the position taken from them (-1 none yet); the 16
+// keys used last are kept.
+#define VL_TAG_CHOICES                                    \
+  "const choices=document[Symbol.for('vl.tagChoices')]||" \
+  "(document[Symbol.for('vl.tagChoices')]=new Map()),choiceKey=JSON.stringify([ask.tag,ask.choice]);"
+
 // The plain names of every element of a tag in the document, a column per name; a column
-// whose elements all read the same comes as {"all": value}, so the answer stays small.
+// whose elements all read the same comes as {"all": value}, so the answer stays small. With a
+// chooser's key, the element taken under that key after the last read instead, when the tag's
+// elements are the same elements and read the same as then: the chooser would take it again.
 const wchar_t kTagElements[] = L"function(askText) {" VL_READ_ONE LR"JS(
   const ask = JSON.parse(askText), all = document.getElementsByTagName(ask.tag), count = all.length;
   const columns = ask.names.map(n => {
@@ -81,7 +90,34 @@ const wchar_t kTagElements[] = L"function(askText) {" VL_READ_ONE LR"JS(
     }
     return same && count ? {all: column[0]} : column;
   });
-  return JSON.stringify({count: count, columns: columns});
+  const text = JSON.stringify({count: count, columns: columns});
+  if (typeof ask.choice !== 'string') return text;
+  )JS" VL_TAG_CHOICES LR"JS(
+  const last = choices.get(choiceKey);
+  if (last && last.chosen >= 0 && last.text === text && last.elements.length === count &&
+      last.elements.every((el, i) => el === all[i])) {
+    choices.delete(choiceKey);  // kept as the latest
+    choices.set(choiceKey, last);
+    return last.elements[last.chosen];
+  }
+  choices.delete(choiceKey);
+  choices.set(choiceKey, {text: text, elements: Array.from(all), chosen: -1});
+  for (const old of choices.keys()) {
+    if (choices.size <= 16) break;
+    choices.delete(old);
+  }
+  return text;
+})JS";
+
+// The element at a position among the tag's elements while they are still as many; null
+// else. Under a chooser's key it is remembered as taken when it is the element the last read
+// under that key saw there.
+const wchar_t kTakeTagElement[] = L"function(askText) { const ask = JSON.parse(askText);" VL_TAG_CHOICES LR"JS(
+  const all = document.getElementsByTagName(ask.tag);
+  if (all.length !== ask.count) return null;
+  const el = all[ask.position], last = choices.get(choiceKey);
+  if (last && last.elements[ask.position] === el) last.chosen = ask.position;
+  return el;
 })JS";
 
 bool Contains(const std::vector<std::wstring>& names, std::initializer_list<const wchar_t*> any) {
@@ -230,15 +266,24 @@ std::optional<std::vector<bool>> RivalsShown(const ElementFacts& facts, const st
 }
 
 bool ReadTagElements(IHTMLDocument2* document, const std::wstring& tag, const std::vector<std::wstring>& names,
-                     std::vector<ElementFacts>* elements) {
+                     const std::wstring* choice, std::vector<ElementFacts>* elements, IDispatch** chosen) {
   Json::Value request;
   request["tag"] = WideToUtf8(tag);
+  if (choice) request["choice"] = WideToUtf8(*choice);
   std::vector<std::wstring> asked = {L"tagName", L"type"};
   asked.insert(asked.end(), names.begin(), names.end());
   for (const std::wstring& name : asked) request["names"].append(WideToUtf8(name));
+  Script script(document, kTagElements, 1);
+  script.AddArgument(CComVariant(Utf8ToWide(Compact(request)).c_str()));
   Json::Value read;
-  if (!RunForJson(document, kTagElements, {CComVariant(Utf8ToWide(Compact(request)).c_str())}, &read) ||
-      !read["count"].isUInt() || !read["columns"].isArray() || read["columns"].size() != asked.size()) {
+  const bool ran = document && script.Execute() == Script::kSuccess;
+  if (ran && choice && script.Result().vt == VT_DISPATCH && script.Result().pdispVal) {
+    *chosen = script.Result().pdispVal;
+    (*chosen)->AddRef();
+    return true;
+  }
+  if (!ran || !ParseAnswer(script.Result(), &read) || !read["count"].isUInt() || !read["columns"].isArray() ||
+      read["columns"].size() != asked.size()) {
     VL_LOG_ERROR(L"the elements of the tag cannot be read");
     return false;
   }
@@ -256,5 +301,22 @@ bool ReadTagElements(IHTMLDocument2* document, const std::wstring& tag, const st
     }
   }
   for (const auto& row : rows) elements->push_back(ElementFacts::OfRead(asked, row));
+  return true;
+}
+
+bool TakeTagElement(IHTMLDocument2* document, const std::wstring& tag, LONG position, LONG count,
+                    const std::wstring& choice, IDispatch** element) {
+  Json::Value request;
+  request["tag"] = WideToUtf8(tag);
+  request["choice"] = WideToUtf8(choice);
+  request["position"] = Json::Int(position);
+  request["count"] = Json::Int(count);
+  Script script(document, kTakeTagElement, 1);
+  script.AddArgument(CComVariant(Utf8ToWide(Compact(request)).c_str()));
+  if (!document || script.Execute() != Script::kSuccess || script.Result().vt != VT_DISPATCH ||
+      !script.Result().pdispVal)
+    return false;
+  *element = script.Result().pdispVal;
+  (*element)->AddRef();
   return true;
 }

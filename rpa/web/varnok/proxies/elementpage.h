@@ -38,6 +38,15 @@ bool ReadDescriptionPage(const ElementFacts& facts, const DescriptionAsk& ask);
 std::optional<std::vector<bool>> RivalsShown(const ElementFacts& facts, const std::vector<LONG>& positions);
 
 // The plain `names` (and kind) of every element of `tag` in the document, read in one call of
-// the page, in document order; false when the page cannot be read.
+// the page, in document order; false when the page cannot be read. With `choice` (a chooser's
+// key of how it chooses one of them): when the element it took under that key after its last
+// read (TakeTagElement) is still the one it would take, because the tag's elements are the
+// same elements and read the same, `chosen` is that element (a reference for the caller)
+// instead and `elements` stays empty.
 bool ReadTagElements(IHTMLDocument2* document, const std::wstring& tag, const std::vector<std::wstring>& names,
-                     std::vector<ElementFacts>* elements);
+                     const std::wstring* choice, std::vector<ElementFacts>* elements, IDispatch** chosen);
+// The element at `position` among the document's elements of `tag` while they are still
+// `count`, remembered as taken under `choice` when the chooser's last read saw it there; false
+// when they changed.
+bool TakeTagElement(IHTMLDocument2* document, const std::wstring& tag, LONG position, LONG count,
+                    const std::wstring& choice, IDispatch** element);

@@ -105,8 +105,8 @@ std::vector<std::wstring> CWebElementProxy::GetElementsAttr(const std::vector<IH
 }
 
 HRESULT CWebElementProxy::GetTagElementsAttrs(IHTMLDocument2* document, const std::wstring& tag,
-                                              const std::vector<std::wstring>& names,
-                                              std::vector<std::wstring>* texts) {
+                                              const std::vector<std::wstring>& names, std::vector<std::wstring>* texts,
+                                              const std::wstring* choice, IDispatch** chosen) {
   std::vector<std::wstring> plain;
   for (const std::wstring& name : names) {
     const std::wstring lower = ToLowerWide(name);
@@ -116,7 +116,15 @@ HRESULT CWebElementProxy::GetTagElementsAttrs(IHTMLDocument2* document, const st
     plain.insert(plain.end(), read.begin(), read.end());
   }
   std::vector<ElementFacts> elements;
-  if (!ReadTagElements(document, tag, plain, &elements)) return E_FAIL;
+  IDispatch* taken = nullptr;
+  if (!ReadTagElements(document, tag, plain, choice, &elements, &taken)) return E_FAIL;
+  if (taken) {
+    if (chosen)
+      *chosen = taken;
+    else
+      taken->Release();
+    return S_OK;
+  }
   for (const ElementFacts& facts : elements)
     for (const std::wstring& name : names) texts->push_back(AttrOf(facts, name));
   return S_OK;

@@ -7,6 +7,7 @@
 #include "platform/base/hresult.h"
 #include "platform/base/types.h"
 
+struct IDispatch;
 struct IHTMLElement;
 struct IHTMLDocument2;
 struct ElementFacts;
@@ -23,9 +24,11 @@ class CWebElementProxy {
                                                    const std::wstring& name);
   // The texts of `names` for every element of `tag` in the document, element after element,
   // from one read of the page; E_NOTIMPL when a name needs work of each element of its own,
-  // E_FAIL when the page cannot be read.
+  // E_FAIL when the page cannot be read. With `choice` (ReadTagElements) `chosen` (a
+  // reference for the caller) may be set instead of `texts`.
   static HRESULT GetTagElementsAttrs(IHTMLDocument2* document, const std::wstring& tag,
-                                     const std::vector<std::wstring>& names, std::vector<std::wstring>* texts);
+                                     const std::vector<std::wstring>& names, std::vector<std::wstring>* texts,
+                                     const std::wstring* choice = nullptr, IDispatch** chosen = nullptr);
   // Fills the kind's template from facts holding the plain properties; E_FAIL when the
   // template has no Object root, Properties or "index" item, or is no XML.
   static HRESULT GetElementAttrs(const ElementFacts& facts, const std::wstring& templ, const std::wstring& className,

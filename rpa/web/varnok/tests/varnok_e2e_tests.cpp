@@ -352,6 +352,37 @@ TEST_F(VarnokPageTest, AttributesOfEveryElementOfATagAnswerAsEachAlone) {
             E_INVALIDARG);
 }
 
+// A caller that took an element under its key gets it from the same read again while the tag's
+// elements are unchanged; a taking after the elements changed gets nothing.
+TEST_F(VarnokPageTest, TheElementTakenUnderAKeyComesFromTheNextReadWhileNothingChanged) {
+  SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, 1);
+  LONG first = 0;
+  SafeArrayPutElement(array, &first, CComBSTR(L"name").m_str);
+  CComVariant names;
+  names.vt = VT_ARRAY | VT_BSTR;
+  names.parray = array;
+  const CComBSTR tag(L"input"), key(L"mine"), other(L"other");
+  auto read = [&](BSTR choice) {
+    CComVariant out;
+    EXPECT_EQ(m_proxy->GetTagElementsAttrsFor(m_document, tag, names, choice, &out), S_OK);
+    return out;
+  };
+  CComVariant texts = read(key);
+  ASSERT_EQ(texts.vt, VT_ARRAY | VT_BSTR);
+  LONG high = -1;
+  SafeArrayGetUBound(texts.parray, 1, &high);
+  ASSERT_GT(high, 0);
+  CComVariant taken, gone;
+  ASSERT_EQ(m_proxy->TakeTagElement(m_document, tag, 1, high + 1, key, &taken), S_OK);
+  ASSERT_EQ(taken.vt, VT_DISPATCH);
+  CComVariant again = read(key);
+  ASSERT_EQ(again.vt, VT_DISPATCH);
+  EXPECT_EQ(CComQIPtr<IObjectIdentity>(again.pdispVal)->IsEqualObject(taken.pdispVal), S_OK);
+  EXPECT_EQ(read(other).vt, VT_ARRAY | VT_BSTR);
+  EXPECT_EQ(m_proxy->TakeTagElement(m_document, tag, 1, high + 2, key, &gone), S_FALSE);
+  EXPECT_EQ(gone.vt, VT_EMPTY);
+}
+
 TEST_F(VarnokPageTest, NamesOfElements) {
   auto name_of = [&](const wchar_t* id) {
     CComBSTR name;

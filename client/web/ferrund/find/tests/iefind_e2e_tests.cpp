@@ -167,6 +167,44 @@ TEST_F(IEFinders, PropertySetComparesEachCandidateAndTheIndexChooses) {
   EXPECT_EQ(Label(found), L"2");
 }
 
+// A find made again on an unchanged page takes the element it took before; a changed value, a
+// replaced element or another description is judged afresh.
+TEST_F(IEFinders, PropertySetFindMadeAgainFollowsThePage) {
+  CComPtr<IHTMLDocument2> document = Open("index.html");
+  ASSERT_TRUE(document);
+  CComPtr<IHTMLWindow2> window;
+  ASSERT_EQ(document->get_parentWindow(&window), S_OK);
+  auto run = [&](const wchar_t* script) {
+    CComVariant result;
+    EXPECT_EQ(window->execScript(CComBSTR(script), CComBSTR(L"JScript"), &result), S_OK) << script;
+  };
+  auto find = [&](const wchar_t* name, int index) {
+    CHashMap compared;
+    compared.Add(CHashMap::Entry(L"name", name, 1, 0));
+    CComPtr<IDispatch> found;
+    CIEPropertySetFindCommon::GetAvailableObjects(document, L"INPUT", compared, index, &found);
+    return Label(found);
+  };
+  EXPECT_EQ(find(L"q", 1), L"2");
+  EXPECT_EQ(find(L"q", 1), L"2");
+  EXPECT_EQ(find(L"q", 0), L"1");  // another index: another choice
+  EXPECT_EQ(find(L"q", 1), L"2");
+  // The second one no longer matches: the first is the only one.
+  run(L"document.querySelector('[data-n=\"2\"]').setAttribute('name', 'z')");
+  EXPECT_EQ(find(L"q", 1), L"1");
+  run(L"document.querySelector('[data-n=\"2\"]').setAttribute('name', 'q')");
+  EXPECT_EQ(find(L"q", 1), L"2");
+  // The same markup read the same, but another element in its place.
+  run(L"var old = document.querySelector('[data-n=\"2\"]'), twin = old.cloneNode();"
+      L"twin.setAttribute('data-n', '3'); old.replaceWith(twin)");
+  EXPECT_EQ(find(L"q", 1), L"3");
+  EXPECT_EQ(find(L"q", 1), L"3");
+  // One more element of the tag.
+  run(L"var more = document.createElement('input'); more.name = 'q'; more.setAttribute('data-n', '0');"
+      L"document.body.insertBefore(more, document.body.firstChild)");
+  EXPECT_EQ(find(L"q", 1), L"1");
+}
+
 TEST_F(IEFinders, FrameFinderMatchesFramesOfEveryDepthOnTheirQualifiedPath) {
   CComPtr<IHTMLDocument2> document = Open("index.html");
   ASSERT_TRUE(document);

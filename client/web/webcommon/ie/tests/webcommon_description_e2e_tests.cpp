@@ -34,6 +34,8 @@ class CTestVarnok final : public CDispatchImpl<IVarnokCom> {
   STDMETHODIMP GetElementIndex(IDispatch*, BSTR, BSTR*) override { return E_NOTIMPL; }
   STDMETHODIMP GetElementsAttr(VARIANT, BSTR, VARIANT*) override { return E_NOTIMPL; }
   STDMETHODIMP GetTagElementsAttrs(IDispatch*, BSTR, VARIANT, VARIANT*) override { return E_NOTIMPL; }
+  STDMETHODIMP GetTagElementsAttrsFor(IDispatch*, BSTR, VARIANT, BSTR, VARIANT*) override { return E_NOTIMPL; }
+  STDMETHODIMP TakeTagElement(IDispatch*, BSTR, LONG, LONG, BSTR, VARIANT*) override { return E_NOTIMPL; }
   STDMETHODIMP GetBrowserAttrs(IDispatch*, BSTR* attrs) override { return Text(L"<B/>", attrs); }
   STDMETHODIMP GetBrowserIdentAttrs(IDispatch*, BSTR, BSTR* ident) override { return Text(L"<BI/>", ident); }
   STDMETHODIMP GetPageAttrs(IDispatch*, BSTR* attrs) override { return Text(L"<P/>", attrs); }
