@@ -12,6 +12,13 @@ endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
+# lld, where it is installed, links the tree's hundreds of programs and modules in a fraction
+# of the default linker's time.
+find_program(VL_LLD ld.lld)
+if(VL_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # Each module keeps its own copy of what it compiles in; only what a module
 # exports on purpose is visible outside it.
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)
@@ -33,7 +40,9 @@ endif()
 
 option(VL_SANITIZE "build with AddressSanitizer and UBSan" OFF)
 if(VL_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  # Line tables only (-g1): the sanitizers' reports still name function, file and line, at a
+  # fraction of the full debug information's size.
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -g1)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -82,6 +91,10 @@ function(vl_test)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(VL_SANITIZE AND T_LABEL STREQUAL "browser")
+    # The sanitizer build never runs the browser label: built only on request there.
+    set_target_properties(${T_NAME} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   if(T_DEPENDS)

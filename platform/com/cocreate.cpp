@@ -15,7 +15,7 @@
 
 namespace {
 
-const wchar_t kSource[] = L"COM";
+const wchar_t kCoCreateSource[] = L"COM";
 
 thread_local int t_initCount = 0;
 // Initializations not yet ended, over all threads.
@@ -25,8 +25,8 @@ std::wstring ClassKey(REFCLSID clsid) {
   return std::wstring(HKEY_CLASSES_ROOT_PATH L"\\CLSID\\") + GuidToString(clsid);
 }
 
-HRESULT Fail(HRESULT hr, const std::string& message) {
-  return SetComErrorInfo(hr, kSource, Utf8ToWide(message).c_str());
+HRESULT FailCoCreate(HRESULT hr, const std::string& message) {
+  return SetComErrorInfo(hr, kCoCreateSource, Utf8ToWide(message).c_str());
 }
 
 // Server libraries stay loaded for the life of the process, one handle per path, in the
@@ -101,12 +101,12 @@ HRESULT CLSIDFromProgID(LPCOLESTR progId, CLSID* clsid) {
   *clsid = GUID_NULL;
   // A ProgID is one key name: a backslash in it must not reach another key of the store.
   if (!*progId || std::wcschr(progId, L'\\'))
-    return Fail(CO_E_CLASSSTRING, "\"" + WideToUtf8(progId) + "\" is not a ProgID");
+    return FailCoCreate(CO_E_CLASSSTRING, "\"" + WideToUtf8(progId) + "\" is not a ProgID");
   std::wstring text;
   HRESULT hr = RegistryGetString(std::wstring(HKEY_CLASSES_ROOT_PATH L"\\") + progId + L"\\CLSID", L"", &text);
   if (hr == REGDB_E_READREGDB) return hr;
   if (FAILED(hr) || !GuidFromString(text, clsid))
-    return Fail(CO_E_CLASSSTRING, "the ProgID \"" + WideToUtf8(progId) + "\" is not registered");
+    return FailCoCreate(CO_E_CLASSSTRING, "the ProgID \"" + WideToUtf8(progId) + "\" is not registered");
   return S_OK;
 }
 
@@ -144,10 +144,10 @@ HRESULT CoGetClassObjectFromLibrary(const std::string& path, REFCLSID clsid, REF
   if (!ppv) return E_POINTER;
   *ppv = nullptr;
   HMODULE module = LoadServerLibrary(path);
-  if (!module) return Fail(CO_E_DLLNOTFOUND, "cannot load " + path + ": " + GetLoaderErrorText());
+  if (!module) return FailCoCreate(CO_E_DLLNOTFOUND, "cannot load " + path + ": " + GetLoaderErrorText());
   using GetClassObject = HRESULT (*)(REFCLSID, REFIID, void**);
   auto get = GetProcAddressAs<GetClassObject>(module, "DllGetClassObject");
-  if (!get) return Fail(CO_E_ERRORINDLL, path + " has no export DllGetClassObject: " + GetLoaderErrorText());
+  if (!get) return FailCoCreate(CO_E_ERRORINDLL, path + " has no export DllGetClassObject: " + GetLoaderErrorText());
   return get(clsid, iid, ppv);
 }
 
@@ -172,7 +172,7 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, LPVOID, REFIID iid, void
   HRESULT hr = RegistryGetString(ClassKey(clsid) + L"\\InprocServer32", L"", &path);
   if (hr == REGDB_E_READREGDB) return hr;
   if (FAILED(hr) || path.empty())
-    return Fail(REGDB_E_CLASSNOTREG, "the class " + GuidToUtf8(clsid) + " is not registered");
+    return FailCoCreate(REGDB_E_CLASSNOTREG, "the class " + GuidToUtf8(clsid) + " is not registered");
   return CoGetClassObjectFromLibrary(WideToUtf8(path), clsid, iid, ppv);
 }
 

@@ -48,7 +48,7 @@ void CRegistryEdit::DeleteKeyIfValue(std::wstring_view key, std::wstring_view su
 
 namespace {
 
-const wchar_t kSource[] = L"Registry";
+const wchar_t kRegistrySource[] = L"Registry";
 
 std::string HomeFolder() {
   if (const char* home = std::getenv("HOME"); home && *home) return home;
@@ -56,8 +56,8 @@ std::string HomeFolder() {
   return "/tmp";
 }
 
-HRESULT Fail(HRESULT hr, const std::string& message) {
-  return SetComErrorInfo(hr, kSource, Utf8ToWide(message).c_str());
+HRESULT FailRegistry(HRESULT hr, const std::string& message) {
+  return SetComErrorInfo(hr, kRegistrySource, Utf8ToWide(message).c_str());
 }
 
 std::string Lower(std::string s) {
@@ -128,7 +128,7 @@ class CStoreFile {
     int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
       if (errno == ENOENT) return S_OK;
-      return Fail(REGDB_E_READREGDB, "the registry file " + path_ + " cannot be read: " + std::strerror(errno));
+      return FailRegistry(REGDB_E_READREGDB, "the registry file " + path_ + " cannot be read: " + std::strerror(errno));
     }
     char buffer[65536];
     for (;;) {
@@ -137,7 +137,8 @@ class CStoreFile {
       if (n < 0) {
         int saved = errno;
         close(fd);
-        return Fail(REGDB_E_READREGDB, "the registry file " + path_ + " cannot be read: " + std::strerror(saved));
+        return FailRegistry(REGDB_E_READREGDB,
+                            "the registry file " + path_ + " cannot be read: " + std::strerror(saved));
       }
       if (n == 0) break;
       text.append(buffer, static_cast<size_t>(n));
@@ -149,8 +150,8 @@ class CStoreFile {
     if (!ParseJson(text, &parsed, &errors) || !parsed.isObject()) {
       if (errors.empty()) errors = "the content is not a JSON object";
       while (!errors.empty() && (errors.back() == '\n' || errors.back() == ' ')) errors.pop_back();
-      return Fail(REGDB_E_READREGDB, "the registry file " + path_ + " is damaged and was left as it is (" + errors +
-                                         "); repair or remove it");
+      return FailRegistry(REGDB_E_READREGDB, "the registry file " + path_ + " is damaged and was left as it is (" +
+                                                 errors + "); repair or remove it");
     }
     *root = std::move(parsed);
     return S_OK;
@@ -205,7 +206,7 @@ class CStoreFile {
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
   }
   HRESULT WriteFailure(const char* what) const {
-    return Fail(REGDB_E_WRITEREGDB, "the registry file " + path_ + " " + what + ": " + std::strerror(errno));
+    return FailRegistry(REGDB_E_WRITEREGDB, "the registry file " + path_ + " " + what + ": " + std::strerror(errno));
   }
 
   std::string path_;
@@ -252,8 +253,8 @@ HRESULT Apply(Json::Value& root, const CRegistryEdit::Op& op, const std::string&
   std::vector<std::string> path = SplitKey(op.key);
   std::string conflict;
   auto conflictError = [&] {
-    return Fail(REGDB_E_WRITEREGDB, "the registry file " + file + " holds a value where the key " + WideToUtf8(op.key) +
-                                        " needs a subkey (" + conflict + ")");
+    return FailRegistry(REGDB_E_WRITEREGDB, "the registry file " + file + " holds a value where the key " +
+                                                WideToUtf8(op.key) + " needs a subkey (" + conflict + ")");
   };
   if (op.kind == Op::kSetString || op.kind == Op::kSetDword) {
     Json::Value* key = Walk(root, path, true, &conflict);
@@ -303,7 +304,8 @@ HRESULT RegistryApply(const CRegistryEdit& edit) {
   if (FAILED(hr)) return hr;
   CStoreFile::CLock lock(file.Path());
   if (!lock.Held())
-    return Fail(REGDB_E_WRITEREGDB, "the registry file " + file.Path() + " cannot be locked: " + std::strerror(errno));
+    return FailRegistry(REGDB_E_WRITEREGDB,
+                        "the registry file " + file.Path() + " cannot be locked: " + std::strerror(errno));
   Json::Value root;
   hr = file.Load(&root);  // the current content, read under the lock
   if (FAILED(hr)) return hr;

@@ -493,10 +493,10 @@ struct KindAnswer {
 };
 
 template <class T>
-bool Is(wxWindow* w) {
+bool IsKind(wxWindow* w) {
   return dynamic_cast<T*>(w) != nullptr;
 }
-bool IsButtonLike(wxWindow* w) { return Is<wxButton>(w) || Is<wxCheckBox>(w) || Is<wxRadioButton>(w); }
+bool IsButtonLike(wxWindow* w) { return IsKind<wxButton>(w) || IsKind<wxCheckBox>(w) || IsKind<wxRadioButton>(w); }
 
 BOOL AnswerItemList(wxWindow* w, UINT message, WPARAM, LPARAM, LRESULT* result) {
   if (message != LVM_GETITEMCOUNT) return FALSE;
@@ -506,10 +506,10 @@ BOOL AnswerItemList(wxWindow* w, UINT message, WPARAM, LPARAM, LRESULT* result) 
 bool IsItemList(wxWindow* w) { return dynamic_cast<IUiItemList*>(w) != nullptr; }
 
 const KindAnswer kAnswers[] = {
-    {IsButtonLike, AnswerButton},     {Is<wxControlWithItems>, AnswerItems},
-    {Is<wxListCtrl>, AnswerListView}, {Is<wxTreeCtrl>, AnswerTreeView},
-    {Is<wxNotebook>, AnswerTabs},     {Is<wxToolBar>, AnswerToolbar},
-    {Is<wxSpinButton>, AnswerUpDown}, {Is<wxDatePickerCtrl>, AnswerDatePicker},
+    {IsButtonLike, AnswerButton},         {IsKind<wxControlWithItems>, AnswerItems},
+    {IsKind<wxListCtrl>, AnswerListView}, {IsKind<wxTreeCtrl>, AnswerTreeView},
+    {IsKind<wxNotebook>, AnswerTabs},     {IsKind<wxToolBar>, AnswerToolbar},
+    {IsKind<wxSpinButton>, AnswerUpDown}, {IsKind<wxDatePickerCtrl>, AnswerDatePicker},
     {IsItemList, AnswerItemList},
 };
 

@@ -10,13 +10,13 @@
 #include "platform/ui/windowmap.h"
 
 namespace {
-std::mutex g_lock;
-FileDialogAnswerer g_answerer;
+std::mutex g_fileDialogLock;
+FileDialogAnswerer g_fileDialogAnswerer;
 }  // namespace
 
 FileDialogAnswerer SetFileDialogAnswerer(FileDialogAnswerer answerer) {
-  std::lock_guard<std::mutex> guard(g_lock);
-  std::swap(g_answerer, answerer);
+  std::lock_guard<std::mutex> guard(g_fileDialogLock);
+  std::swap(g_fileDialogAnswerer, answerer);
   return answerer;
 }
 
@@ -32,8 +32,8 @@ int CFileDialog::DoModal() {
   m_path.clear();
   FileDialogAnswerer answerer;
   {
-    std::lock_guard<std::mutex> guard(g_lock);
-    answerer = g_answerer;
+    std::lock_guard<std::mutex> guard(g_fileDialogLock);
+    answerer = g_fileDialogAnswerer;
   }
   if (answerer) {
     m_path = answerer(m_open != FALSE, m_filter);

@@ -10,21 +10,21 @@
 #include "platform/ui/windowmap.h"
 
 namespace {
-std::mutex g_lock;
-FolderPickerAnswerer g_answerer;
+std::mutex g_folderPickerLock;
+FolderPickerAnswerer g_folderPickerAnswerer;
 }  // namespace
 
 FolderPickerAnswerer SetFolderPickerAnswerer(FolderPickerAnswerer answerer) {
-  std::lock_guard<std::mutex> guard(g_lock);
-  std::swap(g_answerer, answerer);
+  std::lock_guard<std::mutex> guard(g_folderPickerLock);
+  std::swap(g_folderPickerAnswerer, answerer);
   return answerer;
 }
 
 std::wstring ShowFolderPicker(HWND owner, const std::wstring& title, const std::wstring& startFolder) {
   FolderPickerAnswerer answerer;
   {
-    std::lock_guard<std::mutex> guard(g_lock);
-    answerer = g_answerer;
+    std::lock_guard<std::mutex> guard(g_folderPickerLock);
+    answerer = g_folderPickerAnswerer;
   }
   if (answerer) return answerer(title, startFolder);
   const wchar_t* why = IsUnattended()     ? L"unattended run"

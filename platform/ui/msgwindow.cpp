@@ -26,7 +26,7 @@ struct Attached {
   bool tracked;  // made by the control tracker: the program may attach its own instead
 };
 
-std::mutex g_lock;
+std::mutex g_msgWindowLock;
 std::map<HWND, Attached> g_attached;
 bool g_pumping = false;
 std::atomic<bool> g_watching{false};  // the main loop watches the thread's wait descriptor
@@ -53,7 +53,7 @@ void Wake(void*) {
 LRESULT AttachedWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Attached entry{nullptr, nullptr, false};
   {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_msgWindowLock);
     auto it = g_attached.find(hwnd);
     if (it != g_attached.end()) entry = it->second;
   }
@@ -116,7 +116,7 @@ BOOL UiStartMessagePump() {
 namespace {
 
 bool IsTracked(HWND hwnd) {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_msgWindowLock);
   auto it = g_attached.find(hwnd);
   return it != g_attached.end() && it->second.tracked;
 }
@@ -130,14 +130,14 @@ bool AnswerOnControlHandle(HWND hwnd, wxWindow* window, UiMessageHandler handler
     return UiAnswerControlMessage(window, message, wParam, lParam, result);
   };
   {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_msgWindowLock);
     if (g_attached.count(hwnd)) return false;
     g_attached[hwnd] = Attached{window, std::move(chained), false};
   }
   SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AttachedWindowProc));
   window->Bind(wxEVT_DESTROY, [window, hwnd](wxWindowDestroyEvent& e) {
     if (e.GetEventObject() == window) {
-      std::lock_guard<std::mutex> guard(g_lock);
+      std::lock_guard<std::mutex> guard(g_msgWindowLock);
       g_attached.erase(hwnd);
     }
     e.Skip();
@@ -179,7 +179,7 @@ HWND Attach(wxWindow* window, const wchar_t* className, UiMessageHandler handler
     return UiAnswerControlMessage(window, message, wParam, lParam, result);
   };
   {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_msgWindowLock);
     g_attached[hwnd] = Attached{window, std::move(chained), tracked};
   }
   UiRegisterWindowHandle(hwnd, window);
@@ -203,7 +203,7 @@ void UiDetachWindowHandle(wxWindow* window) {
   if (!hwnd) return;
   UiForgetWindowHandle(hwnd);
   {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_msgWindowLock);
     g_attached.erase(hwnd);
   }
   DestroyWindow(hwnd);

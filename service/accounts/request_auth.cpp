@@ -13,7 +13,7 @@
 
 namespace {
 
-enum class EAccess {
+enum class ERequestGate {
   Open,    // the start page, version, change log, demo site; account requests sign their members
   Reader,  // report pages and stored files: a signature or a report token
   Signed,  // everything else: a signature
@@ -21,17 +21,17 @@ enum class EAccess {
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
-EAccess AccessOf(const httplib::Request& req) {
+ERequestGate AccessOf(const httplib::Request& req) {
   using namespace endpoints;
   const std::string& path = req.path;
-  if (path.find("..") != std::string::npos) return EAccess::Signed;  // never a way out of the open folders
+  if (path.find("..") != std::string::npos) return ERequestGate::Signed;  // never a way out of the open folders
   if (path == "/" || path == kVersion || path == kChangeLog || path == kDemo || StartsWith(path, "/demo/") ||
       StartsWith(path, "/account/"))
-    return EAccess::Open;
+    return ERequestGate::Open;
   if ((req.method == "GET" || req.method == "HEAD") &&
       (path == "/report" || StartsWith(path, kReports) || StartsWith(path, kFiles)))
-    return EAccess::Reader;
-  return EAccess::Signed;
+    return ERequestGate::Reader;
+  return ERequestGate::Signed;
 }
 
 bool IsDecimal(const std::string& text, size_t most) {
@@ -118,10 +118,10 @@ std::string CRequestAuth::RequestToken(const httplib::Request& req) const {
 std::string CRequestAuth::Admit(const httplib::Request& req) {
   std::string refusal = CheckOrigin(req);
   if (!refusal.empty()) return refusal;
-  EAccess access = AccessOf(req);
-  if (access == EAccess::Open) return std::string();
+  ERequestGate access = AccessOf(req);
+  if (access == ERequestGate::Open) return std::string();
   int64_t now = NowMs();
-  if (access == EAccess::Reader && !req.has_header(request_signature::kSignatureHeader)) {
+  if (access == ERequestGate::Reader && !req.has_header(request_signature::kSignatureHeader)) {
     return ReportTokenHolds(RequestToken(req), now) ? std::string()
                                                     : "it carries no signature and no valid report token";
   }
@@ -133,7 +133,7 @@ bool CRequestAuth::BodyHolds(const httplib::Request& req, const std::string& bod
 }
 
 bool CRequestAuth::DigestHolds(const httplib::Request& req, const std::string& body_digest) const {
-  if (!req.has_header(request_signature::kSignatureHeader)) return AccessOf(req) != EAccess::Signed;
+  if (!req.has_header(request_signature::kSignatureHeader)) return AccessOf(req) != ERequestGate::Signed;
   return !body_digest.empty() && SameSecret(body_digest, req.get_header_value(request_signature::kDigestHeader));
 }
 

@@ -20,8 +20,8 @@ using std::chrono::milliseconds;
 
 namespace {
 
-const std::string kBoundary = "b0undary";
-const std::string kUploadType = "Content-Type: multipart/form-data; boundary=" + kBoundary + "\r\n";
+const std::string kConnectionBoundary = "b0undary";
+const std::string kUploadType = "Content-Type: multipart/form-data; boundary=" + kConnectionBoundary + "\r\n";
 const std::string kChunked = "Transfer-Encoding: chunked\r\n";
 
 std::string Chunk(const std::string& data) {
@@ -58,8 +58,8 @@ TEST_F(ConnectionTest, RequestsCutShortChangeNothing) {
   const std::string add = R"({"head":{"application":"ADD_MODULE"},"body":{"project_id":")" + Str(project) +
                           R"(","parent_id":"0","type":"0","name":"cut","position":"1"}})";
   const std::string file(300000, 'p');
-  const std::string part =
-      "--" + kBoundary + "\r\nContent-Disposition: form-data; name=\"upfile\"; filename=\"cut.png\"\r\n\r\n" + file;
+  const std::string part = "--" + kConnectionBoundary +
+                           "\r\nContent-Disposition: form-data; name=\"upfile\"; filename=\"cut.png\"\r\n\r\n" + file;
   const struct {
     const char* what;
     std::string text;
@@ -86,7 +86,7 @@ TEST_F(ConnectionTest, RequestsCutShortChangeNothing) {
 TEST_F(ConnectionTest, BodiesOverTheLimitAreRefusedWhileTheyArrive) {
   const std::string before = DatabaseDump();
   const std::string upload_start =
-      "--" + kBoundary + "\r\nContent-Disposition: form-data; name=\"upfile\"; filename=\"big.png\"\r\n\r\n";
+      "--" + kConnectionBoundary + "\r\nContent-Disposition: form-data; name=\"upfile\"; filename=\"big.png\"\r\n\r\n";
   const std::string filler = Chunk(std::string(60000, 'x'));
   const struct {
     const char* what;

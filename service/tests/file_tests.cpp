@@ -7,13 +7,13 @@
 
 namespace {
 
-const std::string kBoundary = "---------------------------7b4a6d158c9";
+const std::string kFileBoundary = "---------------------------7b4a6d158c9";
 
 // The body exactly as the clients' HTTP client frames one file.
 std::string MultipartBody(const std::string& file_name, const std::string& content) {
-  return "--" + kBoundary + "\r\nContent-Disposition: form-data; name=\"upfile\"; filename=\"" + file_name +
-         "\"\r\nContent-Type: multipart/form-data\r\n\r\n" + content + "\r\n--" + kBoundary +
-         "\r\nContent-Disposition: form-data; name=\"upload\"\r\n\r\nhello\r\n--" + kBoundary + "--\r\n";
+  return "--" + kFileBoundary + "\r\nContent-Disposition: form-data; name=\"upfile\"; filename=\"" + file_name +
+         "\"\r\nContent-Type: multipart/form-data\r\n\r\n" + content + "\r\n--" + kFileBoundary +
+         "\r\nContent-Disposition: form-data; name=\"upload\"\r\n\r\nhello\r\n--" + kFileBoundary + "--\r\n";
 }
 
 }  // namespace
@@ -23,7 +23,7 @@ class FileTest : public CServiceFixture {
   Json::Value Upload(const std::string& file_name, const std::string& content) {
     // An upload's signature covers the file's bytes.
     SHttpReply reply = Client().Post("/upload", MultipartBody(file_name, content),
-                                     "multipart/form-data; boundary=" + kBoundary, {}, Sha256Hex(content));
+                                     "multipart/form-data; boundary=" + kFileBoundary, {}, Sha256Hex(content));
     EXPECT_EQ(reply.status, 200);
     Json::Value parsed;
     EXPECT_TRUE(ParseJson(reply.body, &parsed)) << reply.body;
@@ -36,7 +36,7 @@ TEST_F(FileTest, UploadsComeBackByteForByte) {
   std::string binary;
   for (int round = 0; round < 300; ++round)
     for (int b = 0; b < 256; ++b) binary += static_cast<char>(b);
-  binary += "\r\n--" + kBoundary.substr(0, 10);  // a boundary-like tail inside the data
+  binary += "\r\n--" + kFileBoundary.substr(0, 10);  // a boundary-like tail inside the data
   const std::pair<std::string, std::string> files[] = {{"a.png", "xyz"}, {"empty.jpg", ""}, {"Bg2024.jpg", binary}};
   for (const auto& file : files) {
     Json::Value reply = Upload(file.first, file.second);
@@ -65,9 +65,10 @@ TEST_F(FileTest, ClientFileNamesNeverNameAPath) {
 }
 
 TEST_F(FileTest, UploadsWithoutTheFileFieldAreRefused) {
-  std::string no_file = "--" + kBoundary + "\r\nContent-Disposition: form-data; name=\"upload\"\r\n\r\nhello\r\n--" +
-                        kBoundary + "--\r\n";
-  SHttpReply reply = Client().Post("/upload", no_file, "multipart/form-data; boundary=" + kBoundary);
+  std::string no_file = "--" + kFileBoundary +
+                        "\r\nContent-Disposition: form-data; name=\"upload\"\r\n\r\nhello\r\n--" + kFileBoundary +
+                        "--\r\n";
+  SHttpReply reply = Client().Post("/upload", no_file, "multipart/form-data; boundary=" + kFileBoundary);
   Json::Value parsed;
   ASSERT_TRUE(ParseJson(reply.body, &parsed));
   EXPECT_NE(parsed["code"].asInt(), 0);

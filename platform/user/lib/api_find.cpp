@@ -10,7 +10,7 @@ using namespace vl_wire;
 
 namespace {
 
-uint32_t U(HWND h) { return static_cast<uint32_t>(HandleToLong(h)); }
+uint32_t FindU(HWND h) { return static_cast<uint32_t>(HandleToLong(h)); }
 
 // A class given by atom names one of our own classes.
 bool ClassText(LPCWSTR cls, std::string* out) {
@@ -51,9 +51,9 @@ HWND FindWindowEx(HWND parent, HWND childAfter, LPCWSTR className, LPCWSTR windo
       return nullptr;
     }
   }
-  uint32_t where = parent == HWND_MESSAGE ? kParentMessageOnly : parent == DesktopHwnd() ? 0 : U(parent);
+  uint32_t where = parent == HWND_MESSAGE ? kParentMessageOnly : parent == DesktopHwnd() ? 0 : FindU(parent);
   Writer w(kFind);
-  w.U32(where).U32(U(childAfter)).U8(className ? 1 : 0).Str(cls).U8(windowName ? 1 : 0).Str(title);
+  w.U32(where).U32(FindU(childAfter)).U8(className ? 1 : 0).Str(cls).U8(windowName ? 1 : 0).Str(title);
   HWND found;
   if (!BrokerHwnd(w.Finish(), &found)) return nullptr;
   if (!found) SetLastError(ERROR_FILE_NOT_FOUND);
@@ -66,7 +66,7 @@ BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) { return Enumerate(BrokerList(
 
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
   if (!parent || parent == DesktopHwnd()) return EnumWindows(proc, lParam);
-  return Enumerate(BrokerList(kListDescendants, U(parent)), proc, lParam);
+  return Enumerate(BrokerList(kListDescendants, FindU(parent)), proc, lParam);
 }
 
 BOOL EnumThreadWindows(DWORD threadId, WNDENUMPROC proc, LPARAM lParam) {
@@ -80,7 +80,7 @@ HWND GetWindow(HWND h, UINT cmd) {
   }
   if (cmd > GW_CHILD) return nullptr;
   Writer w(kGetWindow);
-  w.U32(U(h)).U32(cmd);
+  w.U32(FindU(h)).U32(cmd);
   HWND found;
   return BrokerHwnd(w.Finish(), &found) ? found : nullptr;
 }
@@ -171,7 +171,7 @@ HWND WindowFromPoint(POINT pt) {
 }
 
 HWND GetDlgItem(HWND dialog, int id) {
-  for (HWND child : BrokerList(kListChildren, U(dialog))) {
+  for (HWND child : BrokerList(kListChildren, FindU(dialog))) {
     WindowInfo info;
     if (DescribeWindow(child, &info) && static_cast<int>(info.rec.id) == id) return child;
   }

@@ -26,7 +26,7 @@
 
 namespace {
 
-const wchar_t kSource[] = L"Browser";
+const wchar_t kBrowserSource[] = L"Browser";
 const DWORD kMaxSleepSeconds = 86400;
 // What an action answers for a browser kind it cannot drive.
 const HRESULT E_BROWSER_NOT_SUPPORTED = VlHr(0x80009012u);
@@ -115,7 +115,7 @@ HRESULT CBrowser::Finish(HRESULT hr, const std::wstring& why) {
   }
   VL_LOG_ERROR(why);
   CResultCommon::SetObjectResult(m_data.get(), EStepStatus::Failed);
-  return SetComError(hr, kSource, why);
+  return SetComError(hr, kBrowserSource, why);
 }
 
 HRESULT CBrowser::Open(BSTR bstrInput1, BSTR bstrInput2) {
@@ -123,7 +123,7 @@ HRESULT CBrowser::Open(BSTR bstrInput1, BSTR bstrInput2) {
   Start();
   const std::wstring url = InputValue(bstrInput1, bstrInput2);
   std::wstring path, why;
-  if (!SelectBrowser(&path, &why)) return SetComError(E_FAIL, kSource, why);
+  if (!SelectBrowser(&path, &why)) return SetComError(E_FAIL, kBrowserSource, why);
   switch (CurrentBrowserType()) {
     case BROWSER_IE: {
       CIEBrowserCommon common;
@@ -158,7 +158,7 @@ HRESULT CBrowser::Close(BSTR bstrProperty, LONG lCloseType, BSTR bstrConstant, L
   const std::wstring property = ArgText(bstrProperty);
   VL_LOG_INFO(L"Property:" + property + L" Expect Value :" + expected);
   std::wstring path, why;
-  if (!SelectBrowser(&path, &why)) return SetComError(E_FAIL, kSource, why);
+  if (!SelectBrowser(&path, &why)) return SetComError(E_FAIL, kBrowserSource, why);
   switch (CurrentBrowserType()) {
     case BROWSER_IE: CIEBrowserCommon().Close(property, expected, lMatchType); return Finish(S_OK);
     case BROWSER_CHROME:
@@ -230,5 +230,5 @@ HRESULT CBrowser::Key(BSTR bstrKeyName, BSTR bstrKeyValue) {
 
 HRESULT CBrowser::Page(BSTR name, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, IDispatch** pVal) {
   VL_LOG_ENTER();
-  return CreateChildObject<CPage, IPage>(m_data, name, kSource, pVal);
+  return CreateChildObject<CPage, IPage>(m_data, name, kBrowserSource, pVal);
 }
