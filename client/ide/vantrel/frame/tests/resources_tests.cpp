@@ -234,14 +234,18 @@ TEST(VantrelResources, ReportListAndWaitWindowShowTheirTexts) {
     std::vector<std::wstring> links;
     int parsed = 0, accent = 0;
     UiTestWhenShown(wxString(c.reportsCaption), [&](wxTopLevelWindow* w) {
-      UiTestPump(400);  // painted, also on a busy machine
+      // Looked at until the rows are painted (a busy machine paints them late), for 5 s at most.
       const std::string shot = UiTestScreenshotPath(std::string("vantrel-405-") + c.language);
-      UiTestScreenshot(w, shot);
-      CPixelBitmap picture;
-      if (LoadImageFile(shot, &picture))
-        for (int y = 0; y < picture.Height(); ++y)
-          for (int x = 0; x < picture.Width(); ++x)
-            if ((picture.GetPixel(x, y) & 0xFFFFFF) == 0x0E90D2) ++accent;
+      for (int look = 0; look < 25 && accent <= 100; ++look) {
+        UiTestPump(200);
+        UiTestScreenshot(w, shot);
+        CPixelBitmap picture;
+        accent = 0;
+        if (LoadImageFile(shot, &picture))
+          for (int y = 0; y < picture.Height(); ++y)
+            for (int x = 0; x < picture.Width(); ++x)
+              if ((picture.GetPixel(x, y) & 0xFFFFFF) == 0x0E90D2) ++accent;
+      }
       auto* list = dynamic_cast<CMarkupListCtrl*>(w->FindWindow(1261));
       for (size_t i = 0; list && i < list->GetCount(); ++i) {
         links.push_back(list->GetItem(i).link);
