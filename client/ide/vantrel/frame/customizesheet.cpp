@@ -2,7 +2,6 @@
 
 #include <wx/checkbox.h>
 #include <wx/listbox.h>
-#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <wx/utils.h>
@@ -18,7 +17,6 @@ namespace {
 enum : int {
   kCategories = 27411,
   kCommands = 27412,
-  kDragHint = 27413,
   kKeyCommands = 27421,
   kCurrentKeys = 27422,
   kNewKey = 27423,
@@ -45,7 +43,6 @@ BOOL CCustomizeCommandsPage::OnInitDialog() {
   auto* categories = GetDlgItem<wxListBox>(kCategories);
   auto* commands = GetDlgItem<wxListBox>(kCommands);
   if (!categories || !commands) return TRUE;
-  if (auto* hint = GetDlgItem<wxStaticText>(kDragHint)) hint->Wrap(hint->GetSize().x);
   for (UINT text : {IDS_TOOLBAR_CATEGORY, IDS_ALL_COMMANDS, IDS_BUILTIN_MENUS, IDS_NEW_MENU})
     categories->Append(AfxLoadString(text));
   categories->Bind(wxEVT_LISTBOX, [this](wxCommandEvent& event) { ShowCategory(event.GetSelection()); });
@@ -114,10 +111,7 @@ BOOL CCustomizeKeyboardPage::OnInitDialog() {
   field->Bind(wxEVT_CHAR, [](wxKeyEvent&) {});
   OnCommand(kAssign, [this] {
     const int command = SelectedCommand();
-    if (command && m_hasPressed && m_host->shortcuts->Assign(m_pressed, command)) {
-      if (m_host->shortcutsChanged) m_host->shortcutsChanged();
-      ShowKeys();
-    }
+    if (command && m_hasPressed && m_host->shortcuts->Assign(m_pressed, command)) TableChanged();
   });
   OnCommand(kRemove, [this] {
     const int command = SelectedCommand();
@@ -126,13 +120,11 @@ BOOL CCustomizeKeyboardPage::OnInitDialog() {
     const std::vector<AcceleratorEntry> bound = m_host->shortcuts->KeysOf(command);
     if (row == wxNOT_FOUND || row >= static_cast<int>(bound.size())) return;
     m_host->shortcuts->Remove(bound[row]);
-    if (m_host->shortcutsChanged) m_host->shortcutsChanged();
-    ShowKeys();
+    TableChanged();
   });
   OnCommand(kResetAll, [this] {
     m_host->shortcuts->ResetAll();
-    if (m_host->shortcutsChanged) m_host->shortcutsChanged();
-    ShowKeys();
+    TableChanged();
   });
   commands->SetSelection(0);
   ShowKeys();
@@ -153,6 +145,11 @@ void CCustomizeKeyboardPage::ShowKeys() {
     keys->Append(CShortcutTable::KeyText(key));
   if (keys->GetCount()) keys->SetSelection(0);
   OnKey(0, false, false, false);
+}
+
+void CCustomizeKeyboardPage::TableChanged() {
+  if (m_host->shortcutsChanged) m_host->shortcutsChanged();
+  ShowKeys();
 }
 
 void CCustomizeKeyboardPage::OnKey(int keyCode, bool ctrl, bool shift, bool alt) {

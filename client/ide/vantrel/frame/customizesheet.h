@@ -62,6 +62,8 @@ class CCustomizeKeyboardPage : public CPropertyPage {
  private:
   int SelectedCommand() const;
   void ShowKeys();
+  // After Assign, Remove or Reset All: the frame takes the table, the page shows it.
+  void TableChanged();
   void OnKey(int keyCode, bool ctrl, bool shift, bool alt);
   SCustomizeHost* m_host;
   AcceleratorEntry m_pressed;
