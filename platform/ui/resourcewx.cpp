@@ -96,30 +96,36 @@ wxMenu* BuildPopupMenu(const MenuTemplate& menu, size_t index) {
 
 namespace {
 
+// The keys an accelerator table can hold besides letters, digits and F1 to F24.
+struct SNamedKey {
+  WORD vk;
+  int wxKey;
+};
+const SNamedKey kNamedKeys[] = {
+    {VK_BACK, WXK_BACK},   {VK_TAB, WXK_TAB},       {VK_RETURN, WXK_RETURN}, {VK_ESCAPE, WXK_ESCAPE},
+    {VK_SPACE, WXK_SPACE}, {VK_PRIOR, WXK_PAGEUP},  {VK_NEXT, WXK_PAGEDOWN}, {VK_END, WXK_END},
+    {VK_HOME, WXK_HOME},   {VK_LEFT, WXK_LEFT},     {VK_UP, WXK_UP},         {VK_RIGHT, WXK_RIGHT},
+    {VK_DOWN, WXK_DOWN},   {VK_INSERT, WXK_INSERT}, {VK_DELETE, WXK_DELETE},
+};
+
+}  // namespace
+
 int WxKeyOf(WORD vk) {
   if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return vk;
   if (vk >= VK_F1 && vk < VK_F1 + 24) return WXK_F1 + (vk - VK_F1);
-  switch (vk) {
-    case VK_BACK: return WXK_BACK;
-    case VK_TAB: return WXK_TAB;
-    case VK_RETURN: return WXK_RETURN;
-    case VK_ESCAPE: return WXK_ESCAPE;
-    case VK_SPACE: return WXK_SPACE;
-    case VK_PRIOR: return WXK_PAGEUP;
-    case VK_NEXT: return WXK_PAGEDOWN;
-    case VK_END: return WXK_END;
-    case VK_HOME: return WXK_HOME;
-    case VK_LEFT: return WXK_LEFT;
-    case VK_UP: return WXK_UP;
-    case VK_RIGHT: return WXK_RIGHT;
-    case VK_DOWN: return WXK_DOWN;
-    case VK_INSERT: return WXK_INSERT;
-    case VK_DELETE: return WXK_DELETE;
-  }
+  for (const SNamedKey& named : kNamedKeys)
+    if (named.vk == vk) return named.wxKey;
   return 0;
 }
 
-}  // namespace
+WORD VirtualKeyOf(int wxKey) {
+  if (wxKey >= 'a' && wxKey <= 'z') wxKey -= 'a' - 'A';
+  if ((wxKey >= 'A' && wxKey <= 'Z') || (wxKey >= '0' && wxKey <= '9')) return static_cast<WORD>(wxKey);
+  if (wxKey >= WXK_F1 && wxKey <= WXK_F24) return static_cast<WORD>(VK_F1 + wxKey - WXK_F1);
+  for (const SNamedKey& named : kNamedKeys)
+    if (named.wxKey == wxKey) return named.vk;
+  return 0;
+}
 
 wxAcceleratorTable BuildAcceleratorTable(const AcceleratorTemplate& table) {
   std::vector<wxAcceleratorEntry> entries;

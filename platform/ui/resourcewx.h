@@ -22,5 +22,9 @@ wxMenuBar* BuildMenuBar(const MenuTemplate& menu);
 wxMenu* BuildPopupMenu(const MenuTemplate& menu, size_t index);
 // A menu item for any command id from 0 to 65535 (the toolkit's own check stops at 32767).
 wxMenuItem* NewMenuItem(wxMenu* menu, int id, const wxString& text);
+// The toolkit's key code (wxKeyCode) of a virtual key an accelerator table can hold (letters,
+// digits, F1 to F24 and the named keys), and the virtual key of a key code; 0 for any other.
+int WxKeyOf(WORD vk);
+WORD VirtualKeyOf(int wxKey);
 // The table with the first binding of each key combination.
 wxAcceleratorTable BuildAcceleratorTable(const AcceleratorTemplate& table);

@@ -1,8 +1,8 @@
 #include "client/ide/vantrel/frame/shortcuttable.h"
 
-#include <wx/defs.h>
-
 #include <algorithm>
+
+#include "platform/ui/resourcewx.h"
 
 namespace {
 
@@ -10,28 +10,15 @@ bool SameKey(const AcceleratorEntry& a, const AcceleratorEntry& b) {
   return a.key == b.key && a.ctrl == b.ctrl && a.shift == b.shift && a.alt == b.alt;
 }
 
-// The keys besides letters, digits and F1 to F24: virtual key, toolkit key code, name.
+// The names of the keys besides letters, digits and F1 to F24.
 struct SNamedKey {
   WORD vk;
-  int keyCode;
   const wchar_t* name;
 };
 const SNamedKey kNamedKeys[] = {
-    {VK_BACK, WXK_BACK, L"Back"},
-    {VK_TAB, WXK_TAB, L"Tab"},
-    {VK_RETURN, WXK_RETURN, L"Enter"},
-    {VK_ESCAPE, WXK_ESCAPE, L"Esc"},
-    {VK_SPACE, WXK_SPACE, L"Space"},
-    {VK_PRIOR, WXK_PAGEUP, L"PgUp"},
-    {VK_NEXT, WXK_PAGEDOWN, L"PgDn"},
-    {VK_END, WXK_END, L"End"},
-    {VK_HOME, WXK_HOME, L"Home"},
-    {VK_LEFT, WXK_LEFT, L"Left"},
-    {VK_UP, WXK_UP, L"Up"},
-    {VK_RIGHT, WXK_RIGHT, L"Right"},
-    {VK_DOWN, WXK_DOWN, L"Down"},
-    {VK_INSERT, WXK_INSERT, L"Insert"},
-    {VK_DELETE, WXK_DELETE, L"Delete"},
+    {VK_BACK, L"Back"},  {VK_TAB, L"Tab"},     {VK_RETURN, L"Enter"}, {VK_ESCAPE, L"Esc"},    {VK_SPACE, L"Space"},
+    {VK_PRIOR, L"PgUp"}, {VK_NEXT, L"PgDn"},   {VK_END, L"End"},      {VK_HOME, L"Home"},     {VK_LEFT, L"Left"},
+    {VK_UP, L"Up"},      {VK_RIGHT, L"Right"}, {VK_DOWN, L"Down"},    {VK_INSERT, L"Insert"}, {VK_DELETE, L"Delete"},
 };
 
 }  // namespace
@@ -79,14 +66,7 @@ std::wstring CShortcutTable::KeyText(const AcceleratorEntry& key) {
 }
 
 bool CShortcutTable::KeyOf(int keyCode, bool ctrl, bool shift, bool alt, AcceleratorEntry* key) {
-  WORD vk = 0;
-  if (keyCode >= 'a' && keyCode <= 'z') keyCode -= 'a' - 'A';
-  if ((keyCode >= 'A' && keyCode <= 'Z') || (keyCode >= '0' && keyCode <= '9'))
-    vk = static_cast<WORD>(keyCode);
-  else if (keyCode >= WXK_F1 && keyCode <= WXK_F24)
-    vk = static_cast<WORD>(VK_F1 + keyCode - WXK_F1);
-  for (const SNamedKey& named : kNamedKeys)
-    if (named.keyCode == keyCode) vk = named.vk;
+  const WORD vk = VirtualKeyOf(keyCode);
   if (!vk) return false;
   *key = AcceleratorEntry();
   key->ctrl = ctrl;
