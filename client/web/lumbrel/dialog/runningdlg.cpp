@@ -9,6 +9,7 @@
 #include "client/common/text/textutil.h"
 #include "client/hook/hookmanager.h"
 #include "client/web/lumbrel/app/lumbrelapp.h"
+#include "client/web/lumbrel/dialog/workareacorner.h"
 #include "client/web/lumbrel/listctrl/thumbnail.h"
 #include "client/web/lumbrel/run/runmessages.h"
 #include "client/web/webcommon/ie/iebrowsercommon.h"
@@ -74,7 +75,7 @@ BOOL CRunningDlg::OnInitDialog() {
     for (int i = 0; i < 4; ++i) m_list->InsertColumn(i, columns[i].title, wxALIGN_CENTER, columns[i].width);
   }
   RecalcLayout();
-  MoveToCorner();
+  MoveToWorkAreaCorner(this);
   // Pressed anywhere but on a button or the list, the status text included, the window moves.
   m_drag.Attach(this, [this](wxWindow* control) { return control != m_list; });
   OnCommand(ID_RUN_SUSPEND, [this] { OnRunSuspend(false); });
@@ -162,13 +163,6 @@ void CRunningDlg::RecalcLayout() {
     top += kStatusHeight;
   }
   if (m_list && client.y > top) m_list->SetSize(0, top, client.x, client.y - top);
-}
-
-void CRunningDlg::MoveToCorner() {
-  wxRect area = wxDisplay(wxDisplay::GetFromWindow(this) == wxNOT_FOUND ? 0u : unsigned(wxDisplay::GetFromWindow(this)))
-                    .GetClientArea();
-  wxSize size = GetSize();
-  Move(area.GetRight() + 1 - size.x, area.GetBottom() + 1 - size.y);
 }
 
 void CRunningDlg::OnDockDialog() {
@@ -353,7 +347,7 @@ void CRunningDlg::OnRunMini(bool fromHotKey) {
     SetClientSize(GetClientSize().x, top);
   }
   m_listHidden = !m_listHidden;
-  MoveToCorner();
+  MoveToWorkAreaCorner(this);
 }
 
 void CRunningDlg::Clear() {

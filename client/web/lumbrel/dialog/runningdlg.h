@@ -53,7 +53,6 @@ class CRunningDlg : public CDialog {
   // The bar on top, the status text under it, the list over the rest.
   void RecalcLayout();
   void PassOn(UINT message, WPARAM wParam);
-  void MoveToCorner();
   void OnDockDialog();
   // The run hook: the hook host relays the run's hot keys to the dialog, also while another
   // program has the keyboard. A hook the dialog started ends with it.

@@ -1,13 +1,12 @@
 #include "client/web/lumbrel/record/tindraldlg.h"
 
-#include <wx/display.h>
-
 #include "client/common/config/config.h"
 #include "client/common/controls/listctrlcl.h"
 #include "client/common/log/log.h"
 #include "client/common/stepaction/stepdatacodec.h"
 #include "client/web/lumbrel/addstep/addstep.h"
 #include "client/web/lumbrel/app/lumbrelapp.h"
+#include "client/web/lumbrel/dialog/workareacorner.h"
 #include "client/web/lumbrel/record/recordmanager.h"
 #include "client/web/lumbrel/record/recordstep.h"
 #include "client/web/lumbrel/run/runmessages.h"
@@ -60,10 +59,7 @@ BOOL CTindralDlg::OnInitDialog() {
     for (int i = 0; i < 3; ++i) m_list->InsertColumn(i, columns[i].title, wxALIGN_CENTER, columns[i].width);
   }
   RepositionControls();
-  // At the bottom right of the work area.
-  const int display = wxDisplay::GetFromWindow(this);
-  const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
-  Move(area.GetRight() + 1 - GetSize().x, area.GetBottom() + 1 - GetSize().y);
+  MoveToWorkAreaCorner(this);
   Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
     event.Skip();
     RepositionControls();
