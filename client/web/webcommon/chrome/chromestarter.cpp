@@ -42,6 +42,15 @@ bool IsRegularFile(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// A thread of its own waits for the child to end, so that it leaves no zombie behind.
+void ReapWhenEnded(pid_t child) {
+  std::thread([child] {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+}
+
 // Whether a Chromium already runs on the profile: a new start then only hands its command
 // line over to that one, and a pipe of its own would reach nothing.
 bool ProfileInUse(const std::string& profile) {
@@ -120,11 +129,7 @@ bool HoldPipe(const SDevToolsPipe& pipe) {
     VL_LOG_ERROR("the DevTools pipe's holder cannot start: " + std::string(std::strerror(error)));
     return false;
   }
-  std::thread([holder] {
-    int status = 0;
-    while (::waitpid(holder, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
+  ReapWhenEnded(holder);
   return true;
 }
 
@@ -227,13 +232,7 @@ BOOL OpenChrome(const std::wstring& browser, const std::wstring& url, const std:
     ::kill(child, SIGTERM);
     return FALSE;
   }
-  if (options.reap) {
-    std::thread([child] {
-      int status = 0;
-      while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-      }
-    }).detach();
-  }
+  if (options.reap) ReapWhenEnded(child);
   if (pid) *pid = child;
   return TRUE;
 }
