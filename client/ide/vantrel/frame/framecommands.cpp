@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "client/common/config/config.h"
 #include "client/common/config/runconfig.h"
@@ -165,15 +166,24 @@ bool CMainFrame::RunJson(const std::wstring& request, int runFlag, std::wstring*
   return true;
 }
 
-// The plug-in reads the settings when it loads: after OK it is loaded afresh, once.
+// The plug-in reads the settings when it loads: after OK it is loaded afresh, once. Unloading
+// handles the events still queued, which may hold another Settings command: that one opens once
+// the reload is over, never in the middle of it.
 void CMainFrame::OnSettings() {
+  if (m_reloadingPlugin) {
+    m_settingsAfterReload = true;
+    return;
+  }
   SettingsContext context;
   context.programFolder = Utf8ToWide(CVantrelApp::GetAppPath());
   context.projectId = CVantrelApp::GetProjectId();
   if (RunSettingsSheet(context) != IDOK) return;
   CPluginManager* plugins = CPluginManager::Instance();
+  m_reloadingPlugin = true;
   plugins->Unload();
   if (plugins->Load()) plugins->SetMainWindow(m_hwnd);
+  m_reloadingPlugin = false;
+  if (std::exchange(m_settingsAfterReload, false)) CallAfter([this] { OnSettings(); });
 }
 void CMainFrame::OnHelp() {
   CHelpDlg dialog(CVantrelApp::GetVersion(), this);

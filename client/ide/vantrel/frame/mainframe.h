@@ -160,4 +160,6 @@ class CMainFrame : public wxFrame {
   std::vector<wxString> m_shownBeforePreview;
   CShortcutTable m_shortcuts;
   bool m_screenTips = false, m_shortcutTips = true;
+  // While the plug-in is reloaded after Settings OK, and whether Settings was asked for meanwhile.
+  bool m_reloadingPlugin = false, m_settingsAfterReload = false;
 };

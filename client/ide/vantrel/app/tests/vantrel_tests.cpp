@@ -425,7 +425,7 @@ TEST_F(Vantrel, TwentySettingsOkReloadsLeaveAWorkingIde) {
   const int loads = LogCount("Entering CPluginManager::Load");
   const int ends = LogCount("Entering CLumbrelApp::ExitInstance");
   EXPECT_EQ(21, loads);
-  EXPECT_GE(ends, 20);  // the plug-in's application ended before each reload
+  EXPECT_GE(ends, 20) << LogText();  // the plug-in's application ended before each reload
   EXPECT_EQ(0, LogCount("the web plug-in cannot be loaded"));
   // The frame still answers: Run without a case says why.
   DWORD_PTR result = 0;
