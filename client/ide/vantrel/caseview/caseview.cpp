@@ -71,13 +71,20 @@ void CCaseView::LoadCase() {
     return;
   }
   {
-    // The contents are read while the panes' windows are built.
+    // The contents are read while the panes' windows are built: a pane in sight is placed and
+    // shown (its grid and graph built) as soon as its flow is read, while the later flows are
+    // still being read. The area is sized for every listed flow first, so what is in sight
+    // is what it will be once all are there.
     std::vector<std::wstring> ids;
     for (const TestFlowInfo& flow : flows) ids.push_back(flow.id);
     CFlowPrefetch prefetch(std::move(ids));
     wxWindowUpdateLocker frozen(this);  // one paint for the whole stack
-    for (size_t i = 0; i < flows.size(); ++i)
-      AppendFlow(std::make_unique<TestFlowInfo>(flows[i]), [&prefetch, i] { return prefetch.Take(i); });
+    SetPaneArea(flows.size());
+    for (size_t i = 0; i < flows.size(); ++i) {
+      if (!AppendFlow(std::make_unique<TestFlowInfo>(flows[i]), [&prefetch, i] { return prefetch.Take(i); })) continue;
+      PlacePane(m_panes.size() - 1);
+      ShowIfVisible(m_panes.size() - 1);
+    }
     LayoutPanes();
   }
   if (flows.empty()) AddTestFlow(L"测试流1");
@@ -96,25 +103,32 @@ CCaseFlow* CCaseView::AppendFlow(std::unique_ptr<TestFlowInfo> flow, const std::
 }
 
 void CCaseView::LayoutPanes() {
-  const int n = static_cast<int>(m_panes.size());
-  for (int i = 0; i < n; ++i) {
-    const wxPoint place = CalcScrolledPosition(wxPoint(0, CCaseFlow::kPaneHeight * i));
-    m_panes[i]->SetSize(place.x, place.y, CCaseFlow::kPaneWidth, CCaseFlow::kPaneHeight);
-    m_panes[i]->Refresh();
-  }
-  SetVirtualSize(std::max(CCaseFlow::kPaneWidth, m_formSize.x),
-                 std::max(CCaseFlow::kPaneHeight * n + kExtraHeight, m_formSize.y));
+  for (size_t i = 0; i < m_panes.size(); ++i) PlacePane(i);
+  SetPaneArea(m_panes.size());
   ShowVisiblePanes();
   Refresh(false);
 }
 
+void CCaseView::PlacePane(size_t i) {
+  const wxPoint place = CalcScrolledPosition(wxPoint(0, CCaseFlow::kPaneHeight * static_cast<int>(i)));
+  m_panes[i]->SetSize(place.x, place.y, CCaseFlow::kPaneWidth, CCaseFlow::kPaneHeight);
+  m_panes[i]->Refresh();
+}
+
+void CCaseView::SetPaneArea(size_t paneCount) {
+  SetVirtualSize(std::max(CCaseFlow::kPaneWidth, m_formSize.x),
+                 std::max(CCaseFlow::kPaneHeight * static_cast<int>(paneCount) + kExtraHeight, m_formSize.y));
+}
+
 void CCaseView::ShowVisiblePanes() {
+  for (size_t i = 0; i < m_panes.size(); ++i) ShowIfVisible(i);
+}
+
+void CCaseView::ShowIfVisible(size_t i) {
   const int top = CalcUnscrolledPosition(wxPoint(0, 0)).y;
   const int bottom = top + GetClientSize().y;
-  for (size_t i = 0; i < m_panes.size(); ++i) {
-    const int paneTop = CCaseFlow::kPaneHeight * static_cast<int>(i);
-    if (paneTop < bottom && paneTop + CCaseFlow::kPaneHeight > top && !m_panes[i]->IsShown()) m_panes[i]->Show();
-  }
+  const int paneTop = CCaseFlow::kPaneHeight * static_cast<int>(i);
+  if (paneTop < bottom && paneTop + CCaseFlow::kPaneHeight > top && !m_panes[i]->IsShown()) m_panes[i]->Show();
 }
 
 // Once the view scrolls every pane is shown, before the move: the toolkit cannot move a

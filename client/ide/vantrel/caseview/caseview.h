@@ -78,9 +78,14 @@ class CCaseView : public wxScrolledWindow, public IFlowNameOwner {
   // `read` gives its contents when they were fetched ahead.
   CCaseFlow* AppendFlow(std::unique_ptr<TestFlowInfo> flow, const std::function<SFlowContents()>& read = nullptr);
   void LayoutPanes();
+  // Pane i at (0, 160 i) of the scrolled area.
+  void PlacePane(size_t i);
+  // The scrolled area for that many panes and the room below them.
+  void SetPaneArea(size_t paneCount);
   // Panes are made hidden. This shows those that reach into the visible part of the view;
   // a shown pane stays shown.
   void ShowVisiblePanes();
+  void ShowIfVisible(size_t i);
   void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
   void OnSize(wxSizeEvent& event);
   int NextPosition() const;
