@@ -17,11 +17,11 @@ CFlowPrefetch::~CFlowPrefetch() {
 void CFlowPrefetch::Run() {
   for (size_t i = 0; i < m_flowIds.size() && !m_stop; ++i) {
     try {
-      m_promises[i].set_value(GetFlowContents(m_flowIds[i]));
+      m_promises[i].set_value(FetchFlowContents(m_flowIds[i]));
     } catch (...) {
       m_promises[i].set_exception(std::current_exception());
     }
   }
 }
 
-SFlowContents CFlowPrefetch::Take(size_t index) { return m_futures.at(index).get(); }
+SFlowContents CFlowPrefetch::Take(size_t index) { return ReadFlowContents(m_futures.at(index).get()); }

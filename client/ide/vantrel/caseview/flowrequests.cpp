@@ -13,16 +13,21 @@
 
 namespace {
 
-SFlowReply Post(const char* code, const CJsonObjectText& body) {
+SFlowReplyText Exchange(const char* code, const CJsonObjectText& body) {
+  SFlowReplyText reply;
+  reply.answered = CInterfManager::GetInstance()->PostData(MakeServerRequest(code, body), reply.text);
+  return reply;
+}
+
+SFlowReply ReadReply(const SFlowReplyText& answer) {
   SFlowReply reply;
-  std::wstring text;
-  if (!CInterfManager::GetInstance()->PostData(MakeServerRequest(code, body), text)) {
+  if (!answer.answered) {
     reply.message = L"The service did not answer.";
     return reply;
   }
   CServerReply parsed;
   int result = 0;
-  if (!parsed.Parse(text) || !parsed.ReadCode(&result)) {
+  if (!parsed.Parse(answer.text) || !parsed.ReadCode(&result)) {
     reply.message = L"The service's reply cannot be read.";
     return reply;
   }
@@ -32,6 +37,8 @@ SFlowReply Post(const char* code, const CJsonObjectText& body) {
   reply.body = parsed.TakeBody();
   return reply;
 }
+
+SFlowReply Post(const char* code, const CJsonObjectText& body) { return ReadReply(Exchange(code, body)); }
 
 // The member as text; empty when missing or null.
 std::wstring Text(const Json::Value& object, const char* key) {
@@ -62,6 +69,37 @@ std::string PositionText(float position) {
   std::snprintf(text, sizeof text, "%f", position);
   return text;
 }
+
+// The nodes of a GET_FLOW_NODES reply.
+SFlowReply ReadFlowNodes(SFlowReply reply, std::vector<FlowNodeInfo>* nodes) {
+  nodes->clear();
+  if (!reply.ok || !reply.body.isArray()) return reply;
+  for (const Json::Value& item : reply.body) {
+    if (!item.isObject()) continue;
+    FlowNodeInfo node;
+    node.id = Text(item, "id");
+    node.name = Text(item, "name");
+    node.module_id = Text(item, "module_id");
+    node.x = item["pos_x"].isNull() ? -1 : JsonValueInt(item["pos_x"]);
+    node.y = item["pos_y"].isNull() ? -1 : JsonValueInt(item["pos_y"]);
+    const std::wstring color = Text(item, "color");
+    if (!color.empty() && color.find_first_not_of(L"-0123456789") == std::wstring::npos)
+      node.color = JsonValueInt(item["color"]);
+    nodes->push_back(node);
+  }
+  return reply;
+}
+
+// The columns of a GET_FLOW_DATA reply.
+SFlowReply ReadFlowData(SFlowReply reply, std::vector<KeyValueItem>* table) {
+  table->clear();
+  if (!reply.ok || !reply.body.isArray()) return reply;
+  for (const Json::Value& item : reply.body) table->push_back({Text(item, "key"), Text(item, "value")});
+  return reply;
+}
+
+const char kGetFlowData[] = "GET_FLOW_DATA";
+const char kGetFlowNodes[] = "GET_FLOW_NODES";
 
 }  // namespace
 
@@ -121,23 +159,7 @@ SFlowReply DeleteFlowNodes(const std::wstring& flowId) {
 }
 
 SFlowReply GetFlowNodes(const std::wstring& flowId, std::vector<FlowNodeInfo>* nodes) {
-  nodes->clear();
-  SFlowReply reply = Post("GET_FLOW_NODES", CJsonObjectText().Add("flow_id", flowId));
-  if (!reply.ok || !reply.body.isArray()) return reply;
-  for (const Json::Value& item : reply.body) {
-    if (!item.isObject()) continue;
-    FlowNodeInfo node;
-    node.id = Text(item, "id");
-    node.name = Text(item, "name");
-    node.module_id = Text(item, "module_id");
-    node.x = item["pos_x"].isNull() ? -1 : JsonValueInt(item["pos_x"]);
-    node.y = item["pos_y"].isNull() ? -1 : JsonValueInt(item["pos_y"]);
-    const std::wstring color = Text(item, "color");
-    if (!color.empty() && color.find_first_not_of(L"-0123456789") == std::wstring::npos)
-      node.color = JsonValueInt(item["color"]);
-    nodes->push_back(node);
-  }
-  return reply;
+  return ReadFlowNodes(Post(kGetFlowNodes, CJsonObjectText().Add("flow_id", flowId)), nodes);
 }
 
 SFlowReply AddFlowModule(const std::wstring& flowId, const std::wstring& moduleId, int x, int y, int color,
@@ -181,11 +203,7 @@ SFlowReply GetNodeParents(const std::wstring& nodeId, std::wstring* flowId, std:
 }
 
 SFlowReply GetFlowData(const std::wstring& flowId, std::vector<KeyValueItem>* table) {
-  table->clear();
-  SFlowReply reply = Post("GET_FLOW_DATA", CJsonObjectText().Add("flow_id", flowId));
-  if (!reply.ok || !reply.body.isArray()) return reply;
-  for (const Json::Value& item : reply.body) table->push_back({Text(item, "key"), Text(item, "value")});
-  return reply;
+  return ReadFlowData(Post(kGetFlowData, CJsonObjectText().Add("flow_id", flowId)), table);
 }
 
 SFlowReply UpdateColumnName(const std::wstring& flowId, const std::wstring& oldName, const std::wstring& newName) {
@@ -202,11 +220,20 @@ SFlowReply DeleteColumn(const std::wstring& flowId, const std::wstring& name) {
   return Post("DELETE_DATATABLE_COLUMN", CJsonObjectText().Add("flow_id", flowId).Add("name", name));
 }
 
-SFlowContents GetFlowContents(const std::wstring& flowId) {
+SFlowContentsText FetchFlowContents(const std::wstring& flowId) {
+  SFlowContentsText texts;
+  texts.table = Exchange(kGetFlowData, CJsonObjectText().Add("flow_id", flowId));
+  texts.nodes = Exchange(kGetFlowNodes, CJsonObjectText().Add("flow_id", flowId));
+  return texts;
+}
+
+SFlowContents ReadFlowContents(const SFlowContentsText& texts) {
   SFlowContents contents;
-  contents.tableReply = GetFlowData(flowId, &contents.table);
+  contents.tableReply = ReadFlowData(ReadReply(texts.table), &contents.table);
   contents.tableReply.body = Json::Value();
-  contents.nodesReply = GetFlowNodes(flowId, &contents.nodes);
+  contents.nodesReply = ReadFlowNodes(ReadReply(texts.nodes), &contents.nodes);
   contents.nodesReply.body = Json::Value();
   return contents;
 }
+
+SFlowContents GetFlowContents(const std::wstring& flowId) { return ReadFlowContents(FetchFlowContents(flowId)); }

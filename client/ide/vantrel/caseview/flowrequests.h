@@ -16,6 +16,12 @@ struct SFlowReply {
   Json::Value body;
 };
 
+// A reply as it came, not read yet: `answered` false when the service did not answer.
+struct SFlowReplyText {
+  bool answered = false;
+  std::wstring text;
+};
+
 // Failure reporting: the message in a box, or in the log at ERROR with the request code.
 void ShowFailure(const SFlowReply& reply);
 void LogFailure(const char* code, const SFlowReply& reply);
@@ -57,3 +63,11 @@ struct SFlowContents {
 };
 // GET_FLOW_DATA, then GET_FLOW_NODES. Safe on any thread.
 SFlowContents GetFlowContents(const std::wstring& flowId);
+// The same in two steps: the replies' texts (safe on any thread), then what they say. A
+// thread that fetches leaves the reading to another and sends the next request sooner.
+struct SFlowContentsText {
+  SFlowReplyText table;
+  SFlowReplyText nodes;
+};
+SFlowContentsText FetchFlowContents(const std::wstring& flowId);
+SFlowContents ReadFlowContents(const SFlowContentsText& texts);
