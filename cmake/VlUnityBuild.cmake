@@ -20,7 +20,7 @@ set(VL_UNITY_TARGETS
   vl_cxml vl_imaging vl_controls vl_imagestatic calvor_core osprel_objects iexplore vlcom winsysd
   user_unit_tests com_tests xml_tests lumbrel_run_unit_tests
   vl_rcformat vl_lumbrel_record vl_vantrel_theme
-  cxml_tests calvor_protocol_tests ferrund_input_tests lumbrel_run_service_tests)
+  cxml_tests calvor_protocol_tests ferrund_input_tests lumbrel_run_service_tests vantrel_stepparams_tests)
 foreach(target IN LISTS VL_UNITY_TARGETS)
   if(NOT TARGET ${target})
     message(FATAL_ERROR "the unity build names ${target}, which the tree no longer has")
