@@ -3,12 +3,7 @@
 #include <wx/settings.h>
 #include <wx/window.h>
 
-namespace {
-
-COLORREF FromColour(const wxColour& c) { return RGB(c.Red(), c.Green(), c.Blue()); }
-wxColour ToColour(COLORREF c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
-}  // namespace
+#include "client/common/controls/colorref_wx.h"
 
 // The handlers are bound to this event handler: wx drops the bindings when it goes, so
 // the button may outlive the object.
@@ -70,8 +65,8 @@ BOOL CButtonST::GetColor(int index, COLORREF* color) const {
 }
 
 void CButtonST::SetDefaultColors(BOOL repaint) {
-  const COLORREF face = FromColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
-  const COLORREF text = FromColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
+  const COLORREF face = ColorRefOf(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+  const COLORREF text = ColorRefOf(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
   for (int i = 0; i < kColorCount; i += 2) {
     m_colors[i] = face;
     m_colors[i + 1] = text;
@@ -88,7 +83,7 @@ void CButtonST::Apply() {
   if (!m_window) return;
   const State state = GetState();
   const int background = state == kOver ? kBackgroundOver : state == kFocus ? kBackgroundFocus : kBackgroundOut;
-  m_window->SetBackgroundColour(ToColour(m_colors[background]));
-  m_window->SetForegroundColour(ToColour(m_colors[background + 1]));
+  m_window->SetBackgroundColour(ColourOf(m_colors[background]));
+  m_window->SetForegroundColour(ColourOf(m_colors[background + 1]));
   m_window->Refresh();
 }

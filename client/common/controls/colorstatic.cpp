@@ -6,12 +6,10 @@
 
 #include <vector>
 
+#include "client/common/controls/colorref_wx.h"
 #include "platform/ui/dialogwx.h"
 
 namespace {
-
-COLORREF FromColour(const wxColour& c) { return RGB(c.Red(), c.Green(), c.Blue()); }
-wxColour ToColour(COLORREF c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 void SetStates(COLORREF* colors, COLORREF color, int states) {
   for (int i = 0; i < 3; ++i)
@@ -99,8 +97,8 @@ struct CColorStatic::Impl : public wxEvtHandler {
 };
 
 CColorStatic::CColorStatic() : m_impl(new Impl(this)) {
-  const COLORREF text = FromColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
-  const COLORREF face = FromColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+  const COLORREF text = ColorRefOf(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
+  const COLORREF face = ColorRefOf(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
   for (int i = 0; i < 3; ++i) {
     m_text[i] = text;
     m_textBk[i] = face;
@@ -128,18 +126,18 @@ void CColorStatic::Paint() {
   wxAutoBufferedPaintDC dc(m_window);
   const State state = GetState();
   const wxSize size = m_window->GetClientSize();
-  wxColour fill = ToColour(m_fill[state]);
+  wxColour fill = ColourOf(m_fill[state]);
   if (m_parentBackground && m_window->GetParent()) fill = m_window->GetParent()->GetBackgroundColour();
   dc.SetBrush(wxBrush(fill));
   dc.SetPen(*wxTRANSPARENT_PEN);
   dc.DrawRectangle(0, 0, size.x, size.y);
   dc.SetFont(m_impl->font);
-  dc.SetTextForeground(ToColour(m_text[state]));
+  dc.SetTextForeground(ColourOf(m_text[state]));
   if (m_transparent) {
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
   } else {
     dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
-    dc.SetTextBackground(ToColour(m_textBk[state]));
+    dc.SetTextBackground(ColourOf(m_textBk[state]));
   }
   // Left, centred or right as the control's style says; a control centred vertically too
   // shows one line in the middle.

@@ -16,7 +16,7 @@ const wchar_t kHintText[] =
     L"提示：依赖文本设置后，对象识别方式将由默\r\n\r\n认xpath方式改为属性集方式，如果找到多个内\r\n\r\n容相同的对象，则"
     L"默认为第一个。";
 
-void LogFailure(const std::wstring& what, const SStepReply& reply) {
+void LogIdentFailure(const std::wstring& what, const SStepReply& reply) {
   CLog().Write(LOG_LEVEL_ERROR, what + L" cannot be had: " + reply.reason, "identconfigdlg.cpp", __LINE__);
 }
 
@@ -62,7 +62,7 @@ void CIdentConfigDlg::FillColumnList(long long flow, long long select) {
   std::vector<SIdName> entries;
   SStepReply reply = GetFlowData(std::to_wstring(flow), &entries);
   if (!reply.Ok()) {
-    LogFailure(L"the columns of flow " + std::to_wstring(flow), reply);
+    LogIdentFailure(L"the columns of flow " + std::to_wstring(flow), reply);
     return;
   }
   FillIdList(columns, entries);
@@ -76,7 +76,7 @@ void CIdentConfigDlg::LoadIdentConfig() {
   if (!m_step) return;
   std::vector<SIdName> flows;
   SStepReply reply = GetCaseFlows(m_nodeId, &flows);
-  if (!reply.Ok()) LogFailure(L"the flows of the node's case", reply);
+  if (!reply.Ok()) LogIdentFailure(L"the flows of the node's case", reply);
   FillIdList(dynamic_cast<CVLComboBox*>(GetDlgItem(kFlowList)), flows);
   dynamic_cast<CVLComboBox*>(GetDlgItem(kColumnList))->Clear();
   SIdentInfo info;
@@ -114,7 +114,7 @@ void CIdentConfigDlg::OnOK() {
     from = SelectedEntryId(dynamic_cast<CVLComboBox*>(GetDlgItem(kColumnList)));
   SStepReply reply = UpdateStepIdentConfig(m_nodeId, m_step->stepId, from);
   if (!reply.Ok()) {
-    LogFailure(L"saving the identification;", reply);
+    LogIdentFailure(L"saving the identification;", reply);
     AfxMessageBox(reply.reason, MB_OK | MB_ICONWARNING);
     return;
   }

@@ -19,7 +19,7 @@ const wchar_t kDigitSet[] = L"0123456789";
 const wchar_t kDefaultSpecial[] = L"!@#$%^&*";
 const int kMaxLength = 20;
 
-void LogFailure(const std::wstring& what, const SStepReply& reply) {
+void LogRandomFailure(const std::wstring& what, const SStepReply& reply) {
   CLog().Write(LOG_LEVEL_ERROR, what + L": " + reply.reason, "randomdlg.cpp", __LINE__);
 }
 
@@ -47,7 +47,7 @@ BOOL CRanDomDlg::OnInitDialog() {
   } else {
     SStepReply reply = GetRandomRule(m_ruleId, &rule);
     if (!reply.Ok()) {
-      LogFailure(L"random rule " + m_ruleId + L" cannot be read", reply);
+      LogRandomFailure(L"random rule " + m_ruleId + L" cannot be read", reply);
       known = false;
     }
   }
@@ -114,7 +114,7 @@ bool CRanDomDlg::NewSample() {
   std::wstring value;
   SStepReply reply = GetRandomValue(rule.uppercase + rule.lowercase + rule.number + rule.specialchar, rule.prefix,
                                     rule.suffix, rule.length, &value);
-  if (!reply.Ok()) LogFailure(L"no sample value", reply);
+  if (!reply.Ok()) LogRandomFailure(L"no sample value", reply);
   m_sample.SetFontFace(L"Tahoma", 30);
   m_sample.SetWindowText(value);
   return reply.Ok() && !value.empty();
@@ -136,7 +136,7 @@ void CRanDomDlg::OnOK() {
     reply = UpdateRandomRule(m_ruleId, rule);
   }
   if (!reply.Ok()) {
-    LogFailure(L"the random rule was not saved", reply);
+    LogRandomFailure(L"the random rule was not saved", reply);
     AfxMessageBox(reply.reason, MB_OK | MB_ICONWARNING);
     return;
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "client/web/ferrund/find/identtype.h"
 #include "platform/base/types.h"
 
 // One identification property of the wizard's grids.
@@ -13,8 +14,6 @@ struct PropertyRecord {
   std::wstring value;
   int match = 0;  // 0 full match, 1 partial, 2 regular expression
 };
-
-enum IdentType { IDENT_XPATH = 0, IDENT_PROPERTY_SET = 1 };
 
 // How the object shall be identified from now on.
 struct IdentChoice {

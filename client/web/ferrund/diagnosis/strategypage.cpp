@@ -32,7 +32,7 @@ enum {
   IDC_ADD = 4,
   IDC_DELETE = 5,
   IDS_HTML_TAG_KEPT = 1009,
-  IDS_APP_TITLE = 1010,
+  IDS_STRATEGY_APP_TITLE = 1010,
   IDS_NO_INDEX = 1018,
   IDS_ONE_ATTRIBUTE_NEEDED = 1019,
   IDS_FAILED_VERIFICATION = 1020,
@@ -231,7 +231,7 @@ void CPropertyPageStrategy::OnBnClickedButtonDelete() {
   const std::wstring selected = m_grid.GetSelected();
   if (selected.empty() || std::find(rows.begin(), rows.end(), selected) == rows.end()) return;
   if (selected == kHtmlTag) {
-    MessageBox(GetSafeHwnd(), AfxLoadString(IDS_HTML_TAG_KEPT), AfxLoadString(IDS_APP_TITLE), MB_OK);
+    MessageBox(GetSafeHwnd(), AfxLoadString(IDS_HTML_TAG_KEPT), AfxLoadString(IDS_STRATEGY_APP_TITLE), MB_OK);
     return;
   }
   m_grid.RemoveRow(selected);

@@ -7,15 +7,13 @@
 #include <vector>
 
 #include "client/common/text/hashmap.h"
+#include "client/web/ferrund/find/identtype.h"
 #include "platform/base/hresult.h"
 #include "platform/base/types.h"
 
 class CObjectData;
 struct IDispatch;
 struct IHTMLDocument2;
-
-// Identification types of an object description.
-enum IdentType { IDENT_XPATH = 0, IDENT_PROPERTY_SET = 1, IDENT_TEXT = 2 };
 
 // What the identification overload of AnalyseXml reads.
 struct IdentificationXml {

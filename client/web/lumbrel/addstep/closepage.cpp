@@ -36,10 +36,10 @@ enum {
   IDD_CLOSE = 1024,
   IDC_CAPTURE = 255,
   IDC_PICTURE = 1013,
-  IDC_ATTRIBUTES = 1028,
+  IDC_CLOSE_ATTRIBUTES = 1028,
   IDC_VALUE = 1128,
   IDC_FULL = 1039,
-  IDC_PARTIAL = 1040,
+  IDC_CLOSE_PARTIAL = 1040,
   IDB_IDLE = 188,
   IDB_ACTIVE = 237,
   IDS_NO_OBJECT = 326,
@@ -71,7 +71,7 @@ BOOL COperationClosePage::OnInitDialog() {
   if (button && idle.IsOk()) button->SetBitmap(wxBitmap(idle));
   m_picture.SetShowMode(1);
   m_picture.SubclassWindow(GetDlgItem(IDC_PICTURE));
-  if (auto* list = dynamic_cast<wxComboBox*>(GetDlgItem(IDC_ATTRIBUTES)))
+  if (auto* list = dynamic_cast<wxComboBox*>(GetDlgItem(IDC_CLOSE_ATTRIBUTES)))
     list->Bind(wxEVT_COMBOBOX, [this, list](wxCommandEvent&) {
       auto found = m_attrs.find(list->GetStringSelection().ToStdWstring());
       if (found != m_attrs.end()) SetControlText(GetDlgItem(IDC_VALUE), found->second);
@@ -238,7 +238,7 @@ BOOL COperationClosePage::FillPageAttrs(const std::wstring& objectXml) {
     return FALSE;
   }
   m_attrs = attrs;
-  auto* list = dynamic_cast<wxComboBox*>(GetDlgItem(IDC_ATTRIBUTES));
+  auto* list = dynamic_cast<wxComboBox*>(GetDlgItem(IDC_CLOSE_ATTRIBUTES));
   if (list) {
     list->Clear();
     for (const auto& entry : m_attrs) list->Append(entry.first);  // "title" before "url"
@@ -254,7 +254,7 @@ void COperationClosePage::OnOk() {
     AfxMessageBox(IDS_NO_OBJECT);
     return;
   }
-  auto* list = dynamic_cast<wxComboBox*>(GetDlgItem(IDC_ATTRIBUTES));
+  auto* list = dynamic_cast<wxComboBox*>(GetDlgItem(IDC_CLOSE_ATTRIBUTES));
   if (!list || list->GetSelection() == wxNOT_FOUND) {
     AfxMessageBox(IDS_NO_ATTRIBUTE);
     return;

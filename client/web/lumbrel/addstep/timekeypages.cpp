@@ -14,7 +14,7 @@ namespace {
 enum {
   IDD_WAIT = 1008,
   IDD_KEY = 1025,
-  IDC_SECONDS = 1026,
+  IDC_WAIT_SECONDS = 1026,
   IDC_COMMON = 1042,
   IDC_SPECIAL = 1043,
   IDC_KEYS = 1044,
@@ -42,15 +42,15 @@ bool IsChecked(wxWindow* option) {
 COperationTime::COperationTime() : CChildDialog(AfxGetResourceHandle(), IDD_WAIT) {}
 
 BOOL COperationTime::OnInitDialog() {
-  SetControlText(GetDlgItem(IDC_SECONDS), L"0");
+  SetControlText(GetDlgItem(IDC_WAIT_SECONDS), L"0");
   OnCommand(IDC_PAGE_OK, [this] { OnOk(); });
   return TRUE;
 }
 
 void COperationTime::OnOk() {
   int seconds = 0;
-  if (!ParseStepSeconds(GetControlText(GetDlgItem(IDC_SECONDS)), &seconds)) {
-    SetControlText(GetDlgItem(IDC_SECONDS), L"");
+  if (!ParseStepSeconds(GetControlText(GetDlgItem(IDC_WAIT_SECONDS)), &seconds)) {
+    SetControlText(GetDlgItem(IDC_WAIT_SECONDS), L"");
     return;
   }
   FinishWithMarker(this, kWaitPicture, SleepStepText(seconds));

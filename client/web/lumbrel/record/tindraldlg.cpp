@@ -17,7 +17,8 @@
 
 namespace {
 
-enum Column { COL_METHOD, COL_VALUE, COL_OBJECT };  // the object column shows the step's picture
+// The object column shows the step's picture.
+enum TindralColumn { TINDRAL_COL_METHOD, TINDRAL_COL_VALUE, TINDRAL_COL_OBJECT };
 
 // The dialog's own: the hand-over, posted behind the recorder's end.
 constexpr UINT WM_RECORD_HAND_OVER = WM_USER + 310;
@@ -170,7 +171,7 @@ LRESULT CTindralDlg::OnRecordStep(const wchar_t* objectXml, const wchar_t* stepT
   if (!m_list) return 0;
   if (read == RecordedStep::kRead) {
     const int row = m_list->InsertItem(m_list->GetItemCount(), step->displayName);
-    m_list->SetItemText(row, COL_VALUE, step->params);
+    m_list->SetItemText(row, TINDRAL_COL_VALUE, step->params);
     m_list->SetItemPicture(row, step->thumbnail);  // drawn fitted into the object column
     m_list->SetItemData(row, step.get());
     m_steps.push_back(std::move(step));

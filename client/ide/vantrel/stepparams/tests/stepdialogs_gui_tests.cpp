@@ -34,10 +34,6 @@ void Check(CDialog& dialog, int id, bool on) {
   dialog.ExecuteCommand(id);
 }
 
-Json::Value Settings(const char* code, const std::wstring& stepId) {
-  return Ask(code, CJsonObjectText().Add("node_id", CStepFixture::Get().Node().nodeId).Add("step_id", stepId));
-}
-
 TEST(CheckJumpDialog, JumpsIntoAnotherFlowAndOffAndReopensAsSaved) {
   ASSERT_TRUE(UiEnsureApp());
   CLanguage language("en");

@@ -23,6 +23,10 @@ Json::Value Ask(const char* code, const CJsonObjectText& body) {
   return reply.GetBody();
 }
 
+Json::Value Settings(const char* code, const std::wstring& stepId) {
+  return Ask(code, CJsonObjectText().Add("node_id", CStepFixture::Get().Node().nodeId).Add("step_id", stepId));
+}
+
 std::wstring W(const Json::Value& value) { return JsonValueText(value); }
 
 CStepFixture& CStepFixture::Get() {

@@ -34,6 +34,8 @@ class CStepFixture {
 
 // The body of the service's reply to the request (null when refused or unreadable).
 Json::Value Ask(const char* code, const CJsonObjectText& body);
+// The stored settings of a step of the fixture's node, as the request `code` reads them.
+Json::Value Settings(const char* code, const std::wstring& stepId);
 std::wstring W(const Json::Value& value);
 
 // Records the texts of message boxes and answers them with OK while it lives.

@@ -62,10 +62,6 @@ void Type(wxWindow* page, int id, const std::wstring& text) {
   dynamic_cast<wxTextCtrl*>(page->FindWindow(id))->ChangeValue(text);
 }
 
-Json::Value Settings(const char* code, const std::wstring& stepId) {
-  return Ask(code, CJsonObjectText().Add("node_id", CStepFixture::Get().Node().nodeId).Add("step_id", stepId));
-}
-
 TEST(StepParamsDialog, PageForEachMethod) {
   struct {
     const wchar_t* method;
