@@ -14,25 +14,20 @@ const EXTENSION_PROOF_LABEL = 'vl-extension:';
 const PROOF_WAIT_MS = 2000;
 const RECONNECT_MS = 500;
 // A run starts a bridge of its own for each interpreter it starts, right after the last
-// one went: for a while after a proven connection ends, the next bridge is looked for sooner,
-// most often in the first seconds, while the next interpreter is starting.
-const RECONNECT_QUICK_MS = 20;
-const QUICK_AFTER_CLOSE_MS = 2000;
+// one went: for a while after a proven connection ends, the next bridge is looked for sooner.
+// Only for a short while: the browser holds back new WebSocket connections of an extension
+// whose recent tries mostly failed (by seconds, after a few hundred refused tries), and
+// would then keep the next bridge waiting.
 const RECONNECT_SOON_MS = 50;
-const SOON_AFTER_CLOSE_MS = 10000;
+const SOON_AFTER_CLOSE_MS = 2000;
 const KEEPALIVE_MS = 20000;
 
 let socket = null;
 let connecting = false;
 let lastClose = 0;  // when the last proven connection ended
 
-function reconnectDelay(sinceClose) {
-  if (sinceClose < QUICK_AFTER_CLOSE_MS) return RECONNECT_QUICK_MS;
-  return sinceClose < SOON_AFTER_CLOSE_MS ? RECONNECT_SOON_MS : RECONNECT_MS;
-}
-
 function connectLater() {
-  setTimeout(connect, reconnectDelay(Date.now() - lastClose));
+  setTimeout(connect, Date.now() - lastClose < SOON_AFTER_CLOSE_MS ? RECONNECT_SOON_MS : RECONNECT_MS);
 }
 
 // ---- connection ----------------------------------------------------------------------
