@@ -1,5 +1,7 @@
 #include "client/web/ferrund/find/chromefind.h"
 
+#include <algorithm>
+
 #include "client/common/log/log.h"
 #include "client/common/text/textutil.h"
 #include "client/web/ferrund/action/elementaction.h"
@@ -18,13 +20,25 @@ namespace {
 
 const wchar_t kXPath[] = L"xpath";
 // Between tries for an object not there yet. Mostly the page is still loading after the
-// step before navigated, and is ready well within a second: short tries find it sooner.
+// step before navigated, and is ready well within a second: tries are close together in
+// that first second, which finds it sooner, and further apart after it.
+const DWORD kQuickRetryMs = 50;
+const DWORD kQuickRetriesForMs = 1000;
 const DWORD kRetryMs = 200;
 // Bound of the wait for the extension before a find: it reconnects within a tenth of a second
 // after a bridge closed, and a browser that is not there does not hold the find up for long.
 const DWORD kExtensionWaitMs = 1000;
 
 bool Expired(DWORD start, DWORD timeoutMs) { return GetTickCount() - start >= timeoutMs; }
+
+void PauseBeforeRetry(DWORD start) { Sleep(Expired(start, kQuickRetriesForMs) ? kRetryMs : kQuickRetryMs); }
+
+// The first find of a script comes right after its interpreter started: the extension is
+// given a moment to find this interpreter's bridge before the page is asked about, so that
+// the first question is not lost to "not connected" and the find's next try.
+void WaitForExtension(IBridgeChannel* channel, DWORD boundMs = kExtensionWaitMs) {
+  if (auto* loader = dynamic_cast<CCalvorManager*>(channel)) CChromeCommon::WaitExtension(loader, boundMs);
+}
 
 // One try by path for a description; the log says how it went.
 void TryByPath(IBridgeChannel* channel, const std::wstring& xml, std::wstring& layers) {
@@ -73,9 +87,7 @@ HRESULT CChromeFindCommon::EnvPrepare(IBridgeChannel* channel) {
   VL_LOG_ENTER();
   VlTrackXWindows();
   if (HWND chrome = FindWindow(L"Chrome_WidgetWin_1", nullptr)) SetForegroundWindow(chrome);
-  // The first step of a script comes right after its interpreter started: the extension is
-  // given a moment to find this interpreter's bridge before the page is asked about.
-  if (auto* loader = dynamic_cast<CCalvorManager*>(channel)) CChromeCommon::WaitExtension(loader, kExtensionWaitMs);
+  WaitForExtension(channel);
   return CChromeCommon::WaitDocReady(channel, 30000) ? S_OK : E_FAIL;
 }
 
@@ -98,7 +110,8 @@ HRESULT CChromeFindCommon::FindElement(IBridgeChannel* channel, CObjectData* dat
 HRESULT CChromeFindCommon::FindFrame(IBridgeChannel* channel, CObjectData* frame, std::wstring& layers, DWORD start,
                                      DWORD timeoutMs) {
   VL_LOG_ENTER();
-  while (FAILED(CChromeFrameFinder::FindObject(channel, frame, layers)) && !Expired(start, timeoutMs)) Sleep(kRetryMs);
+  while (FAILED(CChromeFrameFinder::FindObject(channel, frame, layers)) && !Expired(start, timeoutMs))
+    PauseBeforeRetry(start);
   return layers.empty() ? E_OBJECT_NOT_FOUND : S_OK;
 }
 
@@ -106,7 +119,7 @@ HRESULT CChromeFindCommon::FindElementUntil(IBridgeChannel* channel, CObjectData
                                             DWORD start, DWORD timeoutMs) {
   FindElement(channel, data, layers);
   while (layers.empty() && !Expired(start, timeoutMs)) {
-    Sleep(kRetryMs);
+    PauseBeforeRetry(start);
     FindElement(channel, data, layers);
   }
   return layers.empty() ? E_OBJECT_NOT_FOUND : S_OK;
@@ -123,6 +136,8 @@ HRESULT CChromeFindCommon::FindObject(IBridgeChannel* channel, CObjectData* data
   VL_LOG_INFO(L"the parent class name is : " + parent->GetClassName() + L" ");
   const DWORD start = GetTickCount();
   const DWORD timeoutMs = CFindCommon::SearchTimeOutMs();
+  // Checks and outputs find without EnvPrepare; the wait is part of the find's time-out.
+  WaitForExtension(channel, std::min(kExtensionWaitMs, timeoutMs));
   if (EqualsIgnoringCase(parent->GetClassName(), L"Frame")) {
     // The element's own layers already hold the frame's path: the frame's are not kept.
     std::wstring frameLayers;

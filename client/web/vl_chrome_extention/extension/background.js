@@ -15,8 +15,11 @@ const PROOF_WAIT_MS = 2000;
 const RECONNECT_MS = 500;
 // A run starts a bridge of its own for each interpreter it starts, right after the last
 // one went: for a while after a proven connection ends, the next bridge is looked for sooner.
+// Only for a short while: the browser holds back new WebSocket connections of an extension
+// whose recent tries mostly failed (by seconds, after a few hundred refused tries), and
+// would then keep the next bridge waiting.
 const RECONNECT_SOON_MS = 50;
-const SOON_AFTER_CLOSE_MS = 10000;
+const SOON_AFTER_CLOSE_MS = 2000;
 const KEEPALIVE_MS = 20000;
 
 let socket = null;

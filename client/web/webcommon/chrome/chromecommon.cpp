@@ -283,11 +283,16 @@ BOOL CChromeCommon::WaitConnected(CCalvorManager* loader) {
   return bridge && SUCCEEDED(bridge->IsConnected(&connected)) && connected == VARIANT_TRUE ? TRUE : FALSE;
 }
 
+namespace {
+// Between two questions whether the extension has connected: no message goes out for them.
+constexpr DWORD kExtensionPollMs = 5;
+}  // namespace
+
 BOOL CChromeCommon::WaitExtension(CCalvorManager* loader, DWORD timeout_ms) {
   const DWORD start = GetTickCount();
   while (!WaitConnected(loader)) {
     if (GetTickCount() - start >= timeout_ms) return FALSE;
-    Sleep(20);
+    Sleep(kExtensionPollMs);
   }
   return TRUE;
 }

@@ -81,8 +81,9 @@ class CChromeCommon {
 
   // Asks the bridge once whether the extension is connected.
   static BOOL WaitConnected(CCalvorManager* loader);
-  // Asks the bridge every 20 ms until the extension is connected (TRUE) or `timeout_ms` has
-  // passed (FALSE): a new interpreter's bridge is found by the extension within moments.
+  // Asks the bridge every few ms (a question in this process) until the extension is
+  // connected (TRUE) or `timeout_ms` has passed (FALSE): a new interpreter's bridge is found
+  // by the extension within moments, and the first step goes on as soon as it is.
   static BOOL WaitExtension(CCalvorManager* loader, DWORD timeout_ms);
   // Asks for the tab's status every 50 ms until it is "complete" (TRUE), the query fails
   // or `timeout_ms` has passed (FALSE).
