@@ -78,6 +78,129 @@ function(vl_program name)
   install(TARGETS ${name} RUNTIME DESTINATION .)
 endfunction()
 
+# The host of a precompiled header that other targets reuse: an object library of one empty source.
+function(vl_pch_host host)
+  set(source ${CMAKE_BINARY_DIR}/vl_pch_host.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// The host of a precompiled header: nothing of its own.\n")
+  endif()
+  add_library(${host} OBJECT ${source})
+endfunction()
+
+# The test programs take a precompiled header of GoogleTest, made once per set of flags and
+# reused by every program built with that set. As with the wx header (platform/ui/WxWidgets.cmake),
+# a precompiled header serves only code built with the same position-independence and visibility
+# and with no define it lacks that its headers test: the toolkit's -pthread (_REENTRANT) and
+# _FILE_OFFSET_BITS change the system headers. So the host of each header takes the compile
+# definitions and options the program's libraries bring, and defines nothing of its own. A source
+# that includes no GoogleTest header (code under test built into the program) and defines no test
+# is compiled as before, with nothing prepended.
+set(VL_TEST_PCH ${CMAKE_CURRENT_LIST_DIR}/gtestpch.h)
+
+# The compile definitions and options that the libraries linked into target pass on to it.
+function(vl_linked_flags target out_definitions out_options)
+  set(definitions)
+  set(options)
+  set(seen)
+  get_target_property(pending ${target} LINK_LIBRARIES)
+  while(pending)
+    list(POP_FRONT pending library)
+    # A group or a feature ($<LINK_GROUP:RESCAN,a,b>) passes on its libraries' flags; what a
+    # static library links only to be linked ($<LINK_ONLY:x>) passes on none.
+    if(library MATCHES "^\\$<LINK_(GROUP|LIBRARY):[^,>]*,(.*)>$")
+      string(REPLACE "," ";" members "${CMAKE_MATCH_2}")
+      list(PREPEND pending ${members})
+      continue()
+    endif()
+    if(NOT TARGET "${library}" OR library IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${library})
+    foreach(kind IN ITEMS definitions options)
+      string(TOUPPER ${kind} property)
+      get_target_property(values ${library} INTERFACE_COMPILE_${property})
+      if(values)
+        list(APPEND ${kind} ${values})
+      endif()
+    endforeach()
+    get_target_property(linked ${library} INTERFACE_LINK_LIBRARIES)
+    if(linked)
+      list(APPEND pending ${linked})
+    endif()
+  endwhile()
+  set(${out_definitions} ${definitions} PARENT_SCOPE)
+  set(${out_options} ${options} PARENT_SCOPE)
+endfunction()
+
+# Of those flags, the ones a precompiled header of GoogleTest depends on: every option but the
+# definitions, and of the definitions only the reserved names (_FILE_OFFSET_BITS, ...) and
+# GoogleTest's own, the ones its headers and the system's test. Sorted, so that one set of flags
+# is one key whatever order the libraries list them in.
+function(vl_header_flags target out_definitions out_options)
+  vl_linked_flags(${target} linked_definitions linked_options)
+  set(definitions)
+  set(options)
+  foreach(option IN LISTS linked_options)
+    if(option MATCHES "^-D(.*)")
+      list(APPEND linked_definitions ${CMAKE_MATCH_1})
+    else()
+      list(APPEND options ${option})
+    endif()
+  endforeach()
+  foreach(definition IN LISTS linked_definitions)
+    if(definition MATCHES "^(_|GTEST_)")
+      list(APPEND definitions ${definition})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES definitions)
+  list(SORT definitions)
+  list(REMOVE_DUPLICATES options)
+  set(${out_definitions} ${definitions} PARENT_SCOPE)
+  set(${out_options} ${options} PARENT_SCOPE)
+endfunction()
+
+function(vl_test_pch target)
+  get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+  get_target_property(own ${target} PRECOMPILE_HEADERS)
+  if(reused OR own)
+    return()
+  endif()
+  vl_header_flags(${target} definitions options)
+  get_target_property(target_options ${target} COMPILE_OPTIONS)
+  if(NOT target_options)
+    set(target_options)
+  endif()
+  get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
+  get_target_property(inlines_hidden ${target} VISIBILITY_INLINES_HIDDEN)
+  string(MD5 key "${visibility}|${inlines_hidden}|${target_options}|${options}|${definitions}")
+  string(SUBSTRING ${key} 0 8 key)
+  set(host vl_test_pch_${key})
+  if(NOT TARGET ${host})
+    vl_pch_host(${host})
+    # Built only for the programs that take it (the sanitizer build leaves some out).
+    set_target_properties(${host} PROPERTIES EXCLUDE_FROM_ALL ON
+      COMPILE_OPTIONS "${target_options};${options}" POSITION_INDEPENDENT_CODE OFF
+      CXX_VISIBILITY_PRESET ${visibility} VISIBILITY_INLINES_HIDDEN ${inlines_hidden})
+    target_compile_options(${host} PRIVATE -fPIE)
+    target_compile_definitions(${host} PRIVATE ${definitions})
+    target_include_directories(${host} PRIVATE $<TARGET_PROPERTY:GTest::gtest,INTERFACE_INCLUDE_DIRECTORIES>)
+    target_precompile_headers(${host} PRIVATE ${VL_TEST_PCH})
+  endif()
+  get_target_property(dir ${target} SOURCE_DIR)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${dir})
+    set(tests)
+    if(EXISTS ${path})
+      file(STRINGS ${path} tests REGEX "^[ \t]*(#[ \t]*include[ \t]*[<\"](gtest|gmock)/|(TEST|TEST_F|TEST_P|TYPED_TEST)[ \t]*\\()")
+    endif()
+    if(NOT tests)
+      set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
+  target_precompile_headers(${target} REUSE_FROM ${host})
+endfunction()
+
 # A GoogleTest program with its CTest label (unit, gui, browser, e2e).
 # vl_test(NAME name LABEL unit SOURCES ... LIBS ... [RESOURCE_LOCK lock] [TIMEOUT s] [SERIAL])
 # SERIAL: run with no other test at the same time (a test that times its peers' answers).
@@ -102,6 +225,9 @@ function(vl_test)
   endif()
   target_compile_definitions(${T_NAME} PRIVATE
     VL_STAGE_DIR="${VL_STAGE_DIR}" VL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # Once every library of the tree is known (their flags choose the header's host), unless the
+  # program takes the wx header by then. (A deferred call reads its variables when it runs.)
+  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL vl_test_pch [[${T_NAME}]])")
   set(props LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT})
   if(T_RESOURCE_LOCK)
     list(APPEND props RESOURCE_LOCK "${T_RESOURCE_LOCK}")
