@@ -5,7 +5,7 @@ run is timed from its start to its end, its browser start included; the medians 
 are compared. From the plug-in's time only the waits the web actions must make are taken
 off: the 1000 ms pause after the picture of each real click, and the 100 ms glide of the
 pointer onto the element of each action (ten moves 10 ms apart).
-Ends with: RATIO case_vs_selenium <measured> goal 1.5"""
+Ends with: RATIO case_vs_selenium <measured> goal 0.9"""
 import fcntl
 import os
 import shutil
@@ -147,7 +147,7 @@ def main():
               "%.0f ms = %.1f s" % (CLICKS, CLICK_PAUSE_S * 1000, GLIDES, GLIDE_S * 1000, pauses))
         print("plug-in %.2f s (%.2f s without the pauses), selenium %.2f s"
               % (plugin_median, plugin_median - pauses, selenium_median))
-        print("RATIO case_vs_selenium %.2f goal 1.5" % ((plugin_median - pauses) / selenium_median))
+        print("RATIO case_vs_selenium %.2f goal 0.9" % ((plugin_median - pauses) / selenium_median))
     finally:
         for process in reversed(processes):
             process.terminate()
