@@ -274,16 +274,37 @@ BOOL CIEBrowserCommon::CloseAllBrowsers() {
   VL_LOG_ENTER();
   // A page held by a dialog cannot be read, so its browser would be missed: the dialogs
   // go first (for at most five seconds).
+  bool cancelledAny = false;
   for (int round = 0; round < 50; ++round) {
     int cancelled = 0;
     EnumWindows(CancelModalDialog, reinterpret_cast<LPARAM>(&cancelled));
     if (cancelled == 0) break;
+    cancelledAny = true;
     Sleep(100);
   }
+  if (cancelledAny) WaitPagesAnswer(5000);
   IEBrowserList list;
   GetCurrentIWebBrowsers(&list);
   for (IEBrowserEntry& entry : list) entry.browser->Quit();
   return TRUE;
+}
+
+void CIEBrowserCommon::WaitPagesAnswer(DWORD timeoutMs) {
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  for (;;) {
+    bool held = false;
+    HwndList contents;
+    EnumIEServerWindows(&contents);
+    for (HWND content : contents) {
+      CComPtr<IWebBrowser2> browser;
+      GetIWebBrowserInterface(content, &browser);
+      CComPtr<IHTMLDocument2> document = browser ? DocumentOf(browser) : nullptr;
+      CComBSTR url;
+      if (document && document->get_URL(&url) == RPC_E_CALL_REJECTED) held = true;
+    }
+    if (!held || GetTickCount64() >= deadline) return;
+    Sleep(100);
+  }
 }
 
 HWND CIEBrowserCommon::GetBrowserHwnd(IWebBrowser2* browser) {

@@ -42,6 +42,9 @@ class CIEBrowserCommon {
   BOOL Close(const std::wstring& property, const std::wstring& expected, LONG mode);
   // Cancels the browsers' JavaScript dialogs, then quits every listed browser.
   BOOL CloseAllBrowsers();
+  // Waits until no page refuses a call for a dialog holding it (a cancelled dialog lets its
+  // page go a moment later), or `timeoutMs` passed.
+  void WaitPagesAnswer(DWORD timeoutMs);
   HWND GetBrowserViewHwnd(IWebBrowser2* browser);
   HWND GetBrowserHwnd(IWebBrowser2* browser);
   void FindWithClassName(HWND parent, const std::wstring& className, HwndList* windows);
