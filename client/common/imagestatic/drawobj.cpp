@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <map>
 
+#include "client/common/controls/colorref_wx.h"
+
 namespace {
 
 RECT Normalized(RECT r) {
@@ -18,8 +20,6 @@ RECT Normalized(RECT r) {
 bool Meet(const RECT& a, const RECT& b) {
   return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }
-
-wxColour FromColorRef(DWORD c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 // Whether the ellipse inscribed in `box` reaches into `rect` (both normalised, meeting).
 bool EllipseMeets(const RECT& box, const RECT& rect) {
@@ -177,8 +177,8 @@ wxStockCursor CDrawRect::GetHandleCursor(int handle) const {
 void CDrawRect::Draw(wxDC& dc) {
   wxPen oldPen = dc.GetPen();
   wxBrush oldBrush = dc.GetBrush();
-  dc.SetBrush(m_brushOn ? wxBrush(FromColorRef(m_brush.colour)) : *wxTRANSPARENT_BRUSH);
-  dc.SetPen(m_penOn ? wxPen(FromColorRef(m_pen.colour), std::max(1, m_pen.width)) : *wxTRANSPARENT_PEN);
+  dc.SetBrush(m_brushOn ? wxBrush(ColourOf(m_brush.colour)) : *wxTRANSPARENT_BRUSH);
+  dc.SetPen(m_penOn ? wxPen(ColourOf(m_pen.colour), std::max(1, m_pen.width)) : *wxTRANSPARENT_PEN);
   RECT r = m_position;
   wxRect box(wxPoint(r.left, r.top), wxPoint(r.right, r.bottom));
   switch (m_shape) {

@@ -8,6 +8,7 @@
 #include <wx/settings.h>
 
 #include "client/common/config/config.h"
+#include "client/common/controls/colorref_wx.h"
 #include "client/common/imagedlg/imagedlg.h"
 #include "client/common/log/log.h"
 #include "client/web/ferrund/app/ferrundapp.h"
@@ -23,8 +24,6 @@ bool FileExists(const std::wstring& path) {
   struct stat info;
   return stat(WideToUtf8(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
-
-wxColour Colour(COLORREF c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 }  // namespace
 
@@ -92,14 +91,14 @@ void CObjectReplaceDlg::StayAboveRunner() {
 BOOL CObjectReplaceDlg::OnInitDialog() {
   VL_LOG_ENTER();
   if (wxWindow* reasons = GetDlgItem(IDC_REASONS)) {
-    reasons->SetBackgroundColour(Colour(0xEE7B00));
-    reasons->SetForegroundColour(Colour(0xF5F5F5));
+    reasons->SetBackgroundColour(ColourOf(0xEE7B00));
+    reasons->SetForegroundColour(ColourOf(0xF5F5F5));
     reasons->Bind(wxEVT_ENTER_WINDOW, [reasons](wxMouseEvent& e) {
-      reasons->SetForegroundColour(Colour(0xFFFFFF));
+      reasons->SetForegroundColour(ColourOf(0xFFFFFF));
       e.Skip();
     });
     reasons->Bind(wxEVT_LEAVE_WINDOW, [reasons](wxMouseEvent& e) {
-      reasons->SetForegroundColour(Colour(0xF5F5F5));
+      reasons->SetForegroundColour(ColourOf(0xF5F5F5));
       e.Skip();
     });
   }
