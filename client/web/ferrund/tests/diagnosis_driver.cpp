@@ -28,12 +28,33 @@ namespace {
 
 HWND Dialog(const char* title) { return FindWindow(L"#32770", Utf8ToWide(title).c_str()); }
 
+// The top-level windows, on the error output: what stood there when a wait failed.
+void ListWindows() {
+  EnumWindows(
+      [](HWND top, LPARAM) -> BOOL {
+        wchar_t cls[261] = {}, title[261] = {};
+        GetClassName(top, cls, 261);
+        GetWindowText(top, title, 261);
+        std::fprintf(stderr, "  window %p class \"%s\" title \"%s\"%s\n", static_cast<void*>(top),
+                     WideToUtf8(cls).c_str(), WideToUtf8(title).c_str(), IsWindowVisible(top) ? " visible" : "");
+        return TRUE;
+      },
+      0);
+}
+
+// Present means shown: a dialog's handle is there before it shows, its controls' handles
+// only once it does.
 bool WaitFor(const char* title, DWORD ms, bool present) {
   const DWORD start = GetTickCount();
   do {
-    if ((Dialog(title) != nullptr) == present) return true;
+    HWND dialog = Dialog(title);
+    if (present ? dialog && IsWindowVisible(dialog) : !dialog) return true;
     Sleep(100);
   } while (GetTickCount() - start < ms);
+  std::fprintf(stderr, "diagnosis_driver: \"%s\" still %s after %lu ms (error %lu)\n", title,
+               present ? "missing" : "there", static_cast<unsigned long>(ms),
+               static_cast<unsigned long>(GetLastError()));
+  ListWindows();
   return false;
 }
 
@@ -98,7 +119,11 @@ int main(int argc, char** argv) {
   if (mode == "text" && argc == 4) {
     HWND dialog = Dialog(argv[2]);
     HWND control = dialog ? FindDescendantById(dialog, std::atoi(argv[3])) : nullptr;
-    if (!control) return 1;
+    if (!control) {
+      std::fprintf(stderr, "diagnosis_driver: no control %s in \"%s\" (%p)\n", argv[3], argv[2],
+                   static_cast<void*>(dialog));
+      return 1;
+    }
     wchar_t text[512] = {};
     GetWindowText(control, text, 512);
     std::printf("%s\n", WideToUtf8(text).c_str());

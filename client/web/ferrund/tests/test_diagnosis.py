@@ -32,6 +32,9 @@ POINT = (110, 905)
 
 
 def drive(*args, check=True):
+    if args[0] != "move":  # the tester's steps, for a run that hangs
+        print("%s diagnosis_driver %s" % (time.strftime("%H:%M:%S"), " ".join(map(str, args))), file=sys.stderr,
+              flush=True)
     code = subprocess.run([DRIVER, *map(str, args)], timeout=120).returncode
     if check and code != 0:
         raise AssertionError("diagnosis_driver %s failed (%d)" % (" ".join(map(str, args)), code))
@@ -42,7 +45,8 @@ def answer(*args):
     """What the driver prints."""
     done = subprocess.run([DRIVER, *map(str, args)], timeout=60, capture_output=True, text=True)
     if done.returncode != 0:
-        raise AssertionError("diagnosis_driver %s failed (%d)" % (" ".join(map(str, args)), done.returncode))
+        raise AssertionError("diagnosis_driver %s failed (%d): %s"
+                             % (" ".join(map(str, args)), done.returncode, done.stderr))
     return done.stdout.strip()
 
 
@@ -98,6 +102,7 @@ class Tester(threading.Thread):
             drive("command", WIZARD, 12325)
             drive("gone", WIZARD, 30000)
         except Exception as e:  # noqa: BLE001
+            print("tester: %r" % e, file=sys.stderr, flush=True)
             self.error = e
 
 
