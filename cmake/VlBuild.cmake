@@ -39,6 +39,9 @@ if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
 endif()
 
 option(VL_SANITIZE "build with AddressSanitizer and UBSan" OFF)
+# The test labels whose programs a build makes; the others' programs are built only on request
+# (their tests then show as not built). Empty: every label.
+set(VL_TEST_LABELS "" CACHE STRING "test labels whose programs are built (empty: all)")
 if(VL_SANITIZE)
   # Line tables only (-g1): the sanitizers' reports still name function, file and line, at a
   # fraction of the full debug information's size.
@@ -214,8 +217,7 @@ function(vl_test)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  if(VL_SANITIZE AND T_LABEL STREQUAL "browser")
-    # The sanitizer build never runs the browser label: built only on request there.
+  if(VL_TEST_LABELS AND NOT T_LABEL IN_LIST VL_TEST_LABELS)
     set_target_properties(${T_NAME} PROPERTIES EXCLUDE_FROM_ALL ON)
   endif()
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
