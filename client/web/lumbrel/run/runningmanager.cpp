@@ -5,6 +5,7 @@
 #include "client/common/config/runconfig.h"
 #include "client/common/log/log.h"
 #include "platform/base/host_group.h"
+#include "platform/base/json_text.h"
 #include "platform/base/module.h"
 #include "platform/base/wide.h"
 
@@ -28,6 +29,7 @@ BOOL CRunningManager::Run(HWND dialog, const std::wstring& scriptPath, const std
     std::lock_guard<std::mutex> hold(m_outputLock);
     m_output.clear();
   }
+  m_runner.ClearLastEnd();
   std::string project = WideToUtf8(m_idsSet ? m_projectId : CRunConfig::GetInstance()->GetProjectId());
   std::string user = WideToUtf8(m_idsSet ? m_userId : CRunConfig::GetInstance()->GetUserId());
   std::string node = WideToUtf8(nodeId);
@@ -47,7 +49,18 @@ BOOL CRunningManager::Run(HWND dialog, const std::wstring& scriptPath, const std
   if (pid_t group = HostProcessGroup(); group > 0)
     environment.push_back(std::string(kHostGroupVariable) + "=" + std::to_string(group));
   VL_LOG_INFO(m_interpreter + " " + argv[1] + " " + argument);
-  return m_runner.Start(argv, environment);
+  // The next node's interpreter loads ahead while this one plays (script/warmstart.py).
+  const std::string warmStart = m_scriptFolder + "/warmstart.py";
+  if (m_warmStartDelayMs < 0 || access(warmStart.c_str(), R_OK) != 0) return m_runner.Start(argv, environment);
+  CRunner::WarmStart warm;
+  warm.argv = {m_interpreter, warmStart};
+  warm.line = "[";
+  AppendJsonString(&warm.line, argv[1]);
+  warm.line += ",";
+  AppendJsonString(&warm.line, argument);
+  warm.line += "]";
+  warm.delayMs = m_warmStartDelayMs;
+  return m_runner.Start(argv, environment, &warm);
 }
 
 std::wstring CRunningManager::GetOutput() {
