@@ -209,6 +209,23 @@ TEST_F(RunThreadTest, InterpretersStartedAheadPlayTheNodesAndEndWithTheRun) {
   EXPECT_EQ(-1, CRunningManager::GetInstance()->GetRunner().WarmChildId());
 }
 
+// The next node is prepared while a node plays; a failure met there belongs to the next node:
+// the node playing ends normally, and the next one ends the run with the failure's own text.
+TEST_F(RunThreadTest, AFailureMetAheadIsTheNextNodesAsWhenItMeetsItItself) {
+  auto names = [](const std::vector<std::string>& seen) {
+    return std::count_if(seen.begin(), seen.end(), [](const std::string& s) { return s.rfind("1205:", 0) == 0; });
+  };
+  CRunThread alone;
+  Play({}, alone, {{987654}});
+  ASSERT_NE("", alone.LastFailure());
+  CRunThread second;
+  std::vector<std::string> seen = Play({}, second, {{m_nodes[0], 987654}});
+  EXPECT_EQ(1, names(seen));
+  EXPECT_EQ(1, std::count(seen.begin(), seen.end(), "1200:0"));
+  EXPECT_EQ(alone.LastFailure(), second.LastFailure());
+  EXPECT_EQ("IDCANCEL", seen.back());
+}
+
 TEST_F(RunThreadTest, AMissingObjectUnderNextCaseSkipsTheRestOfItsCaseOnly) {
   ASSERT_TRUE(CConfig::GetInstance()->SetErrorHandling(2));
   CRunThread run;
