@@ -201,6 +201,10 @@ void CRedirector::EndAndReap(Child& child) {
   child = Child();
 }
 
+void CRedirector::StartAhead(const WarmStart& warm, const std::vector<std::string>& environment) {
+  if (WarmChildId() <= 0) StartWarmChild(warm, environment);
+}
+
 void CRedirector::DiscardWarmChild() {
   Child warm;
   {
@@ -305,7 +309,7 @@ void CRedirector::ReadUntilEnd(int pipeFd, int pidFd, const WarmStart* warm,
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(warmAt - Clock::now()).count();
       if (left <= 0) {
         warmDue = false;
-        if (WarmChildId() <= 0) StartWarmChild(*warm, environment);
+        StartAhead(*warm, environment);
         continue;
       }
       timeout = int(left);

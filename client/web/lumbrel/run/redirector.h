@@ -52,6 +52,8 @@ class CRedirector {
   };
   BOOL StartChild(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                   const WarmStart* warm = nullptr);
+  // Starts a warm child of warm.argv now, unless there is one.
+  void StartAhead(const WarmStart& warm, const std::vector<std::string>& environment);
   // Ends and reaps the warm child, if any.
   void DiscardWarmChild();
   // The process id of the warm child; -1 when there is none.

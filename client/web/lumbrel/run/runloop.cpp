@@ -59,6 +59,7 @@ void CRunThread::Join() {
 }
 
 void CRunThread::ThreadMain() {
+  CRunningManager::GetInstance()->StartAhead();
   if (ReportsEnabled()) CReportCommon::ReportStart(m_request);
   MSG msg;
   while (NextMessage(msg)) Dispatch(msg);

@@ -43,24 +43,39 @@ BOOL CRunningManager::Run(HWND dialog, const std::wstring& scriptPath, const std
   }
   std::string argument = folder + "," + std::to_string(HandleToLong(dialog)) + "," + project + "," + user + "," + node;
   std::vector<std::string> argv = {m_interpreter, WideToUtf8(scriptPath), argument};
-  std::vector<std::string> environment = {"PYTHONSAFEPATH=1", "PYTHONPATH=" + m_scriptFolder, "PYTHONUNBUFFERED=1",
-                                          "PYTHONIOENCODING=utf-8"};
-  // The browser a node starts stays for the next node, and ends with this program.
-  if (pid_t group = HostProcessGroup(); group > 0)
-    environment.push_back(std::string(kHostGroupVariable) + "=" + std::to_string(group));
+  const std::vector<std::string> environment = Environment();
   VL_LOG_INFO(m_interpreter + " " + argv[1] + " " + argument);
   // The next node's interpreter loads ahead while this one plays (script/warmstart.py).
-  const std::string warmStart = m_scriptFolder + "/warmstart.py";
-  if (m_warmStartDelayMs < 0 || access(warmStart.c_str(), R_OK) != 0) return m_runner.Start(argv, environment);
   CRunner::WarmStart warm;
-  warm.argv = {m_interpreter, warmStart};
+  if (!WarmStartFor(&warm)) return m_runner.Start(argv, environment);
   warm.line = "[";
   AppendJsonString(&warm.line, argv[1]);
   warm.line += ",";
   AppendJsonString(&warm.line, argument);
   warm.line += "]";
-  warm.delayMs = m_warmStartDelayMs;
   return m_runner.Start(argv, environment, &warm);
+}
+
+std::vector<std::string> CRunningManager::Environment() const {
+  std::vector<std::string> environment = {"PYTHONSAFEPATH=1", "PYTHONPATH=" + m_scriptFolder, "PYTHONUNBUFFERED=1",
+                                          "PYTHONIOENCODING=utf-8"};
+  // The browser a node starts stays for the next node, and ends with this program.
+  if (pid_t group = HostProcessGroup(); group > 0)
+    environment.push_back(std::string(kHostGroupVariable) + "=" + std::to_string(group));
+  return environment;
+}
+
+bool CRunningManager::WarmStartFor(CRunner::WarmStart* warm) const {
+  const std::string warmStart = m_scriptFolder + "/warmstart.py";
+  if (m_warmStartDelayMs < 0 || access(warmStart.c_str(), R_OK) != 0) return false;
+  warm->argv = {m_interpreter, warmStart};
+  warm->delayMs = m_warmStartDelayMs;
+  return true;
+}
+
+void CRunningManager::StartAhead() {
+  CRunner::WarmStart warm;
+  if (WarmStartFor(&warm)) m_runner.StartAhead(warm, Environment());
 }
 
 std::wstring CRunningManager::GetOutput() {

@@ -21,6 +21,9 @@ class CRunningManager {
  public:
   static CRunningManager* GetInstance();
 
+  // Starts the first node's interpreter ahead, while the run prepares that node; on the
+  // thread that plays the run (the interpreter ends with the thread that started it).
+  void StartAhead();
   // TRUE when the interpreter can be run.
   BOOL FindInterpreter();
   // Plays the script to its end. FALSE (with the reason in the output) when the run could not
@@ -50,6 +53,10 @@ class CRunningManager {
 
  private:
   CRunningManager();
+  // The variables an interpreter gets beside the host's.
+  std::vector<std::string> Environment() const;
+  // The program started ahead of a node (warm->line left empty); false when none is.
+  bool WarmStartFor(CRunner::WarmStart* warm) const;
 
   CRunner m_runner;
   std::string m_interpreter = "/usr/bin/python3";

@@ -189,8 +189,8 @@ TEST_F(RunThreadTest, JumpsAndAbnormalEndsOfTheInterpreter) {
   }
 }
 
-// Each node after the first is played by an interpreter started ahead while the node before
-// played, across a jump too; none is left when the run ends.
+// The first node is played by an interpreter started with the run, each later one by one
+// started while the node before played, across a jump too; none is left when the run ends.
 TEST_F(RunThreadTest, InterpretersStartedAheadPlayTheNodesAndEndWithTheRun) {
   std::ifstream source(VL_WARMSTART);
   std::ofstream(m_folder + "/warmstart.py") << source.rdbuf();
@@ -202,7 +202,7 @@ TEST_F(RunThreadTest, InterpretersStartedAheadPlayTheNodesAndEndWithTheRun) {
   std::ifstream played(m_folder + "/played.txt");
   std::stringstream lines;
   lines << played.rdbuf();
-  EXPECT_EQ(std::to_string(m_nodes[0]) + " cold\n" + std::to_string(m_nodes[3]) + " warm\n" +
+  EXPECT_EQ(std::to_string(m_nodes[0]) + " warm\n" + std::to_string(m_nodes[3]) + " warm\n" +
                 std::to_string(m_nodes[4]) + " warm\n",
             lines.str());
   EXPECT_EQ(std::vector<pid_t>{}, OwnInterpreters());
