@@ -110,6 +110,23 @@ def SetData(flow, key, value):
     return _objects["root"].SetData(flow, key, value)
 
 
+def EndScript():
+    """The last line of a run script: the interpreter ends as a normal exit would end it, less
+    the tearing down of every module and library one by one. The script's threads are waited
+    for and the exit handlers run (the test objects go, the packages shut down and free the
+    bridge's port), the output is flushed, and the process ends with status 0."""
+    threading = sys.modules.get("threading")
+    if threading is not None:
+        threading._shutdown()
+    atexit._run_exitfuncs()
+    for stream in (sys.stdout, sys.stderr):
+        try:
+            stream.flush()
+        except (OSError, ValueError):
+            pass
+    os._exit(0)
+
+
 def _contained(kind, containers):
     def reach(*ignored):
         _fail("%s must be reached through %s" % (kind, containers))
@@ -122,7 +139,7 @@ for _kind in CONTAINED_KINDS.values():
 for _kind in DESKTOP_CONTAINED_KINDS.values():
     globals()[_kind] = _contained(_kind, "Window(...) or Dialog(...)")
 
-__all__ = (["Browser", "WebDialog", "Script", "GetData", "SetData", "Window", "Dialog"] + list(CONTAINED_KINDS.values())
+__all__ = (["Browser", "WebDialog", "Script", "GetData", "SetData", "Window", "Dialog", "EndScript"] + list(CONTAINED_KINDS.values())
            + list(DESKTOP_CONTAINED_KINDS.values()))
 
 # Registered after vlcom's own handler, so it runs first: no test object outlives the binding.

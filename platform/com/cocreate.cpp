@@ -162,18 +162,38 @@ HRESULT CoCreateInstanceFromLibrary(const std::string& path, REFCLSID clsid, IUn
   return hr;
 }
 
+namespace {
+
+HRESULT RegisteredServerPath(REFCLSID clsid, std::string* path) {
+  std::wstring text;
+  HRESULT hr = RegistryGetString(ClassKey(clsid) + L"\\InprocServer32", L"", &text);
+  if (hr == REGDB_E_READREGDB) return hr;
+  if (FAILED(hr) || text.empty())
+    return FailCoCreate(REGDB_E_CLASSNOTREG, "the class " + GuidToUtf8(clsid) + " is not registered");
+  *path = WideToUtf8(text);
+  return S_OK;
+}
+
+}  // namespace
+
 HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, LPVOID, REFIID iid, void** ppv) {
   if (!ppv) return E_POINTER;
   *ppv = nullptr;
   HRESULT registered = S_OK;
   if (FindRegisteredClassObject(clsid, context, iid, ppv, &registered)) return registered;
   if (!(context & (CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER))) return REGDB_E_CLASSNOTREG;
-  std::wstring path;
-  HRESULT hr = RegistryGetString(ClassKey(clsid) + L"\\InprocServer32", L"", &path);
-  if (hr == REGDB_E_READREGDB) return hr;
-  if (FAILED(hr) || path.empty())
-    return FailCoCreate(REGDB_E_CLASSNOTREG, "the class " + GuidToUtf8(clsid) + " is not registered");
-  return CoGetClassObjectFromLibrary(WideToUtf8(path), clsid, iid, ppv);
+  std::string path;
+  HRESULT hr = RegisteredServerPath(clsid, &path);
+  return FAILED(hr) ? hr : CoGetClassObjectFromLibrary(path, clsid, iid, ppv);
+}
+
+HRESULT CoLoadServerLibrary(REFCLSID clsid) {
+  std::string path;
+  HRESULT hr = RegisteredServerPath(clsid, &path);
+  if (FAILED(hr)) return hr;
+  if (!LoadServerLibrary(path))
+    return FailCoCreate(CO_E_DLLNOTFOUND, "cannot load " + path + ": " + GetLoaderErrorText());
+  return S_OK;
 }
 
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** ppv) {

@@ -46,6 +46,10 @@ HRESULT CoRevokeClassObject(DWORD cookie);
 // reason in the thread's error information, when its library fails).
 HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, LPVOID reserved, REFIID iid, void** ppv);
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** ppv);
+// Loads the registered in-process server library of a class, as CoGetClassObject would, without
+// asking it for anything: the library's own start-up waits for the first class object. The
+// errors are CoGetClassObject's.
+HRESULT CoLoadServerLibrary(REFCLSID clsid);
 
 // The same straight from the server library at `path` (UTF-8). The library stays loaded.
 HRESULT CoGetClassObjectFromLibrary(const std::string& path, REFCLSID clsid, REFIID iid, void** ppv);

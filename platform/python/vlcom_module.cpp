@@ -2,6 +2,7 @@
 //   calc = vlcom.Dispatch("VlTest.Calculator")    # by ProgID, or "{CLSID}"
 //   calc.Add(2, 3); calc.Total = 5; calc.Child("a").Name
 //   except vlcom.COMError as e: e.args == (hresult, text, (description, source, helpfile, context, None))
+//   vlcom.LoadServer("Ferrund.FerrundCom")      # its library loaded ahead, not yet started
 #include <pybind11/pybind11.h>
 
 #include "platform/com/cocreate.h"
@@ -36,6 +37,22 @@ py::object Dispatch(py::object what) {
   return py::reinterpret_steal<py::object>(wrapped);
 }
 
+// LoadServer(progid): the server library of a registered class, loaded (with everything it
+// links) but not started: its start waits for the first Dispatch.
+void LoadServer(const std::wstring& name) {
+  HRESULT hr;
+  {
+    py::gil_scoped_release released;
+    CLSID clsid;
+    hr = CLSIDFromString(name.c_str(), &clsid);
+    if (SUCCEEDED(hr)) hr = CoLoadServerLibrary(clsid);
+  }
+  if (FAILED(hr)) {
+    vlcom::RaiseComError(hr);
+    throw py::error_already_set();
+  }
+}
+
 }  // namespace
 
 PYBIND11_MODULE(vlcom, m) {
@@ -53,4 +70,6 @@ PYBIND11_MODULE(vlcom, m) {
   m.attr("COMError") = py::reinterpret_steal<py::object>(error);
   m.def("Dispatch", &Dispatch, py::arg("progid"),
         "Creates the registered object of a ProgID (or \"{CLSID}\") and returns it late-bound.");
+  m.def("LoadServer", &LoadServer, py::arg("progid"),
+        "Loads the server library of a ProgID (or \"{CLSID}\") without starting it.");
 }

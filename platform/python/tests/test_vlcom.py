@@ -118,6 +118,8 @@ class RegisteredServer(unittest.TestCase):
                  (lambda: self.calc.Add(1, 2, 3), DISP_E_BADPARAMCOUNT),
                  (lambda: self.calc.Add("x", 1), DISP_E_TYPEMISMATCH),
                  (lambda: self.calc.Add(2**40, 1), DISP_E_OVERFLOW),
+                 (lambda: vlcom.LoadServer("VlTest.NoSuchClass"), CO_E_CLASSSTRING),
+                 (lambda: vlcom.LoadServer("{6C1B8A52-3F0D-4C11-9B7E-000000000000}"), REGDB_E_CLASSNOTREG),
                  (lambda: vlcom.Dispatch("VlTest.NoSuchClass"), CO_E_CLASSSTRING)]
         for call, hresult in cases:
             with self.assertRaises(vlcom.COMError) as caught:
@@ -132,6 +134,15 @@ class RegisteredServer(unittest.TestCase):
         self.assertNotEqual(done.returncode, 0)
         self.assertEqual(done.stderr.strip().splitlines()[-1],
                          "_ctypes.COMError: (-2147446536, None, ('ObjectNotFound', 'Error', None, 0, None))")
+
+    def test_load_server_maps_the_library_ahead_of_its_first_object(self):
+        probe = ("import vlcom, sys\n%s\n"
+                 "print(any(sys.argv[1] in line for line in open('/proc/self/maps')))\n"
+                 "print(vlcom.Dispatch('VlTest.Calculator').Add(2, 3))\n")
+        for load, mapped in (("", "False"), ("vlcom.LoadServer('VlTest.Calculator')", "True")):
+            done = subprocess.run([sys.executable, "-B", "-c", probe % load, os.path.realpath(SERVER)],
+                                  capture_output=True, text=True, timeout=60)
+            self.assertEqual(done.stdout.split(), [mapped, "5"], done.stderr)
 
     def test_interpreter_exit_shuts_the_loaded_server_down_once(self):
         with tempfile.TemporaryDirectory() as folder:

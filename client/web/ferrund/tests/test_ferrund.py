@@ -639,6 +639,19 @@ class RunModuleTest(WithService):
         # "s" is no step of the node's module: nothing is reported for it.
         self.assertEqual([a for c, a in calls if c in ("SetStepResult", "SetStepObjectResult")], [])
 
+    def test_end_script_ends_after_the_threads_and_the_exit_handlers(self):
+        # What a normal exit waits for and runs still happens, in its order; nothing after the
+        # call does, and the package shuts down before the process ends.
+        steps = ('\r\nScript("s").BeginRun("s")\r\nimport atexit, threading, time\r\n'
+                 'atexit.register(print, "exit handler")\r\n'
+                 'threading.Thread(target=lambda: (time.sleep(0.3), print("thread"))).start()\r\n'
+                 'Script("s").EndRun("s")\r\n\r\nEndScript()\r\nprint("after the end")\r\n')
+        logged = len(self.package.log())
+        done = self.play(steps, "%s/script,0,1,1,1" % STAGE)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stdout.split("\n"), ["thread", "exit handler", ""])
+        self.assertIn("Entering CFerrundApp::ExitInstance", self.package.log()[logged:])
+
     def test_bad_arguments_and_direct_containers_raise_com_errors(self):
         for fields, text in (("a,b", "5 comma-separated fields"), ("%s/script,x1,1,1,1" % STAGE, "window field")):
             done = self.play("", fields)

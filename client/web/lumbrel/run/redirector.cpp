@@ -4,12 +4,14 @@
 #include <linux/close_range.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "client/common/log/log.h"
@@ -51,6 +53,35 @@ std::vector<std::string> MergedEnvironment(const std::vector<std::string>& extra
   return merged;
 }
 
+// What a warm child was started with; a start may adopt it only when its own is the same.
+std::string ChildKey(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                     const std::string& folder) {
+  std::string key;
+  for (const std::string& part : argv) key.append(part).push_back('\0');
+  key.push_back('\n');
+  for (const std::string& entry : environment) key.append(entry).push_back('\0');
+  return key + "\n" + folder;
+}
+
+bool SendAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
+bool HasEnded(int pidFd) {
+  pollfd ended = {pidFd, POLLIN, 0};
+  return poll(&ended, 1, 0) != 0;
+}
+
+// A warm child's descriptor for the line that tells it what to become.
+constexpr int kControlFd = 3;
+
 std::vector<char*> Pointers(std::vector<std::string>& texts) {
   std::vector<char*> out;
   for (std::string& t : texts) out.push_back(t.data());
@@ -60,9 +91,13 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 
 }  // namespace
 
+std::string CRedirector::ChildFolder() const {
+  return IsFolder(m_workingFolder) ? m_workingFolder : HostProgramFolder();
+}
+
 pid_t CRedirector::Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                         int outputFd) {
-  const std::string folder = IsFolder(m_workingFolder) ? m_workingFolder : HostProgramFolder();
+                         int outputFd, int controlFd) {
+  const std::string folder = ChildFolder();
   std::vector<std::string> args = argv, env = MergedEnvironment(environment);
   std::vector<char*> argp = Pointers(args), envp = Pointers(env);
   int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -86,11 +121,15 @@ pid_t CRedirector::Spawn(const std::vector<std::string>& argv, const std::vector
     sigprocmask(SIG_SETMASK, &none, nullptr);
     EndWithParent(host, SIGKILL);
     int error = 0;
-    if (dup2(input, 0) < 0 || dup2(outputFd, 1) < 0 || dup2(outputFd, 2) < 0 || chdir(folder.c_str()) != 0) {
+    // The control descriptor goes last: the others may have had its number.
+    if (dup2(input, 0) < 0 || dup2(outputFd, 1) < 0 || dup2(outputFd, 2) < 0 ||
+        (controlFd >= 0 &&
+         (controlFd == kControlFd ? fcntl(controlFd, F_SETFD, 0) : dup2(controlFd, kControlFd)) < 0) ||
+        chdir(folder.c_str()) != 0) {
       error = errno;
     } else {
       // Nothing else of the host's reaches the child: every other descriptor closes on exec.
-      syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC);
+      syscall(SYS_close_range, controlFd >= 0 ? unsigned(kControlFd + 1) : 3u, ~0u, CLOSE_RANGE_CLOEXEC);
       execve(argv[0].c_str(), argp.data(), envp.data());
       error = errno;
     }
@@ -118,16 +157,23 @@ pid_t CRedirector::Spawn(const std::vector<std::string>& argv, const std::vector
   return pid;
 }
 
-BOOL CRedirector::StartChild(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
-  m_end = ChildEnd();
-  int fds[2];
+bool CRedirector::Launch(const std::vector<std::string>& argv, const std::vector<std::string>& environment, bool warm,
+                         Child* child, std::string* failure) {
+  int fds[2], control[2] = {-1, -1};
   if (argv.empty() || pipe2(fds, O_CLOEXEC) != 0) {
-    OnStdError(Utf8ToWide("Redirect console error: " + std::string(strerror(errno)) + "\r\n"));
-    return FALSE;
+    *failure = strerror(errno);
+    return false;
   }
-  pid_t pid = Spawn(argv, environment, fds[1]);
+  if (warm && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, control) != 0) {
+    *failure = strerror(errno);
+    close(fds[0]);
+    close(fds[1]);
+    return false;
+  }
+  pid_t pid = Spawn(argv, environment, fds[1], control[1]);
   int spawnError = errno;
   close(fds[1]);
+  if (warm) close(control[1]);
   int pidFd = pid > 0 ? OpenPidFd(pid) : -1;
   if (pid > 0 && pidFd < 0) {  // cannot happen for our own unreaped child; end it rather than lose it
     kill(pid, SIGKILL);
@@ -136,23 +182,116 @@ BOOL CRedirector::StartChild(const std::vector<std::string>& argv, const std::ve
   }
   if (pidFd < 0) {
     close(fds[0]);
-    OnStdError(Utf8ToWide("Redirect console error: " + argv[0] + ": " + strerror(spawnError) + "\r\n"));
-    return FALSE;
+    if (warm) close(control[0]);
+    *failure = argv[0] + ": " + strerror(spawnError);
+    return false;
+  }
+  *child = Child{pid, pidFd, fds[0], control[0], std::string()};
+  return true;
+}
+
+void CRedirector::EndAndReap(Child& child) {
+  if (child.pid <= 0) return;
+  kill(-child.pid, SIGKILL);
+  siginfo_t info{};
+  while (waitid(P_PIDFD, id_t(child.pidFd), &info, WEXITED) != 0 && errno == EINTR) {
+  }
+  for (int fd : {child.pidFd, child.outputFd, child.controlFd})
+    if (fd >= 0) close(fd);
+  child = Child();
+}
+
+void CRedirector::StartAhead(const WarmStart& warm, const std::vector<std::string>& environment) {
+  if (WarmChildId() <= 0) StartWarmChild(warm, environment);
+}
+
+void CRedirector::DiscardWarmChild() {
+  Child warm;
+  {
+    std::lock_guard<std::mutex> hold(m_warmLock);
+    std::swap(warm, m_warm);
+  }
+  EndAndReap(warm);
+}
+
+pid_t CRedirector::WarmChildId() {
+  std::lock_guard<std::mutex> hold(m_warmLock);
+  return m_warm.pid;
+}
+
+bool CRedirector::AdoptWarmChild(const WarmStart& warm, const std::vector<std::string>& environment, Child* child) {
+  Child taken;
+  {
+    std::lock_guard<std::mutex> hold(m_warmLock);
+    std::swap(taken, m_warm);
+  }
+  if (taken.pid <= 0) return false;
+  const char* unusable = nullptr;
+  if (taken.key != ChildKey(warm.argv, MergedEnvironment(environment), ChildFolder()))
+    unusable = "was started with another program, environment or folder";
+  else if (HasEnded(taken.pidFd))
+    unusable = "has ended";
+  else if (!SendAll(taken.controlFd, warm.line + "\n"))
+    unusable = "cannot be told its script";
+  if (unusable) {
+    VL_LOG_INFO(std::string("the interpreter started ahead ") + unusable + ": starting a new one");
+    EndAndReap(taken);
+    return false;
+  }
+  close(taken.controlFd);
+  taken.controlFd = -1;
+  *child = taken;
+  return true;
+}
+
+void CRedirector::StartWarmChild(const WarmStart& warm, const std::vector<std::string>& environment) {
+  Child started;
+  std::string failure;
+  if (!Launch(warm.argv, environment, true, &started, &failure)) {
+    VL_LOG_INFO("no interpreter could be started ahead: " + failure);
+    return;
+  }
+  started.key = ChildKey(warm.argv, MergedEnvironment(environment), ChildFolder());
+  {
+    std::lock_guard<std::mutex> hold(m_warmLock);
+    if (m_warm.pid <= 0 && MayKeepWarmChild()) {
+      std::swap(started, m_warm);
+      return;
+    }
+  }
+  EndAndReap(started);
+}
+
+BOOL CRedirector::StartChild(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                             const WarmStart* warm) {
+  m_end = ChildEnd();
+  if (!warm) DiscardWarmChild();
+  Child child;
+  if (!warm || !AdoptWarmChild(*warm, environment, &child)) {
+    std::string failure;
+    if (!Launch(argv, environment, false, &child, &failure)) {
+      OnStdError(Utf8ToWide("Redirect console error: " + failure + "\r\n"));
+      return FALSE;
+    }
   }
   {
     std::lock_guard<std::mutex> hold(m_lock);
-    m_child = pid;
+    m_child = child.pid;
   }
   m_end.started = true;
   OnChildStarted();
-  ReadUntilEnd(fds[0], pidFd);
-  close(fds[0]);
-  close(pidFd);
+  ReadUntilEnd(child.outputFd, child.pidFd, warm, environment);
+  close(child.outputFd);
+  close(child.pidFd);
   OnChildEnded();
   return TRUE;
 }
 
-void CRedirector::ReadUntilEnd(int pipeFd, int pidFd) {
+void CRedirector::ReadUntilEnd(int pipeFd, int pidFd, const WarmStart* warm,
+                               const std::vector<std::string>& environment) {
+  using Clock = std::chrono::steady_clock;
+  bool warmDue = warm != nullptr;
+  const Clock::time_point warmAt = Clock::now() + std::chrono::milliseconds(warm ? warm->delayMs : 0);
   std::string pending;  // the start of a character whose remaining bytes have not come yet
   char buffer[65536];
   auto deliver = [&](const char* bytes, size_t count) {
@@ -165,8 +304,18 @@ void CRedirector::ReadUntilEnd(int pipeFd, int pidFd) {
   };
   bool pipeOpen = true;
   for (;;) {
+    int timeout = -1;
+    if (warmDue) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(warmAt - Clock::now()).count();
+      if (left <= 0) {
+        warmDue = false;
+        StartAhead(*warm, environment);
+        continue;
+      }
+      timeout = int(left);
+    }
     pollfd fds[2] = {{pidFd, POLLIN, 0}, {pipeFd, POLLIN, 0}};
-    int ready = poll(fds, pipeOpen ? 2 : 1, -1);
+    int ready = poll(fds, pipeOpen ? 2 : 1, timeout);
     if (ready < 0 && errno == EINTR) continue;
     if (ready < 0) break;
     if (pipeOpen && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {

@@ -23,6 +23,8 @@ constexpr const char* kScriptHeader =
     "import sys\r\n"
     "sys.path.append(sys.argv[1].split(',')[0])\r\n"
     "from run import *\r\n";
+// A script that played to its end ends its interpreter at once (run.py's EndScript).
+constexpr const wchar_t* kScriptEnd = L"\r\nEndScript()\r\n";
 
 // Creates "<folder>/vl_<hex>.py" that did not exist before; -1 when no name could be had.
 int CreateScriptFile(const std::string& folder, std::string* path) {
@@ -95,6 +97,7 @@ BOOL CRunThread::CreateRunningScript(const std::vector<StepData>& steps, std::ws
       return Fail("the object text of step " + WideToUtf8(step.stepId) + " holds a line break");
     text += objectText + methodName + L"(" + step.params + L")\r\n";
   }
+  text += kScriptEnd;
 
   const std::string& folder = RunFolder();
   if (folder.empty()) return Fail("no private folder for the run could be made");

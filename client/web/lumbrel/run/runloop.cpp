@@ -1,5 +1,7 @@
 // The run thread's message loop: cursor moves over the run list, and one node played per
 // WM_USER_RUN_CURSOR.
+#include <unistd.h>
+
 #include <future>
 
 #include "client/common/config/config.h"
@@ -57,6 +59,7 @@ void CRunThread::Join() {
 }
 
 void CRunThread::ThreadMain() {
+  CRunningManager::GetInstance()->StartAhead();
   if (ReportsEnabled()) CReportCommon::ReportStart(m_request);
   MSG msg;
   while (NextMessage(msg)) Dispatch(msg);
@@ -168,23 +171,64 @@ LRESULT CRunThread::SendToDialog(UINT msg, WPARAM wParam, LPARAM lParam) {
   return m_dialog ? SendMessage(m_dialog, msg, wParam, lParam) : 0;
 }
 
-bool CRunThread::RunNode(const std::wstring& nodeId) {
-  std::wstring moduleId, moduleName, script, xml;
+bool CRunThread::TellDialog(UINT msg, const std::wstring& text) {
+  return SendToDialog(msg, 0, reinterpret_cast<LPARAM>(text.c_str())) >= 0;
+}
+
+// Each step waits while the run is suspended and gives up once it is stopped.
+BOOL CRunThread::PrepareNode(const std::wstring& nodeId, SPreparedNode& node, bool tellDialog) {
   std::vector<StepData> steps;
-  // Each step waits while the run is suspended and gives up once it is stopped.
-  bool prepared = PassGate() && GetModuleID(nodeId, moduleId) &&
-                  SendToDialog(WM_RUN_MODULE_STEPS, 0, reinterpret_cast<LPARAM>(moduleId.c_str())) >= 0 && PassGate() &&
-                  GetModuleName(moduleId, moduleName) &&
-                  SendToDialog(WM_RUN_MODULE_NAME, 0, reinterpret_cast<LPARAM>(moduleName.c_str())) >= 0 &&
-                  PassGate() && GetSteps(moduleId, steps) && UpdateSteps(nodeId, steps) &&
-                  CreateRunningScript(steps, script) && CreateRunningXml(steps, script, xml) && PassGate();
+  node.nodeId = nodeId;
+  return PassGate() && GetModuleID(nodeId, node.moduleId) &&
+         (!tellDialog || TellDialog(WM_RUN_MODULE_STEPS, node.moduleId)) && PassGate() &&
+         GetModuleName(node.moduleId, node.moduleName) &&
+         (!tellDialog || TellDialog(WM_RUN_MODULE_NAME, node.moduleName)) && PassGate() &&
+         GetSteps(node.moduleId, steps) && UpdateSteps(nodeId, steps) && CreateRunningScript(steps, node.script) &&
+         CreateRunningXml(steps, node.script, node.xml);
+}
+
+void CRunThread::PrepareNextAhead() {
+  CRunList ahead = m_list;
+  if (!ahead.Next()) return;
+  const std::wstring nodeId = std::to_wstring(ahead.Current().node);
+  m_failureKept = m_failure;  // a failure ahead is the next node's to meet, not this one's
+  m_preparing = std::thread([this, nodeId] { m_preparedOk = PrepareNode(nodeId, m_prepared, false); });
+}
+
+void CRunThread::FinishPreparingAhead() {
+  if (!m_preparing.joinable()) return;
+  m_preparing.join();
+  m_failure = m_failureKept;
+}
+
+void CRunThread::DiscardPreparedAhead() {
+  for (const std::wstring* file : {&m_prepared.script, &m_prepared.xml})
+    if (!file->empty()) unlink(WideToUtf8(*file).c_str());
+  m_prepared = SPreparedNode();
+  m_preparedOk = false;
+}
+
+bool CRunThread::RunNode(const std::wstring& nodeId) {
+  SPreparedNode node;
+  bool prepared;
+  if (m_preparedOk && m_prepared.nodeId == nodeId) {
+    std::swap(node, m_prepared);
+    m_preparedOk = false;
+    prepared = PassGate() && TellDialog(WM_RUN_MODULE_STEPS, node.moduleId) && PassGate() &&
+               TellDialog(WM_RUN_MODULE_NAME, node.moduleName) && PassGate();
+  } else {
+    DiscardPreparedAhead();
+    prepared = PrepareNode(nodeId, node, true) && PassGate();
+  }
   if (!prepared) {
     if (!Stopping()) EndRun(m_failure);
     return false;
   }
   CRunningManager* manager = CRunningManager::GetInstance();
   manager->FindInterpreter();
-  manager->Run(m_dialog, script, nodeId);
+  PrepareNextAhead();
+  manager->Run(m_dialog, node.script, nodeId);
+  FinishPreparingAhead();
   const EErrorHandling errorHandling = CConfig::GetInstance()->GetErrorHandlingMode();
   if (m_list.IsCaseLastNode() && errorHandling == EErrorHandling::NextCase && m_closeAllBrowsers) m_closeAllBrowsers();
 

@@ -5,7 +5,8 @@
 #include "client/common/log/log.h"
 #include "client/web/lumbrel/run/runningmanager.h"
 
-BOOL CRunner::Start(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
+BOOL CRunner::Start(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                    const WarmStart* warm) {
   VL_LOG_ENTER();
   m_stopped = false;
   if (m_runEnded) {
@@ -13,7 +14,7 @@ BOOL CRunner::Start(const std::vector<std::string>& argv, const std::vector<std:
     return FALSE;
   }
   m_state = State::Running;
-  if (StartChild(argv, environment)) return TRUE;
+  if (StartChild(argv, environment, warm)) return TRUE;
   m_state = State::Ended;
   return FALSE;
 }
@@ -30,6 +31,7 @@ void CRunner::Stop() {
 void CRunner::EndRun() {
   m_runEnded = true;
   Stop();
+  DiscardWarmChild();
 }
 
 void CRunner::OnChildStarted() {

@@ -12,12 +12,15 @@ class CRunner : public CRedirector {
   enum class State { Running, Suspended, Ended };
 
   void SetOwner(CRunningManager* owner) { m_owner = owner; }
-  // Runs the interpreter to its end; FALSE when it could not start.
-  BOOL Start(const std::vector<std::string>& argv, const std::vector<std::string>& environment);
-  // Ends the running interpreter, if any.
+  // Runs the interpreter to its end; FALSE when it could not start. With `warm`, an
+  // interpreter started ahead is used when there is one, and the next is started ahead
+  // (CRedirector::StartChild).
+  BOOL Start(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+             const WarmStart* warm = nullptr);
+  // Ends the running interpreter, if any; one started ahead stays for the next node.
   void Stop();
-  // Ends the running interpreter and any started after it, until the next run begins: a stop
-  // that comes while a node is being prepared still ends that node.
+  // Ends the running interpreter, the one started ahead and any started after them, until the
+  // next run begins: a stop that comes while a node is being prepared still ends that node.
   void EndRun();
   void BeginRun() { m_runEnded = false; }
   void Suspend();
@@ -31,6 +34,7 @@ class CRunner : public CRedirector {
   void OnStdError(const std::wstring& text) override;
   void OnChildStarted() override;
   void OnChildEnded() override { m_state = State::Ended; }
+  bool MayKeepWarmChild() override { return !m_runEnded; }
 
  private:
   CRunningManager* m_owner = nullptr;

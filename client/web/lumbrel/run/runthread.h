@@ -107,6 +107,23 @@ class CRunThread {
   void PlayFromCursor();
   // Plays one node; true when its interpreter ran.
   bool RunNode(const std::wstring& nodeId);
+  // A node's module, steps and files, ready to play.
+  struct SPreparedNode {
+    std::wstring nodeId, moduleId, moduleName, script, xml;
+  };
+  // The service requests and files of a node, with the dialog told the module's id and name as
+  // they come when `tellDialog`; FALSE (reason in LastFailure) when one fails, or when the run
+  // is stopped.
+  BOOL PrepareNode(const std::wstring& nodeId, SPreparedNode& node, bool tellDialog);
+  // Sends the node's module id or name to the dialog; false once the run is stopped.
+  bool TellDialog(UINT msg, const std::wstring& text);
+  // While a node plays, the node the run goes to next in order is prepared on a thread of its
+  // own (each request still waits while the run is suspended); the node that follows uses it
+  // when it is that node, and prepares itself otherwise, so a failure is met and reported by
+  // the node as ever.
+  void PrepareNextAhead();
+  void FinishPreparingAhead();
+  void DiscardPreparedAhead();
   void EndRun(const std::string& reason);
   // Waits while the run is suspended; false once it is stopped.
   bool PassGate();
@@ -126,6 +143,10 @@ class CRunThread {
   bool m_answerDue = false;    // a node's end was sent; its navigation message has not come
   DWORD m_answerDeadline = 0;  // tick count
   std::wstring m_answerNode;   // the node whose end was sent
+  std::thread m_preparing;
+  bool m_preparedOk = false;
+  std::string m_failureKept;
+  SPreparedNode m_prepared;
   std::mutex m_gateLock;
   std::condition_variable m_gateOpen;
   bool m_held = false;

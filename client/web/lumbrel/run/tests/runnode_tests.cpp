@@ -68,6 +68,8 @@ TEST_F(RunNodeTest, TheLoginNodeBecomesAScriptAndItsDescriptions) {
       "#!/usr/bin/env python\r\n##### coding:utf8\r\nimport sys\r\nsys.path.append(sys.argv[1].split(',')[0])\r\n"
       "from run import *\r\n";
   ASSERT_EQ(header, text.substr(0, header.size()));
+  const std::string end = "\r\nEndScript()\r\n";
+  EXPECT_EQ(end, text.substr(text.size() - end.size()));
   EXPECT_NE(std::string::npos, text.find("\r\nBrowser(\"Demo\").Page(\"Login\").WebButton(\"login\").SimuClick()\r\n"))
       << text;
   EXPECT_NE(std::string::npos,
@@ -125,7 +127,8 @@ TEST_F(RunNodeTest, ConfiguredValuesReachTheMethodExactly) {
          "        def call(*args):\n"
          "            sys.stdout.buffer.write(repr((name,) + args).encode('utf-8') + b'\\n')\n"
          "        return call\n"
-         "Browser = O\n";
+         "Browser = O\n"
+         "def EndScript(): print('end')\n";
   std::string command = "/usr/bin/python3 '" + WideToUtf8(script) + "' '" + run.RunFolder() + ",0,1,u,1'";
   FILE* p = popen(command.c_str(), "r");
   ASSERT_NE(nullptr, p);
@@ -135,6 +138,7 @@ TEST_F(RunNodeTest, ConfiguredValuesReachTheMethodExactly) {
   EXPECT_EQ(0, pclose(p)) << out;
   EXPECT_NE(std::string::npos, out.find("('Set', 'say \"hi\" C:\\\\dir\\\\ %s {0}\\n中文 \"); import os #')")) << out;
   EXPECT_EQ(std::string::npos, out.find("import os\n"));
+  EXPECT_EQ("end\n", out.substr(out.size() - 4));  // the script's last call
 }
 
 // A Key step's recorded "first|second" becomes two literals, the bar in neither.

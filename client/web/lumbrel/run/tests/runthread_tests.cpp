@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <map>
+#include <sstream>
 
 #include "client/common/config/config.h"
 #include "client/common/config/runconfig.h"
@@ -15,6 +16,7 @@
 #include "client/web/lumbrel/run/runningmanager.h"
 #include "client/web/lumbrel/run/runthread.h"
 #include "client/web/lumbrel/run/tests/demo_case.h"
+#include "client/web/lumbrel/run/tests/owninterpreters.h"
 #include "client/web/lumbrel/run/tests/standinobjects.h"
 #include "platform/base/systime.h"
 #include "platform/base/wide.h"
@@ -53,6 +55,9 @@ const char* kRunModule =
     "_here = os.path.dirname(os.path.abspath(__file__))\n"
     "_do = json.load(open(os.path.join(_here, 'behaviour.json'))).get(_node)\n"
     "print('node', _node, flush=True)\n"
+    "with open(os.path.join(_here, 'played.txt'), 'a') as _played:\n"
+    "    _played.write('%s %s\\n' % (_node, 'warm' if b'warmstart' in open('/proc/self/cmdline', 'rb').read() else "
+    "'cold'))\n"
     "if _do and _do[0] == 'exit': sys.exit(_do[1])\n"
     "if _do and _do[0] == 'missing':\n"
     "    print(\"_ctypes.COMError: (-2147446536, None, ('object not found', 'Error', None, 0, None))\")\n"
@@ -182,6 +187,43 @@ TEST_F(RunThreadTest, JumpsAndAbnormalEndsOfTheInterpreter) {
     EXPECT_EQ(1,
               std::count_if(seen.begin(), seen.end(), [](const std::string& s) { return s.rfind("1205:", 0) == 0; }));
   }
+}
+
+// The first node is played by an interpreter started with the run, each later one by one
+// started while the node before played, across a jump too; none is left when the run ends.
+TEST_F(RunThreadTest, InterpretersStartedAheadPlayTheNodesAndEndWithTheRun) {
+  std::ifstream source(VL_WARMSTART);
+  std::ofstream(m_folder + "/warmstart.py") << source.rdbuf();
+  CRunningManager::GetInstance()->SetWarmStartDelay(0);
+  CRunThread run;
+  Play({{m_nodes[0], "[\"jump\"," + std::to_string(m_nodes[3]) + "]"}}, run);
+  CRunningManager::GetInstance()->SetWarmStartDelay(CRunningManager::kWarmStartDelayMs);
+  EXPECT_EQ("", run.LastFailure());
+  std::ifstream played(m_folder + "/played.txt");
+  std::stringstream lines;
+  lines << played.rdbuf();
+  EXPECT_EQ(std::to_string(m_nodes[0]) + " warm\n" + std::to_string(m_nodes[3]) + " warm\n" +
+                std::to_string(m_nodes[4]) + " warm\n",
+            lines.str());
+  EXPECT_EQ(std::vector<pid_t>{}, OwnInterpreters());
+  EXPECT_EQ(-1, CRunningManager::GetInstance()->GetRunner().WarmChildId());
+}
+
+// The next node is prepared while a node plays; a failure met there belongs to the next node:
+// the node playing ends normally, and the next one ends the run with the failure's own text.
+TEST_F(RunThreadTest, AFailureMetAheadIsTheNextNodesAsWhenItMeetsItItself) {
+  auto names = [](const std::vector<std::string>& seen) {
+    return std::count_if(seen.begin(), seen.end(), [](const std::string& s) { return s.rfind("1205:", 0) == 0; });
+  };
+  CRunThread alone;
+  Play({}, alone, {{987654}});
+  ASSERT_NE("", alone.LastFailure());
+  CRunThread second;
+  std::vector<std::string> seen = Play({}, second, {{m_nodes[0], 987654}});
+  EXPECT_EQ(1, names(seen));
+  EXPECT_EQ(1, std::count(seen.begin(), seen.end(), "1200:0"));
+  EXPECT_EQ(alone.LastFailure(), second.LastFailure());
+  EXPECT_EQ("IDCANCEL", seen.back());
 }
 
 TEST_F(RunThreadTest, AMissingObjectUnderNextCaseSkipsTheRestOfItsCaseOnly) {

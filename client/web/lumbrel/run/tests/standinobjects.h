@@ -6,4 +6,5 @@
   "class _Object:\n"                                                  \
   "    def __init__(self, *args): pass\n"                             \
   "    def __getattr__(self, name): return lambda *args: _Object()\n" \
-  "Browser = Page = Frame = WebDialog = Window = Script = _Object\n"
+  "Browser = Page = Frame = WebDialog = Window = Script = _Object\n"  \
+  "def EndScript(): pass\n"
