@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/base/hresult.h"
 
@@ -13,6 +15,7 @@ namespace {
 struct ConnectionState {
   bool error = false;
   bool lost = false;
+  std::vector<std::function<void(bool lost)>> onClose;
 };
 
 // Never destroyed: a watcher thread may still ask about its connection while the process
@@ -86,6 +89,13 @@ Display* OpenConnection() {
 void CloseConnection(Display* display) {
   if (!display) return;
   bool lost = ConnectionLost(display);
+  std::vector<std::function<void(bool)>> releases;
+  {
+    std::lock_guard<std::mutex> guard(g_registry_lock);
+    auto it = g_connections.find(display);
+    if (it != g_connections.end()) releases.swap(it->second.onClose);
+  }
+  for (auto& release : releases) release(lost);
   if (!lost) XCloseDisplay(display);
   std::lock_guard<std::mutex> guard(g_registry_lock);
   g_connections.erase(display);
@@ -96,6 +106,14 @@ void CloseConnection(Display* display) {
 BOOL ConnectionLost(Display* display) {
   ConnectionState* state = StateOf(display);
   return state && state->lost;
+}
+
+BOOL OnConnectionClose(Display* display, std::function<void(bool lost)> release) {
+  std::lock_guard<std::mutex> guard(g_registry_lock);
+  auto it = g_connections.find(display);
+  if (it == g_connections.end()) return FALSE;
+  it->second.onClose.push_back(std::move(release));
+  return TRUE;
 }
 
 void BeginErrorTrap(Display* display) {

@@ -4,6 +4,7 @@
 // server makes calls fail instead of exiting.
 #include <X11/Xlib.h>
 
+#include <functional>
 #include <mutex>
 
 #include "platform/base/types.h"
@@ -16,6 +17,10 @@ Display* OpenConnection();
 void CloseConnection(Display* display);
 // TRUE once the server of this connection was lost; every later call on it fails.
 BOOL ConnectionLost(Display* display);
+// Runs `release` when CloseConnection closes `display` (before the close; `lost` tells that
+// the server is gone, so nothing may be sent), for what is kept with a connection. FALSE, and
+// nothing kept, when `display` is not one of OpenConnection's.
+BOOL OnConnectionClose(Display* display, std::function<void(bool lost)> release);
 
 // Runs `requests` and waits for the server; FALSE when any of them raised an X error.
 template <typename F>

@@ -11,8 +11,10 @@
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,11 +22,13 @@
 #include "platform/base/wide.h"
 #include "platform/imaging/codec.h"
 #include "platform/input/capture.h"
+#include "platform/input/grab.h"
 #include "platform/input/hooks.h"
 #include "platform/input/hotkey.h"
 #include "platform/input/input.h"
 #include "platform/input/testing/line_child.h"
 #include "platform/input/testing/private_display.h"
+#include "platform/input/xdisplay.h"
 
 namespace {
 
@@ -132,6 +136,21 @@ void TypeText(const std::wstring& text) {
     }
     std::this_thread::sleep_for(15ms);
   }
+}
+
+// Shared memory segments made by this process that still exist.
+size_t SegmentsOfThisProcess() {
+  std::ifstream table("/proc/sysvipc/shm");
+  std::string line;
+  std::getline(table, line);
+  size_t count = 0;
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string key, id, perms, size;
+    pid_t creator = 0;
+    if (fields >> key >> id >> perms >> size >> creator && creator == getpid()) ++count;
+  }
+  return count;
 }
 
 class InputTest : public ::testing::Test {
@@ -359,6 +378,32 @@ TEST_F(InputTest, CaptureOfADrawnWindowHasItsPixels) {
   check(screen, "screen");
   ASSERT_TRUE(CaptureXWindow(w, &window));
   check(window, "window");
+  // The local server lends its pixels through a segment kept with the connection, which grows
+  // for a larger area and goes with the connection; over the connection they are the same.
+  Display* own = vl_input::OpenConnection();
+  ASSERT_NE(own, nullptr);
+  const int screenNo = DefaultScreen(own);
+  struct Grab {
+    bool whole, allowShared;
+  };
+  for (const Grab& g : {Grab{false, true}, Grab{true, true}, Grab{false, true}, Grab{false, false}}) {
+    CPixelBitmap area;
+    vl_input::GrabPath path{};
+    ASSERT_TRUE(vl_input::GrabArea(own, DefaultRootWindow(own), DefaultVisual(own, screenNo),
+                                   DefaultDepth(own, screenNo), g.whole ? 0 : 50, g.whole ? 0 : 60,
+                                   g.whole ? 1280 : 200, g.whole ? 1024 : 100, g.allowShared, &area, &path));
+    EXPECT_EQ(path, g.allowShared ? vl_input::GrabPath::Shared : vl_input::GrabPath::Connection);
+    if (g.whole) {
+      EXPECT_EQ(area.GetPixel(50, 60), background);
+      EXPECT_EQ(area.GetPixel(150, 60), red);
+      EXPECT_EQ(area.GetPixel(70, 90), green);
+    } else {
+      check(area, g.allowShared ? "shared" : "connection");
+    }
+  }
+  const size_t segments = SegmentsOfThisProcess();
+  vl_input::CloseConnection(own);
+  EXPECT_EQ(SegmentsOfThisProcess(), segments - 1);
   std::string path = std::filesystem::temp_directory_path() / ("vl_capture_" + std::to_string(getpid()) + ".png");
   ASSERT_TRUE(SaveImageFile(screen, path, "image/png"));
   ASSERT_TRUE(LoadImageFile(path, &decoded));
