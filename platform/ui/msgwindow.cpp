@@ -15,6 +15,7 @@
 #include "platform/ui/fdwatch.h"
 #include "platform/ui/uilog.h"
 #include "platform/ui/windowmap.h"
+#include "platform/ui/xhandlemark.h"
 #include "platform/user/vl_winsys.h"
 #include "platform/user/winuser.h"
 
@@ -73,8 +74,16 @@ void FollowWindow(wxWindow* window, HWND hwnd) {
     RECT r = ScreenRectOf(window);
     SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
   };
-  window->Bind(wxEVT_SHOW, [hwnd](wxShowEvent& e) {
-    ShowWindow(hwnd, e.IsShown() ? SW_SHOWNA : SW_HIDE);
+  window->Bind(wxEVT_SHOW, [window, hwnd](wxShowEvent& e) {
+    bool shown = e.IsShown();
+    // The toolkit takes the server's word that a window was mapped, when it arrives after the
+    // window was hidden again, for a show. The window stays hidden, so its handle does too,
+    // and the toolkit's shown state goes back to hidden so that the next Show() shows it.
+    if (shown && UiToolkitHidesWindow(window)) {
+      window->wxWindowBase::Show(false);
+      shown = false;
+    }
+    ShowWindow(hwnd, shown ? SW_SHOWNA : SW_HIDE);
     e.Skip();
   });
   window->Bind(wxEVT_MOVE, [place](wxMoveEvent& e) {

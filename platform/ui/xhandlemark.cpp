@@ -27,6 +27,7 @@ struct XCalls {
   int (*free)(void*) = nullptr;
   int (*setTransientFor)(void*, unsigned long, unsigned long) = nullptr;
   unsigned long (*defaultRoot)(void*) = nullptr;
+  int (*widgetVisible)(void*) = nullptr;
   bool ok = false;
 };
 
@@ -54,6 +55,7 @@ const XCalls& Calls() {
     Find(x11, "XFree", &c.free);
     Find(x11, "XSetTransientForHint", &c.setTransientFor);
     Find(x11, "XDefaultRootWindow", &c.defaultRoot);
+    Find(gtk, "gtk_widget_get_visible", &c.widgetVisible);
     c.ok = c.widgetWindow && c.xid && c.windowDisplay && c.xdisplay && c.internAtom && c.changeProperty && c.flush &&
            c.realize && c.queryTree && c.getProperty && c.free && c.setTransientFor && c.defaultRoot;
     return c;
@@ -109,6 +111,12 @@ unsigned long FindMarked(const XCalls& x, void* display, unsigned long parent, u
 }
 
 }  // namespace
+
+BOOL UiToolkitHidesWindow(wxWindow* window) {
+  const XCalls& x = Calls();
+  if (!x.widgetVisible || !window || !window->GetHandle()) return FALSE;
+  return x.widgetVisible(window->GetHandle()) ? FALSE : TRUE;
+}
 
 void UiMarkXWindow(wxWindow* top, HWND handle) {
   const XCalls& x = Calls();

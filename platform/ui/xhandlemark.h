@@ -12,3 +12,7 @@ void UiMarkXWindow(wxWindow* topLevel, HWND handle);
 // process: transient for its X window (a window manager keeps it above that window) and
 // its owner in the window table. FALSE, with nothing changed, when either has no X window.
 BOOL UiSetForeignOwner(wxWindow* topLevel, HWND owner);
+
+// TRUE when the toolkit holds the window hidden (its widget is not visible), whatever the
+// window's own shown state says; FALSE when it shows it or when that cannot be told.
+BOOL UiToolkitHidesWindow(wxWindow* window);

@@ -2,6 +2,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <climits>
 #include <thread>
 #include <vector>
@@ -399,4 +401,29 @@ TEST_F(Gui, AnotherProcessPressesAMessageBoxButton) {
   });
   EXPECT_EQ(MessageBox(nullptr, L"Go on?", L"Question", MB_YESNO), IDNO);
   EXPECT_EQ(pressed, 0);
+}
+
+// A frame hidden right after it was shown, before the server's word that it was mapped came
+// back: that late word leaves it hidden, in the handle table and on the screen, and the next
+// Show() shows it again.
+TEST_F(Gui, AFrameHiddenBeforeItsMapArrivesStaysHiddenAndShowsAgain) {
+  ASSERT_TRUE(UiStartMessagePump());
+  auto mapped =
+      reinterpret_cast<int (*)(void*)>(dlsym(dlopen("libgtk-3.so.0", RTLD_NOW | RTLD_NOLOAD), "gtk_widget_get_mapped"));
+  ASSERT_NE(mapped, nullptr);
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "Shown and hidden at once");
+  HWND hwnd = UiAttachWindowHandle(frame, L"VlTestFrame", nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  frame->Show();
+  frame->Hide();
+  UiTestPump(300);
+  EXPECT_FALSE(frame->IsShown());
+  EXPECT_FALSE(IsWindowVisible(hwnd));
+  EXPECT_FALSE(mapped(frame->GetHandle()));
+  frame->Show();
+  UiTestPump(300);
+  EXPECT_TRUE(IsWindowVisible(hwnd));
+  EXPECT_TRUE(mapped(frame->GetHandle()));
+  frame->Destroy();
+  UiTestPump(100);
 }
