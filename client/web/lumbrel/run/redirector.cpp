@@ -18,6 +18,7 @@
 #include "client/common/text/codepage.h"
 #include "platform/base/end_with_parent.h"
 #include "platform/base/wide.h"
+#include "platform/user/common/wire.h"
 
 extern char** environ;
 
@@ -61,17 +62,6 @@ std::string ChildKey(const std::vector<std::string>& argv, const std::vector<std
   key.push_back('\n');
   for (const std::string& entry : environment) key.append(entry).push_back('\0');
   return key + "\n" + folder;
-}
-
-bool SendAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += size_t(n);
-  }
-  return true;
 }
 
 bool HasEnded(int pidFd) {
@@ -231,7 +221,7 @@ bool CRedirector::AdoptWarmChild(const WarmStart& warm, const std::vector<std::s
     unusable = "was started with another program, environment or folder";
   else if (HasEnded(taken.pidFd))
     unusable = "has ended";
-  else if (!SendAll(taken.controlFd, warm.line + "\n"))
+  else if (!vl_wire::SendAll(taken.controlFd, warm.line + "\n"))
     unusable = "cannot be told its script";
   if (unusable) {
     VL_LOG_INFO(std::string("the interpreter started ahead ") + unusable + ": starting a new one");
