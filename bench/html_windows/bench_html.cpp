@@ -50,9 +50,9 @@ double SignInWindow() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double BareWebView(const wxString& url, const wxSize& size) {
+double BareWebView(const wxString& url, const wxPoint& where, const wxSize& size) {
   const auto start = std::chrono::steady_clock::now();
-  wxDialog dialog(nullptr, wxID_ANY, "", wxDefaultPosition, size, wxBORDER_NONE);
+  wxDialog dialog(nullptr, wxID_ANY, "", where, size, wxBORDER_NONE);
   wxWebView* view = wxWebView::New(&dialog, wxID_ANY, url, wxPoint(0, 0), size);
   bool loaded = false;
   view->Bind(wxEVT_WEBVIEW_LOADED, [&](wxWebViewEvent&) { loaded = true; });
@@ -78,16 +78,18 @@ int main() {
   if (!ScaledPagePath("register", &page)) return 1;
   const wxString url = wxFileName::FileNameToURL(wxFileName(wxString::FromUTF8(page)));
   wxSize size;
+  wxPoint where;
   {
     CRegisterDlg probe;
     EndWhen(&probe, [] { return true; });
     probe.DoModal();
     size = probe.GetClientSize();
+    where = probe.GetScreenPosition();
   }
   std::vector<double> ours, bare;
   for (int i = 0; i < kRuns; ++i) {
     ours.push_back(SignInWindow());
-    bare.push_back(BareWebView(url, size));
+    bare.push_back(BareWebView(url, where, size));
   }
   std::printf("sign-in window until loaded: median %.1f ms; bare web view: median %.1f ms\n", Median(ours) * 1000,
               Median(bare) * 1000);

@@ -63,7 +63,9 @@ bool PathInsideFolder(const std::string& path, const std::string& folder) {
 
 CWebPageWindow::CWebPageWindow(wxWindow* parent, const wxRect& rect)
     : wxPanel(parent, wxID_ANY, rect.GetPosition(), rect.GetSize(), wxBORDER_NONE) {
-  view_ = wxWebView::New(this, wxID_ANY, wxWebViewDefaultURLStr, wxDefaultPosition, rect.GetSize());
+  // Made with no page at all: a blank page loaded first and then left for the real one can
+  // hold that load up for half a second once the script handler is in place.
+  view_ = wxWebView::New(this, wxID_ANY, wxString(), wxDefaultPosition, rect.GetSize());
   if (!view_) {
     UI_LOG(LOG_LEVEL_ERROR, L"the web view cannot be created");
     return;
