@@ -1,3 +1,5 @@
+// The page window's implementation over wxWebView: the only code that links WebKit, loaded
+// by CWebPageWindow::New on first use.
 #include "platform/ui/webpage.h"
 
 #include <json/value.h>
@@ -53,16 +55,46 @@ class CParkingFrame : public wxFrame {
   bool ShouldPreventAppExit() const override { return false; }
 };
 
-}  // namespace
-
+// Whether `path`, resolved, lies inside `folder`, resolved (both must exist).
 bool PathInsideFolder(const std::string& path, const std::string& folder) {
   const std::string file = Resolved(path), root = Resolved(folder);
   if (file.empty() || root.empty()) return false;
   return file.size() > root.size() && file.compare(0, root.size(), root) == 0 && file[root.size()] == '/';
 }
 
-CWebPageWindow::CWebPageWindow(wxWindow* parent, const wxRect& rect)
-    : wxPanel(parent, wxID_ANY, rect.GetPosition(), rect.GetSize(), wxBORDER_NONE) {
+class CWebPageView final : public CWebPageWindow {
+ public:
+  CWebPageView(wxWindow* parent, const wxRect& rect);
+  ~CWebPageView() override;
+
+  BOOL LoadFile(const std::string& path, const std::string& pageFolder) override;
+  bool IsPageLoaded() const override { return loaded_; }
+  void SetEventHandler(std::function<void(const SPageEvent&)> handler) override { handler_ = std::move(handler); }
+  void SetElementText(const std::string& attribute, const std::wstring& key, const std::wstring& text) override;
+  void SetElementStyle(const std::string& attribute, const std::wstring& key, const std::string& property,
+                       const std::string& value) override;
+  void SetElementValue(const std::string& attribute, const std::wstring& key, const std::wstring& value) override;
+  const std::map<std::wstring, std::wstring>& Values() const override { return values_; }
+  wxWebView* WebView() const override { return view_; }
+
+ private:
+  void CallBridge(const char* function, const std::string& jsonArguments);
+  void OnScriptMessage(wxWebViewEvent& event);
+  void OnNavigating(wxWebViewEvent& event);
+
+  struct SScripts {
+    int pending = 0;              // scripts run whose answer has not come back
+    wxWebView* parked = nullptr;  // the view, once this window has gone without it
+  };
+  wxWebView* view_ = nullptr;
+  std::shared_ptr<SScripts> scripts_ = std::make_shared<SScripts>();
+  std::string allowedUrl_;  // the one page this window may show
+  bool loaded_ = false;
+  std::map<std::wstring, std::wstring> values_;
+  std::function<void(const SPageEvent&)> handler_;
+};
+
+CWebPageView::CWebPageView(wxWindow* parent, const wxRect& rect) : CWebPageWindow(parent, rect) {
   // Made with no page at all: a blank page loaded first and then left for the real one can
   // hold that load up for half a second once the script handler is in place.
   view_ = wxWebView::New(this, wxID_ANY, wxString(), wxDefaultPosition, rect.GetSize());
@@ -84,8 +116,8 @@ CWebPageWindow::CWebPageWindow(wxWindow* parent, const wxRect& rect)
     scripts->parked = nullptr;
     wxTheApp->CallAfter([view] { view->Destroy(); });
   });
-  view_->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &CWebPageWindow::OnScriptMessage, this);
-  view_->Bind(wxEVT_WEBVIEW_NAVIGATING, &CWebPageWindow::OnNavigating, this);
+  view_->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &CWebPageView::OnScriptMessage, this);
+  view_->Bind(wxEVT_WEBVIEW_NAVIGATING, &CWebPageView::OnNavigating, this);
   view_->Bind(wxEVT_WEBVIEW_NEWWINDOW, [](wxWebViewEvent& e) {
     UI_LOG(LOG_LEVEL_WARN, L"a page asked for a new window; refused");  // nothing opens unless handled
   });
@@ -94,18 +126,18 @@ CWebPageWindow::CWebPageWindow(wxWindow* parent, const wxRect& rect)
   SetSizer(sizer);
 }
 
-CWebPageWindow::~CWebPageWindow() {
+CWebPageView::~CWebPageView() {
   if (!view_ || scripts_->pending == 0) return;
   // Scripts are still running: the view waits for their answers in a hidden window of its own.
   static wxFrame* parking = new CParkingFrame;
-  view_->Unbind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &CWebPageWindow::OnScriptMessage, this);
-  view_->Unbind(wxEVT_WEBVIEW_NAVIGATING, &CWebPageWindow::OnNavigating, this);
+  view_->Unbind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &CWebPageView::OnScriptMessage, this);
+  view_->Unbind(wxEVT_WEBVIEW_NAVIGATING, &CWebPageView::OnNavigating, this);
   view_->Reparent(parking);
   view_->Hide();
   scripts_->parked = view_;
 }
 
-BOOL CWebPageWindow::LoadFile(const std::string& path, const std::string& pageFolder) {
+BOOL CWebPageView::LoadFile(const std::string& path, const std::string& pageFolder) {
   if (!view_) return FALSE;
   if (!PathInsideFolder(path, pageFolder)) {
     UI_LOG(LOG_LEVEL_ERROR, L"page not loaded (missing or outside the page folder): " + Utf8ToWide(path));
@@ -117,7 +149,7 @@ BOOL CWebPageWindow::LoadFile(const std::string& path, const std::string& pageFo
   return TRUE;
 }
 
-void CWebPageWindow::OnNavigating(wxWebViewEvent& event) {
+void CWebPageView::OnNavigating(wxWebViewEvent& event) {
   std::string url = event.GetURL().ToStdString();
   const size_t hash = url.find('#');
   if (hash != std::string::npos) url.resize(hash);
@@ -126,7 +158,7 @@ void CWebPageWindow::OnNavigating(wxWebViewEvent& event) {
   event.Veto();
 }
 
-void CWebPageWindow::CallBridge(const char* function, const std::string& jsonArguments) {
+void CWebPageView::CallBridge(const char* function, const std::string& jsonArguments) {
   if (!view_) return;
   // Run once the bridge exists: a call made before the page reported itself waits for it.
   const std::string script = std::string("(function(){var c=function(){window.__vlBridge.") + function +
@@ -137,20 +169,20 @@ void CWebPageWindow::CallBridge(const char* function, const std::string& jsonArg
   view_->RunScriptAsync(wxString::FromUTF8(script));
 }
 
-void CWebPageWindow::SetElementText(const std::string& attribute, const std::wstring& key, const std::wstring& text) {
+void CWebPageView::SetElementText(const std::string& attribute, const std::wstring& key, const std::wstring& text) {
   CallBridge("text", Arguments({attribute, WideToUtf8(key), WideToUtf8(text)}));
 }
 
-void CWebPageWindow::SetElementStyle(const std::string& attribute, const std::wstring& key, const std::string& property,
+void CWebPageView::SetElementStyle(const std::string& attribute, const std::wstring& key, const std::string& property,
                                      const std::string& value) {
   CallBridge("style", Arguments({attribute, WideToUtf8(key), property, value}));
 }
 
-void CWebPageWindow::SetElementValue(const std::string& attribute, const std::wstring& key, const std::wstring& value) {
+void CWebPageView::SetElementValue(const std::string& attribute, const std::wstring& key, const std::wstring& value) {
   CallBridge("value", Arguments({attribute, WideToUtf8(key), WideToUtf8(value)}));
 }
 
-void CWebPageWindow::OnScriptMessage(wxWebViewEvent& event) {
+void CWebPageView::OnScriptMessage(wxWebViewEvent& event) {
   Json::Value message;
   if (!ParseJsonObject(event.GetString().ToStdString(wxConvUTF8), &message)) return;
 
@@ -178,4 +210,16 @@ void CWebPageWindow::OnScriptMessage(wxWebViewEvent& event) {
   }
   if (e.kind == SPageEvent::kLoaded) loaded_ = true;
   if (handler_) handler_(e);
+}
+
+}  // namespace
+
+// What CWebPageWindow::New looks up once the library is loaded: the view, or nullptr when the
+// web view cannot be made.
+extern "C" __attribute__((visibility("default"))) CWebPageWindow* VlNewWebPageWindow(wxWindow* parent,
+                                                                                   const wxRect& rect) {
+  auto* page = new CWebPageView(parent, rect);
+  if (page->WebView()) return page;
+  page->Destroy();
+  return nullptr;
 }

@@ -2,7 +2,7 @@
 // CWebPageWindow: an HTML page of the installation in a window (wxWebView, WebKit2GTK), with a
 // script bridge in place of an HTML engine's element calls (includes wxWidgets: window code only).
 //
-//   auto* page = new CWebPageWindow(dialog, dialog->GetClientRect());
+//   auto* page = CWebPageWindow::New(dialog, dialog->GetClientRect());
 //   page->SetEventHandler([](const SPageEvent& e) { if (e.kind == SPageEvent::kClick) ... });
 //   page->LoadFile(appFolder + "/html/help/main100.htm", appFolder + "/html");
 //   page->SetElementText("id", "version", L"V 1.0");
@@ -21,13 +21,11 @@
 
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 
 #include "platform/base/types.h"
 
 class wxWebView;
-class wxWebViewEvent;
 
 struct SPageEvent {
   enum EKind { kLoaded, kClick, kPress, kMove, kEscape, kValues };
@@ -43,44 +41,31 @@ struct SPageEvent {
 
 class CWebPageWindow : public wxPanel {
  public:
-  CWebPageWindow(wxWindow* parent, const wxRect& rect);
-  ~CWebPageWindow() override;
+  // A page window over `rect` of `parent`. The web view's library (and WebKit with it) is
+  // loaded on the first call, so a program that never shows a page never pays for it;
+  // nullptr, logged, when it cannot be loaded or the view cannot be made.
+  static CWebPageWindow* New(wxWindow* parent, const wxRect& rect);
 
   // Shows the file when its resolved path lies inside `pageFolder` (also resolved); FALSE for a
   // file that is missing or lies elsewhere, leaving the window empty.
-  BOOL LoadFile(const std::string& path, const std::string& pageFolder);
+  virtual BOOL LoadFile(const std::string& path, const std::string& pageFolder) = 0;
   // The loaded page has reported itself (its bridge runs).
-  bool IsPageLoaded() const { return loaded_; }
+  virtual bool IsPageLoaded() const = 0;
 
-  void SetEventHandler(std::function<void(const SPageEvent&)> handler) { handler_ = std::move(handler); }
+  virtual void SetEventHandler(std::function<void(const SPageEvent&)> handler) = 0;
 
   // The first element whose attribute `attribute` ("id" or "name") equals `key`: set its text,
   // one style property, or its value (inputs; "true"/"false" ticks a check box).
-  void SetElementText(const std::string& attribute, const std::wstring& key, const std::wstring& text);
-  void SetElementStyle(const std::string& attribute, const std::wstring& key, const std::string& property,
-                       const std::string& value);
-  void SetElementValue(const std::string& attribute, const std::wstring& key, const std::wstring& value);
+  virtual void SetElementText(const std::string& attribute, const std::wstring& key, const std::wstring& text) = 0;
+  virtual void SetElementStyle(const std::string& attribute, const std::wstring& key, const std::string& property,
+                               const std::string& value) = 0;
+  virtual void SetElementValue(const std::string& attribute, const std::wstring& key, const std::wstring& value) = 0;
 
   // The values of the elements with an id, as the page last reported them.
-  const std::map<std::wstring, std::wstring>& Values() const { return values_; }
-  wxWebView* WebView() const { return view_; }
+  virtual const std::map<std::wstring, std::wstring>& Values() const = 0;
+  virtual wxWebView* WebView() const = 0;
 
- private:
-  void CallBridge(const char* function, const std::string& jsonArguments);
-  void OnScriptMessage(wxWebViewEvent& event);
-  void OnNavigating(wxWebViewEvent& event);
-
-  struct SScripts {
-    int pending = 0;              // scripts run whose answer has not come back
-    wxWebView* parked = nullptr;  // the view, once this window has gone without it
-  };
-  wxWebView* view_ = nullptr;
-  std::shared_ptr<SScripts> scripts_ = std::make_shared<SScripts>();
-  std::string allowedUrl_;  // the one page this window may show
-  bool loaded_ = false;
-  std::map<std::wstring, std::wstring> values_;
-  std::function<void(const SPageEvent&)> handler_;
+ protected:
+  CWebPageWindow(wxWindow* parent, const wxRect& rect)
+      : wxPanel(parent, wxID_ANY, rect.GetPosition(), rect.GetSize(), wxBORDER_NONE) {}
 };
-
-// Whether `path`, resolved, lies inside `folder`, resolved (both must exist).
-bool PathInsideFolder(const std::string& path, const std::string& folder);

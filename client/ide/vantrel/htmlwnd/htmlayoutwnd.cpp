@@ -16,8 +16,8 @@ CHtmlayoutWnd::~CHtmlayoutWnd() { VL_LOG_ENTER(); }
 BOOL CHtmlayoutWnd::Create(CHtmlDlg* dialog) {
   VL_LOG_ENTER_AS("CHtmlayoutWnd::OnCreate");
   m_dialog = dialog;
-  m_page = new CWebPageWindow(dialog, wxRect(wxPoint(0, 0), dialog->GetClientSize()));
-  if (!m_page->WebView()) return FALSE;
+  m_page = CWebPageWindow::New(dialog, wxRect(wxPoint(0, 0), dialog->GetClientSize()));
+  if (!m_page) return FALSE;
   m_page->SetEventHandler([this](const SPageEvent& event) { OnPageEvent(event); });
   return TRUE;
 }
