@@ -17,9 +17,14 @@ inline double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// A display of the bench's own (Xvfb) when DISPLAY names none; null when there is one.
+inline std::unique_ptr<CPrivateDisplay> DisplayIfNone() {
+  return std::getenv("DISPLAY") ? nullptr : std::make_unique<CPrivateDisplay>();
+}
+
 // false (told on stderr as `name`) when there is no display or no language library.
 inline bool StartIdeBench(const char* name, std::unique_ptr<CPrivateDisplay>* display) {
-  if (!std::getenv("DISPLAY")) *display = std::make_unique<CPrivateDisplay>();
+  *display = DisplayIfNone();
   if (UiEnsureApp() && AfxLoadLanguageLibrary("Vantrel", "en")) return true;
   std::fprintf(stderr, "%s: no display or no language library\n", name);
   return false;

@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/common/benchutil.h"
 #include "client/common/interfmanager/testing/testenv.h"
 #include "client/ide/vantrel/htmlwnd/pagepath.h"
 #include "client/ide/vantrel/htmlwnd/registerdlg.h"
@@ -24,11 +25,6 @@
 namespace {
 
 const int kRuns = 20;
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // Ends the modal dialog once `done` holds, polling every 2 ms.
 void EndWhen(wxDialog* dialog, std::function<bool()> done) {
@@ -66,6 +62,7 @@ double BareWebView(const wxString& url, const wxPoint& where, const wxSize& size
 int main() {
   setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
   setenv("NO_AT_BRIDGE", "1", 1);
+  const auto display = DisplayIfNone();
   if (!UiEnsureApp()) {
     std::fprintf(stderr, "no display\n");
     return 1;

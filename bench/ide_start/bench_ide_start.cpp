@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/benchutil.h"
 #include "client/common/interfmanager/testing/localservice.h"
 #include "client/common/interfmanager/testing/testenv.h"
 
@@ -68,11 +69,6 @@ double TimeToFrame(Display* display, const std::string& program, std::string* me
   return elapsed;
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 // A folder laid out as the install folder: the programs that find their files beside themselves
 // are copied, everything else of the stage folder is linked, Config.xml is the test's own.
 std::string LayOutInstallFolder(const std::string& configXml) {
@@ -103,6 +99,7 @@ std::string LayOutInstallFolder(const std::string& configXml) {
 }  // namespace
 
 int main() {
+  const auto ownDisplay = DisplayIfNone();  // a private Xvfb has no window manager either
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
     std::fprintf(stderr, "bench_ide_start: no X display\n");

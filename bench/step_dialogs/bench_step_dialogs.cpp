@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/benchutil.h"
 #include "client/common/file/fileutil.h"
 #include "client/common/interfmanager/interfmanager.h"
 #include "client/common/interfmanager/serverjson.h"
@@ -49,11 +50,6 @@ std::wstring Post(const char* code, const CJsonObjectText& body) {
   return text;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 double Seconds(const std::function<void()>& run) {
   DeleteFolder(Utf8ToWide(ThisModuleFolder()) + L"/cache");
   const auto start = std::chrono::steady_clock::now();
@@ -64,6 +60,7 @@ double Seconds(const std::function<void()>& run) {
 }  // namespace
 
 int main() {
+  const auto display = DisplayIfNone();
   if (!UiEnsureApp()) {
     printf("no display\n");
     return 1;
