@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kRounds = 15;
+constexpr int kRounds = 51;
 
 const char* const kNames[] = {"abs_x",
                               "abs_y",
