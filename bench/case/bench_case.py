@@ -1,7 +1,7 @@
 """bench_case: the demo case (5 nodes, 24 steps) played through the web plug-in's RunCase by
 vl-run-case, against demo_selenium.py doing the same steps with Python+Selenium, on the same
 pages of a local service and on the same display (a private Xvfb when there is none). Each
-run is timed from its start to its end, its browser start included; the medians of 3 runs
+run is timed from its start to its end, its browser start included; the medians of 5 runs
 are compared. From the plug-in's time only the waits the web actions must make are taken
 off: the 1000 ms pause after the picture of each real click, and the 100 ms glide of the
 pointer onto the element of each action (ten moves 10 ms apart).
@@ -22,7 +22,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 BUILD = os.environ.get("VL_BUILD_DIR", os.path.join(ROOT, "build"))
 STAGE = os.path.join(BUILD, "stage")
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROUNDS = 3
+ROUNDS = 5
 CLICKS = 8  # SimuClick steps of the demo case
 CLICK_PAUSE_S = 1.0
 GLIDES = 12  # steps of the demo case that act on an element (Set, Select, SimuClick)

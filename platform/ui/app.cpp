@@ -122,12 +122,19 @@ BOOL UiEnsureApp() {
   static int argc = 1;
   static char name[] = "vl";
   static char* argv[] = {name, nullptr};
-  if (!WaitForGtk()) {
-    UI_LOG(LOG_LEVEL_ERROR, L"the window toolkit cannot start on this display");
-    return FALSE;
+  // Our windows draw without OpenGL, so GDK is spared probing it as it opens the display: on
+  // a software-rendered display that loads the GL driver and its compiler, about a tenth of a
+  // second of every start. Asked only for the toolkit's own start: the programs we start
+  // inherit the environment as it was. A GDK_GL already set is left as it is.
+  const bool glChosen = getenv("GDK_GL") != nullptr;
+  if (!glChosen) setenv("GDK_GL", "disable", 1);
+  bool started = WaitForGtk();
+  if (started) {
+    wxApp::SetInstance(new CVlApp);
+    started = wxEntryStart(argc, argv);
   }
-  wxApp::SetInstance(new CVlApp);
-  if (!wxEntryStart(argc, argv)) {
+  if (!glChosen) unsetenv("GDK_GL");
+  if (!started) {
     UI_LOG(LOG_LEVEL_ERROR, L"the window toolkit cannot start on this display");
     return FALSE;
   }
