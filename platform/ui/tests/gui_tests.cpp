@@ -50,6 +50,13 @@ class Gui : public ::testing::Test {
 
 }  // namespace
 
+// The toolkit started without probing OpenGL (no GL driver in the process), and the programs
+// started from here inherit no GDK_GL of ours.
+TEST_F(Gui, TheToolkitStartsWithoutOpenGlAndLeavesTheEnvironmentAsItWas) {
+  EXPECT_EQ(nullptr, getenv("GDK_GL"));
+  EXPECT_EQ(nullptr, dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_NOLOAD));
+}
+
 // Windows whose template is missing: none opens; the lookup logs once, naming library,
 // kind and id (without a library nothing is looked up).
 static void OpenMissingTemplates() {
