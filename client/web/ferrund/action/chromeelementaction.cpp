@@ -31,6 +31,8 @@ const ULONG_PTR kOwnClickMark = 911;
 // is asked again every kPointerPollMs until the page saw the move, for kPointerSettleMs at most.
 const DWORD kPointerSettleMs = 100;
 const DWORD kPointerPollMs = 10;
+// A real click waits this long after the tab was pictured.
+const DWORD kClickPauseMs = 1000;
 
 // The element's rectangle in device pixels of the viewport.
 RECT DeviceRect(const RECT& css, const ChromeViewportInfo& viewport) {
@@ -115,8 +117,12 @@ HRESULT CChromeElementAction::DoAction(CObjectData* data, const std::wstring& la
   const RECT frame = haveRect ? DeviceRect(css, viewport) : RECT{};
   std::wstring picture;
   if (act.click) {
-    SaveChromePicture(m_channel, frame, &picture);
-    Sleep(1000);
+    // The pause before a real click runs from the moment the tab was pictured: the picture
+    // is framed and saved within it.
+    DWORD pictured = GetTickCount();
+    SaveChromePicture(m_channel, frame, &picture, &pictured);
+    const DWORD spent = GetTickCount() - pictured;
+    if (spent < kClickPauseMs) Sleep(kClickPauseMs - spent);
   }
   if (ok) ok = act.run(render, layers) != FALSE;
   if (!act.click) SaveChromePicture(m_channel, frame, &picture);

@@ -13,6 +13,7 @@
 #include "client/common/log/log.h"
 #include "client/common/text/base64.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
+#include "platform/base/systime.h"
 #include "platform/base/wide.h"
 #include "platform/imaging/codec.h"
 
@@ -69,12 +70,13 @@ BOOL SaveStepPicture(const CPixelBitmap& picture, std::wstring* path) {
   return TRUE;
 }
 
-BOOL SaveChromePicture(IBridgeChannel* channel, const RECT& deviceRect, std::wstring* path) {
+BOOL SaveChromePicture(IBridgeChannel* channel, const RECT& deviceRect, std::wstring* path, DWORD* pictured) {
   std::string base64;
   std::string png;
   CPixelBitmap picture;
-  if (!CChromeCommon::GetChromeBg(channel, &base64) || !CBase64::TryDecode(base64, &png) ||
-      !DecodeImage(png.data(), png.size(), &picture)) {
+  const BOOL asked = CChromeCommon::GetChromeBg(channel, &base64);
+  if (pictured) *pictured = GetTickCount();
+  if (!asked || !CBase64::TryDecode(base64, &png) || !DecodeImage(png.data(), png.size(), &picture)) {
     VL_LOG_ERROR(L"get static image failed.");
     return FALSE;
   }
