@@ -174,7 +174,7 @@ void CWebPageView::SetElementText(const std::string& attribute, const std::wstri
 }
 
 void CWebPageView::SetElementStyle(const std::string& attribute, const std::wstring& key, const std::string& property,
-                                     const std::string& value) {
+                                   const std::string& value) {
   CallBridge("style", Arguments({attribute, WideToUtf8(key), property, value}));
 }
 
@@ -217,7 +217,7 @@ void CWebPageView::OnScriptMessage(wxWebViewEvent& event) {
 // What CWebPageWindow::New looks up once the library is loaded: the view, or nullptr when the
 // web view cannot be made.
 extern "C" __attribute__((visibility("default"))) CWebPageWindow* VlNewWebPageWindow(wxWindow* parent,
-                                                                                   const wxRect& rect) {
+                                                                                     const wxRect& rect) {
   auto* page = new CWebPageView(parent, rect);
   if (page->WebView()) return page;
   page->Destroy();
