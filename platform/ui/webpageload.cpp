@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/base/module.h"
 #include "platform/base/wide.h"
 #include "platform/ui/uilog.h"
 #include "platform/ui/webpage.h"
@@ -13,17 +14,8 @@ namespace {
 
 typedef CWebPageWindow* (*NewPageWindowFn)(wxWindow*, const wxRect&);
 
-// The folder this library was loaded from.
-std::string OwnFolder() {
-  Dl_info info{};
-  if (!dladdr(reinterpret_cast<void*>(&OwnFolder), &info) || !info.dli_fname) return ".";
-  const std::string path = info.dli_fname;
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
 NewPageWindowFn LoadPageWindowFactory() {
-  const std::string library = OwnFolder() + "/libvl_ui_web.so";
+  const std::string library = ThisModuleFolder() + "/libvl_ui_web.so";
   // Local: WebKit's libraries stay out of the symbol lookups of everything loaded later.
   void* handle = dlopen(library.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (!handle) {
