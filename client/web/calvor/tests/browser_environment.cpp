@@ -5,6 +5,8 @@
 #include "client/web/webcommon/chrome/chromejson.h"
 #include "platform/base/wide.h"
 #include "platform/com/smartptr.h"
+#include "platform/input/input.h"
+#include "platform/input/testing/private_display.h"
 
 using calvor_testkit::WaitUntil;
 using std::chrono::milliseconds;
@@ -13,14 +15,27 @@ std::unique_ptr<calvor_testkit::BridgePortLock> BrowserEnvironment::lock_;
 std::unique_ptr<calvor_testkit::FixtureHttpServer> BrowserEnvironment::http_;
 std::unique_ptr<CCalvorManager> BrowserEnvironment::loader_;
 std::unique_ptr<calvor_testkit::Chromium> BrowserEnvironment::chromium_;
+std::unique_ptr<CPrivateDisplay> BrowserEnvironment::display_;
 
 void BrowserEnvironment::SetUp() {
+#if VL_HEADED_BROWSER
+  // The pointer waits in the screen's corner, over the browser's own bar: the page sees no
+  // move of it until a test makes one.
+  display_ = std::make_unique<CPrivateDisplay>();
+  ASSERT_TRUE(display_->ok());
+  mouse_event(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, 0, 0, 0, 0);
+  unsetenv("VL_CHROME_HEADLESS");
+  constexpr bool kHeadless = false;
+#else
+  constexpr bool kHeadless = true;
+#endif
   lock_ = std::make_unique<calvor_testkit::BridgePortLock>();
   http_ = std::make_unique<calvor_testkit::FixtureHttpServer>(VL_SOURCE_DIR "/client/web/calvor/tests/fixtures");
   loader_ = std::make_unique<CCalvorManager>(VL_STAGE_DIR "/Calvor.so");
   ASSERT_NE(bridge(), nullptr);
   ASSERT_EQ(bridge()->StartServer(9001), S_OK) << "the bridge port is taken";
-  chromium_ = std::make_unique<calvor_testkit::Chromium>(VL_STAGE_DIR, http_->Url("/index.html"));
+  chromium_ = std::make_unique<calvor_testkit::Chromium>(VL_STAGE_DIR, http_->Url("/index.html"),
+                                                         std::vector<std::string>(), kHeadless);
   ASSERT_TRUE(chromium_->started());
   ASSERT_TRUE(WaitUntil(
       [] {
@@ -41,6 +56,7 @@ void BrowserEnvironment::TearDown() {
   loader_.reset();
   http_.reset();
   lock_.reset();
+  display_.reset();
 }
 
 Json::Value ParseJson(const std::string& text) {

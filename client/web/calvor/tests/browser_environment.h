@@ -13,6 +13,8 @@
 #include "client/web/webcommon/chrome/calvormanager.h"
 #include "client/web/webcommon/chrome/icalvorcom.h"
 
+class CPrivateDisplay;
+
 class BrowserEnvironment : public ::testing::Environment {
  public:
   void SetUp() override;
@@ -27,6 +29,7 @@ class BrowserEnvironment : public ::testing::Environment {
   static std::unique_ptr<calvor_testkit::FixtureHttpServer> http_;
   static std::unique_ptr<CCalvorManager> loader_;
   static std::unique_ptr<calvor_testkit::Chromium> chromium_;
+  static std::unique_ptr<CPrivateDisplay> display_;  // the headed browser's own display
 };
 
 // Sends one command through the bridge; the parsed reply, null when none came.

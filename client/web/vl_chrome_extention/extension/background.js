@@ -222,6 +222,10 @@ chrome.runtime.onConnect.addListener((port) => {
   port.pending = new Map();
   framePorts.set(key, port);
   port.onMessage.addListener((answer) => {
+    if (answer && answer.pointerOrigin) {
+      passOnPointerOrigin(port.sender, answer.pointerOrigin);
+      return;
+    }
     const waiting = port.pending.get(answer.id);
     if (waiting) waiting(answer);
   });
@@ -230,6 +234,13 @@ chrome.runtime.onConnect.addListener((port) => {
     for (const waiting of port.pending.values()) waiting({ ok: false, notFound: true, message: 'the page has gone' });
   });
 });
+
+// A frame saw a real pointer move and worked out where the top viewport lies: the top
+// frame keeps it as if it had seen the move itself.
+function passOnPointerOrigin(sender, origin) {
+  if (sender.frameId === 0 || !Number.isFinite(origin.x) || !Number.isFinite(origin.y)) return;
+  frameCall(sender.tab.id, 0, { op: 'pointerOriginFromFrame', x: origin.x, y: origin.y }).catch(() => {});
+}
 
 function portCall(port, message) {
   return new Promise((resolve) => {

@@ -12,12 +12,43 @@
   const HIGHLIGHT = [['outline', '2px solid #ff0000'], ['outline-offset', '-2px']];
   const NOT_REALIZE = 'not realize';
   const highlighted = new Map();  // element -> its own style attribute before highlighting (null: none)
-  let pointerOrigin = null;       // screen position of the viewport, seen from a real pointer event
+  let pointerOrigin = null;       // screen position of the top viewport, seen from a real pointer event
+  let workerPort = null;          // the lasting port to the worker, while there is one
+  let reportedOrigin = null;      // what this frame last told the top frame of its place
+
+  // A frame's pointer event tells where the top viewport lies as well, when every frame
+  // between is of the same origin: this frame's viewport on the screen, less the place of
+  // each frame's content box in its parent's viewport.
+  function topViewportOrigin(event) {
+    let x = event.screenX - event.clientX;
+    let y = event.screenY - event.clientY;
+    try {
+      for (let w = window; w !== w.top; w = w.parent) {
+        const frame = w.frameElement;  // null across origins
+        if (!frame) return null;
+        const box = frame.getBoundingClientRect();
+        const style = frame.ownerDocument.defaultView.getComputedStyle(frame);
+        x -= box.left + frame.clientLeft + (parseFloat(style.paddingLeft) || 0);
+        y -= box.top + frame.clientTop + (parseFloat(style.paddingTop) || 0);
+      }
+    } catch (e) {
+      return null;
+    }
+    return { x, y };
+  }
 
   addEventListener('mousemove', (event) => {
-    if (event.isTrusted && window === window.top) {
+    if (!event.isTrusted) return;
+    if (window === window.top) {
       pointerOrigin = { x: event.screenX - event.clientX, y: event.screenY - event.clientY };
+      return;
     }
+    // Over a frame the top document sees no move: the worker passes the place on to it.
+    const origin = topViewportOrigin(event);
+    if (!origin || !workerPort) return;
+    if (reportedOrigin && reportedOrigin.x === origin.x && reportedOrigin.y === origin.y) return;
+    reportedOrigin = origin;
+    workerPort.postMessage({ pointerOrigin: origin });
   }, { capture: true, passive: true });
 
   class CommandError extends Error {}
@@ -550,6 +581,11 @@
       screenY: window.screenY,
       pointerOrigin,
     }),
+    // The top viewport's place as a frame of this page saw it under the pointer.
+    pointerOriginFromFrame: (m) => {
+      if (window === window.top && Number.isFinite(m.x) && Number.isFinite(m.y)) pointerOrigin = { x: m.x, y: m.y };
+      return {};
+    },
   };
 
   // Carries out one operation of the worker: the answer, and the action to run after
@@ -598,13 +634,18 @@
     } catch (e) {
       return;  // the extension has gone
     }
+    workerPort = port;
     port.onMessage.addListener((message) => {
       const { answer, later } = handle(message);
       answer.id = message.id;
       port.postMessage(answer);
       runLater(later);
     });
-    port.onDisconnect.addListener(() => setTimeout(connectPort, 100));
+    port.onDisconnect.addListener(() => {
+      if (workerPort === port) workerPort = null;
+      reportedOrigin = null;  // a new worker has not heard it
+      setTimeout(connectPort, 100);
+    });
   }
   connectPort();
 
