@@ -33,6 +33,8 @@ const DWORD kPointerSettleMs = 100;
 const DWORD kPointerPollMs = 10;
 // A real click waits this long after the tab was pictured.
 const DWORD kClickPauseMs = 1000;
+// and at most this long after the button went up for the run hook to confirm it.
+const DWORD kClickConfirmMs = 2000;
 
 // The element's rectangle in device pixels of the viewport.
 RECT DeviceRect(const RECT& css, const ChromeViewportInfo& viewport) {
@@ -76,9 +78,7 @@ BOOL RealClick() {
   }
   mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, kOwnClickMark);
   mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, kOwnClickMark);
-  const DWORD up = GetTickCount();
-  while (hook->GetClickCount() == 0 && GetTickCount() - up <= 2000) Sleep(10);
-  if (hook->GetClickCount() != 0)
+  if (hook->WaitForClick(kClickConfirmMs))
     VL_LOG_INFO(L"lclick occur.");
   else
     VL_LOG_WARN(L"the click was not confirmed by the run hook.");

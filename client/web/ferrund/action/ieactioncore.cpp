@@ -152,15 +152,10 @@ int CActionCommon::ConfirmedLeftClick(IHTMLElement*) {
   hook->ResetClickCount();
   mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, kOwnClickMark);
   mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, kOwnClickMark);
-  const DWORD up = GetTickCount();
-  while (GetTickCount() - up <= 2000) {
-    if (hook->GetClickCount() != 0) {
-      VL_LOG_INFO(L"lclick occur.");
-      return 0;
-    }
-    Sleep(1);
-  }
-  VL_LOG_WARN(L"the click was not confirmed by the run hook.");
+  if (hook->WaitForClick(2000))
+    VL_LOG_INFO(L"lclick occur.");
+  else
+    VL_LOG_WARN(L"the click was not confirmed by the run hook.");
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "client/web/webcommon/selenium/hookwindow.h"
 
+#include <chrono>
 #include <mutex>
 
 #include "client/common/log/log.h"
@@ -83,7 +84,16 @@ void CHookWindow::DestroyHookWin() {
 
 void CHookWindow::LClickOccur() {
   VL_LOG_TRACE(L"CHookWindow::LClickOccur");
-  ++m_clickCount;
+  {
+    std::lock_guard<std::mutex> hold(m_clickLock);
+    ++m_clickCount;
+  }
+  m_clicked.notify_all();
+}
+
+bool CHookWindow::WaitForClick(DWORD timeoutMs) {
+  std::unique_lock<std::mutex> hold(m_clickLock);
+  return m_clicked.wait_for(hold, std::chrono::milliseconds(timeoutMs), [this] { return m_clickCount != 0; });
 }
 
 HWND CHookWindow::GetHwnd() {

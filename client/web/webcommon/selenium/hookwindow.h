@@ -3,6 +3,8 @@
 // hook and counts the left-button presses that carry the package's click marker (911).
 // A click core resets the count, injects a click marked 911 and waits for the count.
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "platform/base/types.h"
@@ -25,6 +27,8 @@ class CHookWindow {
 
   void ResetClickCount() { m_clickCount = 0; }
   LONG GetClickCount() const { return m_clickCount; }
+  // Waits until a click was counted since the last reset, `timeoutMs` at most; whether one was.
+  bool WaitForClick(DWORD timeoutMs);
   void LClickOccur();
   HWND GetHwnd();
 
@@ -33,5 +37,7 @@ class CHookWindow {
   std::thread m_thread;
   std::atomic<HWND> m_hwnd{nullptr};
   std::atomic<LONG> m_clickCount{0};
+  std::mutex m_clickLock;  // with m_clicked: wakes a click core waiting for its count
+  std::condition_variable m_clicked;
   std::atomic<bool> m_stopRequested{false};
 };
