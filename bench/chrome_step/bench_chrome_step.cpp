@@ -30,6 +30,7 @@
 #include "client/web/ferrund/action/elementaction.h"
 #include "client/web/ferrund/action/sendinput.h"
 #include "client/web/ferrund/action/steppicture.h"
+#include "client/web/ferrund/action/stepreports.h"
 #include "client/web/ferrund/app/ferrundapp.h"
 #include "client/web/ferrund/data/objectdata.h"
 #include "client/web/ferrund/data/objectlib.h"
@@ -133,10 +134,11 @@ int main() {
 
   // The bare step's ready parts: a picture of the tab like the step's, and the status request.
   std::wstring picture;
-  bool pictured = false;
-  for (int attempt = 0; attempt < 3 && !pictured; ++attempt)
-    pictured = SaveChromePicture(CCalvorManager::GetInstance(), RECT{}, &picture) != FALSE;
-  if (!pictured) {
+  for (int attempt = 0; attempt < 3 && picture.empty(); ++attempt) {
+    StepPicture taken = TakeChromePicture(CCalvorManager::GetInstance(), RECT{});
+    if (taken) picture = taken();
+  }
+  if (picture.empty()) {
     std::fprintf(stderr, "bench_chrome_step: no picture of the tab\n");
     return 1;
   }
@@ -160,6 +162,7 @@ int main() {
     const std::wstring text = L"tester" + std::to_wstring(round);
     Clock::time_point start = Clock::now();
     HRESULT hr = CElementAction::Set(objects.edit.get(), text, L"");
+    step_reports::Flush();  // the step's report, sent while a next step would play, is counted too
     const double step = MillisecondsSince(start);
     std::wstring value;
     if (FAILED(hr) || !CChromeCommon::QueryElementAttr(loader, L"\"//input[@id='username']\"", L"value", &value) ||

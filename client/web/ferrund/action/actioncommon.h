@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client/common/stepaction/runningstatus.h"
+#include "client/web/ferrund/action/steppicture.h"
 #include "platform/base/hresult.h"
 #include "platform/base/types.h"
 
@@ -70,16 +71,18 @@ class CActionCommon {
   static BOOL UpdateObjectXml(const std::wstring& stepId, const std::wstring& xml, const std::wstring& object,
                               const std::wstring& imagePath, const std::wstring& bgImagePath);
 
-  // The step's status to the runner's window (WM_SET_RUNNING_STATUS, at once) and to the service
-  // (UPDATE_NODE_STEP_STATUS), with `imageFile` uploaded first when it names a file. A
-  // refused or failed upload is logged and the status goes out without a picture.
+  // The step's status to the runner's window (WM_SET_RUNNING_STATUS, at once) and to the
+  // service (UPDATE_NODE_STEP_STATUS), with the picture saved and uploaded first when there
+  // is one; both on the step reports' thread, in the order of the reports, while the next
+  // step plays. A refused or failed upload is logged and the status goes out without a
+  // picture; the picture's file is deleted once sent.
   // The status goes with the value the step used when one was noted for it (the noted
   // value is dropped then), so that a report shows what was typed, not what was recorded.
-  static int ReportStepStatus(const std::wstring& stepId, EStepStatus status, const std::wstring& imageFile);
+  static int ReportStepStatus(const std::wstring& stepId, EStepStatus status, StepPicture picture);
   static void NoteStepValue(const std::wstring& stepId, const std::wstring& value);
-  // The whole desktop as JPEG in a new private file of the temporary folder; FALSE
-  // (logged, no file) without a display. The caller deletes the file.
-  static BOOL CaptureEnvImage(std::wstring& path);
+  // The whole desktop as it is now, saved as JPEG in a new private file of the temporary
+  // folder when the report goes out; no picture (logged) without a display.
+  static StepPicture CaptureEnvImage();
 
   // --- The Internet Explorer action core (ieactioncore.cpp) ---
   // Raises and maximises the element's browser, focuses the element, waits for its

@@ -115,19 +115,19 @@ HRESULT CChromeElementAction::DoAction(CObjectData* data, const std::wstring& la
     MovePointerToCentre(m_channel, css, &viewport);
   }
   const RECT frame = haveRect ? DeviceRect(css, viewport) : RECT{};
-  std::wstring picture;
+  StepPicture picture;
   if (act.click) {
     // The pause before a real click runs from the moment the tab was pictured: the picture
     // is framed and saved within it.
     DWORD pictured = GetTickCount();
-    SaveChromePicture(m_channel, frame, &picture, &pictured);
+    picture = TakeChromePicture(m_channel, frame, &pictured);
+    if (picture) picture = SavedPicture(picture());
     const DWORD spent = GetTickCount() - pictured;
     if (spent < kClickPauseMs) Sleep(kClickPauseMs - spent);
   }
   if (ok) ok = act.run(render, layers) != FALSE;
-  if (!act.click) SaveChromePicture(m_channel, frame, &picture);
-  CResultCommon::SetStepResult(stepId, ok ? EStepStatus::Done : EStepStatus::Failed, picture);
-  DeleteStepPicture(picture);
+  if (!act.click) picture = TakeChromePicture(m_channel, frame);
+  CResultCommon::SetStepResult(stepId, ok ? EStepStatus::Done : EStepStatus::Failed, std::move(picture));
   return CResultCommon::ActionOutcome(ok, L"ChromeElementAction");
 }
 
@@ -234,14 +234,12 @@ HRESULT CChromeElementAction::HandleDialog(CObjectData* data) {
   const std::wstring promptText = items.GetValue(L"promptText");
   const std::wstring accept = items.GetValue(L"accept");
   // The picture shows the dialog; without one the dialog is still answered.
-  std::wstring picture;
-  SaveChromePicture(m_channel, RECT{}, &picture);
+  StepPicture picture = TakeChromePicture(m_channel, RECT{});
   bool ok = false;
   if (accept != L"true" && accept != L"false")
     VL_LOG_ERROR(L"the dialog's \"accept\" item is neither \"true\" nor \"false\".");
   else
     ok = CChromeCommon::HandleJavaScriptDialog(m_channel, promptText, accept) != FALSE;
-  CResultCommon::SetStepResult(stepId, ok ? EStepStatus::Done : EStepStatus::Failed, picture);
-  DeleteStepPicture(picture);
+  CResultCommon::SetStepResult(stepId, ok ? EStepStatus::Done : EStepStatus::Failed, std::move(picture));
   return CResultCommon::ActionOutcome(ok, L"ChromeElementAction");
 }

@@ -56,10 +56,9 @@ std::wstring Picture(HWND window, const RECT& rect) {
   return std::wstring();
 }
 
-// The step's status with its picture; the picture is not kept.
+// The step's status with its picture, which the report deletes once sent.
 void Report(CObjectData* data, EStepStatus status, const std::wstring& picture) {
   CResultCommon::SetStepResult(data ? data->GetStepID() : std::wstring(), status, picture);
-  if (!picture.empty()) unlink(WideToUtf8(picture).c_str());
 }
 
 // A failure before anything was done: reported, and returned.

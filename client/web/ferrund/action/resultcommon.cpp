@@ -26,10 +26,8 @@ void ForgetFailedAhead() {
 void Report(const std::wstring& stepId, EStepStatus status, Picture picture) {
   ForgetFailedAhead();
   if (!CurrentEdition().reportSteps) return;
-  std::wstring path;
-  if (picture == Picture::Desktop) CActionCommon::CaptureEnvImage(path);
-  CActionCommon::ReportStepStatus(stepId, status, path);
-  DeleteStepPicture(path);
+  CActionCommon::ReportStepStatus(stepId, status,
+                                  picture == Picture::Desktop ? CActionCommon::CaptureEnvImage() : StepPicture());
 }
 
 }  // namespace
@@ -67,8 +65,13 @@ void CResultCommon::SetCheckPointResult(CObjectData* data, EStepStatus status) {
 }
 
 void CResultCommon::SetStepResult(const std::wstring& stepId, EStepStatus status, const std::wstring& imageFile) {
-  if (!CurrentEdition().reportSteps) return;
-  CActionCommon::ReportStepStatus(stepId, status, imageFile);
+  if (!CurrentEdition().reportSteps) return DeleteStepPicture(imageFile);
+  CActionCommon::ReportStepStatus(stepId, status, SavedPicture(imageFile));
+}
+
+void CResultCommon::SetStepResult(const std::wstring& stepId, EStepStatus status, StepPicture picture) {
+  if (!CurrentEdition().reportSteps) return;  // the picture is never saved
+  CActionCommon::ReportStepStatus(stepId, status, std::move(picture));
 }
 
 HRESULT CResultCommon::ActionOutcome(bool succeeded, const wchar_t* source) {

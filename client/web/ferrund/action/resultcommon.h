@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client/common/stepaction/runningstatus.h"
+#include "client/web/ferrund/action/steppicture.h"
 #include "platform/base/hresult.h"
 #include "platform/base/types.h"
 
@@ -23,8 +24,11 @@ class CResultCommon {
   static void SetObjectFailed(CObjectData* data);
   // A check's result; passed and failed go with a desktop picture.
   static void SetCheckPointResult(CObjectData* data, EStepStatus status);
-  // The status of a step known by its id with the caller's picture (none when empty).
+  // The status of a step known by its id with the caller's picture file (none when empty),
+  // which the report deletes once it has sent it.
   static void SetStepResult(const std::wstring& stepId, EStepStatus status, const std::wstring& imageFile = L"");
+  // The same with a picture that is saved when the report goes out.
+  static void SetStepResult(const std::wstring& stepId, EStepStatus status, StepPicture picture);
   // What an action that ran answers its script. A failed one is in its step's report and
   // the runner judges it there; an edition without step reports raises the failure instead.
   static HRESULT ActionOutcome(bool succeeded, const wchar_t* source);

@@ -70,22 +70,34 @@ BOOL SaveStepPicture(const CPixelBitmap& picture, std::wstring* path) {
   return TRUE;
 }
 
-BOOL SaveChromePicture(IBridgeChannel* channel, const RECT& deviceRect, std::wstring* path, DWORD* pictured) {
+StepPicture TakeChromePicture(IBridgeChannel* channel, const RECT& deviceRect, DWORD* pictured) {
   std::string base64;
-  std::string png;
-  CPixelBitmap picture;
   const BOOL asked = CChromeCommon::GetChromeBg(channel, &base64);
   if (pictured) *pictured = GetTickCount();
-  if (!asked || !CBase64::TryDecode(base64, &png) || !DecodeImage(png.data(), png.size(), &picture)) {
+  if (!asked) {
     VL_LOG_ERROR(L"get static image failed.");
-    return FALSE;
+    return StepPicture();
   }
-  const LONG width = deviceRect.right - deviceRect.left;
-  const LONG height = deviceRect.bottom - deviceRect.top;
-  if (width > 0 && height > 0)
-    picture.DrawRectangle(MakeArgb(255, 255, 0, 0), 2.0f, static_cast<float>(deviceRect.left),
-                          static_cast<float>(deviceRect.top), static_cast<float>(width), static_cast<float>(height));
-  return SaveStepPicture(picture, path);
+  return [base64 = std::move(base64), deviceRect]() -> std::wstring {
+    std::string png;
+    CPixelBitmap picture;
+    if (!CBase64::TryDecode(base64, &png) || !DecodeImage(png.data(), png.size(), &picture)) {
+      VL_LOG_ERROR(L"get static image failed.");
+      return std::wstring();
+    }
+    const LONG width = deviceRect.right - deviceRect.left;
+    const LONG height = deviceRect.bottom - deviceRect.top;
+    if (width > 0 && height > 0)
+      picture.DrawRectangle(MakeArgb(255, 255, 0, 0), 2.0f, static_cast<float>(deviceRect.left),
+                            static_cast<float>(deviceRect.top), static_cast<float>(width), static_cast<float>(height));
+    std::wstring path;
+    return SaveStepPicture(picture, &path) ? path : std::wstring();
+  };
+}
+
+StepPicture SavedPicture(const std::wstring& path) {
+  if (path.empty()) return StepPicture();
+  return [path] { return path; };
 }
 
 void DeleteStepPicture(const std::wstring& path) {

@@ -1,6 +1,7 @@
 // Pictures to the service, the object description update and the step report. The report
-// posts to the runner's window first, so that its list moves on even when the service
-// cannot be reached; then the picture's upload and the status request.
+// posts to the runner's window at once, so that its list moves on even when the service
+// cannot be reached; the picture's upload and the status request follow on the reports'
+// own thread.
 #include <json/value.h>
 
 #include <cwchar>
@@ -17,6 +18,7 @@
 #include "client/web/ferrund/action/resultcommon.h"
 #include "client/web/ferrund/action/servicerequest.h"
 #include "client/web/ferrund/action/steppicture.h"
+#include "client/web/ferrund/action/stepreports.h"
 #include "client/web/ferrund/app/ferrundapp.h"
 #include "platform/base/json_text.h"
 #include "platform/base/wide.h"
@@ -82,29 +84,41 @@ void CActionCommon::NoteStepValue(const std::wstring& stepId, const std::wstring
   g_stepValues[stepId] = value;
 }
 
-int CActionCommon::ReportStepStatus(const std::wstring& stepId, EStepStatus status, const std::wstring& imageFile) {
+int CActionCommon::ReportStepStatus(const std::wstring& stepId, EStepStatus status, StepPicture picture) {
   if (HWND wnd = FerrundApp().GetCallBackWnd())
     PostMessage(wnd, WM_SET_RUNNING_STATUS, static_cast<WPARAM>(std::wcstol(stepId.c_str(), nullptr, 10)),
                 static_cast<LPARAM>(status));
-  const std::string location = imageFile.empty() ? std::string() : UploadImage(imageFile);
-  CJsonObjectText request;
-  request.Add("node_id", FerrundApp().GetNodeID())
-      .Add("step_id", stepId)
-      .Add("user_id", CRunConfig::GetInstance()->GetUserId())
-      .AddNumberText("runtime_status", static_cast<int>(status))
-      .Add("runtime_shot", UrlEncodeText(Utf8ToWide(location)));
+  // What the report says is settled now; the picture is saved and sent with it while the
+  // next step plays.
+  const std::wstring nodeId = FerrundApp().GetNodeID();
+  const std::wstring userId = CRunConfig::GetInstance()->GetUserId();
   std::wstring used;
-  if (status != EStepStatus::Started && TakeStepValue(stepId, &used)) request.Add("runtime_value", UrlEncodeText(used));
-  AskService("UPDATE_NODE_STEP_STATUS", request, nullptr);
+  const bool hasUsed = status != EStepStatus::Started && TakeStepValue(stepId, &used);
+  step_reports::Post([stepId, status, picture = std::move(picture), nodeId, userId, used, hasUsed] {
+    const std::wstring file = picture ? picture() : std::wstring();
+    const std::string location = file.empty() ? std::string() : UploadImage(file);
+    DeleteStepPicture(file);
+    CJsonObjectText request;
+    request.Add("node_id", nodeId)
+        .Add("step_id", stepId)
+        .Add("user_id", userId)
+        .AddNumberText("runtime_status", static_cast<int>(status))
+        .Add("runtime_shot", UrlEncodeText(Utf8ToWide(location)));
+    if (hasUsed) request.Add("runtime_value", UrlEncodeText(used));
+    AskService("UPDATE_NODE_STEP_STATUS", request, nullptr);
+  });
   return 0;
 }
 
-BOOL CActionCommon::CaptureEnvImage(std::wstring& path) {
+StepPicture CActionCommon::CaptureEnvImage() {
   VL_LOG_ENTER();
-  CPixelBitmap desktop;
-  if (!CaptureScreen(&desktop)) {
+  auto desktop = std::make_shared<CPixelBitmap>();
+  if (!CaptureScreen(desktop.get())) {
     VL_LOG_ERROR(L"the desktop cannot be captured.");
-    return FALSE;
+    return StepPicture();
   }
-  return SaveStepPicture(desktop, &path);
+  return [desktop]() -> std::wstring {
+    std::wstring path;
+    return SaveStepPicture(*desktop, &path) ? path : std::wstring();
+  };
 }

@@ -4,6 +4,7 @@
 #include "client/common/config/runconfig.h"
 #include "client/common/log/log.h"
 #include "client/common/text/textutil.h"
+#include "client/web/ferrund/action/stepreports.h"
 #include "client/web/ferrund/app/packageservices.h"
 #include "platform/base/module.h"
 #include "platform/base/wide.h"
@@ -55,6 +56,7 @@ BOOL CFerrundApp::InitInstance(std::wstring* failure) {
 
 int CFerrundApp::ExitInstance() {
   VL_LOG_ENTER();
+  step_reports::Flush();  // the last steps' reports go out before the services stop
   AfxFreeLanguageLibrary();
   Services().Stop();
   CRunConfig::FreeInstance();
