@@ -81,16 +81,18 @@ async function connect() {
   if (socket && (socket.readyState === WebSocket.OPEN || socket.readyState === WebSocket.CONNECTING)) return;
   connecting = true;
   let ws;
-  let key;
+  // The secret is read while the connection is made: only the bridge's proof needs it.
+  const keyRead = bridgeKey();
   try {
-    key = await bridgeKey();
     ws = new WebSocket(BRIDGE_URL);
   } catch (e) {
+    keyRead.catch(() => {});
     connectLater();
     return;
   } finally {
     connecting = false;
   }
+  keyRead.catch(() => ws.close());  // no secret, no connection
   socket = ws;
   ws.proven = false;
   let checking = false;
@@ -108,7 +110,8 @@ async function connect() {
       return;
     }
     checking = true;
-    const proof = typeof event.data === 'string' ? await proofForBridge(key, nonce, event.data) : null;
+    const key = await keyRead.catch(() => null);
+    const proof = key && typeof event.data === 'string' ? await proofForBridge(key, nonce, event.data) : null;
     if (!proof || ws.readyState !== WebSocket.OPEN) {
       ws.close();
       return;
