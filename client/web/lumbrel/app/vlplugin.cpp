@@ -117,9 +117,16 @@ class CVlPlugin : public CComObjectRoot, public CNoTypeLibDispatch<IVlPlugin> {
                    (display ? display : "") + "\"");
       return E_FAIL;
     }
+    // The first node's interpreter loads while the dialog comes up; whatever the dialog
+    // does, none of the run's interpreters is left when it has gone.
+    CRunningManager* manager = CRunningManager::GetInstance();
+    manager->BeginRun();
+    manager->StartAhead();
     CRunningDlg dialog;
     dialog.SetRunJson(Text(runRequest));
-    if (dialog.DoModal() == -1) {
+    const bool shown = dialog.DoModal() != -1;
+    manager->Stop();
+    if (!shown) {
       VL_LOG_ERROR("the running dialog cannot be shown");
       return E_FAIL;
     }
