@@ -9,7 +9,9 @@ namespace step_reports {
 // Queues a report's sending.
 void Post(std::function<void()> sending);
 // Waits until every queued report has gone; the thread ends with the last one and a later
-// report starts it again.
+// report starts it again. A process that queued reports flushes them before it ends (the
+// package's end does): a report still sending while the process exits would meet what the
+// exit has already torn down.
 void Flush();
 
 }  // namespace step_reports

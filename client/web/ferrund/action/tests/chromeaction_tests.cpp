@@ -12,6 +12,7 @@
 #include "client/common/interfmanager/testing/testenv.h"
 #include "client/web/ferrund/action/chromeelementaction.h"
 #include "client/web/ferrund/action/elementaction.h"
+#include "client/web/ferrund/action/stepreports.h"
 #include "client/web/ferrund/action/typeandreadback.h"
 #include "client/web/ferrund/app/edition.h"
 #include "client/web/ferrund/data/objectdata.h"
@@ -74,7 +75,10 @@ class ChromeActionTest : public ::testing::Test {
     ASSERT_TRUE(m_edit->IsBound());
     m_channel.Answer(BridgeCommand::GetCurrentTabInfo, Resp("status", "complete"));
   }
-  void TearDown() override { UseEdition(false); }
+  void TearDown() override {
+    step_reports::Flush();  // the test's step reports reach its service before it stops
+    UseEdition(false);
+  }
 
   // Step reports go to the service only when `reportSteps`; nothing is asked of it.
   static void UseEdition(bool reportSteps) {
