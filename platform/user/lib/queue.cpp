@@ -712,7 +712,6 @@ bool CThreadQueue::PostRemote(uint32_t pid, uint32_t tid, HWND hwnd, UINT msg, W
 
 bool CThreadQueue::SetWakeCallback(VLWAKEPROC wake, void* context) {
   std::thread old;
-  int oldStopFd = -1;
   {
     std::lock_guard<std::mutex> lock(wakeMu_);
     wake_ = wake;
@@ -722,31 +721,24 @@ bool CThreadQueue::SetWakeCallback(VLWAKEPROC wake, void* context) {
       wakerRunning_ = true;
       wakerStop_ = false;
       hasWaker_ = true;
-      const int stopFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-      wakerStopFd_ = stopFd;
-      waker_ = std::thread([this, stopFd] { WakerLoop(stopFd); });
+      waker_ = std::thread([this] { WakerLoop(); });
     } else if (!wake && wakerRunning_) {
       wakerStop_ = true;
       wakerRunning_ = false;
       hasWaker_ = false;
       wakeCv_.notify_all();
-      // A waker in its poll hears of the stop at once, not at the poll's next time-out.
-      oldStopFd = wakerStopFd_;
-      wakerStopFd_ = -1;
-      if (oldStopFd >= 0) {
-        const uint64_t one = 1;
-        ssize_t ignored = write(oldStopFd, &one, sizeof one);
-        (void)ignored;
-      }
       old = std::move(waker_);
     }
   }
-  if (old.joinable()) old.join();
-  if (oldStopFd >= 0) close(oldStopFd);
+  // A waker in its poll hears of the stop at once, not at the poll's next time-out.
+  if (old.joinable()) {
+    Wake();
+    old.join();
+  }
   return true;
 }
 
-void CThreadQueue::WakerLoop(int stopFd) {
+void CThreadQueue::WakerLoop() {
   for (;;) {
     {
       std::unique_lock<std::mutex> lock(wakeMu_);
@@ -756,8 +748,8 @@ void CThreadQueue::WakerLoop(int stopFd) {
     ThreadStatus* s = status_.load();
     s->waiting = 1;
     s->lastSeen = GetTickCount64();
-    pollfd p[2] = {{epollFd_, POLLIN, 0}, {stopFd, POLLIN, 0}};
-    if (poll(p, stopFd >= 0 ? 2 : 1, 200) < 1 || !(p[0].revents & POLLIN)) continue;
+    pollfd p{epollFd_, POLLIN, 0};
+    if (poll(&p, 1, 200) != 1) continue;
     VLWAKEPROC wake;
     void* context;
     {

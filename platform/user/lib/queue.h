@@ -155,7 +155,7 @@ class CThreadQueue : public std::enable_shared_from_this<CThreadQueue> {
   void Serve(const std::shared_ptr<SentMessage>& s);
   void ArmTimerLocked();
   void FireTimers();
-  void WakerLoop(int stopFd);
+  void WakerLoop();
   void MarkSeen(bool waiting);
   std::shared_ptr<Conn> ConnById(uint64_t id);
 
@@ -195,7 +195,6 @@ class CThreadQueue : public std::enable_shared_from_this<CThreadQueue> {
   bool wakerRunning_ = false;
   bool wakerStop_ = false;
   std::thread waker_;
-  int wakerStopFd_ = -1;  // made readable to end the waker's poll
   std::atomic<bool> hasWaker_{false};
 };
 
