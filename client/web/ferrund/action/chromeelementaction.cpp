@@ -19,22 +19,18 @@
 #include "client/web/ferrund/find/analysexml.h"
 #include "client/web/ferrund/find/chromefind.h"
 #include "client/web/webcommon/chrome/chromecommon.h"
-#include "client/web/webcommon/selenium/hookwindow.h"
 #include "platform/base/systime.h"
 #include "platform/input/input.h"
 
 namespace {
 
 const wchar_t kSource[] = L"ChromeElementAction";
-const ULONG_PTR kOwnClickMark = 911;
 // After a pointer move over a viewport whose origin was only estimated, the page's origin
 // is asked again every kPointerPollMs until the page saw the move, for kPointerSettleMs at most.
 const DWORD kPointerSettleMs = 100;
 const DWORD kPointerPollMs = 10;
 // A real click waits this long after the tab was pictured.
 const DWORD kClickPauseMs = 1000;
-// and at most this long after the button went up for the run hook to confirm it.
-const DWORD kClickConfirmMs = 2000;
 
 // The element's rectangle in device pixels of the viewport.
 RECT DeviceRect(const RECT& css, const ChromeViewportInfo& viewport) {
@@ -69,19 +65,13 @@ BOOL MovePointerToCentre(IBridgeChannel* channel, const RECT& css, ChromeViewpor
   return CSendInput::PointerMoveTo(corrected.x, corrected.y);
 }
 
+// The left click marked as the package's own, confirmed by the run hook as the IE core's.
 BOOL RealClick() {
-  CHookWindow* hook = CHookWindow::GetInstance();
-  hook->ResetClickCount();
   if (!VlInputAvailable()) {
     VL_LOG_ERROR(L"the click cannot be injected: no display.");
     return FALSE;
   }
-  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, kOwnClickMark);
-  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, kOwnClickMark);
-  if (hook->WaitForClick(kClickConfirmMs))
-    VL_LOG_INFO(L"lclick occur.");
-  else
-    VL_LOG_WARN(L"the click was not confirmed by the run hook.");
+  CActionCommon::ConfirmedLeftClick(nullptr);
   return TRUE;
 }
 
